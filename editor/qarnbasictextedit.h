@@ -1,0 +1,41 @@
+#ifndef QARNBASICTEXTEDIT_H
+#define QARNBASICTEXTEDIT_H
+
+#include <QPlainTextEdit>
+
+class LineReferenceArea;
+
+// The document editor: a plain-text edit with a line-number margin on its
+// left. It relays every new undo command of its document and every press of
+// the Delete key, so that the main window can track cursor positions and
+// re-check spelling.
+class QarnBasicTextEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit QarnBasicTextEdit(QWidget *parent = nullptr);
+
+    int lineReferenceAreaWidth();
+    void lineReferenceAreaPaintEvent(QPaintEvent *event);
+
+signals:
+    void deleteKeyPressed();
+    void addedUndoCmd();
+
+public slots:
+    void updateLineReferenceAreaWidth(int newBlockCount);
+    void updateLineReferenceArea(const QRect &rect, int dy);
+    void anewcmd();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QFont marginFont() const;
+
+    LineReferenceArea *lineReferenceArea;
+};
+
+#endif // QARNBASICTEXTEDIT_H
