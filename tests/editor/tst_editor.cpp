@@ -1,4 +1,5 @@
 #include "qarnbasictextedit.h"
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -15,5 +16,5 @@ void TestEditor::emptyDocument()
     QCOMPARE(edit.blockCount(), 1);
 }
 
-QTEST_MAIN(TestEditor)
+TESSORA_TEST(TestEditor)
 #include "tst_editor.moc"
