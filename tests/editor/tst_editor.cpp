@@ -1,19 +1,209 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 class TestEditor : public QObject
 {
     Q_OBJECT
+
 private slots:
-    void emptyDocument();
+    void emptyDocumentShowsOneNumber();
+    void marginFollowsDigitCount_data();
+    void marginFollowsDigitCount();
+    void wrappedParagraphNumberedOnce();
+    void deleteAtEndStillSignals();
+    void oneSignalPerUndoCommand_data();
+    void oneSignalPerUndoCommand();
+    void fontChangeReachesMargin();
+
+private:
+    static int digitWidth(const QarnBasicTextEdit &edit);
+    static QImage marginImage(QarnBasicTextEdit &edit);
+    static int leftMargin(const QarnBasicTextEdit &edit);
 };
 
-void TestEditor::emptyDocument()
+// The viewport starts where the line-number margin ends.
+int TestEditor::leftMargin(const QarnBasicTextEdit &edit)
+{
+    return edit.viewport()->geometry().left() - edit.contentsRect().left();
+}
+
+int TestEditor::digitWidth(const QarnBasicTextEdit &edit)
+{
+    return QFontMetrics(QFont(QStringLiteral("arial"), edit.font().pointSize())).horizontalAdvance(QLatin1Char('9'));
+}
+
+QImage TestEditor::marginImage(QarnBasicTextEdit &edit)
+{
+    QWidget *margin = nullptr;
+    for (QWidget *child : edit.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qstrcmp(child->metaObject()->className(), "QWidget") == 0 && child->geometry().left() == edit.contentsRect().left()
+            && child->width() == edit.lineReferenceAreaWidth())
+            margin = child;
+    }
+    return margin ? margin->grab().toImage() : QImage();
+}
+
+void TestEditor::emptyDocumentShowsOneNumber()
 {
     QarnBasicTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    const int w = digitWidth(edit);
     QCOMPARE(edit.blockCount(), 1);
+    QCOMPARE(edit.lineReferenceAreaWidth(), 2 * w + 3);
+    QCOMPARE(leftMargin(edit), 2 * w + 3);
+
+    // The margin paints "1:" in black on light grey: some dark pixels exist
+    // in the first line and none below it.
+    const QImage image = marginImage(edit);
+    QVERIFY(!image.isNull());
+    const int lineHeight = edit.fontMetrics().height();
+    bool darkInFirstLine = false;
+    bool darkBelow = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100)
+                (y < lineHeight + 4 ? darkInFirstLine : darkBelow) = true;
+        }
+    }
+    QVERIFY(darkInFirstLine);
+    QVERIFY(!darkBelow);
+}
+
+void TestEditor::marginFollowsDigitCount_data()
+{
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("digits");
+    QTest::newRow("9 blocks") << 9 << 1;
+    QTest::newRow("10 blocks") << 10 << 2;
+    QTest::newRow("99 blocks") << 99 << 2;
+    QTest::newRow("100 blocks") << 100 << 3;
+    QTest::newRow("1000 blocks") << 1000 << 4;
+}
+
+void TestEditor::marginFollowsDigitCount()
+{
+    QFETCH(int, blocks);
+    QFETCH(int, digits);
+    QarnBasicTextEdit edit;
+    const int w = digitWidth(edit);
+
+    edit.setPlainText(QString(blocks - 1, QLatin1Char('\n')));
+    QCOMPARE(edit.blockCount(), blocks);
+    QCOMPARE(edit.lineReferenceAreaWidth(), w * (digits + 1) + 3);
+    QCOMPARE(leftMargin(edit), w * (digits + 1) + 3);
+
+    // One more block, then take it away again: the margin widens only when
+    // the count gains a digit and narrows back.
+    QTextCursor cursor(edit.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    const int grownDigits = QString::number(blocks + 1).size();
+    QCOMPARE(leftMargin(edit), w * (grownDigits + 1) + 3);
+    cursor.deletePreviousChar();
+    QCOMPARE(leftMargin(edit), w * (digits + 1) + 3);
+}
+
+void TestEditor::wrappedParagraphNumberedOnce()
+{
+    QarnBasicTextEdit edit;
+    edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit.resize(200, 500);
+    edit.setPlainText(QStringLiteral("word ").repeated(40) + QStringLiteral("\nsecond"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QVERIFY(edit.document()->firstBlock().layout()->lineCount() > 3);
+
+    // The second paragraph starts several lines down; its number is "2",
+    // so the margin's dark pixels sit in two separate bands: line 1 and the
+    // line where block 2 starts.
+    const QImage image = marginImage(edit);
+    QVERIFY(!image.isNull());
+    QVector<bool> darkRow(image.height(), false);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100)
+                darkRow[y] = true;
+        }
+    }
+    int bands = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        if (darkRow[y] && (y == 0 || !darkRow[y - 1]))
+            ++bands;
+    }
+    QCOMPARE(bands, 2);
+}
+
+void TestEditor::deleteAtEndStillSignals()
+{
+    QarnBasicTextEdit edit;
+    edit.setPlainText(QStringLiteral("abc"));
+    edit.moveCursor(QTextCursor::End);
+    QSignalSpy deletes(&edit, &QarnBasicTextEdit::deleteKeyPressed);
+
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(deletes.count(), 1);
+    QCOMPARE(edit.toPlainText(), QStringLiteral("abc"));
+
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(deletes.count(), 1);
+    QCOMPARE(edit.toPlainText(), QStringLiteral("ab"));
+
+    edit.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(deletes.count(), 2);
+    QCOMPARE(edit.toPlainText(), QStringLiteral("b"));
+}
+
+void TestEditor::oneSignalPerUndoCommand_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("one word") << QStringLiteral("hello");
+    QTest::newRow("two words") << QStringLiteral("one two");
+    QTest::newRow("empty") << QString();
+}
+
+void TestEditor::oneSignalPerUndoCommand()
+{
+    QFETCH(QString, typed);
+    QarnBasicTextEdit edit;
+    QSignalSpy documentCommands(edit.document(), &QTextDocument::undoCommandAdded);
+    QSignalSpy relayed(&edit, &QarnBasicTextEdit::addedUndoCmd);
+
+    // The relay must be synchronous: when the document's signal is seen, the
+    // editor has already emitted its own.
+    int seenBeforeRelay = 0;
+    connect(edit.document(), &QTextDocument::undoCommandAdded, &edit,
+            [&] { seenBeforeRelay += relayed.count() == documentCommands.count() ? 0 : 1; });
+
+    QTest::keyClicks(&edit, typed);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    edit.textCursor().insertText(QStringLiteral("x"));
+    QTextCursor cursor = edit.textCursor();
+    cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+
+    QVERIFY(documentCommands.count() >= 2);
+    QCOMPARE(relayed.count(), documentCommands.count());
+    QCOMPARE(seenBeforeRelay, 0);
+}
+
+void TestEditor::fontChangeReachesMargin()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QFont big = edit.font();
+    big.setPointSize(30);
+    edit.setFont(big);
+    QTRY_COMPARE(leftMargin(edit), 2 * digitWidth(edit) + 3);
 }
 
 TESSORA_TEST(TestEditor)
