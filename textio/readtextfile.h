@@ -1,0 +1,34 @@
+#ifndef READTEXTFILE_H
+#define READTEXTFILE_H
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QFile;
+
+// Reads one whole text file through a named codec. A byte order mark that
+// announces another encoding is put to the user (or followed silently once
+// they asked for that). Every failure is reported to the user here; callers
+// only learn whether the read succeeded. On success lastReadCodec names the
+// codec that was used.
+class ReadTextFile : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReadTextFile(const QString &fileName, const QByteArray &codecName, QObject *parent = nullptr);
+
+    bool read();
+    QString text() const;
+
+private:
+    void settleByteOrderMark(QFile &file);
+    bool askToFollowMark(const QByteArray &markCodecName);
+
+    QString fileName;
+    QString fileText;
+    QByteArray codecName;
+};
+
+#endif // READTEXTFILE_H

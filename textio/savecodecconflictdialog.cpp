@@ -1,0 +1,43 @@
+#include "savecodecconflictdialog.h"
+#include "ui_savecodecconflictdialog.h"
+
+SaveCodecConflictDialog::SaveCodecConflictDialog(const QString &readCodec, const QString &writeCodec, QWidget *parent)
+    : QDialog(parent), ui(new Ui::SaveCodecConflictDialog)
+{
+    ui->setupUi(this);
+    ui->contentLabel->setText(
+        QStringLiteral("<p style=\"font-size:12pt;\">The write text file encoding of <b>")
+        + writeCodec.toHtmlEscaped() + QStringLiteral("</b> differs from the ")
+        + QStringLiteral("read text file encoding of <b>") + readCodec.toHtmlEscaped()
+        + QStringLiteral("</b>. Please choose one of the actions below to continue."));
+}
+
+SaveCodecConflictDialog::~SaveCodecConflictDialog()
+{
+    delete ui;
+}
+
+void SaveCodecConflictDialog::on_convertButton_clicked()
+{
+    done(1);
+}
+
+void SaveCodecConflictDialog::on_equateButton_clicked()
+{
+    done(2);
+}
+
+void SaveCodecConflictDialog::on_changeButton_clicked()
+{
+    done(3);
+}
+
+void SaveCodecConflictDialog::on_saveasButton_clicked()
+{
+    done(4);
+}
+
+void SaveCodecConflictDialog::on_cancelButton_clicked()
+{
+    done(0);
+}

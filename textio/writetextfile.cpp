@@ -1,0 +1,212 @@
+#include "writetextfile.h"
+
+#include "writefailuredialog.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+const QString paragraph = QStringLiteral("<p style=\"font-size:12pt;\">");
+
+QMessageBox::StandardButton askUtf8ByteOrderMark()
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-question.png")));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setText(paragraph
+                + QStringLiteral("You are writing this text file with UTF-8 encoding "
+                                 "which has become the defacto Internet encoding standard."
+                                 " UTF-8 text files can be written either with or without a "
+                                 "<a href=\"https://en.wikipedia.org/wiki/Byte_order_mark\">Byte Order Mark</a>"
+                                 " (BOM)."
+                                 " Some programs require that a UTF-8 encoded text file be written "
+                                 "with a BOM or they will fail. However, other programs (especially older ones)"
+                                 " require that the text file does not have a BOM or they will fail. "
+                                 "It all depends on your intended use. Do you want a BOM written on this file?"));
+    return QMessageBox::StandardButton(box.exec());
+}
+
+bool encodes(const QTextCodec *codec, const QChar *chars, int length)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    codec->fromUnicode(chars, length, &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+struct Unencodable
+{
+    int position = -1;
+    int length = 0;
+    int line = 0;
+};
+
+// Line by line first, then character by character within the first line that
+// fails, so that a large text costs about one more conversion.
+Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
+{
+    Unencodable found;
+    int start = 0;
+    for (int line = 1; start <= text.size(); ++line) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (!encodes(codec, text.constData() + start, end - start)) {
+            for (int i = start; i < end; ++i) {
+                const int length = (text.at(i).isHighSurrogate() && i + 1 < end
+                                    && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+                if (!encodes(codec, text.constData() + i, length)) {
+                    found.position = i;
+                    found.length = length;
+                    found.line = line;
+                    return found;
+                }
+                i += length - 1;
+            }
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+QString lossyWriteText(const QTextCodec *codec, const QString &text)
+{
+    const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
+    QString where;
+    const Unencodable bad = firstUnencodable(codec, text);
+    if (bad.position >= 0) {
+        const QString character = text.mid(bad.position, bad.length);
+        const uint codePoint = bad.length == 2
+            ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+            : character.at(0).unicode();
+        const QString shown = character.at(0).isSurrogate() && bad.length == 1
+            ? QString() : QStringLiteral("\"") + character.toHtmlEscaped() + QStringLiteral("\" ");
+        where = QStringLiteral(" The first is ") + shown + QStringLiteral("(U+")
+            + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
+            + QStringLiteral(") on line ") + QString::number(bad.line) + QStringLiteral(".");
+    }
+    return paragraph + QStringLiteral("The <b>") + encoding
+        + QStringLiteral("</b> encoding cannot represent every character of this text.") + where
+        + QStringLiteral(" Saving anyway replaces each such character, and the original is lost."
+                         " Do you want to save anyway?</p>");
+}
+
+// The target may not exist yet; then its folder decides.
+bool mayWrite(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists())
+        return info.isWritable();
+    return QFileInfo(info.absolutePath()).isWritable();
+}
+
+QString openFailureText(const QString &fileName, QFile::FileError error)
+{
+    switch (error) {
+    case QFile::FatalError:
+        return QStringLiteral("A fatal error occurred while\nopening the file.\nDocument not saved.");
+    case QFile::AbortError:
+        return QStringLiteral("An abort error occurred while\ntrying to open the file.\nDocument not saved.");
+    case QFile::TimeOutError:
+        return QStringLiteral("A file open timeout error occurred.\nDocument not saved.");
+    case QFile::PermissionsError:
+        break;
+    default:
+        // Qt reports refused writes on this platform as open or write errors.
+        if (mayWrite(fileName))
+            return QStringLiteral("Unspecified file open error\nDocument not saved.");
+        break;
+    }
+    return QStringLiteral("File open failure\nPermission to write file not\ngranted by the operating system.\n"
+                          "Document not saved.");
+}
+
+void showOpenFailure(const QString &fileName, QFile::FileError error)
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
+    box.setText(paragraph + openFailureText(fileName, error));
+    box.exec();
+}
+
+QByteArray byteOrderMark(const QTextCodec *codec)
+{
+    const QChar mark(QChar::ByteOrderMark);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return codec->fromUnicode(&mark, 1, &state);
+}
+
+} // namespace
+
+WriteTextFile::WriteTextFile(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool WriteTextFile::write()
+{
+    if (fileName.isEmpty())
+        return false;
+    const QTextCodec *textCodec = codec.isEmpty() ? nullptr : QTextCodec::codecForName(codec);
+    if (!textCodec)
+        textCodec = QTextCodec::codecForLocale();
+    const QByteArray name = textCodec->name();
+
+    bool withMark = false;
+    if (name == "UTF-8") {
+        const QMessageBox::StandardButton answer = askUtf8ByteOrderMark();
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+            return false;
+        withMark = answer == QMessageBox::Yes;
+    }
+    if (name.startsWith("UTF-16") || name.startsWith("UTF-32"))
+        withMark = true;
+
+    // The mark is written apart from the text, in the codec's own byte order.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QByteArray bytes = textCodec->fromUnicode(text.constData(), text.size(), &state);
+    if ((state.invalidChars > 0 || state.remainingChars > 0) && !confirmLossyWrite(textCodec))
+        return false;
+    return save(withMark ? byteOrderMark(textCodec) : QByteArray(), bytes);
+}
+
+// Qt would silently write a substitute for every character the codec cannot
+// represent, so a conversion could destroy text while reporting success.
+bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
+    box.setText(lossyWriteText(textCodec, text));
+    QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == saveAnyway;
+}
+
+// The old file is replaced only after the new one is completely on disk, so a
+// failure in the middle (a full disk, a size limit) leaves it as it was.
+bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
+{
+    QSaveFile file(fileName);
+    // A file in a folder we may not create files in can still be saved, in
+    // place, as before.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly)) {
+        showOpenFailure(fileName, file.error());
+        return false;
+    }
+    const bool written = file.write(mark) == mark.size() && file.write(bytes) == bytes.size();
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit()) {
+        WriteFailureDialog failure;
+        failure.exec();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#ifndef WRITETEXTFILE_H
+#define WRITETEXTFILE_H
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTextCodec;
+
+// Writes one string to a file through a named codec. A UTF-8 file gets a byte
+// order mark only when the user asks for one, UTF-16 and UTF-32 files always
+// get one, other encodings never. The old file is replaced only once the new
+// one is completely written. Every failure is reported to the user here;
+// callers only learn whether the write succeeded.
+class WriteTextFile : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WriteTextFile(QObject *parent = nullptr);
+
+    bool write();
+
+    QString fileName;
+    QString text;
+    QByteArray codec;
+
+private:
+    bool confirmLossyWrite(const QTextCodec *textCodec) const;
+    bool save(const QByteArray &mark, const QByteArray &bytes) const;
+};
+
+#endif // WRITETEXTFILE_H
