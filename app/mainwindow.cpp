@@ -1,28 +1,222 @@
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
-#include "qarnbasictextedit.h"
+#include "closemessagedialog.h"
+#include "findreplacedialog.h"
+#include "programstate.h"
+#include "tessorahelpmainwindow.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QTextCodec>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , m_editor(new QarnBasicTextEdit(this))
+    , ui(new Ui::MainWindow)
 {
-    m_editor->setObjectName(QStringLiteral("qarnPlainTextEdit"));
-    m_editor->setFont(QFont(QString(), 12));
-    setCentralWidget(m_editor);
-    resize(730, 429);
-    setWindowTitle(tr("Tessora Text Editor: New File"));
+    ui->setupUi(this);
+
+    undoCursorPositions.clear();
+    undoIndex = -1;
+    ignoreWords.clear();
+    showEncodingReminder = true;
+
+    createRecentDocumentsMenu();
+
+    fontSubstitutes << QStringLiteral("Cambria") << QStringLiteral("Segoe UI")
+                    << QStringLiteral("Segoe UI Symbol") << QStringLiteral("DejaVu Sans")
+                    << QStringLiteral("Webdings") << QStringLiteral("Wingdings");
+    currentSelectionPixmap = QPixmap(QStringLiteral(":/MainMenu/current_selection.png"));
+
+    createCodecMenus();
+    connectEditor();
+    disableTextActions();
+    createContextMenuActions();
+    setStandardShortcuts();
+
+    ui->mainToolBar->insertAction(ui->actionFont, ui->menuInsert_Character->menuAction());
+    createEntityMenu();
+
+    firstSettingsLoad = true;
+    QTimer::singleShot(0, this, &MainWindow::loadSettings);
+    qApp->installEventFilter(this);
+
+    QDir().mkpath(userDataFolder);
+    loadUserDictionary();
+    createDictionaryMenu();
+
+    ui->qarnPlainTextEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->qarnPlainTextEdit, &QWidget::customContextMenuRequested, this,
+            &MainWindow::showContextMenu);
+
+    helpWindow = nullptr;
+    helpProjectPath = helpArchivePath;
 }
 
-MainWindow::~MainWindow() = default;
-
-bool MainWindow::openFile(const QString &path)
+MainWindow::~MainWindow()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    m_editor->setPlainText(QString::fromUtf8(file.readAll()));
-    setWindowTitle(tr("Tessora Text Editor: ") + path);
-    return true;
+    saveSettings();
+    // The filter sees every event of the application; it must not outlive us.
+    qApp->removeEventFilter(this);
+    delete printer;
+    delete ui;
+    delete findReplaceDialog;
+    delete printDocument;
+    delete headerDocument;
+    delete footerDocument;
+    delete closeMessageDialog;
+    delete helpWindow;
+    helpWindow = nullptr;
+    // Menus without a parent: nothing else releases them.
+    delete recentDocumentsMenu;
+    delete contextMenu;
+    delete editFunctionsMenu;
+}
+
+void MainWindow::createRecentDocumentsMenu()
+{
+    recentDocumentsMenu = new QMenu(tr("Recent Documents"));
+    ui->menuFile->insertMenu(ui->actionSave, recentDocumentsMenu);
+    ui->menuFile->insertSeparator(ui->actionSave);
+    recentDocumentsMenu->menuAction()->setVisible(false);
+    connect(recentDocumentsMenu, &QMenu::triggered, this,
+            &MainWindow::actionRecentDocumentTriggered);
+}
+
+void MainWindow::connectEditor()
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    connect(editor, &QPlainTextEdit::modificationChanged, this, &MainWindow::checkIfModified);
+    connect(editor, &QPlainTextEdit::redoAvailable, this, &MainWindow::receiveRedoAvailable);
+    connect(editor, &QPlainTextEdit::undoAvailable, this, &MainWindow::receiveUndoAvailable);
+    connect(editor, &QPlainTextEdit::copyAvailable, this, &MainWindow::receiveCopyAvailable);
+    connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
+    connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
+    connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
+}
+
+void MainWindow::disableTextActions()
+{
+    const QList<QAction *> actions = {
+        ui->actionUndo,      ui->actionRedo,       ui->actionCut,
+        ui->actionCopy,      ui->actionFind_Next,  ui->actionSelect_All,
+        ui->actionReplace,   ui->actionHighlight,  ui->actionDelete,
+    };
+    for (QAction *action : actions)
+        action->setEnabled(false);
+}
+
+void MainWindow::createContextMenuActions()
+{
+    const QString paragraph = QStringLiteral("<p style=\"font-size:12pt;\">%1</p>");
+    addWordAction = new QAction(tr("Add Word to User Dictionary"), this);
+    addWordAction->setToolTip(paragraph.arg(tr("Add this word to your permanent User Dictionary.")));
+    connect(addWordAction, &QAction::triggered, this, &MainWindow::onActionAddWord);
+
+    ignoreWordAction = new QAction(tr("Ignore word in document"), this);
+    ignoreWordAction->setToolTip(paragraph.arg(
+        tr("Ignore (don't spell check) this word for this document editing session only.")));
+    connect(ignoreWordAction, &QAction::triggered, this, &MainWindow::onActionIgnoreWord);
+}
+
+void MainWindow::setStandardShortcuts()
+{
+    const QList<QPair<QAction *, QKeySequence::StandardKey>> keys = {
+        {ui->actionNew, QKeySequence::New},          {ui->actionOpen, QKeySequence::Open},
+        {ui->actionSave, QKeySequence::Save},        {ui->actionPrint, QKeySequence::Print},
+        {ui->actionUndo, QKeySequence::Undo},        {ui->actionRedo, QKeySequence::Redo},
+        {ui->actionCut, QKeySequence::Cut},          {ui->actionCopy, QKeySequence::Copy},
+        {ui->actionPaste, QKeySequence::Paste},      {ui->actionDelete, QKeySequence::Delete},
+        {ui->actionFind_Next, QKeySequence::FindNext},
+        // The find key opens Find and Replace: there is no separate Find.
+        {ui->actionReplace, QKeySequence::Find},
+        {ui->actionSelect_All, QKeySequence::SelectAll},
+    };
+    for (const auto &key : keys)
+        key.first->setShortcuts(key.second);
+    dropTakenShortcuts(ui->actionFind_Next);
+}
+
+// On some platforms a standard key of Find Next (Ctrl+G) is also Go To Line's
+// own shortcut. Two actions on one key make it ambiguous and neither fires, so
+// the standard keys give way to the ones the form assigns.
+void MainWindow::dropTakenShortcuts(QAction *action)
+{
+    QList<QKeySequence> taken;
+    const QList<QAction *> actions = findChildren<QAction *>();
+    for (const QAction *other : actions) {
+        if (other != action)
+            taken += other->shortcuts();
+    }
+    QList<QKeySequence> free;
+    for (const QKeySequence &sequence : action->shortcuts()) {
+        if (!taken.contains(sequence))
+            free.append(sequence);
+    }
+    action->setShortcuts(free);
+}
+
+// The user dictionary is one word per line. Empty lines are skipped rather
+// than ending the list: the list is written back whole on the next change,
+// so words after a blank line would otherwise be lost for good.
+void MainWindow::loadUserDictionary()
+{
+    userDictionaryWords.clear();
+    ignoreWords.clear();
+    QFile file(userDictionaryPath);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    if (file.size() > 0) {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        while (!stream.atEnd()) {
+            const QString word = stream.readLine();
+            if (!word.isEmpty())
+                userDictionaryWords.append(word);
+        }
+    }
+    file.close();
+}
+
+bool MainWindow::eventFilter(QObject *target, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
+            shiftPressed = (type == QEvent::KeyPress);
+    }
+    if (target == ui->qarnPlainTextEdit
+        && (type == QEvent::KeyPress || type == QEvent::KeyRelease
+            || type == QEvent::ShortcutOverride)) {
+        QKeyEvent *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence::StandardKey blocked[] = {QKeySequence::Undo, QKeySequence::Redo,
+                                                     QKeySequence::Cut, QKeySequence::Copy,
+                                                     QKeySequence::Paste};
+        for (QKeySequence::StandardKey standard : blocked) {
+            if (key->matches(standard)) {
+                // An ignored override lets the window's action take the key.
+                if (type == QEvent::ShortcutOverride)
+                    key->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(target, event);
+}
+
+void MainWindow::checkIfModified(bool modified)
+{
+    documentModified = modified;
+}
+
+void MainWindow::receiveSelectionChanged()
+{
+    findMatchSelected = false;
 }

@@ -1,11 +1,35 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QStringList>
+#include <QTextCursor>
+#include <QVector>
 
-class QarnBasicTextEdit;
+class CloseMessageDialog;
+class FindReplaceDialog;
+class QAction;
+class QMenu;
+class QPrinter;
+class QTextDocument;
+class TessoraHelpMainWindow;
+class ZORSpeller;
 
-// Minimal main window: holds the editor and opens UTF-8 files.
+namespace Ui {
+class MainWindow;
+}
+
+// The application's one main window. It owns the open document's state (file
+// name, read and write codecs, undo positions, print options, spell checkers)
+// and its slots are the commands of every menu. The commands of the editing
+// tools, spell checking and printing live in their own source files
+// (mainwindowtools.cpp, mainwindowspell.cpp, mainwindowprint.cpp); the
+// document and save commands in mainwindowdocument.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -14,11 +38,229 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    bool openFile(const QString &path);
-    QarnBasicTextEdit *editor() const { return m_editor; }
+    bool eventFilter(QObject *target, QEvent *event) override;
+
+    // Opens the file named on the command line.
+    void openFile(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void loadSettings();
+    void saveSettings();
+    void checkIfModified(bool modified);
+    void receiveUndoAvailable(bool available);
+    void receiveRedoAvailable(bool available);
+    void receiveCopyAvailable(bool available);
+    void receiveTextChange();
+    void receiveSelectionChanged();
+    void rtCheckCurrentWord();
+    void receiveFindNext(const QString &find, bool matchCase, bool wholeWord, bool searchDown);
+    void receiveReplaceText(const QString &find, const QString &replace, bool matchCase,
+                            bool wholeWord, bool searchDown);
+    void receiveReplaceAllText(const QString &find, const QString &replace, bool matchCase,
+                               bool wholeWord);
+    void receiveReplaceFindText(const QString &find, const QString &replace, bool matchCase,
+                                bool wholeWord, bool searchDown);
+    void actionRecentDocumentTriggered(QAction *action);
+    void on_actionPrint_triggered();
+    void on_actionFont_triggered();
+    void on_actionHeader_Footer_triggered();
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_as_triggered();
+    void on_actionExit_triggered();
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionCopy_triggered();
+    void on_actionCut_triggered();
+    void on_actionPaste_triggered();
+    void on_actionSelect_All_triggered();
+    void on_actionReplace_triggered();
+    void on_actionDelete_triggered();
+    void on_actionHighlight_triggered();
+    void on_actionGo_To_Line_triggered();
+    void on_actionDate_Time_triggered();
+    void on_actionWord_Wrap_triggered();
+    void on_actionPrint_Options_triggered();
+    void qarnPrint(QPrinter *printer);
+    void on_actionFind_Next_triggered();
+    void on_actionPrint_Preview_triggered();
+    void on_actionCurrent_Font_triggered();
+    void on_actionGeneral_Punctuation_2_triggered();
+    void on_actionSuperscripts_and_Subscripts_2_triggered();
+    void on_actionCurrency_Symbols_2_triggered();
+    void on_actionLetterlike_Symbols_2_triggered();
+    void on_actionNumber_Forms_2_triggered();
+    void on_actionArrows_2_triggered();
+    void on_actionMathematical_Operators_2_triggered();
+    void on_actionMiscellaneous_Technical_2_triggered();
+    void on_actionControl_Pictures_2_triggered();
+    void on_actionEnclosed_Alphanumerics_2_triggered();
+    void on_actionBox_Drawing_2_triggered();
+    void on_actionBlock_Elements_2_triggered();
+    void on_actionGeometric_Shapes_2_triggered();
+    void on_actionMisc_Symbols_triggered();
+    void on_actionMath_Symbols_A_triggered();
+    void on_actionDingbats_triggered();
+    void on_actionArrows_A_triggered();
+    void on_actionBraille_Patterns_triggered();
+    void on_actionArrows_B_triggered();
+    void on_actionMath_Symbols_B_triggered();
+    void on_actionMath_Operators_Sup_triggered();
+    void on_actionMisc_Symbols_2_triggered();
+    void on_actionIdeographic_Characters_triggered();
+    void insertCodePoint(int codePoint);
+    void readCodecTriggered(QAction *action);
+    void writeCodecTriggered(QAction *action);
+    void closingMessage();
+    void on_actionInsert_Date_Time_triggered();
+    void on_actionInsert_Unicode_triggered();
+    void modifyDictionaries(QAction *action);
+    void insertEntityCharacters(QAction *action);
+    void undoCmdAdded();
+    void on_actionTo_Lower_Case_triggered();
+    void on_actionTo_Upper_Case_triggered();
+    void showContextMenu(const QPoint &position);
+    void processWordSuggestions(QAction *action);
+    void on_actionEnable_RT_Spelling_toggled(bool enabled);
+    void on_actionCheck_Spelling_triggered();
+    void onActionIgnoreWord();
+    void onActionAddWord();
+    void on_actionUpdate_Ignore_Words_triggered();
+    void on_actionUpdate_User_Dictionary_triggered();
+    void on_actionShop_triggered();
+    void on_actionAbout_triggered();
+    void helpWindowClosed();
+    void internalSignalProcessing(const QString &command);
+    void on_actionContent_Search_triggered(bool checked);
+    void on_actionFeedback_triggered();
+    void on_actionUpdate_triggered();
+    void on_actionVideo_Tutorial_triggered();
 
 private:
-    QarnBasicTextEdit *m_editor;
+    // Encoding menus.
+    void createCodecMenus();
+    void addCodecEntry(const QString &text, const QByteArray &data, bool marked);
+    void setReadCodec(const QByteArray &name);
+    void setWriteCodec(const QByteArray &name);
+    void markCodec(QMenu *menu, QMenu *twin, const QByteArray &name, QByteArray &codec);
+
+    // Document commands.
+    void updateRecentFiles(const QString &path);
+    bool checkFileSave();
+    void enableTextActions(const QString &text);
+
+    // Edit commands.
+    static QString fontFamilyStyleSheet(const QFont &font);
+    void walkWords(QTextCursor cursor, int to);
+    void checkChangedWords(int recorded);
+    void restyleHeaderFooter();
+
+    // Editing tools.
+    void createEntityMenu();
+    void addEntityLetterMenus(QMenu *parent, const QString &letter);
+
+    // Spell checking.
+    void createDictionaryMenu();
+    bool checkWord(const QString &word, const QTextCursor &cursor);
+    void saveUserDictionary();
+    QString previousCharacter(const QTextCursor &cursor);
+    void removeMisspellingMark(const QTextCursor &cursor);
+
+    // Construction steps.
+    void createRecentDocumentsMenu();
+    void connectEditor();
+    void disableTextActions();
+    void createContextMenuActions();
+    void setStandardShortcuts();
+    void dropTakenShortcuts(QAction *action);
+    void loadUserDictionary();
+
+    // Settings.
+    void captureDefaultSettings();
+    void loadRecentDocuments(const QStringList &paths);
+    void loadDictionaries();
+    void createSpellers();
+
+    // Help.
+    void deleteHelpWindow();
+    void openHelpWindow();
+    void openWebPage(const QString &address);
+
+    QStringList fontSubstitutes;
+    Ui::MainWindow *ui;
+    bool firstSettingsLoad = true;
+    QByteArray defaultGeometry;
+    QByteArray defaultState;
+    QFont defaultFont;
+    bool showEncodingReminder = true;
+    QMenu *editFunctionsMenu = nullptr;
+    QMenu *contextMenu = nullptr;
+    QMenu *recentDocumentsMenu = nullptr;
+    CloseMessageDialog *closeMessageDialog = nullptr;
+    FindReplaceDialog *findReplaceDialog = nullptr;
+    QString lastFindText;
+    bool lastMatchCase = false;
+    bool lastWholeWord = false;
+    bool lastSearchDown = false;
+    bool findDialogShown = false;
+    bool findMatchSelected = false;
+    bool documentModified = false;
+    QString currentFileName;
+    QPrinter *printer = nullptr;
+    int marginUnit = 2;
+    int marginLeft = 0;
+    int marginRight = 0;
+    int marginTop = 0;
+    int marginBottom = 0;
+    float marginLeftF = 0.5f;
+    float marginRightF = 0.5f;
+    float marginTopF = 0.5f;
+    float marginBottomF = 0.5f;
+    int defaultMarginUnit = 2;
+    int defaultMarginLeft = 0;
+    int defaultMarginRight = 0;
+    int defaultMarginTop = 0;
+    int defaultMarginBottom = 0;
+    float defaultMarginLeftF = 0.5f;
+    float defaultMarginRightF = 0.5f;
+    float defaultMarginTopF = 0.5f;
+    float defaultMarginBottomF = 0.5f;
+    QTextDocument *printDocument = nullptr;
+    bool headerEnabled = false;
+    QTextDocument *headerDocument = nullptr;
+    bool footerEnabled = false;
+    QTextDocument *footerDocument = nullptr;
+    bool printLineNumbers = true;
+    QByteArray readCodec;
+    QByteArray writeCodec;
+    QByteArray localeCodec;
+    QByteArray defaultCodec;
+    QList<QByteArray> codecNames;
+    QMenu *convertFromMenu = nullptr;
+    QMenu *convertToMenu = nullptr;
+    bool saveCancelled = false;
+    QPixmap currentSelectionPixmap;
+    bool shiftPressed = false;
+    QHash<QString, ZORSpeller *> spellers;
+    QStringList activeDictionaries;
+    QStringList wordSuggestions;
+    QVector<int> undoCursorPositions;
+    int undoIndex = -1;
+    QStringList userDictionaryWords;
+    QAction *addWordAction = nullptr;
+    QStringList ignoreWords;
+    QAction *ignoreWordAction = nullptr;
+    QString helpProjectPath;
+    TessoraHelpMainWindow *helpWindow = nullptr;
+    // Set while a help window is being built: building processes events, and
+    // a second Content/Search trigger then must not start another one.
+    bool buildingHelpWindow = false;
+
+    friend class MainWindowProbe;
 };
 
 #endif // MAINWINDOW_H

@@ -1,0 +1,162 @@
+// Settings: window geometry and state, editor font, print margins, the
+// switched-on dictionaries and the recent documents.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "programstate.h"
+#include "zorspeller.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+const QString userDictionaryName = QStringLiteral("User Dictionary");
+const QString html5DictionaryName = QStringLiteral("HTML5");
+constexpr int inchUnit = 2;
+constexpr int lastUnit = 6;
+
+} // namespace
+
+void MainWindow::saveSettings()
+{
+    QSettings settings;
+    const QHash<QString, QString> groups = settingsGroups;
+
+    settings.beginGroup(groups.value(QStringLiteral("mainwindow")));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState(0));
+    settings.endGroup();
+
+    settings.beginGroup(groups.value(QStringLiteral("fontbase")));
+    settings.setValue(QStringLiteral("font"), ui->qarnPlainTextEdit->font());
+    settings.endGroup();
+
+    settings.beginGroup(groups.value(QStringLiteral("printOptions")));
+    settings.setValue(QStringLiteral("marginUnit"), marginUnit);
+    settings.setValue(QStringLiteral("marginLeft"), marginLeft);
+    settings.setValue(QStringLiteral("marginRight"), marginRight);
+    settings.setValue(QStringLiteral("marginTop"), marginTop);
+    settings.setValue(QStringLiteral("marginBottom"), marginBottom);
+    settings.setValue(QStringLiteral("marginLeftF"), QVariant(marginLeftF));
+    settings.setValue(QStringLiteral("marginRightF"), QVariant(marginRightF));
+    settings.setValue(QStringLiteral("marginTopF"), QVariant(marginTopF));
+    settings.setValue(QStringLiteral("marginBottomF"), QVariant(marginBottomF));
+    settings.endGroup();
+
+    settings.setValue(QStringLiteral("dictionaries"), activeDictionaries);
+}
+
+void MainWindow::captureDefaultSettings()
+{
+    defaultGeometry = saveGeometry();
+    defaultState = saveState(0);
+    defaultFont = ui->qarnPlainTextEdit->font();
+    QFont::insertSubstitutions(defaultFont.family(), fontSubstitutes);
+    defaultFont.setWeight(QFont::Normal);
+    defaultFont.setStyle(QFont::StyleNormal);
+    defaultMarginUnit = inchUnit;
+    defaultMarginLeft = defaultMarginRight = defaultMarginTop = defaultMarginBottom = 0;
+    defaultMarginLeftF = defaultMarginRightF = defaultMarginTopF = defaultMarginBottomF = 0.5f;
+    firstSettingsLoad = false;
+}
+
+void MainWindow::loadSettings()
+{
+    if (firstSettingsLoad)
+        captureDefaultSettings();
+
+    QSettings settings;
+    const QHash<QString, QString> groups = settingsGroups;
+
+    settings.beginGroup(groups.value(QStringLiteral("mainwindow")));
+    restoreGeometry(settings.value(QStringLiteral("geometry"), defaultGeometry).toByteArray());
+    restoreState(settings.value(QStringLiteral("state"), defaultState).toByteArray(), 0);
+    settings.endGroup();
+
+    settings.beginGroup(groups.value(QStringLiteral("fontbase")));
+    const QFont font = settings.value(QStringLiteral("font"), defaultFont).value<QFont>();
+    QFont::insertSubstitutions(font.family(), fontSubstitutes);
+    ui->qarnPlainTextEdit->setFont(font);
+    ui->qarnPlainTextEdit->setStyleSheet(fontFamilyStyleSheet(font));
+    settings.endGroup();
+
+    settings.beginGroup(groups.value(QStringLiteral("printOptions")));
+    marginUnit = settings.value(QStringLiteral("marginUnit"), defaultMarginUnit).toInt();
+    // The unit goes to the printer as a QPrinter::Unit; a stored value out of
+    // its range would be an invalid unit there.
+    if (marginUnit < 0 || marginUnit > lastUnit)
+        marginUnit = inchUnit;
+    marginLeft = settings.value(QStringLiteral("marginLeft"), defaultMarginLeft).toInt();
+    marginRight = settings.value(QStringLiteral("marginRight"), defaultMarginRight).toInt();
+    marginTop = settings.value(QStringLiteral("marginTop"), defaultMarginTop).toInt();
+    marginBottom = settings.value(QStringLiteral("marginBottom"), defaultMarginBottom).toInt();
+    marginLeftF = settings.value(QStringLiteral("marginLeftF"), defaultMarginLeftF).toFloat();
+    marginRightF = settings.value(QStringLiteral("marginRightF"), defaultMarginRightF).toFloat();
+    marginTopF = settings.value(QStringLiteral("marginTopF"), defaultMarginTopF).toFloat();
+    marginBottomF = settings.value(QStringLiteral("marginBottomF"), defaultMarginBottomF).toFloat();
+    settings.endGroup();
+
+    loadRecentDocuments(settings.value(recentFilesKey, QStringList()).toStringList());
+
+    activeDictionaries = settings
+                             .value(QStringLiteral("dictionaries"),
+                                    QStringList() << userDictionaryName << defaultDictionaryName)
+                             .toStringList();
+    loadDictionaries();
+    if (ui->actionEnable_RT_Spelling->isChecked())
+        createSpellers();
+    connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
+            &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
+}
+
+void MainWindow::loadRecentDocuments(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString home = QDir::homePath();
+    for (const QString &path : paths) {
+        QString text = path;
+        text.replace(home, QStringLiteral("..."));
+        QAction *action = new QAction(text, this);
+        action->setData(path);
+        recentDocumentsMenu->addAction(action);
+    }
+    recentDocumentsMenu->menuAction()->setVisible(true);
+}
+
+// Keeps the stored names that the dictionary menu still offers, each once,
+// and marks them in the menu.
+void MainWindow::loadDictionaries()
+{
+    const QList<QAction *> entries = ui->menuSelect_Dictionary->actions();
+    QStringList offered;
+    for (const QAction *entry : entries)
+        offered.append(entry->text());
+
+    QStringList kept;
+    for (const QString &name : qAsConst(activeDictionaries)) {
+        if (offered.contains(name) && !kept.contains(name))
+            kept.append(name);
+    }
+    activeDictionaries = kept;
+
+    for (QAction *entry : entries) {
+        const bool on = activeDictionaries.contains(entry->text());
+        entry->setChecked(on);
+        entry->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
+        if (entry->data().toString() == QLatin1String("close"))
+            entry->setIcon(QIcon(QStringLiteral(":/MainMenu/application-exit.png")));
+    }
+}
+
+void MainWindow::createSpellers()
+{
+    for (const QString &name : qAsConst(activeDictionaries)) {
+        if (spellers.contains(name) || name == userDictionaryName || name == html5DictionaryName)
+            continue;
+        spellers.insert(name, new ZORSpeller(dictionaryAffPaths.value(name),
+                                             dictionaryDicPaths.value(name), this));
+    }
+}

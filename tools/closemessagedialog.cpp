@@ -1,0 +1,8 @@
+#include "closemessagedialog.h"
+
+CloseMessageDialog::CloseMessageDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+CloseMessageDialog::~CloseMessageDialog() = default;

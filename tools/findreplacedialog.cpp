@@ -1,0 +1,8 @@
+#include "findreplacedialog.h"
+
+FindReplaceDialog::FindReplaceDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+FindReplaceDialog::~FindReplaceDialog() = default;
