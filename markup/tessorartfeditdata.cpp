@@ -149,7 +149,8 @@ const QHash<QString, int> &TessoraRTFEditData::entitySecondCodePoints()
 
 namespace {
 
-// Builds all five before main() in the order of Parts 7.101 and 7.201.
+// Builds all five before main(), in this order, so none is built lazily
+// while help pages render.
 [[maybe_unused]] const bool markupTablesBuilt = [] {
     TessoraRTFEditData::elementIds();
     TessoraRTFEditData::elementCategories();
