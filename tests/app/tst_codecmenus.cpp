@@ -1,0 +1,229 @@
+#include "apptestsupport.h"
+#include "codecnames.h"
+#include "mainwindowprobe.h"
+#include "programstate.h"
+#include "testregistry.h"
+
+#include <QSet>
+#include <QTextCodec>
+#include <QtTest>
+
+// The four encoding menus and the read and write codecs they set.
+class TestCodecMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void entries();
+    void menusMatch();
+    void readMenusMoveTogether_data();
+    void readMenusMoveTogether();
+    void writeMenusMoveTogether();
+    void defaultEntryStoresBareName();
+    void sameCodecChangesNothing();
+    void unknownNameClearsMarks();
+    void lastReadCodecReset();
+
+private:
+    MainWindow *window = nullptr;
+};
+
+namespace {
+
+bool marked(const QAction *entry)
+{
+    return !entry->icon().isNull();
+}
+
+QList<int> markedPositions(const QMenu *menu)
+{
+    QList<int> positions;
+    const QList<QAction *> entries = menu->actions();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (marked(entries.at(i)))
+            positions << i;
+    }
+    return positions;
+}
+
+int positionOf(const QMenu *menu, const QString &text)
+{
+    const QList<QAction *> entries = menu->actions();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i)->text() == text)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestCodecMenus::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY2(!QPixmap(QStringLiteral(":/MainMenu/current_selection.png")).isNull(),
+             "the check-mark image must be compiled in");
+}
+
+void TestCodecMenus::init()
+{
+    window = new MainWindow;
+}
+
+void TestCodecMenus::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestCodecMenus::entries()
+{
+    MainWindowProbe probe(*window);
+    QCOMPARE(probe.localeCodec(), QTextCodec::codecForLocale()->name());
+    QCOMPARE(probe.readCodec(), probe.localeCodec());
+    QCOMPARE(probe.writeCodec(), probe.localeCodec());
+
+    const QString defaultText = QString::fromLatin1(probe.localeCodec()) + " (default)";
+    const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
+                                  probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
+    for (QMenu *menu : menus) {
+        const QList<QAction *> entries = menu->actions();
+        QVERIFY(entries.size() > 20);
+        QCOMPARE(entries.at(0)->text(), QStringLiteral("UTF-8"));
+        QCOMPARE(entries.at(0)->data().toByteArray(), QByteArray("UTF-8"));
+        QCOMPARE(entries.at(1)->text(), defaultText);
+        QCOMPARE(entries.at(1)->data().toByteArray(), defaultText.toLatin1());
+        QCOMPARE(markedPositions(menu), QList<int>{1});
+
+        QStringList rest;
+        for (int i = 2; i < entries.size(); ++i) {
+            QVERIFY(!entries.at(i)->isCheckable());
+            QCOMPARE(entries.at(i)->data().toByteArray(), entries.at(i)->text().toLatin1());
+            rest << entries.at(i)->text();
+        }
+        QCOMPARE(QSet<QString>(rest.begin(), rest.end()).size(), rest.size());
+        QVERIFY(!rest.contains(QStringLiteral("UTF-8")));
+        QVERIFY(!rest.contains(QStringLiteral("System")));
+        for (int i = 1; i < rest.size(); ++i)
+            QVERIFY2(qstrcmp(rest.at(i - 1).toLatin1(), rest.at(i).toLatin1()) < 0,
+                     qPrintable(rest.at(i)));
+        // Each codec once, under its canonical name: no aliases.
+        QCOMPARE(rest.size() + 1, availableCodecNames().size()
+                                      - (availableCodecNames().contains("System") ? 1 : 0));
+        QVERIFY(!rest.contains(QStringLiteral("latin1")));
+        QVERIFY(rest.contains(QStringLiteral("ISO-8859-1")));
+    }
+}
+
+void TestCodecMenus::menusMatch()
+{
+    MainWindowProbe probe(*window);
+    QCOMPARE(probe.convertFromMenu()->title(), QStringLiteral("From Encoding"));
+    QCOMPARE(probe.convertToMenu()->title(), QStringLiteral("To Encoding"));
+    const QList<QAction *> convert = probe.menu("menuConvert")->actions();
+    QCOMPARE(convert.size(), 2);
+    QCOMPARE(convert.at(0)->menu(), probe.convertFromMenu());
+    QCOMPARE(convert.at(1)->menu(), probe.convertToMenu());
+
+    QStringList read, from, write, to;
+    for (QAction *a : probe.menu("menuRead_File_Encoding")->actions()) read << a->text();
+    for (QAction *a : probe.convertFromMenu()->actions()) from << a->text();
+    for (QAction *a : probe.menu("menuWrite_File_Encoding")->actions()) write << a->text();
+    for (QAction *a : probe.convertToMenu()->actions()) to << a->text();
+    QCOMPARE(from, read);
+    QCOMPARE(write, read);
+    QCOMPARE(to, read);
+}
+
+void TestCodecMenus::readMenusMoveTogether_data()
+{
+    QTest::addColumn<bool>("fromConvertMenu");
+    QTest::newRow("Read File Encoding") << false;
+    QTest::newRow("From Encoding") << true;
+}
+
+void TestCodecMenus::readMenusMoveTogether()
+{
+    QFETCH(bool, fromConvertMenu);
+    MainWindowProbe probe(*window);
+    QMenu *read = probe.menu("menuRead_File_Encoding");
+    QMenu *from = probe.convertFromMenu();
+    QMenu *chosenMenu = fromConvertMenu ? from : read;
+    const int position = positionOf(chosenMenu, QStringLiteral("ISO-8859-2"));
+    QVERIFY(position > 1);
+
+    chosenMenu->actions().at(position)->trigger();
+    QCOMPARE(probe.readCodec(), QByteArray("ISO-8859-2"));
+    QCOMPARE(markedPositions(read), QList<int>{position});
+    QCOMPARE(markedPositions(from), QList<int>{position});
+    // A read choice never moves a write mark.
+    QCOMPARE(probe.writeCodec(), probe.localeCodec());
+    QCOMPARE(markedPositions(probe.menu("menuWrite_File_Encoding")), QList<int>{1});
+    QCOMPARE(markedPositions(probe.convertToMenu()), QList<int>{1});
+}
+
+void TestCodecMenus::writeMenusMoveTogether()
+{
+    MainWindowProbe probe(*window);
+    QMenu *write = probe.menu("menuWrite_File_Encoding");
+    QMenu *to = probe.convertToMenu();
+    const int position = positionOf(to, QStringLiteral("Shift_JIS"));
+    QVERIFY(position > 1);
+    to->actions().at(position)->trigger();
+    QCOMPARE(probe.writeCodec(), QByteArray("Shift_JIS"));
+    QCOMPARE(markedPositions(write), QList<int>{position});
+    QCOMPARE(markedPositions(to), QList<int>{position});
+    QCOMPARE(probe.readCodec(), probe.localeCodec());
+    QCOMPARE(markedPositions(probe.menu("menuRead_File_Encoding")), QList<int>{1});
+
+    write->actions().at(0)->trigger();
+    QCOMPARE(probe.writeCodec(), QByteArray("UTF-8"));
+    QCOMPARE(markedPositions(to), QList<int>{0});
+}
+
+void TestCodecMenus::defaultEntryStoresBareName()
+{
+    MainWindowProbe probe(*window);
+    QMenu *read = probe.menu("menuRead_File_Encoding");
+    read->actions().at(positionOf(read, QStringLiteral("KOI8-R")))->trigger();
+    QCOMPARE(probe.readCodec(), QByteArray("KOI8-R"));
+    read->actions().at(1)->trigger();
+    QCOMPARE(probe.readCodec(), probe.localeCodec());
+    QCOMPARE(markedPositions(read), QList<int>{1});
+}
+
+void TestCodecMenus::sameCodecChangesNothing()
+{
+    MainWindowProbe probe(*window);
+    if (probe.localeCodec() != "UTF-8")
+        QSKIP("needs a UTF-8 locale");
+    QMenu *read = probe.menu("menuRead_File_Encoding");
+    // "UTF-8" already is the codec: the mark stays on the default entry.
+    read->actions().at(0)->trigger();
+    QCOMPARE(probe.readCodec(), QByteArray("UTF-8"));
+    QCOMPARE(markedPositions(read), QList<int>{1});
+}
+
+void TestCodecMenus::unknownNameClearsMarks()
+{
+    MainWindowProbe probe(*window);
+    probe.setReadCodec("windows-1250");
+    probe.setReadCodec("no-such-codec");
+    QCOMPARE(probe.readCodec(), QByteArray("windows-1250"));
+    QVERIFY(markedPositions(probe.menu("menuRead_File_Encoding")).isEmpty());
+    QVERIFY(markedPositions(probe.convertFromMenu()).isEmpty());
+    QCOMPARE(markedPositions(probe.menu("menuWrite_File_Encoding")), QList<int>{1});
+}
+
+void TestCodecMenus::lastReadCodecReset()
+{
+    lastReadCodec = "ISO-8859-1";
+    MainWindow other;
+    QCOMPARE(lastReadCodec, QByteArray("NONE"));
+}
+
+TESSORA_TEST(TestCodecMenus)
+#include "tst_codecmenus.moc"

@@ -1,0 +1,239 @@
+#include "apptestsupport.h"
+#include "mainwindowprobe.h"
+#include "programstate.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QToolBar>
+#include <QtTest>
+
+// What the window keeps in the settings store from one run to the next.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstRunDefaults();
+    void loadedByEventLoop();
+    void closingWritesEveryKey();
+    void valuesComeBack();
+    void marginUnitRange_data();
+    void marginUnitRange();
+    void dictionaries_data();
+    void dictionaries();
+    void recentDocuments();
+
+private:
+    QMap<QString, QString> savedDicPaths;
+    QMap<QString, QString> savedAffPaths;
+};
+
+void TestSettings::initTestCase()
+{
+    useProgramSettings();
+    savedDicPaths = dictionaryDicPaths;
+    savedAffPaths = dictionaryAffPaths;
+}
+
+void TestSettings::init()
+{
+    QSettings().clear();
+}
+
+void TestSettings::cleanup()
+{
+    dictionaryDicPaths = savedDicPaths;
+    dictionaryAffPaths = savedAffPaths;
+    QSettings().clear();
+}
+
+void TestSettings::firstRunDefaults()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    const QByteArray geometry = window.saveGeometry();
+    probe.loadSettings();
+    QVERIFY(!probe.firstSettingsLoad());
+    QCOMPARE(window.saveGeometry(), geometry);
+    QCOMPARE(probe.marginUnit(), 2);
+    QCOMPARE(probe.intMargins(), QList<int>({0, 0, 0, 0}));
+    QCOMPARE(probe.floatMargins(), QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
+    const QFont font = probe.editor()->font();
+    QCOMPARE(font.pointSize(), 12);
+    QCOMPARE(font.weight(), int(QFont::Normal));
+    QCOMPARE(font.style(), QFont::StyleNormal);
+    QStringList dictionaries{QStringLiteral("User Dictionary")};
+    if (dictionaryDicPaths.contains(defaultDictionaryName))
+        dictionaries << defaultDictionaryName;
+    QCOMPARE(probe.activeDictionaries(), dictionaries);
+}
+
+void TestSettings::loadedByEventLoop()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QVERIFY(probe.firstSettingsLoad());
+    QTRY_VERIFY(!probe.firstSettingsLoad());
+}
+
+void TestSettings::closingWritesEveryKey()
+{
+    {
+        MainWindow window;
+        MainWindowProbe(window).loadSettings();
+    }
+    QSettings settings;
+    QStringList keys = settings.allKeys();
+    keys.sort();
+    QStringList expected{"dictionaries", "fontbase/font", "mainwindow/geometry",
+        "mainwindow/state", "print/marginBottom", "print/marginBottomF", "print/marginLeft",
+        "print/marginLeftF", "print/marginRight", "print/marginRightF", "print/marginTop",
+        "print/marginTopF", "print/marginUnit"};
+    QCOMPARE(keys, expected);
+    QCOMPARE(settings.value("print/marginUnit").toInt(), 2);
+    for (const char *key : {"print/marginLeft", "print/marginRight", "print/marginTop",
+                            "print/marginBottom"})
+        QCOMPARE(settings.value(key).toInt(), 0);
+    for (const char *key : {"print/marginLeftF", "print/marginRightF", "print/marginTopF",
+                            "print/marginBottomF"}) {
+        QCOMPARE(settings.value(key).userType(), int(QMetaType::Float));
+        QCOMPARE(settings.value(key).toFloat(), 0.5f);
+    }
+    QCOMPARE(settings.value("fontbase/font").value<QFont>().pointSize(), 12);
+    QVERIFY(!settings.value("mainwindow/geometry").toByteArray().isEmpty());
+    QVERIFY(!settings.value("mainwindow/state").toByteArray().isEmpty());
+    QVERIFY(!settings.contains(recentFilesKey));
+}
+
+void TestSettings::valuesComeBack()
+{
+    {
+        MainWindow window;
+        MainWindowProbe probe(window);
+        probe.loadSettings();
+        window.resize(600, 333);
+        window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->hide();
+        QFont font = probe.editor()->font();
+        font.setPointSize(15);
+        probe.editor()->setFont(font);
+        probe.marginUnit() = 0;
+        probe.marginLeftF() = 1.25f;
+        probe.marginLeft() = 7;
+    }
+    MainWindow window;
+    MainWindowProbe probe(window);
+    probe.loadSettings();
+    QCOMPARE(window.size(), QSize(600, 333));
+    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isHidden());
+    QCOMPARE(probe.editor()->font().pointSize(), 15);
+    QCOMPARE(probe.editor()->styleSheet(),
+             QStringLiteral("font-family: \"") + probe.editor()->font().family()
+                 + QStringLiteral("\";"));
+    QCOMPARE(probe.marginUnit(), 0);
+    QCOMPARE(probe.marginLeftF(), 1.25f);
+    QCOMPARE(probe.marginLeft(), 7);
+}
+
+void TestSettings::marginUnitRange_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("loaded");
+    QTest::newRow("millimetre") << 0 << 0;
+    QTest::newRow("cicero") << 5 << 5;
+    QTest::newRow("device pixel") << 6 << 6;
+    QTest::newRow("above range") << 7 << 2;
+    QTest::newRow("far above") << 99 << 2;
+    QTest::newRow("negative") << -1 << 2;
+}
+
+void TestSettings::marginUnitRange()
+{
+    QFETCH(int, stored);
+    QFETCH(int, loaded);
+    QSettings().setValue(QStringLiteral("print/marginUnit"), stored);
+    MainWindow window;
+    MainWindowProbe probe(window);
+    probe.loadSettings();
+    QCOMPARE(probe.marginUnit(), loaded);
+}
+
+void TestSettings::dictionaries_data()
+{
+    QTest::addColumn<bool>("realTime");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("active");
+    QTest::addColumn<QStringList>("spellers");
+
+    QTest::newRow("unknown name dropped") << true
+        << QStringList{"User Dictionary", "xx_XX Nowhere", "de_DE German"}
+        << QStringList{"User Dictionary", "de_DE German"} << QStringList{"de_DE German"};
+    // A repeated name used to end the loading: later dictionaries got no
+    // checker and the Delete key was never connected.
+    QTest::newRow("repeated name") << true
+        << QStringList{"de_DE German", "de_DE German", "fr_FR French", "HTML5"}
+        << QStringList{"de_DE German", "fr_FR French", "HTML5"}
+        << QStringList{"de_DE German", "fr_FR French"};
+    QTest::newRow("pseudo dictionaries have no checker") << true
+        << QStringList{"HTML5", "User Dictionary"} << QStringList{"HTML5", "User Dictionary"}
+        << QStringList{};
+    QTest::newRow("real-time checking off") << false
+        << QStringList{"fr_FR French", "fr_FR French"} << QStringList{"fr_FR French"}
+        << QStringList{};
+}
+
+void TestSettings::dictionaries()
+{
+    QFETCH(bool, realTime);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, active);
+    QFETCH(QStringList, spellers);
+
+    for (const QString &name : {QStringLiteral("de_DE German"), QStringLiteral("fr_FR French")}) {
+        dictionaryDicPaths.insert(name, QStringLiteral("/nowhere/") + name + QStringLiteral(".dic"));
+        dictionaryAffPaths.insert(name, QStringLiteral("/nowhere/") + name + QStringLiteral(".aff"));
+    }
+    QSettings().setValue(QStringLiteral("dictionaries"), stored);
+
+    {
+        MainWindow window;
+        MainWindowProbe probe(window);
+        probe.action("actionEnable_RT_Spelling")->setChecked(realTime);
+        probe.loadSettings();
+        QCOMPARE(probe.activeDictionaries(), active);
+        QStringList names = probe.spellerNames();
+        names.sort();
+        QCOMPARE(names, spellers);
+        for (QAction *entry : probe.menu("menuSelect_Dictionary")->actions()) {
+            if (entry->isCheckable())
+                QCOMPARE(entry->isChecked(), active.contains(entry->text()));
+        }
+        QVERIFY(probe.takeDeleteKeyConnection());
+    }
+    // The pruned list is what the next run finds.
+    QCOMPARE(QSettings().value(QStringLiteral("dictionaries")).toStringList(), active);
+}
+
+void TestSettings::recentDocuments()
+{
+    const QString inHome = QDir::homePath() + QStringLiteral("/notes.txt");
+    const QString outside = QStringLiteral("/srv/data/a.txt");
+    QSettings().setValue(recentFilesKey, QStringList{inHome, outside});
+    MainWindow window;
+    MainWindowProbe probe(window);
+    probe.loadSettings();
+    QMenu *recent = probe.recentDocumentsMenu();
+    QVERIFY(recent->menuAction()->isVisible());
+    const QList<QAction *> entries = recent->actions();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0)->text(), QStringLiteral(".../notes.txt"));
+    QCOMPARE(entries.at(0)->data().toString(), inHome);
+    QCOMPARE(entries.at(1)->text(), outside);
+    QCOMPARE(entries.at(1)->data().toString(), outside);
+}
+
+TESSORA_TEST(TestSettings)
+#include "tst_settings.moc"
