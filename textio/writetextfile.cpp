@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QtEndian>
 #include <QTextCodec>
 
 namespace {
@@ -30,11 +31,59 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
     return QMessageBox::StandardButton(box.exec());
 }
 
+bool isUtf32(const QTextCodec *codec)
+{
+    const int mib = codec->mibEnum();
+    return mib == 1017 || mib == 1018 || mib == 1019; // UTF-32, UTF-32BE, UTF-32LE
+}
+
+// Qt 5's UTF-32 encoder sizes its output by UTF-16 code units, so every
+// surrogate pair leaves four stray zero bytes at the end of the file, and it
+// turns unpaired surrogates into U+FFFD without counting them.
+QByteArray encodeUtf32(const QChar *chars, int length, bool bigEndian, int *unencodable)
+{
+    QByteArray bytes(length * 4, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int i = 0; i < length; ++i) {
+        uint codePoint = chars[i].unicode();
+        if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
+            ++i;
+        } else if (chars[i].isSurrogate()) {
+            ++*unencodable;
+            codePoint = QChar::ReplacementCharacter;
+        }
+        if (bigEndian)
+            qToBigEndian<quint32>(codePoint, out);
+        else
+            qToLittleEndian<quint32>(codePoint, out);
+        out += 4;
+    }
+    bytes.truncate(int(out - reinterpret_cast<uchar *>(bytes.data())));
+    return bytes;
+}
+
+// The text without a byte order mark, and the number of characters the codec
+// could not represent.
+QByteArray encode(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
+{
+    *unencodable = 0;
+    if (isUtf32(codec)) {
+        const bool bigEndian = codec->mibEnum() == 1018
+            || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+        return encodeUtf32(chars, length, bigEndian, unencodable);
+    }
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QByteArray bytes = codec->fromUnicode(chars, length, &state);
+    *unencodable = state.invalidChars + state.remainingChars;
+    return bytes;
+}
+
 bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    codec->fromUnicode(chars, length, &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    int unencodable = 0;
+    encode(codec, chars, length, &unencodable);
+    return unencodable == 0;
 }
 
 struct Unencodable
@@ -135,8 +184,8 @@ void showOpenFailure(const QString &fileName, QFile::FileError error)
 QByteArray byteOrderMark(const QTextCodec *codec)
 {
     const QChar mark(QChar::ByteOrderMark);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    return codec->fromUnicode(&mark, 1, &state);
+    int unencodable = 0;
+    return encode(codec, &mark, 1, &unencodable);
 }
 
 } // namespace
@@ -166,9 +215,9 @@ bool WriteTextFile::write()
         withMark = true;
 
     // The mark is written apart from the text, in the codec's own byte order.
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray bytes = textCodec->fromUnicode(text.constData(), text.size(), &state);
-    if ((state.invalidChars > 0 || state.remainingChars > 0) && !confirmLossyWrite(textCodec))
+    int unencodable = 0;
+    const QByteArray bytes = encode(textCodec, text.constData(), text.size(), &unencodable);
+    if (unencodable > 0 && !confirmLossyWrite(textCodec))
         return false;
     return save(withMark ? byteOrderMark(textCodec) : QByteArray(), bytes);
 }

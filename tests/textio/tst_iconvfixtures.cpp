@@ -1,0 +1,247 @@
+#include "modaldriver.h"
+#include "programstate.h"
+#include "readtextfile.h"
+#include "testregistry.h"
+#include "textiotestutil.h"
+#include "writetextfile.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using TextioTest::readBytes;
+using TextioTest::writeBytes;
+
+// Checks the reader and the writer against glibc's iconv and against a real
+// dictionary in a legacy encoding: data that does not come from Qt.
+class TestIconvFixtures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void readerMatchesIconv_data();
+    void readerMatchesIconv();
+    void writerMatchesIconv_data();
+    void writerMatchesIconv();
+    void dictionaryRoundTrip_data();
+    void dictionaryRoundTrip();
+    void dictionaryIsNotUtf8_data();
+    void dictionaryIsNotUtf8();
+
+private:
+    void encodingTable();
+    static QByteArray iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input);
+
+    QTemporaryDir dir;
+};
+
+namespace {
+
+const QString latin1 = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln\tfa\u00E7ade, na\u00EFve.\n"
+                                      "\u00BFQu\u00E9? \u00BD \u00A3 \u00A9 \u00A5 \u00FF \u00C6\u00D8\u00C5\n");
+const QString latin2 = QStringLiteral("Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144.\n"
+                                      "P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 "
+                                      "\u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy.\n");
+const QString latin9 = QStringLiteral("Prix 15 \u20AC, \u0153uvre, \u0160\u0161 \u017D\u017E \u0178.\n");
+const QString cyrillic = QStringLiteral("\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 "
+                                        "\u044D\u0442\u0438\u0445 \u043C\u044F\u0433\u043A\u0438\u0445 "
+                                        "\u0444\u0440\u0430\u043D\u0446\u0443\u0437\u0441\u043A\u0438\u0445 "
+                                        "\u0431\u0443\u043B\u043E\u043A.\n\u0401\u0436\u0438\u043A\n");
+const QString greek = QStringLiteral("\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C4\u03B7\u03BD "
+                                     "\u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1 "
+                                     "\u03B2\u03B4\u03B5\u03BB\u03C5\u03B3\u03BC\u03AF\u03B1.\n");
+const QString windows1252 = latin1 + QStringLiteral("\u20AC \u201Ccurly\u201D \u2018quotes\u2019 \u2014 \u2026 "
+                                                    "\u0153 \u0160 \u2122 \u2022\n");
+const QString japanese = QStringLiteral("\u3044\u308D\u306F\u306B\u307B\u3078\u3068 \u3061\u308A\u306C\u308B\u3092\n"
+                                        "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3001"
+                                        "\u30AB\u30BF\u30AB\u30CA\u3002\n");
+const QString traditional = QStringLiteral("\u6211\u80FD\u541E\u4E0B\u73BB\u7483\u800C\u4E0D\u50B7"
+                                           "\u8EAB\u9AD4\u3002\u7E41\u9AD4\u4E2D\u6587\n");
+const QString simplified = QStringLiteral("\u6211\u80FD\u541E\u4E0B\u73BB\u7483\u800C\u4E0D\u4F24"
+                                          "\u8EAB\u4F53\u3002\n");
+const QString everything = QStringLiteral("Plain ASCII line\n") + latin2 + latin9 + cyrillic + greek + japanese
+    + traditional + simplified
+    + QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD "
+                     "\u0928\u092E\u0938\u094D\u0924\u0947\n")
+    + QString::fromUcs4(U"\U0001F600 \U0001D11E \U00020BB7\n");
+
+QByteArray markFor(const QByteArray &codec)
+{
+    if (codec == "UTF-8")
+        return QByteArray("\xEF\xBB\xBF");
+    if (codec == "UTF-16LE")
+        return QByteArray("\xFF\xFE");
+    if (codec == "UTF-16BE")
+        return QByteArray("\xFE\xFF");
+    if (codec == "UTF-32LE")
+        return QByteArray("\xFF\xFE\0\0", 4);
+    if (codec == "UTF-32BE")
+        return QByteArray("\0\0\xFE\xFF", 4);
+    return QByteArray();
+}
+
+const QStringList dictionaryFiles = {QStringLiteral("/usr/share/hunspell/pl_PL.aff"),
+                                     QStringLiteral("/usr/share/hunspell/pl_PL.dic")};
+
+} // namespace
+
+void TestIconvFixtures::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty())
+        QSKIP("glibc's iconv program is not installed");
+}
+
+void TestIconvFixtures::cleanup()
+{
+    lastReadCodec = "NONE";
+}
+
+QByteArray TestIconvFixtures::iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input)
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"),
+                                            QString::fromLatin1(to)});
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        qFatal("iconv %s -> %s failed: %s", from.constData(), to.constData(),
+               process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+
+void TestIconvFixtures::encodingTable()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("iconvName");
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<bool>("mark");
+
+    const struct
+    {
+        const char *codec;
+        const char *iconvName;
+        const QString &sample;
+    } table[] = {
+        {"ISO-8859-1", "ISO-8859-1", latin1},     {"ISO-8859-2", "ISO-8859-2", latin2},
+        {"ISO-8859-5", "ISO-8859-5", cyrillic},   {"ISO-8859-7", "ISO-8859-7", greek},
+        {"ISO-8859-15", "ISO-8859-15", latin9},   {"KOI8-R", "KOI8-R", cyrillic},
+        {"windows-1251", "CP1251", cyrillic},     {"windows-1252", "CP1252", windows1252},
+        {"Shift_JIS", "SHIFT_JIS", japanese},     {"EUC-JP", "EUC-JP", japanese},
+        {"GB18030", "GB18030", everything},       {"Big5", "BIG5", traditional},
+        {"UTF-8", "UTF-8", everything},           {"UTF-16LE", "UTF-16LE", everything},
+        {"UTF-16BE", "UTF-16BE", everything},     {"UTF-32LE", "UTF-32LE", everything},
+        {"UTF-32BE", "UTF-32BE", everything},
+    };
+    for (const auto &row : table) {
+        const QByteArray codec(row.codec);
+        QTest::newRow(row.codec) << codec << QByteArray(row.iconvName) << row.sample << false;
+        if (!markFor(codec).isEmpty())
+            QTest::newRow(QByteArray(codec + " with mark").constData())
+                << codec << QByteArray(row.iconvName) << row.sample << true;
+    }
+}
+
+void TestIconvFixtures::readerMatchesIconv_data()
+{
+    encodingTable();
+}
+
+void TestIconvFixtures::readerMatchesIconv()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvName);
+    QFETCH(QString, sample);
+    QFETCH(bool, mark);
+    const QString file = dir.filePath(QStringLiteral("fixture.txt"));
+    QVERIFY(writeBytes(file, (mark ? markFor(codec) : QByteArray()) + iconv("UTF-8", iconvName, sample.toUtf8())));
+
+    ModalDriver driver;
+    ReadTextFile reader(file, codec);
+    QVERIFY(reader.read());
+    QCOMPARE(reader.text(), sample);
+    QCOMPARE(lastReadCodec, codec);
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TestIconvFixtures::writerMatchesIconv_data()
+{
+    encodingTable();
+}
+
+void TestIconvFixtures::writerMatchesIconv()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvName);
+    QFETCH(QString, sample);
+    QFETCH(bool, mark);
+    // UTF-16 and UTF-32 files always get their mark; UTF-8 as the user says.
+    const bool expectMark = codec.startsWith("UTF-16") || codec.startsWith("UTF-32") || mark;
+    const QByteArray expected = (expectMark ? markFor(codec) : QByteArray())
+        + iconv("UTF-8", iconvName, sample.toUtf8());
+
+    ModalDriver driver;
+    if (codec == "UTF-8")
+        driver.clickButton(mark ? QStringLiteral("Yes") : QStringLiteral("No"));
+    WriteTextFile writer;
+    writer.fileName = dir.filePath(QStringLiteral("written.txt"));
+    writer.text = sample;
+    writer.codec = codec;
+    QVERIFY(writer.write());
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(readBytes(writer.fileName), expected);
+}
+
+void TestIconvFixtures::dictionaryRoundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : dictionaryFiles)
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// A real file in a legacy encoding survives reading and writing unchanged.
+void TestIconvFixtures::dictionaryRoundTrip()
+{
+    QFETCH(QString, file);
+    if (!QFile::exists(file))
+        QSKIP("the Polish hunspell dictionary is not installed");
+    const QByteArray original = readBytes(file);
+
+    ReadTextFile reader(file, "ISO-8859-2");
+    QVERIFY(reader.read());
+    QVERIFY(reader.text() == QString::fromUtf8(iconv("ISO-8859-2", "UTF-8", original)));
+
+    WriteTextFile writer;
+    writer.fileName = dir.filePath(QStringLiteral("roundtrip.txt"));
+    writer.text = reader.text();
+    writer.codec = "ISO-8859-2";
+    QVERIFY(writer.write());
+    QVERIFY(readBytes(writer.fileName) == original);
+}
+
+void TestIconvFixtures::dictionaryIsNotUtf8_data()
+{
+    dictionaryRoundTrip_data();
+}
+
+void TestIconvFixtures::dictionaryIsNotUtf8()
+{
+    QFETCH(QString, file);
+    if (!QFile::exists(file))
+        QSKIP("the Polish hunspell dictionary is not installed");
+    ModalDriver driver;
+    driver.handle([](QWidget *window) {
+        QCOMPARE(window->metaObject()->className(), "ReadFailureDialog");
+        window->close();
+    });
+    ReadTextFile reader(file, "UTF-8");
+    QVERIFY(!reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(lastReadCodec, QByteArray("NONE"));
+}
+
+TESSORA_TEST(TestIconvFixtures)
+#include "tst_iconvfixtures.moc"

@@ -1,0 +1,306 @@
+#include "modaldriver.h"
+#include "programstate.h"
+#include "readtextfile.h"
+#include "testregistry.h"
+#include "textiotestutil.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using TextioTest::writeBytes;
+
+class TestReadTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void emptyPathReadsNothing();
+    void emptyFile();
+    void utf8MarkReadAsUtf8();
+    void conflictingMarkYes();
+    void conflictingMarkAlwaysConvert();
+    void conflictingMarkNoKeepsRequestedCodec();
+    void noWithTickedBoxAsksAgain();
+    void unknownCodecUsesLocale();
+    void missingFileReportedOnce();
+    void unreadableFileReported();
+    void corruptInputRefused_data();
+    void corruptInputRefused();
+    void validInputAccepted_data();
+    void validInputAccepted();
+    void lineEnds_data();
+    void lineEnds();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString fixture(const QByteArray &bytes);
+
+    QTemporaryDir dir;
+    int fixtures = 0;
+};
+
+static const QByteArray previousCodec = QByteArrayLiteral("PREVIOUS");
+
+void TestReadTextFile::init()
+{
+    lastReadCodec = previousCodec;
+    showBomDialog = true;
+}
+
+void TestReadTextFile::cleanup()
+{
+    lastReadCodec = QByteArrayLiteral("NONE");
+    showBomDialog = true;
+}
+
+QString TestReadTextFile::fixture(const QByteArray &bytes)
+{
+    const QString name = path(QStringLiteral("fixture%1.txt").arg(++fixtures));
+    if (!writeBytes(name, bytes))
+        qFatal("cannot write %s", qPrintable(name));
+    return name;
+}
+
+void TestReadTextFile::emptyPathReadsNothing()
+{
+    ModalDriver driver;
+    ReadTextFile reader(QString(), "UTF-8");
+    QVERIFY(!reader.read());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(lastReadCodec, previousCodec);
+}
+
+void TestReadTextFile::emptyFile()
+{
+    ModalDriver driver;
+    ReadTextFile reader(fixture(QByteArray()), "ISO-8859-2");
+    QVERIFY(reader.read());
+    QVERIFY(reader.text().isEmpty());
+    QCOMPARE(lastReadCodec, QByteArray("ISO-8859-2"));
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TestReadTextFile::utf8MarkReadAsUtf8()
+{
+    ModalDriver driver;
+    ReadTextFile reader(fixture("\xEF\xBB\xBF" "caf\xC3\xA9"), "UTF-8");
+    QVERIFY(reader.read());
+    QCOMPARE(reader.text(), QStringLiteral("caf\u00E9"));
+    QCOMPARE(lastReadCodec, QByteArray("UTF-8"));
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+static const QByteArray utf16leFile("\xFF\xFE" "a\0\xE9\0" "\n\0", 8);
+
+void TestReadTextFile::conflictingMarkYes()
+{
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("YES"));
+    });
+    QTest::ignoreMessage(QtDebugMsg, "dialog show again false");
+    ReadTextFile reader(fixture(utf16leFile), "UTF-8");
+    QVERIFY(reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(reader.text(), QStringLiteral("a\u00E9\n"));
+    QCOMPARE(lastReadCodec, QByteArray("UTF-16LE"));
+    QVERIFY(showBomDialog);
+    QVERIFY(message.contains(QStringLiteral("encoded using a UTF-16LE format")));
+    QVERIFY(message.contains(QStringLiteral("current specified read format is UTF-8.")));
+}
+
+void TestReadTextFile::conflictingMarkAlwaysConvert()
+{
+    ModalDriver driver;
+    driver.handle([](QWidget *window) {
+        window->findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
+        ModalDriver::clickButtonIn(window, QStringLiteral("YES"));
+    });
+    QTest::ignoreMessage(QtDebugMsg, "dialog show again true");
+    ReadTextFile first(fixture(utf16leFile), "UTF-8");
+    QVERIFY(first.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(!showBomDialog);
+
+    const QByteArray utf32be("\0\0\xFE\xFF\0\0\0z", 8);
+    ReadTextFile second(fixture(utf32be), "UTF-8");
+    QVERIFY(second.read());
+    QCOMPARE(second.text(), QStringLiteral("z"));
+    QCOMPARE(lastReadCodec, QByteArray("UTF-32BE"));
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TestReadTextFile::conflictingMarkNoKeepsRequestedCodec()
+{
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("NO"));
+    ReadTextFile reader(fixture("\xEF\xBB\xBF" "x"), "ISO-8859-1");
+    QVERIFY(reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(reader.text(), QStringLiteral("\u00EF\u00BB\u00BFx"));
+    QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
+}
+
+void TestReadTextFile::noWithTickedBoxAsksAgain()
+{
+    ModalDriver driver;
+    driver.handle([](QWidget *window) {
+        window->findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
+        ModalDriver::clickButtonIn(window, QStringLiteral("NO"));
+    });
+    driver.pressEscape();
+    const QString file = fixture("\xEF\xBB\xBF" "x");
+    ReadTextFile first(file, "ISO-8859-1");
+    QVERIFY(first.read());
+    QVERIFY(showBomDialog);
+    ReadTextFile second(file, "ISO-8859-1");
+    QVERIFY(second.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
+}
+
+void TestReadTextFile::unknownCodecUsesLocale()
+{
+    ReadTextFile reader(fixture("caf\xC3\xA9"), "no-such-codec");
+    QVERIFY(reader.read());
+    QCOMPARE(reader.text(), QStringLiteral("caf\u00E9"));
+    QCOMPARE(lastReadCodec, QByteArray("no-such-codec"));
+}
+
+void TestReadTextFile::missingFileReportedOnce()
+{
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    ReadTextFile reader(path(QStringLiteral("missing.txt")), "UTF-8");
+    QVERIFY(!reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(message.contains(QStringLiteral("A fatal/unspecified error occurred")));
+    QVERIFY(message.contains(QStringLiteral("File not read.")));
+    QCOMPARE(lastReadCodec, previousCodec);
+}
+
+void TestReadTextFile::unreadableFileReported()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may read any file");
+    const QString file = fixture("secret");
+    QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    ReadTextFile reader(file, "UTF-8");
+    QVERIFY(!reader.read());
+    QVERIFY(message.contains(QStringLiteral("Permission to read")));
+}
+
+void TestReadTextFile::corruptInputRefused_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("UTF-8 invalid byte") << QByteArray("UTF-8") << QByteArray("ab\xFF" "cd");
+    QTest::newRow("UTF-8 cut sequence at end") << QByteArray("UTF-8") << QByteArray("ab\xE3\x81");
+    QTest::newRow("UTF-8 overlong") << QByteArray("UTF-8") << QByteArray("\xC0\xAF");
+    QTest::newRow("UTF-16LE odd length") << QByteArray("UTF-16LE") << QByteArray("a\0b", 3);
+    QTest::newRow("UTF-16LE lone surrogate") << QByteArray("UTF-16LE") << QByteArray("\x00\xD8" "a\0", 4);
+    QTest::newRow("UTF-16BE lone low surrogate") << QByteArray("UTF-16BE") << QByteArray("\xDC\x00\0a", 4);
+    QTest::newRow("UTF-32LE beyond U+10FFFF") << QByteArray("UTF-32LE") << QByteArray("\0\0\x11\0", 4);
+    QTest::newRow("Shift_JIS cut at end") << QByteArray("Shift_JIS") << QByteArray("a\x82");
+    QTest::newRow("Shift_JIS bad trail byte") << QByteArray("Shift_JIS") << QByteArray("a\x82\x01" "b");
+    QTest::newRow("EUC-JP cut at end") << QByteArray("EUC-JP") << QByteArray("a\xA4");
+    QTest::newRow("GB18030 cut at end") << QByteArray("GB18030") << QByteArray("a\x81\x30");
+    QTest::newRow("ISO-8859-7 unassigned") << QByteArray("ISO-8859-7") << QByteArray("a\xAE");
+    QTest::newRow("US-ASCII high byte") << QByteArray("US-ASCII") << QByteArray("a\xE9");
+}
+
+// Qt's decoders substitute U+FFFD and carry on; saving such a text would
+// overwrite the original bytes, so the read must fail instead.
+void TestReadTextFile::corruptInputRefused()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    ModalDriver driver;
+    driver.handle([](QWidget *window) {
+        QCOMPARE(window->metaObject()->className(), "ReadFailureDialog");
+        QVERIFY(ModalDriver::textsOf(window).contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")));
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    ReadTextFile reader(fixture(bytes), codec);
+    QVERIFY(!reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(lastReadCodec, previousCodec);
+}
+
+void TestReadTextFile::validInputAccepted_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("UTF-8 with a real U+FFFD") << QByteArray("UTF-8") << QByteArray("a\xEF\xBF\xBD")
+                                              << QStringLiteral("a\uFFFD");
+    QTest::newRow("GB18030 with a real U+FFFD") << QByteArray("GB18030") << QByteArray("\x84\x31\xA4\x37")
+                                                << QStringLiteral("\uFFFD");
+    QTest::newRow("UTF-16LE surrogate pair") << QByteArray("UTF-16LE") << QByteArray("\x3D\xD8\x00\xDE", 4)
+                                             << QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("Shift_JIS ends in a full pair") << QByteArray("Shift_JIS") << QByteArray("a\x82\xA0")
+                                                   << QStringLiteral("a\u3042");
+    QTest::newRow("NUL bytes") << QByteArray("ISO-8859-1") << QByteArray("a\0b", 3)
+                               << QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b");
+}
+
+void TestReadTextFile::validInputAccepted()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    ModalDriver driver;
+    ReadTextFile reader(fixture(bytes), codec);
+    QVERIFY(reader.read());
+    QCOMPARE(reader.text(), text);
+    QCOMPARE(lastReadCodec, codec);
+    QVERIFY(driver.unexpected().isEmpty());
+}
+
+void TestReadTextFile::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("LF") << QByteArray("UTF-8") << QByteArray("a\nb\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("CR LF") << QByteArray("UTF-8") << QByteArray("a\r\nb\r\n") << QStringLiteral("a\nb\n");
+    QTest::newRow("CR only") << QByteArray("UTF-8") << QByteArray("a\rb\rc") << QStringLiteral("a\nb\nc");
+    QTest::newRow("mixed") << QByteArray("UTF-8") << QByteArray("a\r\r\nb\n\rc\r")
+                           << QStringLiteral("a\n\nb\n\nc\n");
+    QTest::newRow("UTF-16LE CR only") << QByteArray("UTF-16LE") << QByteArray("a\0\r\0b\0", 6)
+                                      << QStringLiteral("a\nb");
+}
+
+void TestReadTextFile::lineEnds()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    ReadTextFile reader(fixture(bytes), codec);
+    QVERIFY(reader.read());
+    QCOMPARE(reader.text(), text);
+}
+
+TESSORA_TEST(TestReadTextFile)
+#include "tst_readtextfile.moc"

@@ -1,0 +1,281 @@
+#include "modaldriver.h"
+#include "programstate.h"
+#include "testregistry.h"
+#include "textiotestutil.h"
+#include "writetextfile.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using TextioTest::readBytes;
+using TextioTest::writeBytes;
+
+class TestWriteTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyNameWritesNothing();
+    void utf8Question_data();
+    void utf8Question();
+    void marksWithoutQuestion_data();
+    void marksWithoutQuestion();
+    void unencodableCancelKeepsFile_data();
+    void unencodableCancelKeepsFile();
+    void unencodableSaveAnyway();
+    void keepsPermissionsAndFollowsLinks();
+    void openFailureReported();
+    void readOnlyFileReported();
+    void writeFailureKeepsOriginal();
+    void leavesLastReadCodecAlone();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    static bool write(const QString &file, const QString &text, const QByteArray &codec);
+
+    QTemporaryDir dir;
+};
+
+static const QByteArray oldContent = QByteArrayLiteral("old content\n");
+
+bool TestWriteTextFile::write(const QString &file, const QString &text, const QByteArray &codec)
+{
+    WriteTextFile writer;
+    writer.fileName = file;
+    writer.text = text;
+    writer.codec = codec;
+    return writer.write();
+}
+
+void TestWriteTextFile::emptyNameWritesNothing()
+{
+    ModalDriver driver;
+    QVERIFY(!write(QString(), QStringLiteral("x"), "UTF-8"));
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestWriteTextFile::utf8Question_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray body("caf\xC3\xA9\n");
+    QTest::newRow("Yes") << QByteArray("UTF-8") << "Yes" << true << QByteArray("\xEF\xBB\xBF" + body);
+    QTest::newRow("No") << QByteArray("UTF-8") << "No" << true << body;
+    QTest::newRow("Cancel") << QByteArray("UTF-8") << "Cancel" << false << oldContent;
+    QTest::newRow("Escape") << QByteArray("UTF-8") << "" << false << oldContent;
+    QTest::newRow("alias utf8") << QByteArray("utf8") << "No" << true << body;
+    QTest::newRow("empty name is the locale's UTF-8") << QByteArray() << "Yes" << true
+                                                     << QByteArray("\xEF\xBB\xBF" + body);
+    QTest::newRow("unknown name is the locale's UTF-8") << QByteArray("no-such-codec") << "No" << true << body;
+}
+
+void TestWriteTextFile::utf8Question()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, answer);
+    QFETCH(bool, result);
+    QFETCH(QByteArray, bytes);
+    const QString file = path(QStringLiteral("utf8.txt"));
+    QVERIFY(writeBytes(file, oldContent));
+
+    ModalDriver driver;
+    QString question;
+    driver.handle([&question, answer](QWidget *window) {
+        question = ModalDriver::textsOf(window);
+        if (answer.isEmpty())
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            ModalDriver::clickButtonIn(window, answer);
+    });
+    QCOMPARE(write(file, QStringLiteral("caf\u00E9\n"), codec), result);
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(readBytes(file), bytes);
+    QVERIFY(question.contains(QStringLiteral("UTF-8 text files can be written")));
+    QVERIFY(question.contains(QStringLiteral("Do you want a BOM written on this file?")));
+}
+
+void TestWriteTextFile::marksWithoutQuestion_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QString text = QStringLiteral("a\n");
+    QTest::newRow("UTF-16LE") << QByteArray("UTF-16LE") << text << QByteArray("\xFF\xFE" "a\0\n\0", 6);
+    QTest::newRow("UTF-16BE") << QByteArray("UTF-16BE") << text << QByteArray("\xFE\xFF\0a\0\n", 6);
+    QTest::newRow("UTF-32LE") << QByteArray("UTF-32LE") << text
+                              << QByteArray("\xFF\xFE\0\0" "a\0\0\0\n\0\0\0", 12);
+    QTest::newRow("UTF-32BE") << QByteArray("UTF-32BE") << text
+                              << QByteArray("\0\0\xFE\xFF\0\0\0a\0\0\0\n", 12);
+    // Qt's own UTF-32 encoder appends four zero bytes for every such character.
+    QTest::newRow("UTF-32LE beyond the BMP") << QByteArray("UTF-32LE") << QString::fromUcs4(U"\U0001F600")
+                                             << QByteArray("\xFF\xFE\0\0\x00\xF6\x01\0", 8);
+    QTest::newRow("UTF-32BE beyond the BMP") << QByteArray("UTF-32BE") << QString::fromUcs4(U"\U00020BB7")
+                                             << QByteArray("\0\0\xFE\xFF\0\x02\x0B\xB7", 8);
+    QTest::newRow("ISO-8859-1") << QByteArray("ISO-8859-1") << text << QByteArray("a\n");
+    QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << text << QByteArray("a\n");
+}
+
+void TestWriteTextFile::marksWithoutQuestion()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    ModalDriver driver;
+    const QString file = path(QStringLiteral("marks.txt"));
+    QVERIFY(write(file, text, codec));
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(readBytes(file), bytes);
+}
+
+void TestWriteTextFile::unencodableCancelKeepsFile_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("escape");
+
+    QTest::newRow("Latin-1 cannot write l-stroke") << QByteArray("ISO-8859-1")
+                                                  << QStringLiteral("ok\nZa\u017C\u00F3\u0142\u0107\n")
+                                                  << QStringLiteral("\"\u017C\" (U+017C) on line 2") << false;
+    QTest::newRow("Shift_JIS cannot write an emoji") << QByteArray("Shift_JIS")
+                                                    << QString::fromUcs4(U"a\nb\n\u3042\U0001F600")
+                                                    << QString::fromUcs4(U"\"\U0001F600\" (U+1F600) on line 3")
+                                                    << true;
+    QTest::newRow("UTF-8 cannot write a lone surrogate") << QByteArray("UTF-8")
+                                                        << QStringLiteral("abc\n") + QChar(0xD800)
+                                                        << QStringLiteral("(U+D800) on line 2") << false;
+    QTest::newRow("UTF-32BE cannot write a lone surrogate") << QByteArray("UTF-32BE")
+                                                           << QStringLiteral("ab") + QChar(0xDC00)
+                                                           << QStringLiteral("(U+DC00) on line 1") << false;
+    QTest::newRow("windows-1252 escape") << QByteArray("windows-1252") << QStringLiteral("\u20AC \u0416")
+                                         << QStringLiteral("(U+0416) on line 1") << true;
+}
+
+// Qt would write a substitute for each such character and report success.
+void TestWriteTextFile::unencodableCancelKeepsFile()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    QFETCH(bool, escape);
+    const QString file = path(QStringLiteral("lossy.txt"));
+    QVERIFY(writeBytes(file, oldContent));
+    ModalDriver driver;
+    // Qt's UTF-8 encoder silently drops an unpaired surrogate at the end.
+    if (codec == "UTF-8")
+        driver.clickButton(QStringLiteral("No"));
+    QString warning;
+    driver.handle([&warning, escape](QWidget *window) {
+        warning = ModalDriver::textsOf(window);
+        if (escape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
+    });
+    QVERIFY(!write(file, text, codec));
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(readBytes(file), oldContent);
+    QVERIFY2(warning.contains(QStringLiteral("<b>") + QString::fromLatin1(QTextCodec::codecForName(codec)->name())
+                              + QStringLiteral("</b> encoding cannot represent")),
+             qPrintable(warning));
+    QVERIFY2(warning.contains(named), qPrintable(warning));
+}
+
+void TestWriteTextFile::unencodableSaveAnyway()
+{
+    const QString file = path(QStringLiteral("anyway.txt"));
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Save Anyway"));
+    QVERIFY(write(file, QStringLiteral("a\u0142b"), "ISO-8859-1"));
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(readBytes(file), QByteArray("a?b"));
+}
+
+void TestWriteTextFile::keepsPermissionsAndFollowsLinks()
+{
+    const QString target = path(QStringLiteral("target.txt"));
+    const QString link = path(QStringLiteral("link.txt"));
+    QVERIFY(writeBytes(target, oldContent));
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, permissions));
+    QVERIFY(QFile::link(target, link));
+
+    QVERIFY(write(link, QStringLiteral("new"), "ISO-8859-1"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("new"));
+    // The owner, group and other bits; the "user" bits mirror the owner's.
+    const QFile::Permissions ownerGroupOther(0x7077);
+    QCOMPARE(QFile::permissions(target) & ownerGroupOther, permissions);
+}
+
+void TestWriteTextFile::openFailureReported()
+{
+    const QString folder = path(QStringLiteral("a-folder"));
+    QVERIFY(QDir().mkpath(folder));
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    QVERIFY(!write(folder, QStringLiteral("x"), "ISO-8859-1"));
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY2(message.contains(QStringLiteral("Document not saved.")), qPrintable(message));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestWriteTextFile::readOnlyFileReported()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may write any file");
+    const QString file = path(QStringLiteral("readonly.txt"));
+    QVERIFY(writeBytes(file, oldContent));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    QVERIFY(!write(file, QStringLiteral("x"), "ISO-8859-1"));
+    QVERIFY2(message.contains(QStringLiteral("Permission to write file not")), qPrintable(message));
+    QCOMPARE(readBytes(file), oldContent);
+}
+
+// The size limit makes the write fail half-way, as a full disk would.
+void TestWriteTextFile::writeFailureKeepsOriginal()
+{
+    const QString folder = path(QStringLiteral("limited"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/limited.txt");
+    QVERIFY(writeBytes(file, oldContent));
+    QProcess helper;
+    helper.start(QStringLiteral(TEXTIO_WRITE_LIMIT), {file, QStringLiteral("4096"), QStringLiteral("100000")});
+    QVERIFY(helper.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+    QCOMPARE(helper.exitCode(), 0);
+    QCOMPARE(output, QStringLiteral("result=0 dialogs=WriteFailureDialog"));
+    QCOMPARE(readBytes(file), oldContent);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList() << QStringLiteral("limited.txt"));
+}
+
+void TestWriteTextFile::leavesLastReadCodecAlone()
+{
+    lastReadCodec = "KOI8-R";
+    QVERIFY(write(path(QStringLiteral("state.txt")), QStringLiteral("x"), "ISO-8859-1"));
+    QCOMPARE(lastReadCodec, QByteArray("KOI8-R"));
+    lastReadCodec = "NONE";
+}
+
+TESSORA_TEST(TestWriteTextFile)
+#include "tst_writetextfile.moc"
