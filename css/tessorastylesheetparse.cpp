@@ -163,22 +163,30 @@ QHash<QString, QList<CssDeclaration>> TessoraStyleSheetParse::parse(QString styl
     return result;
 }
 
-QString TessoraStyleSheetParse::removeComments(QString text)
+// Comments do not nest, and text joined around a removed comment can form a
+// new opener ("//**/*x*/" leaves a comment "/*x*/"). The scan copies the
+// text once instead of cutting each comment out of it, which would turn
+// quadratic on a sheet of many comments.
+QString TessoraStyleSheetParse::removeComments(const QString &text)
 {
-    int from = 0;
-    for (;;) {
-        const int open = text.indexOf(QLatin1String("/*"), from);
-        if (open < 0)
-            return text;
-        // Start after the opener so that "/*/" does not close itself.
-        int close = text.indexOf(QLatin1String("*/"), open + 2);
-        if (close < 0)
-            close = text.size();
-        text.remove(open, close - open + 2);
-        // Nothing before the opener held "/*", but the text joined around
-        // the removed comment may form one starting a character earlier.
-        from = qMax(0, open - 1);
+    QString kept;
+    kept.reserve(text.size());
+    int at = 0;
+    while (at < text.size()) {
+        if (text.at(at) == QLatin1Char('*') && kept.endsWith(QLatin1Char('/'))) {
+            kept.chop(1);
+            // The closer is searched after the opener, so "/*/" does not
+            // close itself; an unclosed comment runs to the end.
+            const int close = text.indexOf(QLatin1String("*/"), at + 1);
+            if (close < 0)
+                break;
+            at = close + 2;
+            continue;
+        }
+        kept.append(text.at(at));
+        ++at;
     }
+    return kept;
 }
 
 bool TessoraStyleSheetParse::parseRule(const QString &ruleText,

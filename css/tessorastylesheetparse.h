@@ -62,7 +62,7 @@ private:
     void store(const QString &key, const CssValue &record);
     bool refuse(const QString &message);
 
-    static QString removeComments(QString text);
+    static QString removeComments(const QString &text);
     static QString removePseudoClasses(QString selector);
     static QString removeIds(const QString &selector);
     static QString removeClasses(const QString &selector);

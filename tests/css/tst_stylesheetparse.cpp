@@ -2,6 +2,8 @@
 #include "testregistry.h"
 
 #include <QColor>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 // Rule splitting, comments, the failure messages and selector validation.
@@ -17,10 +19,29 @@ private slots:
     void rulesOutliveParser();
     void selectors_data();
     void selectors();
+    void commentsMatchRepeatedCutting();
+    void longInputsStayLinear_data();
+    void longInputsStayLinear();
 
 private:
     static QStringList selectorsOf(const TessoraStyleSheetParse &parser);
+    static QString cutComments(QString text);
 };
+
+// Comment removal as first described: cut the first comment out of the
+// whole text and search again from the start, until none is left.
+QString TestStyleSheetParse::cutComments(QString text)
+{
+    for (;;) {
+        const int open = text.indexOf(QLatin1String("/*"));
+        if (open < 0)
+            return text;
+        int close = text.indexOf(QLatin1String("*/"), open + 2);
+        if (close < 0)
+            close = text.size();
+        text.remove(open, close - open + 2);
+    }
+}
 
 QStringList TestStyleSheetParse::selectorsOf(const TessoraStyleSheetParse &parser)
 {
@@ -193,6 +214,53 @@ void TestStyleSheetParse::selectors()
         QCOMPARE(selectorsOf(parser), QStringList{selector.trimmed()});
     else
         QCOMPARE(parser.errorMessage, message);
+}
+
+void TestStyleSheetParse::commentsMatchRepeatedCutting()
+{
+    const QStringList tokens{QStringLiteral("/"), QStringLiteral("*"), QStringLiteral("p"),
+                             QStringLiteral("{color:red}"), QStringLiteral(" "), QStringLiteral(",h1")};
+    QRandomGenerator random(20261214);
+    for (int round = 0; round < 5000; ++round) {
+        QString sheet;
+        const int length = random.bounded(1, 24);
+        for (int i = 0; i < length; ++i)
+            sheet += tokens.at(random.bounded(tokens.size()));
+
+        const TessoraStyleSheetParse parsed(sheet);
+        const TessoraStyleSheetParse reference(cutComments(sheet));
+        QVERIFY2(parsed.valid == reference.valid, qPrintable(sheet));
+        QVERIFY2(parsed.errorMessage == reference.errorMessage, qPrintable(sheet));
+        QVERIFY2(selectorsOf(parsed) == selectorsOf(reference), qPrintable(sheet));
+    }
+}
+
+void TestStyleSheetParse::longInputsStayLinear_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QStringList>("selectors");
+
+    QTest::newRow("many comments") << QStringLiteral("/**/").repeated(200000) + QStringLiteral("p{color:red}")
+                                   << QStringList{QStringLiteral("p")};
+    QTest::newRow("long pseudo-class chain")
+        << QStringLiteral("a") + QStringLiteral(":hover").repeated(200000) + QStringLiteral("{color:red}")
+        << QStringList{QStringLiteral("a") + QStringLiteral(":hover").repeated(200000)};
+    QTest::newRow("many rules") << QStringLiteral("p{width:1px}").repeated(20000)
+                                << QStringList(QVector<QString>(20000, QStringLiteral("p")).toList());
+}
+
+// Help pages are parsed while the help window loads; no sheet may stall it.
+void TestStyleSheetParse::longInputsStayLinear()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QStringList, selectors);
+
+    QElapsedTimer timer;
+    timer.start();
+    const TessoraStyleSheetParse parser(sheet);
+    QVERIFY(parser.valid);
+    QCOMPARE(selectorsOf(parser), selectors);
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 }
 
 TESSORA_TEST(TestStyleSheetParse)
