@@ -1,6 +1,8 @@
 #include "byteordermarkdialog.h"
 #include "ui_byteordermarkdialog.h"
 
+#include "fittotext.h"
+
 #include <QDebug>
 
 ByteOrderMarkDialog::ByteOrderMarkDialog(const QByteArray &readCodecName, const QByteArray &bomCodecName, QWidget *parent)
@@ -14,6 +16,7 @@ ByteOrderMarkDialog::ByteOrderMarkDialog(const QByteArray &readCodecName, const 
                        "specifying that is encoded in a ")
         + bom + QStringLiteral(" format. Your current specified read format is ") + read
         + QStringLiteral(". Do you wish to change the read encoding to ") + bom + QStringLiteral("?"));
+    fitToText(this);
 }
 
 ByteOrderMarkDialog::~ByteOrderMarkDialog()
@@ -24,6 +27,7 @@ ByteOrderMarkDialog::~ByteOrderMarkDialog()
 void ByteOrderMarkDialog::setMessageText(const QString &text)
 {
     ui->descrLabel->setText(text);
+    fitToText(this);
 }
 
 bool ByteOrderMarkDialog::alwaysConvert() const

@@ -1,6 +1,8 @@
 #include "newsavecodecdialog.h"
 #include "ui_newsavecodecdialog.h"
 
+#include "fittotext.h"
+
 #include <QMessageBox>
 
 NewSaveCodecDialog::NewSaveCodecDialog(const QString &currentCodec, QWidget *parent)
@@ -8,6 +10,7 @@ NewSaveCodecDialog::NewSaveCodecDialog(const QString &currentCodec, QWidget *par
 {
     ui->setupUi(this);
     ui->currentRadioButton->setText(QStringLiteral("Use the current encoding of ") + currentCodec);
+    fitToText(this);
 }
 
 NewSaveCodecDialog::~NewSaveCodecDialog()

@@ -1,6 +1,8 @@
 #include "saveascodecconflictdialog.h"
 #include "ui_saveascodecconflictdialog.h"
 
+#include "fittotext.h"
+
 SaveasCodecConflictDialog::SaveasCodecConflictDialog(const QString &readCodec, const QString &writeCodec, QWidget *parent)
     : QDialog(parent), ui(new Ui::SaveasCodecConflictDialog)
 {
@@ -13,6 +15,7 @@ SaveasCodecConflictDialog::SaveasCodecConflictDialog(const QString &readCodec, c
         + QStringLiteral("</b>. Please choose one of the options below to continue.")
         + QStringLiteral(" Selecting the convert option will write the text file using the <b>") + write
         + QStringLiteral("</b> encoding.") + QStringLiteral("</p>"));
+    fitToText(this);
 }
 
 SaveasCodecConflictDialog::~SaveasCodecConflictDialog()

@@ -1,6 +1,8 @@
 #include "savecodecconflictdialog.h"
 #include "ui_savecodecconflictdialog.h"
 
+#include "fittotext.h"
+
 SaveCodecConflictDialog::SaveCodecConflictDialog(const QString &readCodec, const QString &writeCodec, QWidget *parent)
     : QDialog(parent), ui(new Ui::SaveCodecConflictDialog)
 {
@@ -10,6 +12,7 @@ SaveCodecConflictDialog::SaveCodecConflictDialog(const QString &readCodec, const
         + writeCodec.toHtmlEscaped() + QStringLiteral("</b> differs from the ")
         + QStringLiteral("read text file encoding of <b>") + readCodec.toHtmlEscaped()
         + QStringLiteral("</b>. Please choose one of the actions below to continue."));
+    fitToText(this);
 }
 
 SaveCodecConflictDialog::~SaveCodecConflictDialog()

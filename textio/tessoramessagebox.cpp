@@ -1,6 +1,8 @@
 #include "tessoramessagebox.h"
 #include "ui_tessoramessagebox.h"
 
+#include "fittotext.h"
+
 #include <QPixmap>
 
 namespace {
@@ -31,6 +33,7 @@ void TessoraMessageBox::setIconPixmap(const QPixmap &pixmap)
 void TessoraMessageBox::setMessageText(const QString &text)
 {
     ui->messageLabel->setText(text);
+    fitToText(this);
 }
 
 bool TessoraMessageBox::showAgain() const

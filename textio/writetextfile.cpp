@@ -133,7 +133,7 @@ QString lossyWriteText(const QTextCodec *codec, const QString &text)
             : character.at(0).unicode();
         const QString shown = character.at(0).isSurrogate() && bad.length == 1
             ? QString() : QStringLiteral("\"") + character.toHtmlEscaped() + QStringLiteral("\" ");
-        where = QStringLiteral(" The first is ") + shown + QStringLiteral("(U+")
+        where = QStringLiteral(" The first one that cannot be written is ") + shown + QStringLiteral("(U+")
             + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
             + QStringLiteral(") on line ") + QString::number(bad.line) + QStringLiteral(".");
     }

@@ -7,6 +7,7 @@
 #include "tessoramessagebox.h"
 #include "testregistry.h"
 #include "writefailuredialog.h"
+#include "writetextfile.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -308,6 +309,24 @@ void TestTextioDialogs::screenshots()
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(dialog->grab().save(folder + QLatin1Char('/') + kind + QStringLiteral(".png")));
     }
+
+    // The writer's own message boxes, caught while they are up.
+    ModalDriver driver;
+    const auto grabAs = [&folder](const QString &name, const QString &button) {
+        return [folder, name, button](QWidget *window) {
+            window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+            ModalDriver::clickButtonIn(window, button);
+        };
+    };
+    driver.handle(grabAs(QStringLiteral("Utf8ByteOrderMarkQuestion"), QStringLiteral("Cancel")));
+    driver.handle(grabAs(QStringLiteral("UnencodableWarning"), QStringLiteral("Cancel")));
+    WriteTextFile writer;
+    writer.fileName = folder + QStringLiteral("/never-written.txt");
+    writer.text = QStringLiteral("Za\u017C\u00F3\u0142\u0107");
+    QVERIFY(!writer.write());
+    writer.codec = "ISO-8859-1";
+    QVERIFY(!writer.write());
+    QVERIFY(driver.unanswered().isEmpty());
 }
 
 TESSORA_TEST(TestTextioDialogs)
