@@ -1,4 +1,5 @@
 #include "csstables.h"
+#include "tessorartfeditdata.h"
 #include "testregistry.h"
 
 #include <QColor>
@@ -353,15 +354,10 @@ void TestCssTables::colorMatchesQt()
 
 void TestCssTables::elementAttributeKeys()
 {
-    // The element names of the renderer's element id table.
-    const QStringList elementNames = {
-        "body", "a", "em", "i", "big", "small", "strong", "b", "cite", "address",
-        "var", "dfn", "h1", "h2", "h3", "h4", "h5", "h6", "p", "center",
-        "font", "ul", "ol", "li", "code", "tt", "kbd", "samp", "img", "br",
-        "hr", "sub", "sup", "pre", "blockquote", "div", "span", "dl", "dt", "dd",
-        "u", "s", "table", "tr", "td", "th", "thead", "tbody", "tfoot", "caption"};
+    // The attribute table describes exactly the elements the renderer knows.
     QStringList keys = CssTables::elementAttributes().keys();
-    QStringList expected = elementNames;
+    QStringList expected = TessoraRTFEditData::elementIds().keys();
+    QCOMPARE(keys.size(), 50);
     keys.sort();
     expected.sort();
     QCOMPARE(keys, expected);
