@@ -15,6 +15,8 @@ class TestCssValues : public QObject
 private slots:
     void declarations_data();
     void declarations();
+    void refusedWithoutMessage_data();
+    void refusedWithoutMessage();
     void shorthandsKeepTheirName_data();
     void shorthandsKeepTheirName();
     void parseColor_data();
@@ -119,6 +121,29 @@ void TestCssValues::declarations_data()
         "The property border-top-width has invalid values of -2px", nothing);
     row("border-top-width nan", "border-top-width: nanpt",
         "The property border-top-width has invalid values of nanpt", nothing);
+    row("border colour and width", "border: red 2pt", ok,
+        {"border-bottom-color=color:#ff0000", "border-bottom-width=text:2pt", "border-left-color=color:#ff0000",
+         "border-left-width=text:2pt", "border-right-color=color:#ff0000", "border-right-width=text:2pt",
+         "border-top-color=color:#ff0000", "border-top-width=text:2pt"});
+    row("border two blanks", "border: 1px  solid", "The border property value 1px  solid is invalid",
+        {"border-bottom-width=text:1px", "border-left-width=text:1px", "border-right-width=text:1px",
+         "border-top-width=text:1px"});
+    row("border-right no unit", "border-right: 2", "The property border-right has invalid values of 2", nothing);
+    row("border-top-color none", "border-top-color: none",
+        "The property border-top-color has invalid values of none", nothing);
+    row("border-width sides", "border-width: thin 2px", ok,
+        {"border-bottom-width=text:thin", "border-left-width=text:2px", "border-right-width=text:2px",
+         "border-top-width=text:thin"});
+    row("border-width fourth negative", "border-width: 1px 2px 3px -4px",
+        "The property border-width has invalid values of 1px 2px 3px -4px",
+        {"border-bottom-width=text:3px", "border-right-width=text:2px", "border-top-width=text:1px"});
+    row("border-color transparent", "border-color: transparent #ff0000", ok,
+        {"border-bottom-color=text:transparent", "border-left-color=color:#ff0000",
+         "border-right-color=color:#ff0000", "border-top-color=text:transparent"});
+    row("border-color empty", "border-color:", "The property border-color has  no values", nothing);
+    row("border-style empty", "border-style:", "The property border-style has no values", nothing);
+    row("border-style wavy", "border-style: solid dotted dashed wavy",
+        "The property border-style has invalid values of solid dotted dashed wavy", nothing);
     row("border-color three", "border-color: #ff0000 #0000ff #008000", ok,
         {"border-bottom-color=color:#008000", "border-left-color=color:#0000ff",
          "border-right-color=color:#0000ff", "border-top-color=color:#ff0000"});
@@ -154,6 +179,10 @@ void TestCssValues::declarations_data()
     row("margin-top no unit", "margin-top: 0", "The property margin-top has  an invalid value of 0", nothing);
     row("margin-left negative", "margin-left: -5px", "The property margin-left has an invalid value of -5px",
         nothing);
+    row("padding unit twice", "padding: 5px%", "The property padding has invalid values of 5px%", nothing);
+    row("padding auto", "padding: auto", "The property padding has invalid values of auto", nothing);
+    row("margin keyword and length", "margin: inherit 3px", ok,
+        {"margin-bottom=text:inherit", "margin-left=text:3px", "margin-right=text:3px", "margin-top=text:inherit"});
     row("padding empty", "padding:", "The padding property has no values", nothing);
 
     // size, float, vertical alignment
@@ -165,6 +194,9 @@ void TestCssValues::declarations_data()
     row("width inf", "width: infpx", "The property width has  an invalid value of infpx", nothing);
     row("height inf percent", "height: inf%", "The property height has an invalid value of inf%", nothing);
     row("vertical-align em", "vertical-align: 1em", "The property vertical-align has invalid values of 1em",
+        nothing);
+    row("height unit twice", "height: 5px%", "The property height has an invalid value of 5px%", nothing);
+    row("width placeholder", "width: <length>px", "The property width has  an invalid value of <length>px",
         nothing);
     row("float", "float: None", ok, {"float=text:none"});
     row("float center", "float: center", "The property float has an invalid value of center", nothing);
@@ -241,6 +273,27 @@ void TestCssValues::declarations()
     QCOMPARE(parser.valid, message.isEmpty());
     QCOMPARE(parser.errorMessage, message);
     QCOMPARE(describe(parser.declarations), stored);
+}
+
+// A few border-width refusals set no message; the sheet must still be
+// invalid and nothing stored.
+void TestCssValues::refusedWithoutMessage_data()
+{
+    QTest::addColumn<QString>("declaration");
+
+    QTest::newRow("negative width") << "border-width: -1px";
+    QTest::newRow("infinite width") << "border-width: infpx";
+    QTest::newRow("five widths") << "border-width: 1px 1px 1px 1px 1px";
+}
+
+void TestCssValues::refusedWithoutMessage()
+{
+    QFETCH(QString, declaration);
+
+    const TessoraStyleSheetParse parser(QStringLiteral("p{") + declaration + QStringLiteral("}"));
+    QVERIFY(!parser.valid);
+    QVERIFY(parser.errorMessage.isEmpty());
+    QVERIFY(parser.declarations.isEmpty());
 }
 
 void TestCssValues::shorthandsKeepTheirName_data()
