@@ -7,14 +7,12 @@ SaveasCodecConflictDialog::SaveasCodecConflictDialog(const QString &readCodec, c
     : QDialog(parent), ui(new Ui::SaveasCodecConflictDialog)
 {
     ui->setupUi(this);
-    const QString write = writeCodec.toHtmlEscaped();
     ui->contentLabel->setText(
-        QStringLiteral("<p style=\"font-size:12pt;\">The write text file encoding of <b>") + write
-        + QStringLiteral("</b> differs from the ") + QStringLiteral("last read text file encoding of <b>")
-        + readCodec.toHtmlEscaped()
-        + QStringLiteral("</b>. Please choose one of the options below to continue.")
-        + QStringLiteral(" Selecting the convert option will write the text file using the <b>") + write
-        + QStringLiteral("</b> encoding.") + QStringLiteral("</p>"));
+        QStringLiteral("<p style=\"font-size:12pt;\">The write text file encoding of <b>%1</b> differs from the "
+                       "last read text file encoding of <b>%2</b>. Please choose one of the options below to "
+                       "continue. Selecting the convert option will write the text file using the <b>%1</b> "
+                       "encoding.</p>")
+            .arg(writeCodec.toHtmlEscaped(), readCodec.toHtmlEscaped()));
     fitToText(this);
 }
 

@@ -8,10 +8,9 @@ SaveCodecConflictDialog::SaveCodecConflictDialog(const QString &readCodec, const
 {
     ui->setupUi(this);
     ui->contentLabel->setText(
-        QStringLiteral("<p style=\"font-size:12pt;\">The write text file encoding of <b>")
-        + writeCodec.toHtmlEscaped() + QStringLiteral("</b> differs from the ")
-        + QStringLiteral("read text file encoding of <b>") + readCodec.toHtmlEscaped()
-        + QStringLiteral("</b>. Please choose one of the actions below to continue."));
+        QStringLiteral("<p style=\"font-size:12pt;\">The write text file encoding of <b>%1</b> differs from the "
+                       "read text file encoding of <b>%2</b>. Please choose one of the actions below to continue.")
+            .arg(writeCodec.toHtmlEscaped(), readCodec.toHtmlEscaped()));
     fitToText(this);
 }
 

@@ -1,0 +1,225 @@
+// Measures the text file reader and writer against the least work that Qt
+// needs for the same job, on large files in several encodings:
+//   read floor:  QFile::readAll + QTextCodec::toUnicode
+//   write floor: QTextCodec::fromUnicode + one QFile::write
+// Each figure is the best of several runs. Peak memory is the growth of the
+// resident set during the reader's run, as a multiple of the file size.
+//
+//   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]
+#include "readtextfile.h"
+#include "writetextfile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+struct Sample
+{
+    const char *label;
+    QByteArray codec;
+    QString paragraph;
+    bool withMark;
+};
+
+QList<Sample> samples()
+{
+    const QString ascii = QStringLiteral(
+        "The quick brown fox jumps over the lazy dog while the editor keeps every byte of the file.\n"
+        "Plain text in a plain file, with numbers 0123456789 and punctuation (like this); fine.\n");
+    const QString latin = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln, fa\u00E7ade \u20AC 12, \u201Cquoted\u201D "
+                                         "na\u00EFve \u2014 caf\u00E9 cr\u00E8me br\u00FBl\u00E9e.\n");
+    const QString mixed = latin
+        + QStringLiteral("\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 \u03A7\u03B1\u03AF\u03C1\u03B5\u03C4\u03B5 "
+                         "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 \u4E2D\u6587 \u0645\u0631\u062D\u0628\u0627 ")
+        + QString::fromUcs4(U"\U0001F600\n");
+    const QString japanese = QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3001"
+                                            "\u3072\u3089\u304C\u306A\u3068\u30AB\u30BF\u30AB\u30CA\u3002 ASCII 123\n");
+    return {
+        {"UTF-8, mostly ASCII", "UTF-8", ascii.repeated(40) + latin, false},
+        {"UTF-8, mixed scripts", "UTF-8", mixed, false},
+        {"UTF-16LE", "UTF-16LE", mixed, true},
+        {"windows-1252", "windows-1252", latin, false},
+        {"Shift_JIS", "Shift_JIS", japanese, false},
+    };
+}
+
+qint64 kilobytesOf(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Resets the kernel's peak resident set size so that the next phase's peak
+// can be read on its own.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+struct Timing
+{
+    double seconds = 1e300;
+    qint64 peakBytes = 0;
+};
+
+Timing once(const std::function<void()> &work)
+{
+    resetPeak();
+    const qint64 before = kilobytesOf("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    Timing timing;
+    timing.seconds = timer.nsecsElapsed() / 1e9;
+    timing.peakBytes = (kilobytesOf("VmHWM:") - before) * 1024;
+    return timing;
+}
+
+// Runs the floor and the subject in turns, so that drift in the machine's
+// speed hits both alike, and keeps the best time and the largest peak of each.
+QPair<Timing, Timing> compare(int runs, const std::function<void()> &floor, const std::function<void()> &subject)
+{
+    QPair<Timing, Timing> best;
+    for (int i = 0; i < runs; ++i) {
+        for (auto [work, result] : {qMakePair(&floor, &best.first), qMakePair(&subject, &best.second)}) {
+            const Timing timing = once(*work);
+            result->seconds = qMin(result->seconds, timing.seconds);
+            result->peakBytes = qMax(result->peakBytes, timing.peakBytes);
+        }
+    }
+    return best;
+}
+
+QByteArray markOf(const QTextCodec *codec)
+{
+    QTextCodec::ConverterState state;
+    const QChar mark(QChar::ByteOrderMark);
+    return codec->fromUnicode(&mark, 1, &state);
+}
+
+void writeOrDie(const QString &path, const QByteArray &bytes, bool sync)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    if (sync) {
+        file.flush();
+        ::fsync(file.handle());
+    }
+}
+
+// The writer asks whether a UTF-8 file gets a byte order mark; answer No.
+void answerQuestionsWithNo()
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::No)->click();
+    });
+    timer->start(0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int sizeMb = args.contains(QStringLiteral("--size"))
+        ? args.value(args.indexOf(QStringLiteral("--size")) + 1).toInt() : 100;
+    const int runs = args.contains(QStringLiteral("--runs"))
+        ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt() : 3;
+    const QString base = args.contains(QStringLiteral("--dir"))
+        ? args.value(args.indexOf(QStringLiteral("--dir")) + 1) : QDir::tempPath();
+    QTemporaryDir dir(base + QStringLiteral("/tessora-bench-XXXXXX"));
+    if (!dir.isValid() || sizeMb <= 0 || runs <= 0)
+        qFatal("usage: tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]");
+    answerQuestionsWithNo();
+
+    QTextStream out(stdout);
+    out << "Files of " << sizeMb << " MB in " << base << ", best of " << runs << " runs\n";
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+               .arg(QStringLiteral("file"), -22).arg(QStringLiteral("read s"), 7).arg(QStringLiteral("floor"), 7)
+               .arg(QStringLiteral("ratio"), 6).arg(QStringLiteral("peak"), 6).arg(QStringLiteral("write s"), 8)
+               .arg(QStringLiteral("floor"), 7).arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("ratio to floor+fsync"), 21);
+    out.flush();
+
+    for (const Sample &sample : samples()) {
+        const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
+        const qint64 target = qint64(sizeMb) * 1024 * 1024;
+        const QByteArray unit = codec->fromUnicode(sample.paragraph);
+        QString text = sample.paragraph.repeated(int(target / unit.size()) + 1);
+        QByteArray bytes = codec->fromUnicode(text);
+        if (sample.withMark)
+            bytes.prepend(markOf(codec));
+        const QString path = dir.filePath(QStringLiteral("input.txt"));
+        writeOrDie(path, bytes, true);
+        const qint64 fileSize = bytes.size();
+        bytes.clear();
+
+        const auto [readFloor, read] = compare(runs, [&] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray raw = file.readAll();
+            const QString decoded = codec->toUnicode(raw);
+            Q_UNUSED(decoded);
+        }, [&] {
+            ReadTextFile reader(path, sample.codec);
+            if (!reader.read())
+                qFatal("read failed");
+        });
+
+        const QString outPath = dir.filePath(QStringLiteral("output.txt"));
+        const auto writeOnce = [&] {
+            WriteTextFile writer;
+            writer.fileName = outPath;
+            writer.text = text;
+            writer.codec = sample.codec;
+            if (!writer.write())
+                qFatal("write failed");
+        };
+        const Timing writeFloor =
+            compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), false); }, writeOnce).first;
+        const auto [writeFloorSynced, write] =
+            compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), true); }, writeOnce);
+        text.clear();
+        QFile::remove(outPath);
+        QFile::remove(path);
+
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+                   .arg(QString::fromLatin1(sample.label), -22)
+                   .arg(read.seconds, 7, 'f', 3).arg(readFloor.seconds, 7, 'f', 3)
+                   .arg(read.seconds / readFloor.seconds, 6, 'f', 2)
+                   .arg(QString::number(double(read.peakBytes) / fileSize, 'f', 2) + QLatin1Char('x'), 6)
+                   .arg(write.seconds, 8, 'f', 3).arg(writeFloor.seconds, 7, 'f', 3)
+                   .arg(write.seconds / writeFloor.seconds, 6, 'f', 2)
+                   .arg(write.seconds / writeFloorSynced.seconds, 21, 'f', 2);
+        out.flush();
+    }
+    out << "\npeak: growth of the resident set while reading, as a multiple of the file size\n";
+    return 0;
+}
