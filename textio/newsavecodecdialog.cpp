@@ -39,5 +39,5 @@ void NewSaveCodecDialog::on_okButton_clicked()
 
 void NewSaveCodecDialog::on_cancelButton_clicked()
 {
-    done(0);
+    done(Cancel);
 }

@@ -23,20 +23,20 @@ SaveasCodecConflictDialog::~SaveasCodecConflictDialog()
 
 void SaveasCodecConflictDialog::on_convertButton_clicked()
 {
-    done(1);
+    done(Convert);
 }
 
 void SaveasCodecConflictDialog::on_equateButton_clicked()
 {
-    done(2);
+    done(Equate);
 }
 
 void SaveasCodecConflictDialog::on_changeButton_clicked()
 {
-    done(3);
+    done(Change);
 }
 
 void SaveasCodecConflictDialog::on_cancelButton_clicked()
 {
-    done(0);
+    done(Cancel);
 }

@@ -21,25 +21,25 @@ SaveCodecConflictDialog::~SaveCodecConflictDialog()
 
 void SaveCodecConflictDialog::on_convertButton_clicked()
 {
-    done(1);
+    done(Convert);
 }
 
 void SaveCodecConflictDialog::on_equateButton_clicked()
 {
-    done(2);
+    done(Equate);
 }
 
 void SaveCodecConflictDialog::on_changeButton_clicked()
 {
-    done(3);
+    done(Change);
 }
 
 void SaveCodecConflictDialog::on_saveasButton_clicked()
 {
-    done(4);
+    done(SaveAs);
 }
 
 void SaveCodecConflictDialog::on_cancelButton_clicked()
 {
-    done(0);
+    done(Cancel);
 }
