@@ -175,7 +175,13 @@ QString MainWindow::fontFamilyStyleSheet(const QFont &font)
 // shows plain text in one upright weight.
 void MainWindow::on_actionFont_triggered()
 {
-    QFont font = QFontDialog::getFont(nullptr, ui->qarnPlainTextEdit->font());
+    const QFont current = ui->qarnPlainTextEdit->font();
+    bool chosen = false;
+    QFont font = QFontDialog::getFont(&chosen, current, nullptr);
+    // Take the editor's font back ourselves: a cancelled dialog does not
+    // always hand back the font it was given.
+    if (!chosen)
+        font = current;
     QFont::insertSubstitutions(font.family(), fontSubstitutes);
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);

@@ -1,7 +1,8 @@
 // Editing tools and character insertion: find and replace, highlight, go to
 // line, case, date and time, the character grids and the HTML entity menu.
 //
-// Only Go To Line works yet; the other commands come with the editing tools.
+// Only Go To Line and the Insert menu's entries work yet; the other commands
+// and the HTML entity menu come with the editing tools.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -22,7 +23,14 @@ void MainWindow::on_actionGo_To_Line_triggered()
     editor->centerCursor();
 }
 
-void MainWindow::createEntityMenu() {}
+// The Insert menu offers the character insertion of the Edit menu and the
+// header and footer of the print options as well.
+void MainWindow::createEntityMenu()
+{
+    ui->menuInsert->addMenu(ui->menuInsert_Character);
+    ui->menuInsert->addAction(ui->actionHeader_Footer);
+}
+
 void MainWindow::addEntityLetterMenus(QMenu *, const QString &) {}
 void MainWindow::insertEntityCharacters(QAction *) {}
 void MainWindow::insertCodePoint(int) {}

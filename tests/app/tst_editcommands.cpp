@@ -237,3 +237,4 @@ void TestEditCommands::fontRestylesEnabledHeader()
 
 TESSORA_TEST(TestEditCommands)
 #include "tst_editcommands.moc"
+

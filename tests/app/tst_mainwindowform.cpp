@@ -145,7 +145,8 @@ void TestMainWindowForm::menuContents_data()
     QTest::newRow("Help") << "menuHelp"
         << QStringList{"actionContent_Search", "actionVideo_Tutorial", "sep", "actionFeedback",
                        "sep", "actionUpdate", "sep", "actionAbout"};
-    QTest::newRow("Insert") << "menuInsert" << QStringList{"actionInsert_Date_Time"};
+    QTest::newRow("Insert") << "menuInsert"
+        << QStringList{"actionInsert_Date_Time", "menuInsert_Character", "actionHeader_Footer"};
 }
 
 void TestMainWindowForm::menuContents()

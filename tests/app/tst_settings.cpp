@@ -55,10 +55,13 @@ void TestSettings::firstRunDefaults()
 {
     MainWindow window;
     MainWindowProbe probe(window);
-    const QByteArray geometry = window.saveGeometry();
-    probe.loadSettings();
-    QVERIFY(!probe.firstSettingsLoad());
-    QCOMPARE(window.saveGeometry(), geometry);
+    // As at start-up: the window is shown before the event loop loads.
+    window.show();
+    const QRect geometry = window.geometry();
+    QTRY_VERIFY(!probe.firstSettingsLoad());
+    // The offscreen platform places a restored window by its frame; only the
+    // size is comparable here.
+    QCOMPARE(window.size(), geometry.size());
     QCOMPARE(probe.marginUnit(), 2);
     QCOMPARE(probe.intMargins(), QList<int>({0, 0, 0, 0}));
     QCOMPARE(probe.floatMargins(), QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
