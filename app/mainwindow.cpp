@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPrinter>
-#include <QTextCodec>
 #include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
