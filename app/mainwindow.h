@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include <functional>
+
 class CloseMessageDialog;
 class FindReplaceDialog;
 class QAction;
@@ -152,6 +154,18 @@ private:
     void updateRecentFiles(const QString &path);
     bool checkFileSave();
     void enableTextActions(const QString &text);
+    bool remindReadEncoding();
+    void loadDocument(const QString &text, const QString &path);
+    void forgetRecentFile(const QString &path);
+
+    // Save commands.
+    bool confirmSaveCodec();
+    bool confirmSaveAsCodec();
+    bool saveDocumentAs();
+    bool writeDocument(const QString &fileName);
+    QString documentText() const;
+    void equateWriteCodec();
+    void popUpConvertToMenu();
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
@@ -260,7 +274,16 @@ private:
     // a second Content/Search trigger then must not start another one.
     bool buildingHelpWindow = false;
 
+    // Stand-ins for the file dialogs of Open and Save As (parent, caption,
+    // folder, filter); when empty, the file dialogs are shown.
+    using FileNameChooser = std::function<QString(QWidget *, const QString &, const QString &,
+                                                  const QString &)>;
+    FileNameChooser openFileNameChooser;
+    FileNameChooser saveFileNameChooser;
+
     friend class MainWindowProbe;
+    friend class TestDocuments;
+    friend class TestSaveCommands;
 };
 
 #endif // MAINWINDOW_H

@@ -1,30 +1,90 @@
 // Document commands: New, Open, recent documents, the command-line file,
-// Save, Save As, Exit and closing the window.
-//
-// Only opening the command-line file, Exit and closing work yet; the other
-// commands come with the document commands themselves.
+// Save, Save As with the choice of the write encoding, Exit and closing the
+// window.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "checkfilesavedialog.h"
+#include "newsavecodecdialog.h"
+#include "programstate.h"
+#include "readtextfile.h"
+#include "saveascodecconflictdialog.h"
+#include "savecodecconflictdialog.h"
 #include "tessorahelpmainwindow.h"
+#include "tessoramessagebox.h"
+#include "writetextfile.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
-#include <QTextCodec>
+#include <QFileDialog>
+#include <QMenu>
+#include <QSettings>
+#include <QTextDocument>
+
+namespace {
+
+constexpr int maxRecentFiles = 10;
+const QByteArray noCodec = QByteArrayLiteral("NONE");
+
+// Codec names are C strings: the dialogs show them up to the first NUL.
+QString codecText(const QByteArray &name)
+{
+    return QString::fromLatin1(name.constData());
+}
+
+QString titleFor(const QString &fileName)
+{
+    return MainWindow::tr("Tessora Text Editor: ") + fileName;
+}
+
+QString encodingReminderText(const QByteArray &readCodec, const QByteArray &defaultCodec)
+{
+    QString text = QStringLiteral("<p style=\"font-size:12pt;\">")
+        + QStringLiteral("The text file will be opened with <b>") + codecText(readCodec);
+    if (readCodec == defaultCodec)
+        text += QStringLiteral("</b>")
+            + QStringLiteral(" (locale operating system encoding). If some other encoding such as UTF-8")
+            + QStringLiteral(" is desired");
+    else
+        text += QStringLiteral("</b> encoding")
+            + QStringLiteral(" If some other encoding such as System (locale operating system encoding) is desired");
+    return text
+        + QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
+        + QStringLiteral(" and choose the correct encoding before attempting to open the file.")
+        + QStringLiteral("</p>");
+}
+
+// Moves the mark of one write menu to the entry named `text`, or to the one
+// named `fallback` when no entry has that name.
+void markEntry(QMenu *menu, const QString &text, const QString &fallback, const QIcon &mark)
+{
+    QAction *named = nullptr;
+    QAction *standIn = nullptr;
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *entry : entries) {
+        entry->setIcon(QIcon());
+        if (!named && entry->text() == text)
+            named = entry;
+        if (!standIn && !fallback.isEmpty() && entry->text() == fallback)
+            standIn = entry;
+    }
+    if (QAction *marked = named ? named : standIn)
+        marked->setIcon(mark);
+}
+
+} // namespace
 
 void MainWindow::openFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    ReadTextFile reader(path, readCodec, nullptr);
+    if (!reader.read())
         return;
-    QTextCodec *codec = QTextCodec::codecForName(readCodec);
-    if (!codec)
-        codec = QTextCodec::codecForName("UTF-8");
-    const QString text = codec->toUnicode(file.readAll());
+    const QString text = reader.text();
     ui->qarnPlainTextEdit->setPlainText(text);
     currentFileName = path;
-    setWindowTitle(tr("Tessora Text Editor: ") + currentFileName);
+    setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
 }
 
@@ -47,33 +107,144 @@ void MainWindow::enableTextActions(const QString &text)
     findMatchSelected = false;
 }
 
-void MainWindow::updateRecentFiles(const QString &)
+void MainWindow::loadDocument(const QString &text, const QString &path)
 {
+    ui->qarnPlainTextEdit->setPlainText(text);
+    currentFileName = path;
+    setWindowTitle(titleFor(currentFileName));
+    enableTextActions(text);
+    undoCursorPositions.clear();
+    undoIndex = -1;
+    ignoreWords.clear();
+    updateRecentFiles(currentFileName);
+}
+
+void MainWindow::updateRecentFiles(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QSettings settings;
+    QStringList files = settings.value(recentFilesKey, QStringList()).toStringList();
+    files.removeAll(path);
+    if (QFile::exists(path))
+        files.prepend(path);
+    while (files.size() > maxRecentFiles)
+        files.removeLast();
+
+    // This may run inside the triggered() signal of one of these very entries,
+    // which the menu still uses once the slot returns.
+    const QList<QAction *> entries = recentDocumentsMenu->actions();
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        recentDocumentsMenu->removeAction(entries.at(i));
+        entries.at(i)->deleteLater();
+    }
+    const QString home = QDir::homePath();
+    for (const QString &file : qAsConst(files)) {
+        QString text = file;
+        text.replace(home, QStringLiteral("..."));
+        QAction *entry = new QAction(text, this);
+        entry->setData(file);
+        recentDocumentsMenu->addAction(entry);
+    }
+    settings.setValue(recentFilesKey, files);
+    recentDocumentsMenu->menuAction()->setVisible(!files.isEmpty());
+}
+
+// The menu keeps its entry visible even when this was its last one, until the
+// next rebuild.
+void MainWindow::forgetRecentFile(const QString &path)
+{
+    const QList<QAction *> entries = recentDocumentsMenu->actions();
+    for (QAction *entry : entries) {
+        if (entry->data().toString() == path)
+            recentDocumentsMenu->removeAction(entry);
+    }
+    QSettings settings;
+    QStringList files = settings.value(recentFilesKey, QStringList()).toStringList();
+    files.removeAll(path);
+    settings.setValue(recentFilesKey, files);
 }
 
 bool MainWindow::checkFileSave()
 {
-    return true;
+    if (!documentModified)
+        return true;
+    checkFileSaveDialog dialog(nullptr);
+    switch (dialog.exec()) {
+    case checkFileSaveDialog::Cancel:
+        return false;
+    // A save that was refused, cancelled in its file dialog or failed leaves
+    // the document modified; going on would throw the edits away.
+    case checkFileSaveDialog::Save:
+        on_actionSave_triggered();
+        return !saveCancelled && !documentModified;
+    case checkFileSaveDialog::SaveAs:
+        on_actionSave_as_triggered();
+        return !saveCancelled && !documentModified;
+    default:
+        return true;
+    }
 }
 
-void MainWindow::actionRecentDocumentTriggered(QAction *)
+// True when the open may go on. The reminder can be silenced for the rest of
+// the session.
+bool MainWindow::remindReadEncoding()
 {
+    if (!showEncodingReminder)
+        return true;
+    TessoraMessageBox box(nullptr);
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
+    box.setMessageText(encodingReminderText(readCodec, defaultCodec));
+    if (box.exec() != 1)
+        return false;
+    showEncodingReminder = box.showAgain();
+    return true;
 }
 
 void MainWindow::on_actionNew_triggered()
 {
+    if (!checkFileSave())
+        return;
+    currentFileName.clear();
+    setWindowTitle(tr("Tessora Text Editor: New File"));
+    ui->qarnPlainTextEdit->setPlainText(QString());
+    disableTextActions();
+    headerEnabled = false;
+    footerEnabled = false;
+    lastReadCodec = noCodec;
+    documentModified = false;
+    undoCursorPositions.clear();
+    undoIndex = -1;
+    ignoreWords.clear();
 }
 
 void MainWindow::on_actionOpen_triggered()
 {
+    if (!remindReadEncoding() || !checkFileSave())
+        return;
+    const QString caption = tr("Open File ...");
+    const QString filter = tr("All (*);;HTML Files (*.htm *html *xhtml *.xml);;Text Files (*.txt)");
+    const QString path = openFileNameChooser
+        ? openFileNameChooser(this, caption, QDir::homePath(), filter)
+        : QFileDialog::getOpenFileName(this, caption, QDir::homePath(), filter);
+    // A cancelled file dialog gives an empty path, which the reader refuses.
+    ReadTextFile reader(path, readCodec, nullptr);
+    if (reader.read())
+        loadDocument(reader.text(), path);
 }
 
-void MainWindow::on_actionSave_triggered()
+void MainWindow::actionRecentDocumentTriggered(QAction *action)
 {
-}
-
-void MainWindow::on_actionSave_as_triggered()
-{
+    // The prompt may save, and saving rebuilds this menu: only the path is
+    // kept, not the entry.
+    const QString path = action->data().toString();
+    if (!remindReadEncoding() || !checkFileSave())
+        return;
+    ReadTextFile reader(path, readCodec, nullptr);
+    if (reader.read())
+        loadDocument(reader.text(), path);
+    else
+        forgetRecentFile(path);
 }
 
 void MainWindow::on_actionExit_triggered()
@@ -88,4 +259,146 @@ void MainWindow::closeEvent(QCloseEvent *event)
     deleteHelpWindow();
     if (!checkFileSave())
         event->ignore();
+}
+
+// QMenu::exec() without a position opens at the screen's corner here, far
+// from the document the choice is about.
+void MainWindow::popUpConvertToMenu()
+{
+    const QSize size = convertToMenu->sizeHint();
+    const QPoint centre = mapToGlobal(rect().center());
+    convertToMenu->exec(centre - QPoint(size.width() / 2, size.height() / 2));
+}
+
+// Both write menus carry the mark of the read codec. The locale codec may
+// have no entry of its own, only the " (default)" one.
+void MainWindow::equateWriteCodec()
+{
+    writeCodec = lastReadCodec;
+    const QString text = codecText(writeCodec);
+    const QString fallback = writeCodec == localeCodec
+        ? codecText(localeCodec) + QStringLiteral(" (default)") : QString();
+    const QIcon mark(currentSelectionPixmap);
+    markEntry(ui->menuWrite_File_Encoding, text, fallback, mark);
+    markEntry(convertToMenu, text, fallback, mark);
+}
+
+// True when Save may write. The SAVE AS choice hands the whole save over to
+// Save As; Save then writes nothing itself, whatever Save As did, and
+// saveCancelled tells whether Save As saved.
+bool MainWindow::confirmSaveCodec()
+{
+    saveCancelled = false;
+    if (lastReadCodec == noCodec) {
+        popUpConvertToMenu();
+        return true;
+    }
+    if (lastReadCodec == writeCodec)
+        return true;
+    SaveCodecConflictDialog dialog(codecText(lastReadCodec), codecText(writeCodec), nullptr);
+    switch (dialog.exec()) {
+    case SaveCodecConflictDialog::Convert:
+        return true;
+    case SaveCodecConflictDialog::Equate:
+        equateWriteCodec();
+        return true;
+    case SaveCodecConflictDialog::Change:
+        popUpConvertToMenu();
+        return true;
+    case SaveCodecConflictDialog::SaveAs:
+        saveCancelled = !saveDocumentAs();
+        return false;
+    default:
+        saveCancelled = true;
+        return false;
+    }
+}
+
+bool MainWindow::confirmSaveAsCodec()
+{
+    if (lastReadCodec == noCodec) {
+        NewSaveCodecDialog dialog(codecText(writeCodec), nullptr);
+        switch (dialog.exec()) {
+        case NewSaveCodecDialog::UseCurrent:
+            return true;
+        case NewSaveCodecDialog::ChooseOther:
+            popUpConvertToMenu();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (lastReadCodec == writeCodec)
+        return true;
+    SaveasCodecConflictDialog dialog(codecText(lastReadCodec), codecText(writeCodec), nullptr);
+    switch (dialog.exec()) {
+    case SaveasCodecConflictDialog::Convert:
+        return true;
+    case SaveasCodecConflictDialog::Equate:
+        equateWriteCodec();
+        return true;
+    case SaveasCodecConflictDialog::Change:
+        popUpConvertToMenu();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// toPlainText() would turn every no-break space into a space and every line
+// separator into a line feed, so saving would change the document. Block
+// breaks are the only separators the editor adds itself.
+QString MainWindow::documentText() const
+{
+    QString text = ui->qarnPlainTextEdit->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+bool MainWindow::writeDocument(const QString &fileName)
+{
+    WriteTextFile writer(nullptr);
+    writer.codec = writeCodec;
+    writer.text = documentText();
+    writer.fileName = fileName;
+    if (!writer.write())
+        return false;
+    ui->qarnPlainTextEdit->document()->setModified(false);
+    documentModified = false;
+    return true;
+}
+
+void MainWindow::on_actionSave_triggered()
+{
+    if (currentFileName.isEmpty()) {
+        saveDocumentAs();
+        return;
+    }
+    if (confirmSaveCodec() && writeDocument(currentFileName))
+        updateRecentFiles(currentFileName);
+}
+
+void MainWindow::on_actionSave_as_triggered()
+{
+    saveDocumentAs();
+}
+
+// True when the document was written under the chosen name.
+bool MainWindow::saveDocumentAs()
+{
+    saveCancelled = !confirmSaveAsCodec();
+    if (saveCancelled)
+        return false;
+    const QString caption = tr("Save As ...");
+    const QString filter = tr("All (*);;Text Files (*.txt)");
+    const QString fileName = saveFileNameChooser
+        ? saveFileNameChooser(this, caption, QDir::homePath(), filter)
+        : QFileDialog::getSaveFileName(this, caption, QDir::homePath(), filter);
+    // A cancelled file dialog gives an empty name, which the writer refuses.
+    if (!writeDocument(fileName))
+        return false;
+    currentFileName = fileName;
+    setWindowTitle(titleFor(currentFileName));
+    updateRecentFiles(currentFileName);
+    return true;
 }

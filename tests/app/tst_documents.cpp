@@ -1,0 +1,577 @@
+#include "apptestsupport.h"
+#include "checkfilesavedialog.h"
+#include "mainwindowprobe.h"
+#include "modaldriver.h"
+#include "programstate.h"
+#include "tessorahelpmainwindow.h"
+#include "testregistry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// New, Open, the recent documents, the command-line file, closing, and the
+// unsaved-changes prompt in front of each of them.
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveRequestCodes_data();
+    void saveRequestCodes();
+    void promptGuardsUnsavedText_data();
+    void promptGuardsUnsavedText();
+    void unmodifiedDocumentAsksNothing();
+
+    void reminderEndings_data();
+    void reminderEndings();
+    void reminderSilencedForSession();
+
+    void newKeepsCodecsAndRecentList();
+    void openLoadsDocument();
+    void cancelledOpenKeepsModifiedText();
+    void commandLineOpenNotRecorded();
+
+    void recentListKeepsTenNewestFirst();
+    void recentEntryShowsHomeAsDots();
+    void failedRecentEntryForgotten_data();
+    void failedRecentEntryForgotten();
+    void recentEntryOutlivesItsOwnTrigger();
+
+    void closeRemovesHelpWindowEvenWhenCancelled();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
+    void loadModifiedDocument();
+    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
+    QStringList storedRecentFiles() const;
+    QStringList recentMenuTexts() const;
+    static void expectAnswered(const ModalDriver &driver);
+
+    QTemporaryDir *folder = nullptr;
+    MainWindow *window = nullptr;
+    QStringList offeredOpenNames;
+    QStringList offeredSaveNames;
+    int openDialogs = 0;
+};
+
+namespace {
+
+const QByteArray latin1 = QByteArrayLiteral("ISO-8859-1");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+void TestDocuments::initTestCase()
+{
+    useProgramSettings();
+}
+
+// Every window starts from an empty settings store; its settings are loaded
+// at once so that their deferred loading cannot refill the recent menu in
+// the middle of a test.
+void TestDocuments::init()
+{
+    QSettings().clear();
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    window = new MainWindow;
+    QCoreApplication::processEvents();
+    offeredOpenNames.clear();
+    offeredSaveNames.clear();
+    openDialogs = 0;
+    window->openFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
+        ++openDialogs;
+        return offeredOpenNames.isEmpty() ? QString() : offeredOpenNames.takeFirst();
+    };
+    window->saveFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
+        return offeredSaveNames.isEmpty() ? QString() : offeredSaveNames.takeFirst();
+    };
+}
+
+void TestDocuments::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete folder;
+    folder = nullptr;
+}
+
+QString TestDocuments::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = QDir(folder->path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// A Latin-1 document read and written as Latin-1, so saving asks neither an
+// encoding nor a byte order mark question; then edited.
+void TestDocuments::loadModifiedDocument()
+{
+    window->setReadCodec(latin1);
+    window->setWriteCodec(latin1);
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("docs")));
+    window->openFile(writeFile(QStringLiteral("docs/doc.txt"), "old\n"));
+    editor()->textCursor().insertText(QStringLiteral("edited "));
+    QVERIFY(window->documentModified);
+}
+
+QStringList TestDocuments::storedRecentFiles() const
+{
+    return QSettings().value(recentFilesKey).toStringList();
+}
+
+QStringList TestDocuments::recentMenuTexts() const
+{
+    QStringList texts;
+    for (const QAction *entry : window->recentDocumentsMenu->actions())
+        texts << entry->text();
+    return texts;
+}
+
+void TestDocuments::expectAnswered(const ModalDriver &driver)
+{
+    QVERIFY2(driver.unanswered().isEmpty(), qPrintable(driver.unanswered().join(", ")));
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+}
+
+void TestDocuments::saveRequestCodes_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("code");
+    // The button object names do not follow the codes.
+    QTest::newRow("Save") << QStringLiteral("pushButton_3") << 1;
+    QTest::newRow("Save as") << QStringLiteral("pushButton_2") << 2;
+    QTest::newRow("Discard") << QStringLiteral("pushButton_4") << 3;
+    QTest::newRow("Cancel") << QStringLiteral("pushButton") << 0;
+    QTest::newRow("Escape") << QString() << 0;
+}
+
+void TestDocuments::saveRequestCodes()
+{
+    QFETCH(QString, button);
+    QFETCH(int, code);
+    checkFileSaveDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Save Request Dialog"));
+    if (!button.isEmpty())
+        QCOMPARE(dialog.findChild<QAbstractButton *>(button)->text(),
+                 QString::fromUtf8(QTest::currentDataTag()));
+    ModalDriver driver;
+    if (button.isEmpty())
+        driver.pressEscape();
+    else
+        driver.clickButton(button);
+    QCOMPARE(dialog.exec(), code);
+    expectAnswered(driver);
+}
+
+// After each answer of the prompt, either the command went on (the old text
+// is gone) or the edited text is still there, unsaved and marked modified.
+void TestDocuments::promptGuardsUnsavedText_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("writeCodec");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("saveAsName");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<QByteArray>("docOnDisk");
+
+    struct Row
+    {
+        const char *name;
+        QByteArray writeCodec;
+        QStringList answers;
+        QString saveAsName;
+        bool goesOn;
+        QByteArray docOnDisk;
+    };
+    const QByteArray old = "old\n";
+    const QByteArray edited = "edited old\n";
+    const Row rows[] = {
+        {"Cancel", latin1, {"Cancel"}, QString(), false, old},
+        {"Discard", latin1, {"Discard"}, QString(), true, old},
+        {"Save", latin1, {"Save"}, QString(), true, edited},
+        {"Save write fails", latin1, {"Save", "OK"}, QString(), false, "<missing>"},
+        {"Save as", latin1, {"Save as"}, "copy.txt", true, old},
+        {"Save as, file dialog cancelled", latin1, {"Save as"}, QString(), false, old},
+        {"Save as, write fails", latin1, {"Save as", "OK"}, "no/such/folder.txt", false, old},
+        {"Save, encoding refused", "UTF-16BE", {"Save", "CANCEL"}, QString(), false, old},
+        {"Save, SAVE AS refused", "UTF-16BE", {"Save", "SAVE AS", "CANCEL"}, QString(), false, old},
+        {"Save, SAVE AS file dialog cancelled", "UTF-16BE", {"Save", "SAVE AS", "CONVERT"}, QString(),
+         false, old},
+    };
+    for (const char *command : {"new", "open", "close"}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s: %s", command, row.name)
+                << QString::fromLatin1(command) << row.writeCodec << row.answers << row.saveAsName
+                << row.goesOn << row.docOnDisk;
+        }
+    }
+}
+
+void TestDocuments::promptGuardsUnsavedText()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, writeCodec);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, saveAsName);
+    QFETCH(bool, goesOn);
+    QFETCH(QByteArray, docOnDisk);
+
+    loadModifiedDocument();
+    window->setWriteCodec(writeCodec);
+    window->showEncodingReminder = false;
+    const QString docPath = window->currentFileName;
+    // A file in a folder that no longer exists cannot be written.
+    if (docOnDisk == "<missing>")
+        QVERIFY(QFileInfo(docPath).dir().removeRecursively());
+    if (!saveAsName.isEmpty())
+        offeredSaveNames << QDir(folder->path()).filePath(saveAsName);
+    offeredOpenNames << writeFile(QStringLiteral("other.txt"), "other");
+
+    ModalDriver driver;
+    for (const QString &answer : qAsConst(answers))
+        driver.clickButton(answer);
+    bool closed = false;
+    if (command == QLatin1String("new"))
+        window->on_actionNew_triggered();
+    else if (command == QLatin1String("open"))
+        window->on_actionOpen_triggered();
+    else
+        closed = window->close();
+    expectAnswered(driver);
+
+    const QString text = editor()->toPlainText();
+    if (goesOn) {
+        if (command == QLatin1String("new"))
+            QCOMPARE(text, QString());
+        else if (command == QLatin1String("open"))
+            QCOMPARE(text, QStringLiteral("other"));
+        else
+            QVERIFY(closed);
+    } else {
+        QCOMPARE(text, QStringLiteral("edited old\n"));
+        QVERIFY(window->documentModified);
+        QVERIFY(!closed);
+        QCOMPARE(openDialogs, 0);
+    }
+    QCOMPARE(fileBytes(docPath), docOnDisk);
+}
+
+void TestDocuments::unmodifiedDocumentAsksNothing()
+{
+    window->showEncodingReminder = false;
+    window->setReadCodec(latin1);
+    offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
+    ModalDriver driver;
+    window->on_actionOpen_triggered();
+    window->on_actionNew_triggered();
+    QCOMPARE(editor()->toPlainText(), QString());
+    window->on_actionOpen_triggered();
+    window->recentDocumentsMenu->actions().last()->trigger();
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("a"));
+    QVERIFY(window->close());
+    expectAnswered(driver);
+}
+
+void TestDocuments::reminderEndings_data()
+{
+    QTest::addColumn<QByteArray>("readCodec");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("ending");
+
+    const QByteArray locale = QTextCodec::codecForLocale()->name();
+    const QString localeEnding = QStringLiteral(
+        "<b>%1</b> (locale operating system encoding). If some other encoding such as UTF-8 is "
+        "desired then cancel opening the text file and select the menu item<br /><b>File->Read File "
+        "Encoding</b><br /> and choose the correct encoding before attempting to open the file.</p>")
+                                     .arg(QString::fromLatin1(locale));
+    const QString otherEnding = QStringLiteral(
+        "<b>ISO-8859-1</b> encoding If some other encoding such as System (locale operating system "
+        "encoding) is desired then cancel opening the text file and select the menu item<br />"
+        "<b>File->Read File Encoding</b><br /> and choose the correct encoding before attempting "
+        "to open the file.</p>");
+    QTest::newRow("locale codec, OK") << locale << "OK" << localeEnding;
+    QTest::newRow("locale codec, CANCEL") << locale << "CANCEL" << localeEnding;
+    QTest::newRow("other codec, OK") << latin1 << "OK" << otherEnding;
+    QTest::newRow("other codec, CANCEL") << latin1 << "CANCEL" << otherEnding;
+}
+
+// CANCEL ends Open before the save prompt: the modified document is not even
+// asked about.
+void TestDocuments::reminderEndings()
+{
+    QFETCH(QByteArray, readCodec);
+    QFETCH(QString, answer);
+    QFETCH(QString, ending);
+
+    loadModifiedDocument();
+    window->setReadCodec(readCodec);
+    offeredOpenNames << writeFile(QStringLiteral("other.txt"), "other");
+    QString message;
+    ModalDriver driver;
+    driver.handle([&message, answer](QWidget *box) {
+        QCOMPARE(box->windowTitle(), QStringLiteral("Encoding Reminder"));
+        message = box->findChild<QLabel *>(QStringLiteral("messageLabel"))->text();
+        ModalDriver::clickButtonIn(box, answer);
+    });
+    if (answer == QLatin1String("OK"))
+        driver.clickButton(QStringLiteral("Discard"));
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+
+    QVERIFY2(message.startsWith(QStringLiteral("<p style=\"font-size:12pt;\">The text file will be "
+                                               "opened with ")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(ending), qPrintable(message));
+    QCOMPARE(openDialogs, answer == QLatin1String("OK") ? 1 : 0);
+    QCOMPARE(editor()->toPlainText(),
+             answer == QLatin1String("OK") ? QStringLiteral("other") : QStringLiteral("edited old\n"));
+}
+
+void TestDocuments::reminderSilencedForSession()
+{
+    offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
+    ModalDriver driver;
+    driver.handle([](QWidget *box) {
+        box->findChild<QCheckBox *>()->setChecked(true);
+        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+    });
+    window->on_actionOpen_triggered();
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("b"));
+}
+
+void TestDocuments::newKeepsCodecsAndRecentList()
+{
+    window->showEncodingReminder = false;
+    window->setReadCodec(latin1);
+    window->setWriteCodec("UTF-16BE");
+    offeredOpenNames << writeFile(QStringLiteral("doc.txt"), "text");
+    window->on_actionOpen_triggered();
+    QCOMPARE(lastReadCodec, latin1);
+    window->headerEnabled = window->footerEnabled = true;
+    window->ignoreWords << QStringLiteral("word");
+    window->undoCursorPositions << 3;
+    window->undoIndex = 0;
+    const QStringList recent = storedRecentFiles();
+
+    window->on_actionNew_triggered();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: New File"));
+    QCOMPARE(window->currentFileName, QString());
+    QCOMPARE(editor()->toPlainText(), QString());
+    QCOMPARE(lastReadCodec, QByteArray("NONE"));
+    QCOMPARE(window->readCodec, latin1);
+    QCOMPARE(window->writeCodec, QByteArray("UTF-16BE"));
+    QVERIFY(!window->headerEnabled);
+    QVERIFY(!window->footerEnabled);
+    QVERIFY(!window->documentModified);
+    QVERIFY(window->ignoreWords.isEmpty());
+    QVERIFY(window->undoCursorPositions.isEmpty());
+    QCOMPARE(window->undoIndex, -1);
+    QCOMPARE(storedRecentFiles(), recent);
+    QCOMPARE(recentMenuTexts().size(), 1);
+    MainWindowProbe probe(*window);
+    for (const char *name : {"actionUndo", "actionRedo", "actionCut", "actionCopy", "actionSelect_All",
+                             "actionReplace", "actionFind_Next", "actionHighlight", "actionDelete"})
+        QVERIFY2(!probe.action(name)->isEnabled(), name);
+}
+
+void TestDocuments::openLoadsDocument()
+{
+    window->showEncodingReminder = false;
+    window->setReadCodec(latin1);
+    window->ignoreWords << QStringLiteral("word");
+    window->undoCursorPositions << 3;
+    window->undoIndex = 0;
+    window->findMatchSelected = true;
+    const QString path = writeFile(QStringLiteral("caf\xc3\xa9.txt"), "caf\xe9\r\nend");
+    offeredOpenNames << path;
+    window->on_actionOpen_triggered();
+
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("caf\u00e9\nend"));
+    QCOMPARE(window->currentFileName, path);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + path);
+    QCOMPARE(lastReadCodec, latin1);
+    QVERIFY(!window->documentModified);
+    QVERIFY(!window->findMatchSelected);
+    QVERIFY(window->ignoreWords.isEmpty());
+    QVERIFY(window->undoCursorPositions.isEmpty());
+    QCOMPARE(window->undoIndex, -1);
+    QCOMPARE(storedRecentFiles(), QStringList{path});
+    QVERIFY(window->recentDocumentsMenu->menuAction()->isVisible());
+    MainWindowProbe probe(*window);
+    QVERIFY(probe.action("actionSelect_All")->isEnabled());
+    QVERIFY(probe.action("actionFind_Next")->isEnabled());
+    QVERIFY(!probe.action("actionUndo")->isEnabled());
+}
+
+void TestDocuments::cancelledOpenKeepsModifiedText()
+{
+    loadModifiedDocument();
+    window->showEncodingReminder = false;
+    const QString path = window->currentFileName;
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Discard"));
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QCOMPARE(openDialogs, 1);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
+    QVERIFY(window->documentModified);
+    QCOMPARE(window->currentFileName, path);
+}
+
+// Start-up opens it before the window is shown: no reminder, no prompt, and
+// no entry in the recent documents.
+void TestDocuments::commandLineOpenNotRecorded()
+{
+    loadModifiedDocument();
+    const QString path = writeFile(QStringLiteral("arg.txt"), "argument");
+    ModalDriver driver;
+    window->openFile(path);
+    expectAnswered(driver);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("argument"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + path);
+    QVERIFY(storedRecentFiles().isEmpty());
+    QVERIFY(recentMenuTexts().isEmpty());
+    QVERIFY(!window->recentDocumentsMenu->menuAction()->isVisible());
+}
+
+void TestDocuments::recentListKeepsTenNewestFirst()
+{
+    window->showEncodingReminder = false;
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths << writeFile(QStringLiteral("file%1.txt").arg(i), QByteArray::number(i));
+    offeredOpenNames = paths;
+    for (int i = 0; i < 12; ++i)
+        window->on_actionOpen_triggered();
+
+    QStringList newestFirst;
+    for (int i = 11; i >= 2; --i)
+        newestFirst << paths.at(i);
+    QCOMPARE(storedRecentFiles(), newestFirst);
+    QCOMPARE(recentMenuTexts(), newestFirst);
+
+    offeredOpenNames << paths.at(5);
+    window->on_actionOpen_triggered();
+    newestFirst.removeAll(paths.at(5));
+    newestFirst.prepend(paths.at(5));
+    QCOMPARE(storedRecentFiles(), newestFirst);
+    QCOMPARE(recentMenuTexts(), newestFirst);
+}
+
+void TestDocuments::recentEntryShowsHomeAsDots()
+{
+    window->showEncodingReminder = false;
+    const QString home = QDir::homePath();
+    QVERIFY2(!folder->path().contains(home), "the scratch folder must lie outside the home folder");
+    const QString notes = QDir(home).filePath(QStringLiteral("notes.txt"));
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString elsewhere = writeFile(QStringLiteral("elsewhere.txt"), "x");
+    offeredOpenNames << notes << elsewhere;
+    window->on_actionOpen_triggered();
+    window->on_actionOpen_triggered();
+    QFile::remove(notes);
+
+    const QList<QAction *> entries = window->recentDocumentsMenu->actions();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0)->text(), elsewhere);
+    QCOMPARE(entries.at(0)->data().toString(), elsewhere);
+    QCOMPARE(entries.at(1)->text(), QStringLiteral(".../notes.txt"));
+    QCOMPARE(entries.at(1)->data().toString(), notes);
+}
+
+void TestDocuments::failedRecentEntryForgotten_data()
+{
+    QTest::addColumn<bool>("onlyEntry");
+    QTest::newRow("one of two") << false;
+    QTest::newRow("only entry") << true;
+}
+
+// The reader reports the missing file; the entry then leaves the menu and
+// the setting. A menu that lost its last entry stays until the next rebuild.
+void TestDocuments::failedRecentEntryForgotten()
+{
+    QFETCH(bool, onlyEntry);
+    window->showEncodingReminder = false;
+    const QString kept = writeFile(QStringLiteral("kept.txt"), "kept");
+    const QString gone = writeFile(QStringLiteral("gone.txt"), "gone");
+    if (!onlyEntry)
+        offeredOpenNames << kept;
+    offeredOpenNames << gone;
+    while (!offeredOpenNames.isEmpty())
+        window->on_actionOpen_triggered();
+    loadModifiedDocument();
+    QVERIFY(QFile::remove(gone));
+
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Discard"));
+    driver.clickButton(QStringLiteral("OK"));
+    window->recentDocumentsMenu->actions().first()->trigger();
+    expectAnswered(driver);
+
+    const QStringList remaining = onlyEntry ? QStringList() : QStringList{kept};
+    QCOMPARE(recentMenuTexts(), remaining);
+    QCOMPARE(storedRecentFiles(), remaining);
+    QVERIFY(window->recentDocumentsMenu->menuAction()->isVisible());
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
+}
+
+// Opening a recent document rebuilds the menu while the chosen entry's
+// triggered() signal is still being delivered; the entry may only go once
+// that delivery is over.
+void TestDocuments::recentEntryOutlivesItsOwnTrigger()
+{
+    window->showEncodingReminder = false;
+    offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
+    window->on_actionOpen_triggered();
+    window->on_actionOpen_triggered();
+    QPointer<QAction> chosen = window->recentDocumentsMenu->actions().last();
+    QCOMPARE(chosen->data().toString(), QDir(folder->path()).filePath(QStringLiteral("a.txt")));
+
+    chosen->trigger();
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("a"));
+    QVERIFY(chosen);
+    QVERIFY(!window->recentDocumentsMenu->actions().contains(chosen.data()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!chosen);
+    QCOMPARE(recentMenuTexts().size(), 2);
+}
+
+void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
+{
+    loadModifiedDocument();
+    MainWindowProbe probe(*window);
+    probe.action("actionContent_Search")->trigger();
+    QPointer<TessoraHelpMainWindow> help = window->helpWindow;
+    QVERIFY(help);
+
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Cancel"));
+    QVERIFY(!window->close());
+    expectAnswered(driver);
+    QVERIFY(!help);
+    QVERIFY(!window->helpWindow);
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
+}
+
+TESSORA_TEST(TestDocuments)
+#include "tst_documents.moc"

@@ -1,0 +1,546 @@
+#include "apptestsupport.h"
+#include "mainwindowprobe.h"
+#include "modaldriver.h"
+#include "programstate.h"
+#include "testregistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Save and Save As with the choice of the write encoding: the conflict
+// dialogs, EQUATE, the To Encoding pop-up, and what ends up on disk.
+class TestSaveCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void equalCodecsAskNothing();
+    void conflictChoices_data();
+    void conflictChoices();
+    void convertAsksAgainNextSave();
+    void equateWithoutOwnEntryMarksDefault();
+    void saveAsConflictChoices_data();
+    void saveAsConflictChoices();
+    void newDocumentAsksForEncoding();
+    void toEncodingPopsUpOnWindow();
+    void cancelledSaveAsChangesNothing();
+    void saveAsChoiceWritesOnce_data();
+    void saveAsChoiceWritesOnce();
+    void separatorsAndNoBreakSpacesSurvive();
+    void endToEndConversion();
+
+private:
+    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
+    QString path(const QString &name) const { return QDir(folder->path()).filePath(name); }
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
+    void loadLatin1Document(const QByteArray &writeCodec);
+    void typeText(const QString &text) const;
+    void chooseInMenu(const char *menuName, const QString &entry) const;
+    static void queue(ModalDriver &driver, const QStringList &answers);
+    static void expectAnswered(const ModalDriver &driver);
+    static QStringList markedEntries(const QMenu *menu);
+
+    QTemporaryDir *folder = nullptr;
+    MainWindow *window = nullptr;
+    QStringList offeredOpenNames;
+    QStringList offeredSaveNames;
+    int saveDialogs = 0;
+};
+
+namespace {
+
+const QByteArray latin1 = QByteArrayLiteral("ISO-8859-1");
+// "café" as read from disk, and the "ü" every test types behind it.
+const QByteArray latin1Bytes = QByteArrayLiteral("caf\xe9");
+const QByteArray editedLatin1 = QByteArrayLiteral("caf\xe9\xfc");
+const QByteArray editedUtf16be = QByteArrayLiteral("\xfe\xff\x00" "c\x00" "a\x00" "f\x00\xe9\x00\xfc");
+const QByteArray editedUtf16le = QByteArrayLiteral("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00\xfc\x00");
+const QString escape = QStringLiteral("<Escape>");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+void TestSaveCommands::initTestCase()
+{
+    useProgramSettings();
+}
+
+void TestSaveCommands::init()
+{
+    QSettings().clear();
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    window = new MainWindow;
+    QCoreApplication::processEvents();
+    offeredOpenNames.clear();
+    offeredSaveNames.clear();
+    saveDialogs = 0;
+    window->openFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
+        return offeredOpenNames.isEmpty() ? QString() : offeredOpenNames.takeFirst();
+    };
+    window->saveFileNameChooser = [this](QWidget *parent, const QString &caption, const QString &folder,
+                                         const QString &filter) {
+        ++saveDialogs;
+        if (parent != window || caption != QLatin1String("Save As ...") || folder != QDir::homePath()
+            || filter != QLatin1String("All (*);;Text Files (*.txt)"))
+            qWarning("unexpected Save As file dialog");
+        return offeredSaveNames.isEmpty() ? QString() : offeredSaveNames.takeFirst();
+    };
+}
+
+void TestSaveCommands::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete folder;
+    folder = nullptr;
+}
+
+QString TestSaveCommands::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
+// "café" read as Latin-1, with "ü" typed behind it.
+void TestSaveCommands::loadLatin1Document(const QByteArray &writeCodec)
+{
+    window->setReadCodec(latin1);
+    window->setWriteCodec(writeCodec);
+    window->openFile(writeFile(QStringLiteral("doc.txt"), latin1Bytes));
+    QCOMPARE(lastReadCodec, latin1);
+    typeText(QStringLiteral("\u00fc"));
+    QVERIFY(window->documentModified);
+}
+
+// Key events carrying the text, as a keyboard would send them; QTest's own
+// key clicks only know Latin-1.
+void TestSaveCommands::typeText(const QString &text) const
+{
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor(), &press);
+        QApplication::sendEvent(editor(), &release);
+    }
+}
+
+void TestSaveCommands::chooseInMenu(const char *menuName, const QString &entry) const
+{
+    QMenu *menu = MainWindowProbe(*window).menu(menuName);
+    for (QAction *action : menu->actions()) {
+        if (action->text() == entry) {
+            action->trigger();
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no entry ") + entry));
+}
+
+void TestSaveCommands::queue(ModalDriver &driver, const QStringList &answers)
+{
+    for (const QString &answer : answers) {
+        if (answer == escape)
+            driver.pressEscape();
+        else
+            driver.clickButton(answer);
+    }
+}
+
+void TestSaveCommands::expectAnswered(const ModalDriver &driver)
+{
+    QVERIFY2(driver.unanswered().isEmpty(), qPrintable(driver.unanswered().join(", ")));
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+}
+
+QStringList TestSaveCommands::markedEntries(const QMenu *menu)
+{
+    QStringList marked;
+    for (const QAction *entry : menu->actions()) {
+        if (!entry->icon().isNull())
+            marked << entry->text();
+    }
+    return marked;
+}
+
+void TestSaveCommands::equalCodecsAskNothing()
+{
+    loadLatin1Document(latin1);
+    const QString title = window->windowTitle();
+    ModalDriver driver;
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(window->currentFileName), editedLatin1);
+    QVERIFY(!window->documentModified);
+    QVERIFY(!editor()->document()->isModified());
+    QVERIFY(!window->saveCancelled);
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{window->currentFileName});
+
+    // A further edit makes closing ask again.
+    typeText(QStringLiteral("!"));
+    driver.clickButton(QStringLiteral("Cancel"));
+    QVERIFY(!window->close());
+    expectAnswered(driver);
+}
+
+// The document was read as Latin-1 and is to be written as UTF-16BE.
+void TestSaveCommands::conflictChoices_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("writeCodecAfter");
+    QTest::addColumn<bool>("cancelled");
+
+    QTest::newRow("CONVERT") << QStringList{"CONVERT"} << editedUtf16be << QByteArray("UTF-16BE") << false;
+    QTest::newRow("EQUATE") << QStringList{"EQUATE"} << editedLatin1 << latin1 << false;
+    QTest::newRow("CHANGE, pick") << QStringList{"CHANGE", "UTF-16LE"} << editedUtf16le
+                                  << QByteArray("UTF-16LE") << false;
+    QTest::newRow("CHANGE, dismiss") << QStringList{"CHANGE", escape} << editedUtf16be
+                                     << QByteArray("UTF-16BE") << false;
+    QTest::newRow("CANCEL") << QStringList{"CANCEL"} << latin1Bytes << QByteArray("UTF-16BE") << true;
+    QTest::newRow("closed") << QStringList{escape} << latin1Bytes << QByteArray("UTF-16BE") << true;
+}
+
+void TestSaveCommands::conflictChoices()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, writeCodecAfter);
+    QFETCH(bool, cancelled);
+
+    loadLatin1Document("UTF-16BE");
+    ModalDriver driver;
+    queue(driver, answers);
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(driver.seen().value(0), QStringLiteral("Save edit data"));
+
+    QCOMPARE(fileBytes(window->currentFileName), written);
+    QCOMPARE(window->writeCodec, writeCodecAfter);
+    QCOMPARE(window->saveCancelled, cancelled);
+    QCOMPARE(window->documentModified, cancelled);
+    QCOMPARE(lastReadCodec, latin1);
+    QCOMPARE(window->readCodec, latin1);
+    const QString mark = QString::fromLatin1(writeCodecAfter);
+    MainWindowProbe probe(*window);
+    QCOMPARE(markedEntries(probe.menu("menuWrite_File_Encoding")), QStringList{mark});
+    QCOMPARE(markedEntries(window->convertToMenu), QStringList{mark});
+}
+
+void TestSaveCommands::convertAsksAgainNextSave()
+{
+    loadLatin1Document("UTF-16BE");
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("CONVERT"));
+    window->on_actionSave_triggered();
+    driver.clickButton(QStringLiteral("CONVERT"));
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(driver.seen(), QStringList({"Save edit data", "Save edit data"}));
+    QCOMPARE(fileBytes(window->currentFileName), editedUtf16be);
+}
+
+// A locale codec may have no entry of its own in the menus, only the
+// " (default)" one (as "System" has); EQUATE then marks that entry and still
+// writes in the read codec.
+void TestSaveCommands::equateWithoutOwnEntryMarksDefault()
+{
+    loadLatin1Document("UTF-16BE");
+    MainWindowProbe probe(*window);
+    QMenu *writeMenu = probe.menu("menuWrite_File_Encoding");
+    const QString defaultEntry = QString::fromLatin1(window->localeCodec) + QStringLiteral(" (default)");
+    for (QMenu *menu : {writeMenu, window->convertToMenu}) {
+        for (QAction *entry : menu->actions()) {
+            if (entry->text() == QString::fromLatin1(window->localeCodec))
+                menu->removeAction(entry);
+        }
+    }
+    lastReadCodec = window->localeCodec;
+
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("EQUATE"));
+    QVERIFY(window->confirmSaveCodec());
+    expectAnswered(driver);
+    QCOMPARE(window->writeCodec, window->localeCodec);
+    QCOMPARE(markedEntries(window->convertToMenu), QStringList{defaultEntry});
+    QCOMPARE(markedEntries(writeMenu), QStringList{defaultEntry});
+}
+
+void TestSaveCommands::saveAsConflictChoices_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("writeCodecAfter");
+
+    QTest::newRow("CONVERT") << QStringList{"CONVERT"} << editedUtf16be << QByteArray("UTF-16BE");
+    QTest::newRow("EQUATE") << QStringList{"EQUATE"} << editedLatin1 << latin1;
+    QTest::newRow("CHANGE, pick") << QStringList{"CHANGE", "UTF-16LE"} << editedUtf16le
+                                  << QByteArray("UTF-16LE");
+    QTest::newRow("CHANGE, dismiss") << QStringList{"CHANGE", escape} << editedUtf16be
+                                     << QByteArray("UTF-16BE");
+    QTest::newRow("CANCEL") << QStringList{"CANCEL"} << QByteArray("<missing>") << QByteArray("UTF-16BE");
+}
+
+void TestSaveCommands::saveAsConflictChoices()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, writeCodecAfter);
+
+    loadLatin1Document("UTF-16BE");
+    const QString target = path(QStringLiteral("copy.txt"));
+    offeredSaveNames << target;
+    ModalDriver driver;
+    queue(driver, answers);
+    window->on_actionSave_as_triggered();
+    expectAnswered(driver);
+    QCOMPARE(driver.seen().value(0), QStringLiteral("Save As options"));
+
+    const bool cancelled = answers.first() == QLatin1String("CANCEL");
+    QCOMPARE(saveDialogs, cancelled ? 0 : 1);
+    QCOMPARE(window->saveCancelled, cancelled);
+    QCOMPARE(fileBytes(target), written);
+    QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
+    QCOMPARE(window->writeCodec, writeCodecAfter);
+    QCOMPARE(window->currentFileName, cancelled ? path(QStringLiteral("doc.txt")) : target);
+    QCOMPARE(lastReadCodec, latin1);
+}
+
+// A new document has no read encoding: Save As asks for one with its own
+// dialog, and every later Save pops up To Encoding, also after the document
+// got a name.
+void TestSaveCommands::newDocumentAsksForEncoding()
+{
+    window->setWriteCodec(latin1);
+    window->on_actionNew_triggered();
+    typeText(QStringLiteral("caf\u00e9"));
+    const QString target = path(QStringLiteral("new.txt"));
+    offeredSaveNames << target;
+
+    // One driver per step: a driver does not answer the window it answered
+    // last again, and every step pops up the same menu.
+    {
+        ModalDriver driver;
+        QString offered;
+        driver.handle([&offered](QWidget *dialog) {
+            auto *current = dialog->findChild<QRadioButton *>(QStringLiteral("currentRadioButton"));
+            offered = current->text();
+            current->setChecked(true);
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
+        });
+        window->on_actionSave_triggered();
+        expectAnswered(driver);
+        QCOMPARE(driver.seen(), QStringList{"New Write Encoding Selection"});
+        QCOMPARE(offered, QStringLiteral("Use the current encoding of ISO-8859-1"));
+    }
+    QCOMPARE(fileBytes(target), latin1Bytes);
+    QCOMPARE(window->currentFileName, target);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + target);
+    QCOMPARE(lastReadCodec, QByteArray("NONE"));
+
+    {
+        ModalDriver driver;
+        QMenu *popUp = nullptr;
+        driver.handle([&popUp](QWidget *menu) {
+            popUp = qobject_cast<QMenu *>(menu);
+            ModalDriver::clickButtonIn(menu, QStringLiteral("UTF-16LE"));
+        });
+        window->on_actionSave_triggered();
+        expectAnswered(driver);
+        QCOMPARE(popUp, window->convertToMenu);
+    }
+    QCOMPARE(fileBytes(target), QByteArray("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00", 10));
+
+    // Dismissing the pop-up still writes, in the codec as it was.
+    typeText(QStringLiteral("!"));
+    {
+        ModalDriver driver;
+        driver.pressEscape();
+        window->on_actionSave_triggered();
+        expectAnswered(driver);
+    }
+    QCOMPARE(window->writeCodec, QByteArray("UTF-16LE"));
+    QCOMPARE(fileBytes(target), QByteArray("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00!\x00", 12));
+
+    {
+        ModalDriver driver;
+        driver.handle([](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("chooseRadioButton"))->setChecked(true);
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
+        });
+        driver.clickButton(QStringLiteral("UTF-16BE"));
+        offeredSaveNames << target;
+        window->on_actionSave_as_triggered();
+        expectAnswered(driver);
+    }
+    QCOMPARE(fileBytes(target), QByteArray("\xfe\xff\x00" "c\x00" "a\x00" "f\x00\xe9\x00!", 12));
+
+    {
+        ModalDriver driver;
+        driver.clickButton(QStringLiteral("CANCEL"));
+        window->on_actionSave_as_triggered();
+        expectAnswered(driver);
+    }
+    QVERIFY(window->saveCancelled);
+    QCOMPARE(saveDialogs, 2);
+}
+
+// QMenu::exec() without a position would open the menu at the screen's
+// corner, away from the window.
+void TestSaveCommands::toEncodingPopsUpOnWindow()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->setGeometry(QRect(screen.center(), screen.size() / 3));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QRect shown;
+    ModalDriver driver;
+    driver.handle([&shown](QWidget *menu) {
+        shown = menu->geometry();
+        menu->close();
+    });
+    window->popUpConvertToMenu();
+    expectAnswered(driver);
+    QVERIFY2(shown.intersects(window->frameGeometry()), "the pop-up must lie over the window");
+    QVERIFY(shown.topLeft() != screen.topLeft());
+}
+
+void TestSaveCommands::cancelledSaveAsChangesNothing()
+{
+    loadLatin1Document(latin1);
+    const QString name = window->currentFileName;
+    const QString title = window->windowTitle();
+    const QStringList before = QSettings().value(recentFilesKey).toStringList();
+    ModalDriver driver;
+    window->on_actionSave_as_triggered();
+    expectAnswered(driver);
+    QCOMPARE(saveDialogs, 1);
+    QCOMPARE(window->currentFileName, name);
+    QCOMPARE(window->windowTitle(), title);
+    QVERIFY(window->documentModified);
+    QVERIFY(editor()->document()->isModified());
+    QCOMPARE(QSettings().value(recentFilesKey).toStringList(), before);
+    QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"doc.txt"});
+    QCOMPARE(fileBytes(name), latin1Bytes);
+}
+
+void TestSaveCommands::saveAsChoiceWritesOnce_data()
+{
+    QTest::addColumn<QString>("saveAsName");
+    QTest::newRow("saved") << QStringLiteral("copy.txt");
+    QTest::newRow("file dialog cancelled") << QString();
+}
+
+// SAVE AS in Save's conflict dialog hands the save to Save As. Save must
+// not write after it: neither a second time to the new file (asking the
+// byte order mark question again) nor to the old file the user chose not to
+// overwrite.
+void TestSaveCommands::saveAsChoiceWritesOnce()
+{
+    QFETCH(QString, saveAsName);
+    loadLatin1Document("UTF-8");
+    if (!saveAsName.isEmpty())
+        offeredSaveNames << path(saveAsName);
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("SAVE AS"));
+    driver.clickButton(QStringLiteral("CONVERT"));
+    if (!saveAsName.isEmpty())
+        driver.clickButton(QStringLiteral("No"));
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+
+    QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
+    QCOMPARE(saveDialogs, 1);
+    if (saveAsName.isEmpty()) {
+        QVERIFY(window->saveCancelled);
+        QVERIFY(window->documentModified);
+        QCOMPARE(window->currentFileName, path(QStringLiteral("doc.txt")));
+    } else {
+        QVERIFY(!window->saveCancelled);
+        QCOMPARE(fileBytes(path(saveAsName)), QByteArray("caf\xc3\xa9\xc3\xbc"));
+        QCOMPARE(window->currentFileName, path(saveAsName));
+    }
+}
+
+// toPlainText() would have written a space for the no-break space and a line
+// feed for the line separator.
+void TestSaveCommands::separatorsAndNoBreakSpacesSurvive()
+{
+    window->setReadCodec("UTF-8");
+    window->setWriteCodec("UTF-8");
+    window->openFile(writeFile(QStringLiteral("doc.txt"), "a\xc2\xa0" "b\xe2\x80\xa8" "c\nd"));
+    typeText(QStringLiteral("\u00a0\u2028"));
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("No"));
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))),
+             QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c\nd\xc2\xa0\xe2\x80\xa8"));
+}
+
+// As a user would: a windows-1252 file opened through Read File Encoding,
+// edited, saved as UTF-16LE through CONVERT, and read back.
+void TestSaveCommands::endToEndConversion()
+{
+    const QString source = writeFile(QStringLiteral("cp1252.txt"), "Price: 10\x80 \x93quoted\x94\n");
+    const QString target = path(QStringLiteral("utf16.txt"));
+    const QString expected = QStringLiteral("Price: 10\u20ac \u201cquoted\u201d\n\u20ac and \u00fc");
+
+    chooseInMenu("menuRead_File_Encoding", QStringLiteral("windows-1252"));
+    offeredOpenNames << source;
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("OK"));
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    typeText(QStringLiteral("\u20ac and \u00fc"));
+    QCOMPARE(editor()->toPlainText(), expected);
+
+    chooseInMenu("menuWrite_File_Encoding", QStringLiteral("UTF-16LE"));
+    offeredSaveNames << target;
+    driver.clickButton(QStringLiteral("CONVERT"));
+    window->on_actionSave_as_triggered();
+    expectAnswered(driver);
+    QCOMPARE(driver.seen().last(), QStringLiteral("Save As options"));
+
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {"-f", "UTF-8", "-t", "UTF-16LE"});
+    QVERIFY2(iconv.waitForStarted(), "iconv is needed for this test");
+    iconv.write(expected.toUtf8());
+    iconv.closeWriteChannel();
+    QVERIFY(iconv.waitForFinished());
+    QCOMPARE(iconv.exitCode(), 0);
+    QCOMPARE(fileBytes(target), QByteArray("\xff\xfe") + iconv.readAllStandardOutput());
+    QCOMPARE(fileBytes(source), QByteArray("Price: 10\x80 \x93quoted\x94\n"));
+
+    window->on_actionNew_triggered();
+    chooseInMenu("menuRead_File_Encoding", QStringLiteral("UTF-16LE"));
+    offeredOpenNames << target;
+    driver.clickButton(QStringLiteral("OK"));
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QCOMPARE(editor()->toPlainText(), expected);
+    QCOMPARE(lastReadCodec, QByteArray("UTF-16LE"));
+}
+
+TESSORA_TEST(TestSaveCommands)
+#include "tst_savecommands.moc"
