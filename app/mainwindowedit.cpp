@@ -132,6 +132,7 @@ void MainWindow::on_actionPaste_triggered()
     editor->setTextCursor(cursor);
     const QTextCursor saved = cursor;
 
+    const bool wasActive = isActiveWindow();
     QProgressBar progress;
     progress.setWindowTitle(tr("Spell Checking Paste Words"));
     progress.setRange(0, 0);
@@ -147,6 +148,10 @@ void MainWindow::on_actionPaste_triggered()
     editor->setTextInteractionFlags(Qt::TextEditorInteraction);
     editor->setTextCursor(saved);
     progress.close();
+    // Some platforms hand the activation to the progress window and not back,
+    // which would leave the keyboard dead after every paste.
+    if (wasActive)
+        activateWindow();
 }
 
 void MainWindow::on_actionDelete_triggered()

@@ -99,6 +99,14 @@ void TestMainWindowKeys::pasteKeyRunsPasteAction()
     QTest::keySequence(editor, QKeySequence::keyBindings(QKeySequence::Paste).first());
     QCOMPARE(pastes.count(), 1);
     QCOMPARE(editor->toPlainText(), QStringLiteral("pasted"));
+    // The progress window of the first paste must leave the keys with the
+    // editor for the next one.
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keySequence(editor, QKeySequence::keyBindings(QKeySequence::Paste).first());
+    QCOMPARE(pastes.count(), 2);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("pastedpasted"));
+    QTest::keyClicks(editor, QStringLiteral("X"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Xpastedpasted"));
 }
 
 void TestMainWindowKeys::shiftTracked()
