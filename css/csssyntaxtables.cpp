@@ -3,6 +3,8 @@
 
 #include "csssyntaxtables.h"
 
+#include "csstables.h"
+
 namespace {
 
 QMap<QString, QStringList> buildBackgroundSyntax()
@@ -468,147 +470,17 @@ QStringList buildCssUnits()
     };
 }
 
+// The reference table holds the named colours once each, under their
+// mixed-case names, less the names it leaves out.
 QMap<QString, QString> buildReferenceColors()
 {
+    const QStringList excluded = {QStringLiteral("Grey")};
+    const QMap<QString, QString> &named = CssTables::namedColors();
     QMap<QString, QString> table;
-    table.insert(QStringLiteral("AliceBlue"), QStringLiteral("#F0F8FF"));
-    table.insert(QStringLiteral("AntiqueWhite"), QStringLiteral("#FAEBD7"));
-    table.insert(QStringLiteral("Aqua"), QStringLiteral("#00FFFF"));
-    table.insert(QStringLiteral("Aquamarine"), QStringLiteral("#7FFFD4"));
-    table.insert(QStringLiteral("Azure"), QStringLiteral("#F0FFFF"));
-    table.insert(QStringLiteral("Beige"), QStringLiteral("#F5F5DC"));
-    table.insert(QStringLiteral("Bisque"), QStringLiteral("#FFE4C4"));
-    table.insert(QStringLiteral("Black"), QStringLiteral("#000000"));
-    table.insert(QStringLiteral("BlanchedAlmond"), QStringLiteral("#FFEBCD"));
-    table.insert(QStringLiteral("Blue"), QStringLiteral("#0000FF"));
-    table.insert(QStringLiteral("BlueViolet"), QStringLiteral("#8A2BE2"));
-    table.insert(QStringLiteral("Brown"), QStringLiteral("#A52A2A"));
-    table.insert(QStringLiteral("BurlyWood"), QStringLiteral("#DEB887"));
-    table.insert(QStringLiteral("CadetBlue"), QStringLiteral("#5F9EA0"));
-    table.insert(QStringLiteral("Chartreuse"), QStringLiteral("#7FFF00"));
-    table.insert(QStringLiteral("Chocolate"), QStringLiteral("#D2691E"));
-    table.insert(QStringLiteral("Coral"), QStringLiteral("#FF7F50"));
-    table.insert(QStringLiteral("CornflowerBlue"), QStringLiteral("#6495ED"));
-    table.insert(QStringLiteral("Cornsilk"), QStringLiteral("#FFF8DC"));
-    table.insert(QStringLiteral("Crimson"), QStringLiteral("#DC143C"));
-    table.insert(QStringLiteral("Cyan"), QStringLiteral("#00FFFF"));
-    table.insert(QStringLiteral("DarkBlue"), QStringLiteral("#00008B"));
-    table.insert(QStringLiteral("DarkCyan"), QStringLiteral("#008B8B"));
-    table.insert(QStringLiteral("DarkGoldenRod"), QStringLiteral("#B8860B"));
-    table.insert(QStringLiteral("DarkKhaki"), QStringLiteral("#BDB76B"));
-    table.insert(QStringLiteral("DarkMagenta"), QStringLiteral("#8B008B"));
-    table.insert(QStringLiteral("DarkOliveGreen"), QStringLiteral("#556B2F"));
-    table.insert(QStringLiteral("DarkOrange"), QStringLiteral("#FF8C00"));
-    table.insert(QStringLiteral("DarkOrchid"), QStringLiteral("#9932CC"));
-    table.insert(QStringLiteral("DarkRed"), QStringLiteral("#8B0000"));
-    table.insert(QStringLiteral("DarkSalmon"), QStringLiteral("#E9967A"));
-    table.insert(QStringLiteral("DarkSeaGreen"), QStringLiteral("#8FBC8F"));
-    table.insert(QStringLiteral("DarkSlateBlue"), QStringLiteral("#483D8B"));
-    table.insert(QStringLiteral("DarkSlateGray"), QStringLiteral("#2F4F4F"));
-    table.insert(QStringLiteral("DarkTurquoise"), QStringLiteral("#00CED1"));
-    table.insert(QStringLiteral("DarkViolet"), QStringLiteral("#9400D3"));
-    table.insert(QStringLiteral("DeepPink"), QStringLiteral("#FF1493"));
-    table.insert(QStringLiteral("DeepSkyBlue"), QStringLiteral("#00BFFF"));
-    table.insert(QStringLiteral("DimGray"), QStringLiteral("#696969"));
-    table.insert(QStringLiteral("DodgerBlue"), QStringLiteral("#1E90FF"));
-    table.insert(QStringLiteral("FireBrick"), QStringLiteral("#B22222"));
-    table.insert(QStringLiteral("FloralWhite"), QStringLiteral("#FFFAF0"));
-    table.insert(QStringLiteral("ForestGreen"), QStringLiteral("#228B22"));
-    table.insert(QStringLiteral("Fuchsia"), QStringLiteral("#FF00FF"));
-    table.insert(QStringLiteral("Gainsboro"), QStringLiteral("#DCDCDC"));
-    table.insert(QStringLiteral("GhostWhite"), QStringLiteral("#F8F8FF"));
-    table.insert(QStringLiteral("Gold"), QStringLiteral("#FFD700"));
-    table.insert(QStringLiteral("GoldenRod"), QStringLiteral("#DAA520"));
-    table.insert(QStringLiteral("Gray"), QStringLiteral("#808080"));
-    table.insert(QStringLiteral("Green"), QStringLiteral("#008000"));
-    table.insert(QStringLiteral("GreenYellow"), QStringLiteral("#ADFF2F"));
-    table.insert(QStringLiteral("HoneyDew"), QStringLiteral("#F0FFF0"));
-    table.insert(QStringLiteral("HotPink"), QStringLiteral("#FF69B4"));
-    table.insert(QStringLiteral("IndianRed"), QStringLiteral("#CD5C5C"));
-    table.insert(QStringLiteral("Indigo"), QStringLiteral("#4B0082"));
-    table.insert(QStringLiteral("Ivory"), QStringLiteral("#FFFFF0"));
-    table.insert(QStringLiteral("Khaki"), QStringLiteral("#F0E68C"));
-    table.insert(QStringLiteral("Lavender"), QStringLiteral("#E6E6FA"));
-    table.insert(QStringLiteral("LavenderBlush"), QStringLiteral("#FFF0F5"));
-    table.insert(QStringLiteral("LawnGreen"), QStringLiteral("#7CFC00"));
-    table.insert(QStringLiteral("LemonChiffon"), QStringLiteral("#FFFACD"));
-    table.insert(QStringLiteral("LightBlue"), QStringLiteral("#ADD8E6"));
-    table.insert(QStringLiteral("LightCoral"), QStringLiteral("#F08080"));
-    table.insert(QStringLiteral("LightCyan"), QStringLiteral("#E0FFFF"));
-    table.insert(QStringLiteral("LightGoldenRodYellow"), QStringLiteral("#FAFAD2"));
-    table.insert(QStringLiteral("LightGray"), QStringLiteral("#D3D3D3"));
-    table.insert(QStringLiteral("LightGreen"), QStringLiteral("#90EE90"));
-    table.insert(QStringLiteral("LightPink"), QStringLiteral("#FFB6C1"));
-    table.insert(QStringLiteral("LightSalmon"), QStringLiteral("#FFA07A"));
-    table.insert(QStringLiteral("LightSeaGreen"), QStringLiteral("#20B2AA"));
-    table.insert(QStringLiteral("LightSkyBlue"), QStringLiteral("#87CEFA"));
-    table.insert(QStringLiteral("LightSlateGray"), QStringLiteral("#778899"));
-    table.insert(QStringLiteral("LightSteelBlue"), QStringLiteral("#B0C4DE"));
-    table.insert(QStringLiteral("LightYellow"), QStringLiteral("#FFFFE0"));
-    table.insert(QStringLiteral("Lime"), QStringLiteral("#00FF00"));
-    table.insert(QStringLiteral("LimeGreen"), QStringLiteral("#32CD32"));
-    table.insert(QStringLiteral("Linen"), QStringLiteral("#FAF0E6"));
-    table.insert(QStringLiteral("Magenta"), QStringLiteral("#FF00FF"));
-    table.insert(QStringLiteral("Maroon"), QStringLiteral("#800000"));
-    table.insert(QStringLiteral("MediumAquaMarine"), QStringLiteral("#66CDAA"));
-    table.insert(QStringLiteral("MediumBlue"), QStringLiteral("#0000CD"));
-    table.insert(QStringLiteral("MediumOrchid"), QStringLiteral("#BA55D3"));
-    table.insert(QStringLiteral("MediumPurple"), QStringLiteral("#9370DB"));
-    table.insert(QStringLiteral("MediumSeaGreen"), QStringLiteral("#3CB371"));
-    table.insert(QStringLiteral("MediumSlateBlue"), QStringLiteral("#7B68EE"));
-    table.insert(QStringLiteral("MediumSpringGreen"), QStringLiteral("#00FA9A"));
-    table.insert(QStringLiteral("MediumTurquoise"), QStringLiteral("#48D1CC"));
-    table.insert(QStringLiteral("MediumVioletRed"), QStringLiteral("#C71585"));
-    table.insert(QStringLiteral("MidnightBlue"), QStringLiteral("#191970"));
-    table.insert(QStringLiteral("MintCream"), QStringLiteral("#F5FFFA"));
-    table.insert(QStringLiteral("MistyRose"), QStringLiteral("#FFE4E1"));
-    table.insert(QStringLiteral("Moccasin"), QStringLiteral("#FFE4B5"));
-    table.insert(QStringLiteral("NavajoWhite"), QStringLiteral("#FFDEAD"));
-    table.insert(QStringLiteral("Navy"), QStringLiteral("#000080"));
-    table.insert(QStringLiteral("OldLace"), QStringLiteral("#FDF5E6"));
-    table.insert(QStringLiteral("Olive"), QStringLiteral("#808000"));
-    table.insert(QStringLiteral("OliveDrab"), QStringLiteral("#6B8E23"));
-    table.insert(QStringLiteral("Orange"), QStringLiteral("#FFA500"));
-    table.insert(QStringLiteral("OrangeRed"), QStringLiteral("#FF4500"));
-    table.insert(QStringLiteral("Orchid"), QStringLiteral("#DA70D6"));
-    table.insert(QStringLiteral("PaleGoldenRod"), QStringLiteral("#EEE8AA"));
-    table.insert(QStringLiteral("PaleGreen"), QStringLiteral("#98FB98"));
-    table.insert(QStringLiteral("PaleTurquoise"), QStringLiteral("#AFEEEE"));
-    table.insert(QStringLiteral("PaleVioletRed"), QStringLiteral("#DB7093"));
-    table.insert(QStringLiteral("PapayaWhip"), QStringLiteral("#FFEFD5"));
-    table.insert(QStringLiteral("PeachPuff"), QStringLiteral("#FFDAB9"));
-    table.insert(QStringLiteral("Peru"), QStringLiteral("#CD853F"));
-    table.insert(QStringLiteral("Pink"), QStringLiteral("#FFC0CB"));
-    table.insert(QStringLiteral("Plum"), QStringLiteral("#DDA0DD"));
-    table.insert(QStringLiteral("PowderBlue"), QStringLiteral("#B0E0E6"));
-    table.insert(QStringLiteral("Purple"), QStringLiteral("#800080"));
-    table.insert(QStringLiteral("Red"), QStringLiteral("#FF0000"));
-    table.insert(QStringLiteral("RosyBrown"), QStringLiteral("#BC8F8F"));
-    table.insert(QStringLiteral("RoyalBlue"), QStringLiteral("#4169E1"));
-    table.insert(QStringLiteral("SaddleBrown"), QStringLiteral("#8B4513"));
-    table.insert(QStringLiteral("Salmon"), QStringLiteral("#FA8072"));
-    table.insert(QStringLiteral("SandyBrown"), QStringLiteral("#F4A460"));
-    table.insert(QStringLiteral("SeaGreen"), QStringLiteral("#2E8B57"));
-    table.insert(QStringLiteral("SeaShell"), QStringLiteral("#FFF5EE"));
-    table.insert(QStringLiteral("Sienna"), QStringLiteral("#A0522D"));
-    table.insert(QStringLiteral("Silver"), QStringLiteral("#C0C0C0"));
-    table.insert(QStringLiteral("SkyBlue"), QStringLiteral("#87CEEB"));
-    table.insert(QStringLiteral("SlateBlue"), QStringLiteral("#6A5ACD"));
-    table.insert(QStringLiteral("SlateGray"), QStringLiteral("#708090"));
-    table.insert(QStringLiteral("Snow"), QStringLiteral("#FFFAFA"));
-    table.insert(QStringLiteral("SpringGreen"), QStringLiteral("#00FF7F"));
-    table.insert(QStringLiteral("SteelBlue"), QStringLiteral("#4682B4"));
-    table.insert(QStringLiteral("Tan"), QStringLiteral("#D2B48C"));
-    table.insert(QStringLiteral("Teal"), QStringLiteral("#008080"));
-    table.insert(QStringLiteral("Thistle"), QStringLiteral("#D8BFD8"));
-    table.insert(QStringLiteral("Tomato"), QStringLiteral("#FF6347"));
-    table.insert(QStringLiteral("Turquoise"), QStringLiteral("#40E0D0"));
-    table.insert(QStringLiteral("Violet"), QStringLiteral("#EE82EE"));
-    table.insert(QStringLiteral("Wheat"), QStringLiteral("#F5DEB3"));
-    table.insert(QStringLiteral("White"), QStringLiteral("#FFFFFF"));
-    table.insert(QStringLiteral("WhiteSmoke"), QStringLiteral("#F5F5F5"));
-    table.insert(QStringLiteral("Yellow"), QStringLiteral("#FFFF00"));
-    table.insert(QStringLiteral("YellowGreen"), QStringLiteral("#9ACD32"));
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        if (it.key().at(0).isUpper() && !excluded.contains(it.key()))
+            table.insert(it.key(), it.value());
+    }
     return table;
 }
 

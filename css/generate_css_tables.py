@@ -315,7 +315,7 @@ def lower_first(name):
     return name[0].lower() + name[1:]
 
 
-def write_syntax_tables(syntax, units, reference):
+def write_syntax_tables(syntax, units, reference_exclusions):
     builders = []
     accessors = []
     for name in SYNTAX_TABLE_ORDER:
@@ -332,12 +332,12 @@ def write_syntax_tables(syntax, units, reference):
     return table;
 }
 """ % (name, builder))
-    reference_rows = "".join("    table.insert(%s, %s);\n"
-                             % (cpp_string(n), cpp_string(v))
-                             for n, v in sorted(reference))
+    excluded_names = ", ".join(cpp_string(n) for n in reference_exclusions)
     build_all = "".join("    %s();\n" % name for name in SYNTAX_TABLE_ORDER)
     return GENERATED_NOTE + """
 #include "csssyntaxtables.h"
+
+#include "csstables.h"
 
 namespace {
 
@@ -347,10 +347,18 @@ QStringList buildCssUnits()
     return %(units)s;
 }
 
+// The reference table holds the named colours once each, under their
+// mixed-case names, less the names it leaves out.
 QMap<QString, QString> buildReferenceColors()
 {
+    const QStringList excluded = {%(excluded)s};
+    const QMap<QString, QString> &named = CssTables::namedColors();
     QMap<QString, QString> table;
-%(reference)s    return table;
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        if (it.key().at(0).isUpper() && !excluded.contains(it.key()))
+            table.insert(it.key(), it.value());
+    }
+    return table;
 }
 
 } // namespace
@@ -376,7 +384,7 @@ void CssSyntaxTables::buildAll()
 """ % {
         "builders": "\n".join(builders),
         "units": cpp_list(units, 4),
-        "reference": reference_rows,
+        "excluded": excluded_names,
         "accessors": "\n".join(accessors),
         "build_all": build_all,
     }
@@ -418,11 +426,10 @@ def main(argv):
     check(properties, pseudo, patterns, attributes, colour_names, syntax, units)
 
     colours = [(name, colour_value(name)) for name in colour_names]
-    reference = [(name, value) for name, value in colours if name not in excluded]
 
     outputs = {
         "csstables.cpp": write_css_tables(properties, pseudo, patterns, attributes, colours),
-        "csssyntaxtables.cpp": write_syntax_tables(syntax, units, reference),
+        "csssyntaxtables.cpp": write_syntax_tables(syntax, units, excluded),
     }
     for file_name, content in outputs.items():
         with open(os.path.join(out_dir, file_name), "w", encoding="utf-8") as out:
