@@ -406,9 +406,13 @@ void TestSaveCommands::newDocumentAsksForEncoding()
 }
 
 // QMenu::exec() without a position would open the menu at the screen's
-// corner, away from the window.
+// corner, away from the window. The full menu fills this test screen, so a
+// few entries stand for it.
 void TestSaveCommands::toEncodingPopsUpOnWindow()
 {
+    const QList<QAction *> entries = window->convertToMenu->actions();
+    for (int i = 3; i < entries.size(); ++i)
+        window->convertToMenu->removeAction(entries.at(i));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window->setGeometry(QRect(screen.center(), screen.size() / 3));
     window->show();
@@ -421,8 +425,8 @@ void TestSaveCommands::toEncodingPopsUpOnWindow()
     });
     window->popUpConvertToMenu();
     expectAnswered(driver);
-    QVERIFY2(shown.intersects(window->frameGeometry()), "the pop-up must lie over the window");
-    QVERIFY(shown.topLeft() != screen.topLeft());
+    const QPoint offset = shown.center() - window->geometry().center();
+    QVERIFY2(offset.manhattanLength() < 4, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestSaveCommands::cancelledSaveAsChangesNothing()
