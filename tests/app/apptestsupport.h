@@ -1,8 +1,12 @@
 #ifndef APPTESTSUPPORT_H
 #define APPTESTSUPPORT_H
 
+#include "modaldriver.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
+#include <QtTest>
 
 // Every main window reads and writes the settings store; the tests use the
 // program's own names so the store is the one the program would use, inside
@@ -12,6 +16,29 @@ inline void useProgramSettings()
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
     QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
     QSettings().clear();
+}
+
+// The bytes on disk, or a marker that cannot be mistaken for any content.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Writes a fixture file; a fixture that cannot be written ends the run.
+inline QString writeFixture(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// Every window the test expected was shown and answered, and no other.
+inline void expectAnswered(const ModalDriver &driver)
+{
+    QVERIFY2(driver.unanswered().isEmpty(), qPrintable(driver.unanswered().join(", ")));
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
 }
 
 #endif // APPTESTSUPPORT_H

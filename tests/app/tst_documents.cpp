@@ -53,7 +53,6 @@ private:
     QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
     QStringList storedRecentFiles() const;
     QStringList recentMenuTexts() const;
-    static void expectAnswered(const ModalDriver &driver);
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
@@ -65,12 +64,6 @@ private:
 namespace {
 
 const QByteArray latin1 = QByteArrayLiteral("ISO-8859-1");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -111,11 +104,7 @@ void TestDocuments::cleanup()
 
 QString TestDocuments::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    const QString path = QDir(folder->path()).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return writeFixture(QDir(folder->path()).filePath(name), bytes);
 }
 
 // A Latin-1 document read and written as Latin-1, so saving asks neither an
@@ -143,11 +132,6 @@ QStringList TestDocuments::recentMenuTexts() const
     return texts;
 }
 
-void TestDocuments::expectAnswered(const ModalDriver &driver)
-{
-    QVERIFY2(driver.unanswered().isEmpty(), qPrintable(driver.unanswered().join(", ")));
-    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
-}
 
 void TestDocuments::saveRequestCodes_data()
 {

@@ -48,7 +48,6 @@ private:
     void typeText(const QString &text) const;
     void chooseInMenu(const char *menuName, const QString &entry) const;
     static void queue(ModalDriver &driver, const QStringList &answers);
-    static void expectAnswered(const ModalDriver &driver);
     static QStringList markedEntries(const QMenu *menu);
 
     QTemporaryDir *folder = nullptr;
@@ -67,12 +66,6 @@ const QByteArray editedLatin1 = QByteArrayLiteral("caf\xe9\xfc");
 const QByteArray editedUtf16be = QByteArrayLiteral("\xfe\xff\x00" "c\x00" "a\x00" "f\x00\xe9\x00\xfc");
 const QByteArray editedUtf16le = QByteArrayLiteral("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00\xfc\x00");
 const QString escape = QStringLiteral("<Escape>");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -114,10 +107,7 @@ void TestSaveCommands::cleanup()
 
 QString TestSaveCommands::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    QFile file(path(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(file.fileName()));
-    return file.fileName();
+    return writeFixture(QDir(folder->path()).filePath(name), bytes);
 }
 
 // "café" read as Latin-1, with "ü" typed behind it.
@@ -166,11 +156,6 @@ void TestSaveCommands::queue(ModalDriver &driver, const QStringList &answers)
     }
 }
 
-void TestSaveCommands::expectAnswered(const ModalDriver &driver)
-{
-    QVERIFY2(driver.unanswered().isEmpty(), qPrintable(driver.unanswered().join(", ")));
-    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
-}
 
 QStringList TestSaveCommands::markedEntries(const QMenu *menu)
 {
