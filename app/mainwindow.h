@@ -29,9 +29,10 @@ class MainWindow;
 // The application's one main window. It owns the open document's state (file
 // name, read and write codecs, undo positions, print options, spell checkers)
 // and its slots are the commands of every menu. The commands of the editing
-// tools, spell checking and printing live in their own source files
-// (mainwindowtools.cpp, mainwindowspell.cpp, mainwindowprint.cpp); the
-// document and save commands in mainwindowdocument.cpp.
+// tools, character insertion, spell checking and printing live in their own
+// source files (mainwindowtools.cpp, mainwindowcharacters.cpp,
+// mainwindowspell.cpp, mainwindowprint.cpp); the document and save commands
+// in mainwindowdocument.cpp.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -174,6 +175,8 @@ private:
     void restyleHeaderFooter();
 
     // Editing tools.
+
+    // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
 
