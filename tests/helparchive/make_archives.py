@@ -23,7 +23,7 @@ TREE = {
     'readme.txt': b'Tessora help project\r\nsecond line\n' * 20,
     'empty.txt': b'',
     'data/binary.bin': RANDOM.randbytes(5000),
-    'data/deep/words.txt': b' '.join(RANDOM.choice(WORDS) for _ in range(60000)),
+    'data/deep/words.txt': b' '.join(RANDOM.choice(WORDS) for _ in range(20000)),
 }
 FILES = ['readme.txt', 'empty.txt', 'data/binary.bin', 'data/deep/words.txt']
 
