@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextBlock>
 
+#include <algorithm>
+
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
     , lineReferenceArea(new LineReferenceArea(this))
@@ -54,7 +56,10 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
-    const int blocks = int(text.count(QLatin1Char(QChar::LineFeed))) + 1;
+    // A plain loop the compiler vectorises; QString::count() is several
+    // times slower on a big file.
+    const ushort *units = text.utf16();
+    const int blocks = int(std::count(units, units + text.size(), ushort(QChar::LineFeed))) + 1;
     setViewportMargins(lineReferenceAreaWidth(blocks), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;
