@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+// Runs before main() for the program-wide maps: nothing here may rely on
+// another file's static objects.
+
 namespace {
 
 struct Pair
@@ -9,8 +12,6 @@ struct Pair
     QString baseName;
     QString dicEntry; // the .dic entry's own name, whatever the case of its extension
 };
-
-const QString utf8Suffix = QStringLiteral("_utf8");
 
 QStringList listFolder(const QString &folder, const QString &filter)
 {
@@ -128,6 +129,7 @@ QMap<QString, QString> dictionaryPaths(const QString &folder, const QString &ext
     }
     for (const Pair &pair : qAsConst(found)) {
         QString key = pair.baseName;
+        const QLatin1String utf8Suffix("_utf8");
         if (key.endsWith(utf8Suffix, Qt::CaseSensitive))
             key.chop(utf8Suffix.size());
         paths.insert(key, pathOf(pair));
