@@ -208,7 +208,17 @@ void ZORSpeller::check(const QString &word)
 bool ZORSpeller::encode(const QString &word, std::string *bytes) const
 {
     if (utf8) {
-        *bytes = word.toStdString();
+        // Most words are plain ASCII: copy them without a QByteArray between.
+        const int size = word.size();
+        bytes->resize(size_t(size));
+        for (int i = 0; i < size; ++i) {
+            const ushort unit = word.at(i).unicode();
+            if (unit >= 0x80) {
+                *bytes = word.toStdString();
+                return true;
+            }
+            (*bytes)[size_t(i)] = char(unit);
+        }
         return true;
     }
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
