@@ -36,24 +36,28 @@ bool isReadableFile(const QString &path)
 bool isCutOff(const QString &dicPath)
 {
     QFile file(dicPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return true;
-    const QByteArray data = file.readAll();
-    if (data.isEmpty())
+    char last = 0;
+    if (!file.seek(file.size() - 1) || !file.getChar(&last))
         return true;
-    if (data.endsWith('\n'))
+    if (last == '\n')
         return false;
-    int firstLineEnd = data.indexOf('\n');
-    if (firstLineEnd < 0)
-        firstLineEnd = data.size();
-    QByteArray countLine = data.left(firstLineEnd).trimmed();
+    file.seek(0);
+    QByteArray countLine = file.readLine().trimmed();
     if (countLine.startsWith("\xEF\xBB\xBF"))
         countLine.remove(0, 3);
     bool isNumber = false;
     const qint64 announced = countLine.toLongLong(&isNumber);
     if (!isNumber)
         return false; // Hunspell itself loads no words from such a file.
-    const qint64 entries = data.count('\n'); // the last, unended line is an entry too
+    qint64 entries = file.atEnd() ? 0 : 1; // the last line, which has no line feed
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 16);
+        if (chunk.isEmpty())
+            return true;
+        entries += chunk.count('\n');
+    }
     return entries < announced;
 }
 

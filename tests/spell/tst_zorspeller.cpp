@@ -1,3 +1,4 @@
+#include "dictionarycatalogue.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
 #include "zorspeller.h"
@@ -17,6 +18,7 @@ class TestZORSpeller : public QObject
 private slots:
     void initTestCase();
     void acceptsAndSuggests();
+    void fromTheCatalogue();
     void sameWordAsksOnce();
     void surrogatesNeverReachHunspell_data();
     void surrogatesNeverReachHunspell();
@@ -71,6 +73,28 @@ void TestZORSpeller::acceptsAndSuggests()
     QVERIFY(english->suggest(QStringLiteral("hello")).contains(QStringLiteral("hell")));
     // A word without any candidate gives an empty list.
     QVERIFY(english->suggest(QStringLiteral("qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq")).isEmpty());
+}
+
+void TestZORSpeller::fromTheCatalogue()
+{
+    // Debian's pair linked in under the catalogue's base name, as the run
+    // command does.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString &extension : {QStringLiteral(".aff"), QStringLiteral(".dic")})
+        QVERIFY(QFile::link(enUs(extension), folder.filePath(QStringLiteral("en_US_utf8") + extension)));
+    const QString path = folder.path() + QLatin1Char('/');
+    const QString name = QStringLiteral("en_US English/United States");
+    const QMap<QString, QString> affPaths = dictionaryPaths(path, QStringLiteral(".aff"));
+    const QMap<QString, QString> dicPaths = dictionaryPaths(path, QStringLiteral(".dic"));
+    QCOMPARE(dicPaths.keys(), QStringList{name});
+
+    ZORSpeller speller(affPaths.value(name), dicPaths.value(name));
+    QVERIFY(speller.isCorrect(QStringLiteral("hello")));
+    QVERIFY(!speller.isCorrect(QStringLiteral("helo")));
+    const QStringList suggestions = speller.suggest(QStringLiteral("helo"));
+    QVERIFY(suggestions.contains(QStringLiteral("hello")));
+    QVERIFY(suggestions.size() <= 15);
 }
 
 void TestZORSpeller::sameWordAsksOnce()
