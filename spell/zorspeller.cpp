@@ -95,29 +95,17 @@ ZORSpeller::~ZORSpeller() = default;
 
 bool ZORSpeller::isCorrect(const QString &word)
 {
-    if (containsSurrogates(word))
-        return false;
-    if (word != cachedWord)
-        check(word);
-    return cachedCorrect;
+    return lookUp(word) && cachedCorrect;
 }
 
 bool ZORSpeller::isCompound(const QString &word)
 {
-    if (containsSurrogates(word))
-        return false;
-    if (word != cachedWord)
-        check(word);
-    return cachedCompound;
+    return lookUp(word) && cachedCompound;
 }
 
 bool ZORSpeller::hasInitialCapital(const QString &word)
 {
-    if (containsSurrogates(word))
-        return false;
-    if (word != cachedWord)
-        check(word);
-    return cachedInitialCapital;
+    return lookUp(word) && cachedInitialCapital;
 }
 
 QStringList ZORSpeller::suggest(const QString &word)
@@ -188,6 +176,17 @@ void ZORSpeller::clearCache()
     cachedCorrect = false;
     cachedInitialCapital = false;
     cachedCompound = false;
+}
+
+// Brings the cache to `word`; false, with the cache untouched, for a word
+// that must never reach Hunspell.
+bool ZORSpeller::lookUp(const QString &word)
+{
+    if (containsSurrogates(word))
+        return false;
+    if (word != cachedWord)
+        check(word);
+    return true;
 }
 
 void ZORSpeller::check(const QString &word)

@@ -57,6 +57,7 @@ public:
 
 private:
     void clearCache();
+    bool lookUp(const QString &word);
     void check(const QString &word);
     bool encode(const QString &word, std::string *bytes) const;
     QString decode(const std::string &bytes) const;

@@ -132,26 +132,21 @@ void TestLinkDictionaries::freshStartMenu()
     QDir(linkFolder(dataHome)).removeRecursively();
     QVERIFY(linkDictionaries(QString(), dataHome));
 
+    // Debian's packages of this machine, and the names they should show under.
+    const QList<QPair<bool, QString>> installed = {
+        {hasSystemDictionary(QStringLiteral("en_US")), "en_US English/United States"},
+        {hasSystemDictionary(QStringLiteral("de_DE")), "de_DE German"},
+        {hasSystemDictionary(QStringLiteral("ru_RU")), "ru_RU Russian"},
+        {hasSystemDictionary(QStringLiteral("pl_PL")), "pl_PL"},
+        {isInstalled(QStringLiteral("hunspell-fr-classical")), "fr French/Classique"},
+        {isInstalled(QStringLiteral("hunspell-fr-modern")), "fr French/Moderne"},
+        {isInstalled(QStringLiteral("hunspell-fr-revised")), "fr French/Reforme1990"},
+        {isInstalled(QStringLiteral("hunspell-fr-comprehensive")), "fr French/Toutes Variantes"},
+    };
     QStringList expected;
-    const QList<QPair<QString, QString>> debian = {
-        {"en_US", "en_US English/United States"},
-        {"de_DE", "de_DE German"},
-        {"ru_RU", "ru_RU Russian"},
-        {"pl_PL", "pl_PL"},
-    };
-    for (const auto &pair : debian) {
-        if (hasSystemDictionary(pair.first))
-            expected.append(pair.second);
-    }
-    const QList<QPair<QString, QString>> french = {
-        {"hunspell-fr-classical", "fr French/Classique"},
-        {"hunspell-fr-modern", "fr French/Moderne"},
-        {"hunspell-fr-revised", "fr French/Reforme1990"},
-        {"hunspell-fr-comprehensive", "fr French/Toutes Variantes"},
-    };
-    for (const auto &variant : french) {
-        if (isInstalled(variant.first))
-            expected.append(variant.second);
+    for (const auto &dictionary : installed) {
+        if (dictionary.first)
+            expected.append(dictionary.second);
     }
     QVERIFY2(expected.contains(QStringLiteral("en_US English/United States")), "hunspell-en-us is not installed");
     expected.sort();
