@@ -18,6 +18,8 @@ class FindReplaceDialog;
 class QAction;
 class QMenu;
 class QPrinter;
+class QProgressBar;
+class QTextCharFormat;
 class QTextDocument;
 class TessoraHelpMainWindow;
 class ZORSpeller;
@@ -187,11 +189,21 @@ private:
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
 
     // Spell checking.
+    struct MarkupNeighbours;
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
+    bool acceptsWord(const QString &word, const std::function<MarkupNeighbours()> &neighbours);
+    static bool isMarkupName(const QString &word,
+                             const std::function<MarkupNeighbours()> &neighbours);
+    static MarkupNeighbours markupNeighbours(const QTextCursor &cursor);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
+    void markWord(const QTextCursor &selection, const QTextCharFormat &format);
+    void rtCheckWordAt(const QTextCursor &cursor);
+    void checkDocumentWords(int from, int last, QProgressBar *progress);
+    bool addListedWord(const QAction *action, QStringList &list);
+    void replaceWordList(QStringList &list, const QStringList &edited);
 
     void openStartFile();
 
@@ -280,6 +292,9 @@ private:
     QVector<int> undoCursorPositions;
     int undoIndex = -1;
     QStringList userDictionaryWords;
+    // Set when the user dictionary file exists but could not be read whole
+    // at start; it is then never overwritten.
+    bool userDictionaryUnreadable = false;
     QAction *addWordAction = nullptr;
     QStringList ignoreWords;
     QAction *ignoreWordAction = nullptr;
@@ -299,6 +314,7 @@ private:
     friend class MainWindowProbe;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class SpellProbe;
 };
 
 #endif // MAINWINDOW_H

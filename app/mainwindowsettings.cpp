@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString userDictionaryName = QStringLiteral("User Dictionary");
-const QString html5DictionaryName = QStringLiteral("HTML5");
 constexpr int inchUnit = 2;
 constexpr int lastUnit = 6;
 

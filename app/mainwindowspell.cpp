@@ -1,13 +1,120 @@
-// Spell checking: the dictionary menu, real-time and whole-document checks,
-// suggestions, the user dictionary and the ignore list.
-//
-// Only the dictionary menu is built yet; checking, switching dictionaries and
-// the word lists come with spell checking itself.
+// Spell checking: the dictionary menu, the word test and its marks, real-time
+// and whole-document checks, suggestions, the user dictionary and the ignore
+// list.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "htmltables.h"
+#include "markbatch.h"
 #include "programstate.h"
+#include "updateignorewordsdialog.h"
+#include "updateuserdictionarydialog.h"
+#include "wordwalk.h"
+#include "zorspeller.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextStream>
+
+// The characters around a word that the "HTML5" pseudo-dictionary looks at:
+// one and two before the word, one after it (null where the text ends).
+struct MainWindow::MarkupNeighbours
+{
+    QString before;
+    QString twoBefore;
+    QString after;
+};
+
+namespace {
+
+const QString closeEntryData = QStringLiteral("close");
+const QString noSuggestion = QStringLiteral("NONE");
+// A long walk lets the window repaint this often, rather than once per word:
+// handling events costs more than checking a word.
+constexpr int eventIntervalMs = 30;
+
+QTextCursor wordUnder(QTextCursor cursor)
+{
+    cursor.select(QTextCursor::WordUnderCursor);
+    return cursor;
+}
+
+// The `count` characters before the start of the cursor's word, or a null
+// string where the document starts too early.
+QString charactersBeforeWord(QTextCursor cursor, int count)
+{
+    cursor.movePosition(QTextCursor::StartOfWord);
+    if (!cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, count))
+        return QString();
+    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, count))
+        return QString();
+    return cursor.selectedText();
+}
+
+QString characterAfterWord(QTextCursor cursor)
+{
+    cursor.movePosition(QTextCursor::EndOfWord);
+    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor))
+        return QString();
+    return cursor.selectedText();
+}
+
+// The character at `position` as a cursor's one-character selection shows
+// it (a paragraph break as U+2029), or a null string outside the text.
+QString characterAt(const QTextDocument *document, int position)
+{
+    if (position < 0 || position >= document->characterCount() - 1)
+        return QString();
+    return QString(document->characterAt(position));
+}
+
+QTextCursor selection(QTextDocument *document, int start, int end)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// Whether the tag whose name starts at `position` reaches its ">" before
+// another "<" or the end of the document.
+bool tagClosed(const QTextDocument *document, int position)
+{
+    QTextBlock block = document->findBlock(position);
+    int offset = position - block.position();
+    for (; block.isValid(); block = block.next(), offset = 0) {
+        const QString text = block.text();
+        for (int i = offset; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('>'))
+                return true;
+            if (text.at(i) == QLatin1Char('<'))
+                return false;
+        }
+    }
+    return false;
+}
+
+// A character reference name after "&" without its ";", or an element name
+// after "<" or "</" whose tag meets another "<" or the end of the text
+// before its ">".
+bool markupLeftOpen(const QTextDocument *document, const WordWalk::Stop &stop)
+{
+    if (characterAt(document, stop.position - 1) == QLatin1String("&")
+        && htmlEntityCodePoints().contains(stop.word)
+        && characterAt(document, stop.wordEnd) != QLatin1String(";"))
+        return true;
+    const QString before = characterAt(document, stop.wordStartAround - 1);
+    const QString twoBefore = characterAt(document, stop.wordStartAround - 2) + before;
+    if (before != QLatin1String("<") && twoBefore != QLatin1String("</"))
+        return false;
+    return !tagClosed(document, stop.position);
+}
+
+} // namespace
 
 void MainWindow::createDictionaryMenu()
 {
@@ -17,39 +124,442 @@ void MainWindow::createDictionaryMenu()
         entry->setCheckable(true);
         entry->setData(it.key());
     }
-    QAction *html5 = menu->addAction(QStringLiteral("HTML5"));
+    QAction *html5 = menu->addAction(html5DictionaryName);
     html5->setCheckable(true);
-    html5->setData(QStringLiteral("HTML5"));
+    html5->setData(html5DictionaryName);
     menu->addSeparator();
     menu->addSeparator();
     menu->addSeparator();
     QAction *close = menu->addAction(QIcon(QStringLiteral(":/MainMenu/application-exit.png")),
                                      tr("CLOSE DICTIONARIES"));
-    close->setData(QStringLiteral("close"));
+    close->setData(closeEntryData);
     connect(menu, &QMenu::triggered, this, &MainWindow::modifyDictionaries);
 }
 
-void MainWindow::rtCheckCurrentWord() {}
-
-bool MainWindow::checkWord(const QString &, const QTextCursor &)
+// Switches the entry's dictionary on or off, keeping the active list and the
+// spellers in step with the check marks, and opens the menu again so that
+// several can be switched in a row.
+void MainWindow::modifyDictionaries(QAction *action)
 {
+    const QString name = action->text();
+    const bool on = action->isChecked();
+    const bool closeEntry = action->data().toString() == closeEntryData;
+    const bool pseudo = name == html5DictionaryName || name == userDictionaryName;
+    action->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
+    if (on) {
+        if (activeDictionaries.contains(name))
+            return;
+        activeDictionaries.append(name);
+        if (!pseudo && !closeEntry) {
+            spellers.insert(name, new ZORSpeller(dictionaryAffPaths.value(name),
+                                                 dictionaryDicPaths.value(name), this));
+        }
+    } else if (activeDictionaries.contains(name)) {
+        if (!pseudo)
+            delete spellers.take(name);
+        activeDictionaries.removeOne(name);
+    } else if (!closeEntry) {
+        return;
+    }
+    if (!closeEntry || shiftPressed)
+        ui->menuSelect_Dictionary->show();
+    if (closeEntry)
+        action->setIcon(QIcon(QStringLiteral(":/MainMenu/application-exit.png")));
+}
+
+bool MainWindow::checkWord(const QString &word, const QTextCursor &cursor)
+{
+    wordSuggestions.clear();
+    if (acceptsWord(word, [&cursor] { return markupNeighbours(cursor); }))
+        return true;
+    // Every speller of an active dictionary has rejected the word.
+    for (const QString &name : qAsConst(activeDictionaries)) {
+        if (ZORSpeller *speller = spellers.value(name))
+            wordSuggestions += speller->suggest(word);
+    }
+    return false;
+}
+
+// The word test without the suggestions, which cost far more than the test
+// and which only the context menu shows.
+bool MainWindow::acceptsWord(const QString &word,
+                             const std::function<MarkupNeighbours()> &neighbours)
+{
+    if (word.isEmpty() || !word.at(0).isLetter())
+        return true;
+    if (activeDictionaries.isEmpty())
+        return false;
+    if (ignoreWords.contains(word))
+        return true;
+    for (const QString &name : qAsConst(activeDictionaries)) {
+        if (name == userDictionaryName) {
+            if (userDictionaryWords.contains(word))
+                return true;
+        } else if (name == html5DictionaryName) {
+            if (isMarkupName(word, neighbours))
+                return true;
+        } else if (ZORSpeller *speller = spellers.value(name)) {
+            if (speller->isCorrect(word))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The "HTML5" pseudo-dictionary: an element name right after "<", ">", "&"
+// or "</", or a character reference name between "&" and ";".
+bool MainWindow::isMarkupName(const QString &word,
+                              const std::function<MarkupNeighbours()> &neighbours)
+{
+    const bool element = htmlElementNames().contains(word);
+    const bool reference = htmlEntityCodePoints().contains(word);
+    if (!element && !reference)
+        return false;
+    const MarkupNeighbours around = neighbours();
+    if (element && (htmlSpecialChars().contains(around.before) || around.twoBefore == QLatin1String("</")))
+        return true;
+    return reference && around.before == QLatin1String("&") && around.after == QLatin1String(";");
+}
+
+MainWindow::MarkupNeighbours MainWindow::markupNeighbours(const QTextCursor &cursor)
+{
+    return {charactersBeforeWord(cursor, 1), charactersBeforeWord(cursor, 2),
+            characterAfterWord(cursor)};
+}
+
+QString MainWindow::previousCharacter(const QTextCursor &cursor)
+{
+    QTextCursor before = cursor;
+    if (!before.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor))
+        return QString();
+    return before.selectedText();
+}
+
+void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QList<QTextEdit::ExtraSelection> marks = editor->extraSelections();
+    bool changed = false;
+    if (cursor.atEnd()) {
+        // A selection that runs to the end of the text over the word there
+        // ends just before the word's end instead.
+        const QTextCursor word = wordUnder(cursor);
+        const int start = word.hasSelection() ? word.selectionStart() : cursor.position();
+        const int end = word.hasSelection() ? word.selectionEnd() : cursor.position();
+        for (QTextEdit::ExtraSelection &mark : marks) {
+            if (mark.cursor.anchor() < start && mark.cursor.position() >= start) {
+                mark.cursor.setPosition(end - 1, QTextCursor::KeepAnchor);
+                changed = true;
+            }
+        }
+    }
+    QTextCursor from = cursor;
+    from.movePosition(QTextCursor::StartOfWord);
+    QTextCursor to = cursor;
+    to.movePosition(QTextCursor::EndOfWord);
+    for (int i = marks.size() - 1; i >= 0; --i) {
+        const QTextCursor &mark = marks.at(i).cursor;
+        const int start = qMin(mark.anchor(), mark.position());
+        if (start >= from.position() && start <= to.position()) {
+            marks.removeAt(i);
+            changed = true;
+        }
+    }
+    if (changed)
+        editor->setExtraSelections(marks);
+}
+
+// Appends a mark, unless the very same one is already there: the real-time
+// check may test the word at the cursor twice.
+void MainWindow::markWord(const QTextCursor &selection, const QTextCharFormat &format)
+{
+    QList<QTextEdit::ExtraSelection> marks = ui->qarnPlainTextEdit->extraSelections();
+    for (const QTextEdit::ExtraSelection &mark : qAsConst(marks)) {
+        if (mark.cursor.anchor() == selection.anchor()
+            && mark.cursor.position() == selection.position() && mark.format == format)
+            return;
+    }
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = selection;
+    mark.format = format;
+    marks.append(mark);
+    ui->qarnPlainTextEdit->setExtraSelections(marks);
+}
+
+// Tests the word at `cursor` and marks it if it is rejected.
+void MainWindow::rtCheckWordAt(const QTextCursor &cursor)
+{
+    const QTextCursor word = wordUnder(cursor);
+    if (!acceptsWord(word.selectedText(), [&cursor] { return markupNeighbours(cursor); }))
+        markWord(word, misspelledFormat);
+}
+
+// Re-tests the word at the cursor, and after white space or punctuation the
+// two words before it and the one after it. Only these words are looked at,
+// so a keystroke costs the same in a long document as in a short one.
+void MainWindow::rtCheckCurrentWord()
+{
+    if (!ui->actionEnable_RT_Spelling->isChecked())
+        return;
+    const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    const QString before = previousCharacter(cursor);
+    removeMisspellingMark(cursor);
+    rtCheckWordAt(cursor);
+    if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
+        QTextCursor previous = cursor;
+        for (int i = 0; i < 2 && previous.movePosition(QTextCursor::PreviousWord); ++i) {
+            removeMisspellingMark(previous);
+            rtCheckWordAt(previous);
+        }
+        QTextCursor next = cursor;
+        if (next.movePosition(QTextCursor::NextWord)) {
+            removeMisspellingMark(next);
+            rtCheckWordAt(next);
+        }
+    }
+    // A neighbour's removal may have taken the mark of the word at the cursor.
+    rtCheckWordAt(ui->qarnPlainTextEdit->textCursor());
+}
+
+void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
+{
+    if (!enabled)
+        ui->qarnPlainTextEdit->setExtraSelections(QList<QTextEdit::ExtraSelection>());
+}
+
+void MainWindow::on_actionCheck_Spelling_triggered()
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QTextDocument *document = editor->document();
+    int from = 0;
+    int last = document->characterCount();
+    const QTextCursor current = editor->textCursor();
+    if (current.hasSelection()) {
+        from = current.selectionStart();
+        last = current.selectionEnd();
+    }
+
+    const bool wasActive = isActiveWindow();
+    QProgressBar progress;
+    progress.setWindowTitle(tr("Spell Checking Document"));
+    progress.setRange(0, document->characterCount());
+    progress.setTextVisible(true);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    progress.setMinimumWidth(300);
+    progress.setMinimumHeight(23);
+    progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
+
+    const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
+    editor->setTextInteractionFlags(Qt::NoTextInteraction);
+    checkDocumentWords(from, last, &progress);
+    editor->setTextInteractionFlags(interaction);
+    progress.close();
+    // Some platforms hand the activation to the progress window and not back.
+    if (wasActive)
+        activateWindow();
+}
+
+// The whole-document walk: each word from `from` to `last` loses its marks
+// and gets at most one new one, the misspelling mark or, while "HTML5" is
+// on, the mark of markup left open.
+void MainWindow::checkDocumentWords(int from, int last, QProgressBar *progress)
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QTextDocument *document = editor->document();
+    const bool html5 = activeDictionaries.contains(html5DictionaryName);
+    MarkBatch marks(editor->extraSelections());
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+
+    WordWalk walk(document, from, last);
+    WordWalk::Stop stop;
+    while (walk.next(&stop)) {
+        progress->setValue(stop.position);
+        if (sinceEvents.elapsed() >= eventIntervalMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        marks.clear(stop.wordStartAround, stop.wordEndAround);
+        const auto neighbours = [document, &stop] {
+            return MarkupNeighbours{characterAt(document, stop.wordStart - 1),
+                                    characterAt(document, stop.wordStart - 2)
+                                        + characterAt(document, stop.wordStart - 1),
+                                    characterAt(document, stop.wordEnd)};
+        };
+        if (!acceptsWord(stop.word, neighbours)) {
+            marks.add(selection(document, stop.wordStart, stop.wordEnd), misspelledFormat);
+        } else if (html5 && !stop.word.isEmpty() && markupLeftOpen(document, stop)) {
+            marks.add(selection(document, stop.wordStart, stop.wordEnd), currentWordFormat);
+        }
+    }
+    editor->setExtraSelections(marks.result());
+}
+
+void MainWindow::showContextMenu(const QPoint &position)
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    const QTextCursor clicked = editor->cursorForPosition(position);
+    QTextCursor end = clicked;
+    end.movePosition(QTextCursor::End);
+    if (clicked.position() < end.position() && !editor->textCursor().hasSelection())
+        editor->setTextCursor(clicked);
+
+    if (contextMenu) {
+        qDeleteAll(contextMenu->actions());
+        delete contextMenu;
+    }
+    const QTextCursor cursor = editor->textCursor();
+    QString word;
+    bool accepted = true;
+    contextMenu = new QMenu(tr("suggest"));
+    if (!cursor.hasSelection()) {
+        word = wordUnder(cursor).selectedText();
+        accepted = checkWord(word, cursor);
+        for (const QString &suggestion : qAsConst(wordSuggestions)) {
+            QAction *entry = new QAction(suggestion, contextMenu);
+            entry->setData(suggestion);
+            contextMenu->addAction(entry);
+        }
+        connect(contextMenu, &QMenu::triggered, this, &MainWindow::processWordSuggestions);
+    }
+
+    delete editFunctionsMenu;
+    editFunctionsMenu = new QMenu(tr("Edit Functions"));
+    editFunctionsMenu->addAction(ui->actionUndo);
+    editFunctionsMenu->addAction(ui->actionRedo);
+    editFunctionsMenu->addSeparator();
+    editFunctionsMenu->addAction(ui->actionCut);
+    editFunctionsMenu->addAction(ui->actionCopy);
+    editFunctionsMenu->addAction(ui->actionPaste);
+    editFunctionsMenu->addAction(ui->actionDelete);
+    editFunctionsMenu->addSeparator();
+    editFunctionsMenu->addAction(ui->actionSelect_All);
+    editFunctionsMenu->addSeparator();
+    if (!cursor.hasSelection() && !wordSuggestions.isEmpty())
+        editFunctionsMenu->addMenu(contextMenu);
+    if (!cursor.hasSelection() && !accepted) {
+        ignoreWordAction->setData(word);
+        editFunctionsMenu->addAction(ignoreWordAction);
+        addWordAction->setData(word);
+        editFunctionsMenu->addAction(addWordAction);
+    }
+    editFunctionsMenu->exec(editor->viewport()->mapToGlobal(position));
+}
+
+// Replaces the word at the cursor by the chosen suggestion, as one edit.
+void MainWindow::processWordSuggestions(QAction *action)
+{
+    const QString suggestion = action->data().toString();
+    if (suggestion == noSuggestion)
+        return;
+    QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
+    word.beginEditBlock();
+    word.insertText(suggestion);
+    word.endEditBlock();
+}
+
+void MainWindow::onActionIgnoreWord()
+{
+    addListedWord(ignoreWordAction, ignoreWords);
+}
+
+void MainWindow::onActionAddWord()
+{
+    if (addListedWord(addWordAction, userDictionaryWords))
+        saveUserDictionary();
+}
+
+// Puts the context menu's word into `list` and takes the mark off the word at
+// the cursor; false when there was nothing to add.
+bool MainWindow::addListedWord(const QAction *action, QStringList &list)
+{
+    const QString word = action->data().toString().trimmed();
+    if (word.isEmpty() || list.contains(word))
+        return false;
+    list.append(word);
+    list.sort();
+    removeMisspellingMark(ui->qarnPlainTextEdit->textCursor());
     return true;
 }
 
-void MainWindow::saveUserDictionary() {}
-
-QString MainWindow::previousCharacter(const QTextCursor &)
+void MainWindow::on_actionUpdate_Ignore_Words_triggered()
 {
-    return QString();
+    updateIgnoreWordsDialog dialog(ignoreWords);
+    if (dialog.exec() != 1)
+        return;
+    replaceWordList(ignoreWords, dialog.wordList());
 }
 
-void MainWindow::removeMisspellingMark(const QTextCursor &) {}
-void MainWindow::modifyDictionaries(QAction *) {}
-void MainWindow::showContextMenu(const QPoint &) {}
-void MainWindow::processWordSuggestions(QAction *) {}
-void MainWindow::on_actionEnable_RT_Spelling_toggled(bool) {}
-void MainWindow::on_actionCheck_Spelling_triggered() {}
-void MainWindow::onActionIgnoreWord() {}
-void MainWindow::onActionAddWord() {}
-void MainWindow::on_actionUpdate_Ignore_Words_triggered() {}
-void MainWindow::on_actionUpdate_User_Dictionary_triggered() {}
+void MainWindow::on_actionUpdate_User_Dictionary_triggered()
+{
+    UpdateUserDictionaryDialog dialog(userDictionaryWords);
+    if (dialog.exec() != 1)
+        return;
+    replaceWordList(userDictionaryWords, dialog.wordList());
+    saveUserDictionary();
+}
+
+// Takes an edited word list and, while real-time checking is on, brings the
+// marks of the words that entered or left it up to date: a word that entered
+// loses its marks, a word that left is tested again.
+void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
+{
+    const QStringList old = list;
+    list = edited;
+    if (!ui->actionEnable_RT_Spelling->isChecked())
+        return;
+    const QSet<QString> before(old.cbegin(), old.cend());
+    const QSet<QString> after(edited.cbegin(), edited.cend());
+    const QSet<QString> left = QSet<QString>(before).subtract(after);
+    const QSet<QString> entered = QSet<QString>(after).subtract(before);
+    if (left.isEmpty() && entered.isEmpty())
+        return;
+
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QTextDocument *document = editor->document();
+    MarkBatch marks(editor->extraSelections());
+    WordWalk walk(document, 0, document->characterCount());
+    WordWalk::Stop stop;
+    while (walk.next(&stop)) {
+        const bool leaving = left.contains(stop.word);
+        if (!leaving && !entered.contains(stop.word))
+            continue;
+        marks.clear(stop.wordStartAround, stop.wordEndAround);
+        if (leaving) {
+            QTextCursor word = selection(document, stop.wordStart, stop.wordEnd);
+            if (!acceptsWord(stop.word, [&word] { return markupNeighbours(word); }))
+                marks.add(word, misspelledFormat);
+        }
+    }
+    editor->setExtraSelections(marks.result());
+}
+
+// Rewrites the user dictionary from the list, one word per line in UTF-8.
+// The file is replaced only once the new one is completely written, and a
+// file that could not be read at start is never replaced: it may hold words
+// that are not in the list.
+void MainWindow::saveUserDictionary()
+{
+    bool saved = false;
+    if (!userDictionaryUnreadable) {
+        QSaveFile file(userDictionaryPath);
+        if (file.open(QIODevice::WriteOnly)) {
+            QByteArray bytes;
+            for (const QString &word : qAsConst(userDictionaryWords))
+                bytes += word.toUtf8() + '\n';
+            if (file.write(bytes) == bytes.size())
+                saved = file.commit();
+            else
+                file.cancelWriting();
+        }
+    }
+    if (saved)
+        return;
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
+                + tr("Unable to open your User Dictionary. The User Dictionary was not modified.")
+                + QStringLiteral("</p>"));
+    box.exec();
+}

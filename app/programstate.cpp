@@ -3,6 +3,9 @@
 #include "dictionarycatalogue.h"
 #include "platform.h"
 
+#include <QBrush>
+#include <QColor>
+
 // Keep this file the only definition site: the order below is the order of
 // construction, and userDictionaryPath depends on userDataFolder.
 
@@ -27,6 +30,8 @@ const QHash<QString, QString> settingsGroups = {
 
 const QString userDataFolder = Platform::userDataFolder();
 const QString defaultDictionaryName = QStringLiteral("en_US English/United States");
+const QString userDictionaryName = QStringLiteral("User Dictionary");
+const QString html5DictionaryName = QStringLiteral("HTML5");
 // Each map scans the dictionary folder on its own; both see the same pairs
 // unless the folder changes between the two scans.
 QMap<QString, QString> dictionaryDicPaths =
@@ -34,7 +39,17 @@ QMap<QString, QString> dictionaryDicPaths =
 QMap<QString, QString> dictionaryAffPaths =
     dictionaryPaths(Platform::dictionaryFolder(), QStringLiteral(".aff"));
 const QString userDictionaryPath = userDataFolder + QStringLiteral("/userDict.dic");
-QTextCharFormat misspelledFormat;
-QTextCharFormat currentWordFormat;
+QTextCharFormat misspelledFormat = [] {
+    QTextCharFormat format;
+    format.setUnderlineColor(QColor(QStringLiteral("red")));
+    format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    return format;
+}();
+QTextCharFormat currentWordFormat = [] {
+    QTextCharFormat format;
+    format.setBackground(QBrush(QColor(QStringLiteral("#ffc0c0"))));
+    format.setForeground(QBrush(QColor(QStringLiteral("black"))));
+    return format;
+}();
 
 bool showBomDialog = true;

@@ -31,11 +31,15 @@ extern const QHash<QString, QString> settingsGroups;
 
 extern const QString userDataFolder;
 extern const QString defaultDictionaryName;
+// The two pseudo-dictionaries of the dictionary menu.
+extern const QString userDictionaryName;
+extern const QString html5DictionaryName;
 // Dictionary display name to .dic / .aff path, from one scan of the dictionary folder.
 extern QMap<QString, QString> dictionaryDicPaths;
 extern QMap<QString, QString> dictionaryAffPaths;
 extern const QString userDictionaryPath;
-// Marks of a misspelled word and of the word under review.
+// Marks of a misspelled word (red spell-check underline) and of HTML5 markup
+// that the whole-document check finds left open (pink background).
 extern QTextCharFormat misspelledFormat;
 extern QTextCharFormat currentWordFormat;
 

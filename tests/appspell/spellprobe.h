@@ -1,0 +1,71 @@
+#ifndef SPELLPROBE_H
+#define SPELLPROBE_H
+
+#include "mainwindow.h"
+#include "qarnbasictextedit.h"
+#include "zorspeller.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextEdit>
+
+// Reaches the spell-checking state of a main window for the tests (a friend
+// of MainWindow).
+class SpellProbe
+{
+public:
+    explicit SpellProbe(MainWindow &window)
+        : window(window)
+    {
+    }
+
+    // Form objects by object name, as users of the form reach them.
+    QarnBasicTextEdit *editor() const
+    {
+        return window.findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+    }
+    QAction *action(const char *name) const
+    {
+        return window.findChild<QAction *>(QLatin1String(name));
+    }
+    QMenu *dictionaryMenu() const
+    {
+        return window.findChild<QMenu *>(QStringLiteral("menuSelect_Dictionary"));
+    }
+    // Whether the settings (and with them the dictionaries) have been
+    // loaded by the constructor's zero-delay timer.
+    bool settingsLoaded() const { return !window.firstSettingsLoad; }
+
+    bool checkWord(const QString &word, const QTextCursor &cursor)
+    {
+        return window.checkWord(word, cursor);
+    }
+    QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
+    void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
+    void saveUserDictionary() { window.saveUserDictionary(); }
+
+    QStringList &activeDictionaries() { return window.activeDictionaries; }
+    QHash<QString, ZORSpeller *> &spellers() { return window.spellers; }
+    QStringList &ignoreWords() { return window.ignoreWords; }
+    QStringList &userDictionaryWords() { return window.userDictionaryWords; }
+    QStringList wordSuggestions() const { return window.wordSuggestions; }
+    bool &shiftPressed() { return window.shiftPressed; }
+    QAction *addWordAction() const { return window.addWordAction; }
+    QAction *ignoreWordAction() const { return window.ignoreWordAction; }
+    QMenu *suggestionMenu() const { return window.contextMenu; }
+    QMenu *editFunctionsMenu() const { return window.editFunctionsMenu; }
+
+    void showContextMenu(const QPoint &position) { window.showContextMenu(position); }
+    void processWordSuggestions(QAction *action) { window.processWordSuggestions(action); }
+    void modifyDictionaries(QAction *action) { window.modifyDictionaries(action); }
+
+    // The marks as (start, end, format is the misspelling mark) triples, in
+    // list order, as text "start-end:m" or "start-end:o" (open markup) or
+    // "start-end:x" (anything else).
+    QStringList marks() const;
+
+private:
+    MainWindow &window;
+};
+
+#endif // SPELLPROBE_H

@@ -1,0 +1,179 @@
+#include "apptestsupport.h"
+#include "spellprobe.h"
+#include "spelltestsupport.h"
+#include "testregistry.h"
+
+#include "programstate.h"
+
+#include <QProgressBar>
+#include <QtTest>
+
+// The Check Spelling command: every word of the document or of the
+// selection, behind an application-modal progress window.
+class TestDocumentCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void marks_data();
+    void marks();
+    void progressWindow();
+    void selection();
+    void emptyDocument();
+    void realTimeOff();
+};
+
+namespace {
+
+// Notes every progress window shown while it lives.
+class ProgressWatcher : public QObject
+{
+public:
+    ProgressWatcher() { qApp->installEventFilter(this); }
+    ~ProgressWatcher() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        auto *bar = qobject_cast<QProgressBar *>(target);
+        if (bar && bar->isWindow() && event->type() == QEvent::Show) {
+            shown << QStringLiteral("%1|%2|%3|%4")
+                         .arg(bar->windowTitle())
+                         .arg(bar->windowModality() == Qt::ApplicationModal)
+                         .arg(bar->minimum())
+                         .arg(bar->maximum());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TestDocumentCheck::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY(linkEnglishDictionary());
+}
+
+// Each window saves its dictionaries when it closes; each test starts afresh.
+void TestDocumentCheck::init()
+{
+    useProgramSettings();
+}
+
+void TestDocumentCheck::marks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("html5");
+    QTest::addColumn<QStringList>("marks");
+
+    QTest::newRow("misspelled words") << "teh cat sat on teh mat" << false
+                                      << QStringList{"0-3:m", "15-18:m"};
+    QTest::newRow("across lines") << "teh\ncat\n  wrold\n" << false << QStringList{"0-3:m", "10-15:m"};
+    QTest::newRow("reference closed") << "a &amp; b" << true << QStringList();
+    QTest::newRow("reference left open") << "&copy here" << true << QStringList{"1-5:o"};
+    QTest::newRow("reference at the end") << "x &copy" << true << QStringList{"3-7:o"};
+    QTest::newRow("tag closed") << "<div class=x>text</div>" << true << QStringList();
+    QTest::newRow("tag at the end") << "text <div" << true << QStringList{"6-9:o"};
+    QTest::newRow("tag meets another") << "<div text <p>" << true << QStringList{"1-4:o"};
+    QTest::newRow("end tag open") << "<p>x</p" << true << QStringList{"6-7:o"};
+    QTest::newRow("misspelled, not open") << "<dvi" << true << QStringList{"1-4:m"};
+    QTest::newRow("HTML5 off") << "&copy here <table" << false << QStringList();
+}
+
+void TestDocumentCheck::marks()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, html5);
+    QFETCH(QStringList, marks);
+
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    if (html5)
+        probe.activeDictionaries().append(QStringLiteral("HTML5"));
+    probe.editor()->setPlainText(text);
+    probe.editor()->setExtraSelections({});
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), marks);
+    // A second run renews the marks instead of adding to them.
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), marks);
+}
+
+void TestDocumentCheck::progressWindow()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    const QString text = QStringLiteral("teh cat wrold\nsat");
+    probe.editor()->setPlainText(text);
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(5);
+    probe.editor()->setTextCursor(cursor);
+    const Qt::TextInteractionFlags interaction = probe.editor()->textInteractionFlags();
+
+    ProgressWatcher watcher;
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(watcher.shown, QStringList{QStringLiteral("Spell Checking Document|1|0|%1").arg(text.size() + 1)});
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressBar *>(widget) || !widget->isVisible());
+    QCOMPARE(probe.editor()->textInteractionFlags(), interaction);
+    QCOMPARE(probe.editor()->textCursor().position(), 5);
+    QVERIFY(!probe.editor()->textCursor().hasSelection());
+}
+
+// Only the words from the one the selection starts in to the last one that
+// starts within it; marks elsewhere stay.
+void TestDocumentCheck::selection()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.editor()->setPlainText(QStringLiteral("teh wrold teh wrold teh"));
+    QTextCursor outside(probe.editor()->document());
+    outside.setPosition(20);
+    outside.setPosition(23, QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection kept;
+    kept.cursor = outside;
+    probe.editor()->setExtraSelections({kept});
+
+    QTextCursor selected = probe.editor()->textCursor();
+    selected.setPosition(12);
+    selected.setPosition(6, QTextCursor::KeepAnchor);
+    probe.editor()->setTextCursor(selected);
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), (QStringList{"20-23:x", "4-9:m", "10-13:m"}));
+    QCOMPARE(probe.editor()->textCursor().anchor(), 12);
+    QCOMPARE(probe.editor()->textCursor().position(), 6);
+}
+
+void TestDocumentCheck::emptyDocument()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    ProgressWatcher watcher;
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(watcher.shown.size(), 1);
+    QCOMPARE(probe.marks(), QStringList());
+}
+
+void TestDocumentCheck::realTimeOff()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.editor()->setPlainText(QStringLiteral("a wrold"));
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), QStringList{"2-7:m"});
+}
+
+TESSORA_TEST(TestDocumentCheck)
+#include "tst_documentcheck.moc"

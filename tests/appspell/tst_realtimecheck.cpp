@@ -1,0 +1,133 @@
+#include "apptestsupport.h"
+#include "spellprobe.h"
+#include "spelltestsupport.h"
+#include "testregistry.h"
+
+#include <QtTest>
+
+// Real-time checking: the words around the cursor are tested as it moves,
+// and only those.
+class TestRealTimeCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void typingMarks();
+    void fixingUnmarks();
+    void switchingOffRemovesMarks();
+    void offChangesNothing();
+    void deleteKeyRetests();
+    void keystrokeTestsOnlyNearbyWords();
+};
+
+void TestRealTimeCheck::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY(linkEnglishDictionary());
+}
+
+// Each window saves its dictionaries when it closes; each test starts afresh.
+void TestRealTimeCheck::init()
+{
+    useProgramSettings();
+}
+
+void TestRealTimeCheck::typingMarks()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QTest::keyClicks(probe.editor(), QStringLiteral("teh "));
+    QCOMPARE(probe.marks(), QStringList{"0-3:m"});
+    QTest::keyClicks(probe.editor(), QStringLiteral("cat wrold"));
+    QCOMPARE(probe.marks(), (QStringList{"0-3:m", "8-13:m"}));
+}
+
+void TestRealTimeCheck::fixingUnmarks()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QTest::keyClicks(probe.editor(), QStringLiteral("teh cat"));
+    QCOMPARE(probe.marks(), QStringList{"0-3:m"});
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(3);
+    probe.editor()->setTextCursor(cursor);
+    QTest::keyClick(probe.editor(), Qt::Key_Backspace);
+    QTest::keyClick(probe.editor(), Qt::Key_Backspace);
+    QTest::keyClicks(probe.editor(), QStringLiteral("he"));
+    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("the cat"));
+    QCOMPARE(probe.marks(), QStringList());
+}
+
+void TestRealTimeCheck::switchingOffRemovesMarks()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QTest::keyClicks(probe.editor(), QStringLiteral("teh wrold "));
+    QCOMPARE(probe.marks().size(), 2);
+    QAction *realTime = probe.action("actionEnable_RT_Spelling");
+    realTime->setChecked(false);
+    QCOMPARE(probe.marks(), QStringList());
+    // Back on: nothing until words are tested again.
+    realTime->setChecked(true);
+    QCOMPARE(probe.marks(), QStringList());
+    QTest::keyClick(probe.editor(), Qt::Key_Left);
+    QCOMPARE(probe.marks(), QStringList{"4-9:m"});
+}
+
+void TestRealTimeCheck::offChangesNothing()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    QTest::keyClicks(probe.editor(), QStringLiteral("teh wrold "));
+    QTest::keyClick(probe.editor(), Qt::Key_Home);
+    QTest::keyClick(probe.editor(), Qt::Key_Delete);
+    QCOMPARE(probe.marks(), QStringList());
+}
+
+// Delete moves no cursor; the word at the cursor is tested all the same.
+void TestRealTimeCheck::deleteKeyRetests()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QTest::keyClicks(probe.editor(), QStringLiteral("helllo"));
+    QCOMPARE(probe.marks(), QStringList{"0-6:m"});
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(2);
+    probe.editor()->setTextCursor(cursor);
+    QTest::keyClick(probe.editor(), Qt::Key_Delete);
+    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("hello"));
+    QCOMPARE(probe.marks(), QStringList());
+}
+
+// A keystroke in a long document tests a handful of words, not the text.
+void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    ZORSpeller *speller = probe.spellers().value(englishName());
+    QVERIFY(speller);
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("alpha brave charlie delta echo ");
+    probe.editor()->setPlainText(text);
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(text.size() / 2);
+    probe.editor()->setTextCursor(cursor);
+    for (const QString &keys : {QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("y")}) {
+        const int before = speller->lookupCount();
+        QTest::keyClicks(probe.editor(), keys);
+        QVERIFY2(speller->lookupCount() - before <= 5, qPrintable(keys));
+    }
+}
+
+TESSORA_TEST(TestRealTimeCheck)
+#include "tst_realtimecheck.moc"
