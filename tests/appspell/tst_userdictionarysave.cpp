@@ -1,1 +1,266 @@
-// placeholder
+#include "apptestsupport.h"
+#include "spellprobe.h"
+#include "spelltestsupport.h"
+#include "testregistry.h"
+#include "unprivileged.h"
+
+#include "programstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QtTest>
+
+// The user dictionary and the ignore list: the context menu's two word
+// actions, the list dialogs with the marks they renew, and the file.
+class TestUserDictionarySave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fileBytes_data();
+    void fileBytes();
+    void addWordAction();
+    void ignoreWordAction();
+    void readOnlyFolder();
+    void unreadableAtStart();
+    void notUtf8AtStart();
+    void dialogOk_data();
+    void dialogOk();
+    void dialogCancel();
+
+private:
+    static QString warningText();
+};
+
+namespace {
+
+void setDocument(SpellProbe &probe, const QString &text, int cursorAt)
+{
+    probe.editor()->setPlainText(text);
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(cursorAt);
+    probe.editor()->setTextCursor(cursor);
+}
+
+} // namespace
+
+QString TestUserDictionarySave::warningText()
+{
+    return QStringLiteral("<p style=\"font-size:12pt;\">Unable to open your User Dictionary. The User "
+                          "Dictionary was not modified.</p>");
+}
+
+void TestUserDictionarySave::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY(linkEnglishDictionary());
+}
+
+void TestUserDictionarySave::init()
+{
+    useProgramSettings();
+    QDir().mkpath(userDataFolder);
+    QFile::remove(userDictionaryPath);
+}
+
+void TestUserDictionarySave::cleanup()
+{
+    QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(userDictionaryPath, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(userDictionaryPath);
+}
+
+void TestUserDictionarySave::fileBytes_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QStringList() << QByteArray();
+    QTest::newRow("words") << QStringList{"Zebra", QStringLiteral("über"), QStringLiteral("Ωmega")}
+                           << QByteArray("Zebra\n\xc3\xbc" "ber\n\xce\xa9mega\n");
+}
+
+// UTF-8 without a byte order mark, a line feed after each word.
+void TestUserDictionarySave::fileBytes()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QByteArray, bytes);
+    writeFixture(userDictionaryPath, "old\r\nwords\r\n");
+    MainWindow window;
+    SpellProbe probe(window);
+    probe.userDictionaryWords() = words;
+    probe.saveUserDictionary();
+    QCOMPARE(::fileBytes(userDictionaryPath), bytes);
+    // And the next start reads the same list.
+    MainWindow next;
+    QCOMPARE(SpellProbe(next).userDictionaryWords(), words);
+}
+
+void TestUserDictionarySave::addWordAction()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    setDocument(probe, QStringLiteral("zorbla teh zorbla"), 2);
+    QCOMPARE(probe.marks(), QStringList{"0-6:m"});
+    probe.addWordAction()->setData(QStringLiteral(" zorbla "));
+    probe.addWordAction()->trigger();
+    QCOMPARE(probe.userDictionaryWords(), QStringList{"zorbla"});
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("zorbla\n"));
+    QCOMPARE(probe.marks(), QStringList());
+
+    // A word already there writes nothing.
+    writeFixture(userDictionaryPath, "changed\n");
+    probe.addWordAction()->trigger();
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("changed\n"));
+}
+
+// Only the occurrence at the cursor loses its mark.
+void TestUserDictionarySave::ignoreWordAction()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    setDocument(probe, QStringLiteral("teh a teh b teh"), 7);
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), (QStringList{"0-3:m", "6-9:m", "12-15:m"}));
+    probe.ignoreWordAction()->setData(QStringLiteral("teh"));
+    probe.ignoreWordAction()->trigger();
+    QCOMPARE(probe.ignoreWords(), QStringList{"teh"});
+    QCOMPARE(probe.marks(), (QStringList{"0-3:m", "12-15:m"}));
+    QVERIFY(!QFileInfo(userDictionaryPath).size());
+}
+
+// The new file cannot be made beside the old one: the warning, and the old
+// file as it was; the word stays accepted for the session.
+void TestUserDictionarySave::readOnlyFolder()
+{
+    TESSORA_RUN_UNPRIVILEGED();
+    QDir().mkpath(userDataFolder);
+    writeFixture(userDictionaryPath, "kept\n");
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("OK"));
+    probe.addWordAction()->setData(QStringLiteral("zorbla"));
+    probe.addWordAction()->trigger();
+    expectAnswered(driver);
+    QCOMPARE(driver.seenTexts(), QStringList{warningText()});
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
+    QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
+    QVERIFY(probe.checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
+}
+
+// A file that could not be read at start is never replaced: it may hold
+// words the list does not.
+void TestUserDictionarySave::unreadableAtStart()
+{
+    TESSORA_RUN_UNPRIVILEGED();
+    QDir().mkpath(userDataFolder);
+    writeFixture(userDictionaryPath, "precious\n");
+    QVERIFY(QFile::setPermissions(userDictionaryPath, QFile::WriteOwner));
+    MainWindow window;
+    SpellProbe probe(window);
+    QVERIFY(probe.userDictionaryWords().isEmpty());
+    QVERIFY(QFile::setPermissions(userDictionaryPath, QFile::ReadOwner | QFile::WriteOwner));
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("OK"));
+    probe.addWordAction()->setData(QStringLiteral("zorbla"));
+    probe.addWordAction()->trigger();
+    expectAnswered(driver);
+    QCOMPARE(driver.seenTexts(), QStringList{warningText()});
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("precious\n"));
+}
+
+void TestUserDictionarySave::notUtf8AtStart()
+{
+    writeFixture(userDictionaryPath, "caf\xe9\nword\n");
+    MainWindow window;
+    SpellProbe probe(window);
+    QCOMPARE(probe.userDictionaryWords().size(), 2);
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("OK"));
+    probe.userDictionaryWords().append(QStringLiteral("zorbla"));
+    probe.saveUserDictionary();
+    expectAnswered(driver);
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("caf\xe9\nword\n"));
+}
+
+void TestUserDictionarySave::dialogOk_data()
+{
+    QTest::addColumn<bool>("ignoreList");
+    QTest::addColumn<bool>("realTime");
+    QTest::addColumn<QStringList>("marks");
+    // "teh" and "hello" leave the list, "wrold" enters it. Of the words that
+    // left, only those no dictionary accepts are marked.
+    QTest::newRow("ignore list") << true << true << QStringList{"0-3:m", "12-15:m"};
+    QTest::newRow("user dictionary") << false << true << QStringList{"0-3:m", "12-15:m"};
+    QTest::newRow("real-time off") << true << false << QStringList{"16-21:m"};
+}
+
+void TestUserDictionarySave::dialogOk()
+{
+    QFETCH(bool, ignoreList);
+    QFETCH(bool, realTime);
+    QFETCH(QStringList, marks);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QStringList &list = ignoreList ? probe.ignoreWords() : probe.userDictionaryWords();
+    list = QStringList{"hello", "teh"};
+    setDocument(probe, QStringLiteral("teh hello a teh wrold"), 0);
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), QStringList{"16-21:m"});
+    probe.action("actionEnable_RT_Spelling")->setChecked(realTime);
+    if (realTime)
+        probe.action("actionCheck_Spelling")->trigger();
+
+    ModalDriver driver;
+    driver.handle([](QWidget *dialog) {
+        auto *words = dialog->findChild<QListWidget *>();
+        words->setCurrentRow(1);
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("REMOVE"));
+        words->setCurrentRow(0);
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("REMOVE"));
+        dialog->findChild<QLineEdit *>()->setText(QStringLiteral("wrold"));
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("ADD"));
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
+    });
+    probe.action(ignoreList ? "actionUpdate_Ignore_Words" : "actionUpdate_User_Dictionary")->trigger();
+    expectAnswered(driver);
+    QCOMPARE(list, QStringList{"wrold"});
+    QCOMPARE(probe.marks(), marks);
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray(ignoreList ? "" : "wrold\n"));
+}
+
+void TestUserDictionarySave::dialogCancel()
+{
+    writeFixture(userDictionaryPath, "alpha\n");
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    for (const char *action : {"actionUpdate_Ignore_Words", "actionUpdate_User_Dictionary"}) {
+        ModalDriver driver;
+        driver.handle([](QWidget *dialog) {
+            dialog->findChild<QLineEdit *>()->setText(QStringLiteral("beta"));
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("ADD"));
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("CANCEL"));
+        });
+        probe.action(action)->trigger();
+        expectAnswered(driver);
+    }
+    QCOMPARE(probe.ignoreWords(), QStringList());
+    QCOMPARE(probe.userDictionaryWords(), QStringList{"alpha"});
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("alpha\n"));
+}
+
+TESSORA_TEST(TestUserDictionarySave)
+#include "tst_userdictionarysave.moc"
