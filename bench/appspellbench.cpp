@@ -1,0 +1,236 @@
+// Spell checking in the editor, two figures:
+//
+// 1. Check Spelling over a whole document of running English text (the
+//    licence texts every Debian system ships, repeated, one word in a hundred
+//    with two letters swapped), progress window shown, against Debian's
+//    `hunspell -l` listing the misspelled words of the same file, run in the
+//    same process. Target: at most 1.5x.
+// 2. Typing into the middle of that document with real-time checking on
+//    against the same keystrokes with it off, per keystroke, each keystroke
+//    followed by the event processing (painting) it causes. Target: at most
+//    2x.
+//
+// Figures are the best of several runs, the two sides interleaved. Run it
+// under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
+//
+//   tessora-appspell-bench [--megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
+#include "mainwindow.h"
+#include "programstate.h"
+#include "qarnbasictextedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+const QString englishName = QStringLiteral("en_US English/United States");
+
+// Running English text of about `bytes` bytes, ten words to a line ending
+// in a full stop; one word in a hundred (of four letters or more) has two
+// neighbouring letters swapped.
+QString runningText(int bytes, int *slips)
+{
+    QStringList pieces;
+    const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z']*"));
+    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    for (const QString &name : licences.entryList(QDir::Files, QDir::Name)) {
+        QFile file(licences.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            pieces.append(it.next().captured());
+    }
+    QString text;
+    if (pieces.isEmpty())
+        return text;
+    text.reserve(bytes + 100);
+    QRandomGenerator random(1);
+    *slips = 0;
+    for (int i = 0; text.size() < bytes; ++i) {
+        QString next = pieces.at(i % pieces.size());
+        if (next.size() > 3 && random.bounded(100) == 0) {
+            const int at = random.bounded(next.size() - 1);
+            const QChar first = next.at(at);
+            next[at] = next.at(at + 1);
+            next[at + 1] = first;
+            ++*slips;
+        }
+        text += next;
+        text += (i % 10 == 9) ? QStringLiteral(".\n") : QStringLiteral(" ");
+    }
+    return text;
+}
+
+double hunspellList(const QString &dictionary, const QString &path, int *listed)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess hunspell;
+    hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-d"), dictionary, QStringLiteral("-l"), path});
+    hunspell.waitForFinished(-1);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    *listed = hunspell.readAllStandardOutput().count('\n');
+    return ms;
+}
+
+class Bench
+{
+public:
+    explicit Bench(const QString &text)
+        : text(text)
+    {
+        window.resize(1000, 800);
+        window.show();
+        QCoreApplication::processEvents();
+        editor = window.findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+        realTime = window.findChild<QAction *>(QStringLiteral("actionEnable_RT_Spelling"));
+        check = window.findChild<QAction *>(QStringLiteral("actionCheck_Spelling"));
+    }
+
+    void load()
+    {
+        editor->loadText(text);
+        QCoreApplication::processEvents();
+    }
+
+    double checkDocument(int *marks)
+    {
+        editor->setExtraSelections({});
+        QElapsedTimer timer;
+        timer.start();
+        check->trigger();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        *marks = editor->extraSelections().size();
+        return ms;
+    }
+
+    // Milliseconds per keystroke.
+    double type(bool checking, const QString &keys)
+    {
+        load();
+        realTime->setChecked(checking);
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(text.size() / 2);
+        editor->setTextCursor(cursor);
+        editor->setFocus();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        for (const QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(editor, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(editor, &release);
+            QCoreApplication::processEvents();
+        }
+        return double(timer.nsecsElapsed()) / 1e6 / keys.size();
+    }
+
+private:
+    QString text;
+    MainWindow window;
+    QarnBasicTextEdit *editor = nullptr;
+    QAction *realTime = nullptr;
+    QAction *check = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // Settings of their own, so that the bench leaves a user's alone.
+    QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("TessoraAppSpellBench"));
+    QSettings().clear();
+
+    int megabytes = 5;
+    int runs = 3;
+    QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--megabytes"))
+            megabytes = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--runs"))
+            runs = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--dictionary"))
+            dictionary = arguments.at(i + 1);
+    }
+    QTextStream out(stdout);
+    const QString aff = dictionary + QStringLiteral(".aff");
+    const QString dic = dictionary + QStringLiteral(".dic");
+    if (!QFile::exists(aff) || !QFile::exists(dic) || megabytes <= 0 || runs <= 0) {
+        out << "usage: tessora-appspell-bench [--megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]\n";
+        return 2;
+    }
+    // The catalogue is built before main() from the user's folder; the bench
+    // names its dictionary itself.
+    dictionaryDicPaths.insert(englishName, dic);
+    dictionaryAffPaths.insert(englishName, aff);
+    QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName});
+
+    int slips = 0;
+    const QString text = runningText(megabytes * 1024 * 1024, &slips);
+    if (text.isEmpty()) {
+        out << "no running text found under /usr/share/common-licenses\n";
+        return 2;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("text.txt"));
+    QFile file(path);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+        out << "cannot write the text file\n";
+        return 2;
+    }
+    file.close();
+    const int words = text.count(QLatin1Char(' ')) + text.count(QLatin1Char('\n'));
+
+    Bench bench(text);
+    QCoreApplication::processEvents();
+    double hunspellMs = 0;
+    double checkMs = 0;
+    int listed = 0;
+    int marks = 0;
+    bench.load();
+    for (int run = 0; run < runs; ++run) {
+        const double h = hunspellList(dictionary, path, &listed);
+        const double c = bench.checkDocument(&marks);
+        hunspellMs = run == 0 ? h : std::min(hunspellMs, h);
+        checkMs = run == 0 ? c : std::min(checkMs, c);
+    }
+    out << "Whole-document check of " << text.size() / 1024 << " KiB, " << words << " words, " << slips
+        << " slips (" << dictionary << "), best of " << runs << " runs\n";
+    out << QStringLiteral("  hunspell -l:     %1 ms (%2 words listed)\n").arg(hunspellMs, 0, 'f', 0).arg(listed);
+    out << QStringLiteral("  Check Spelling:  %1 ms (%2 words marked)\n").arg(checkMs, 0, 'f', 0).arg(marks);
+    out << QStringLiteral("  ratio: %1x (target <= 1.5x)\n").arg(checkMs / hunspellMs, 0, 'f', 2);
+    out.flush();
+
+    const QString keys = QStringLiteral("the quick brwon fox jumsp over teh lazy dog, and then some more. ")
+                             .repeated(3);
+    double on = 0;
+    double off = 0;
+    for (int run = 0; run < runs; ++run) {
+        const double a = bench.type(false, keys);
+        const double b = bench.type(true, keys);
+        off = run == 0 ? a : std::min(off, a);
+        on = run == 0 ? b : std::min(on, b);
+    }
+    out << "Typing " << keys.size() << " keys into the middle of the document, best of " << runs << " runs\n";
+    out << QStringLiteral("  real-time checking off: %1 ms per key\n").arg(off, 0, 'f', 3);
+    out << QStringLiteral("  real-time checking on:  %1 ms per key\n").arg(on, 0, 'f', 3);
+    out << QStringLiteral("  ratio: %1x (target <= 2x)\n").arg(on / off, 0, 'f', 2);
+    return 0;
+}
