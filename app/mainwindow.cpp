@@ -69,6 +69,7 @@ MainWindow::~MainWindow()
     delete printDocument;
     delete headerDocument;
     delete footerDocument;
+    deleteCharacterGrids();
     delete closeMessageDialog;
     delete helpWindow;
     helpWindow = nullptr;
