@@ -98,6 +98,9 @@ void MainWindow::runCharacterGrid(const QString &blockName)
     grid->exec();
     if (!window || !grid)
         return;
+    // A closed grid inserts nothing more, even if clicks queued for its
+    // cells still arrive before it is gone.
+    disconnect(grid, &FontCharacterDialog::selectedCodePoint, this, &MainWindow::insertCodePoint);
 
     delete closeMessageDialog;
     closeMessageDialog = new CloseMessageDialog(this);
