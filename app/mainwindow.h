@@ -287,6 +287,7 @@ private:
     FileNameChooser saveFileNameChooser;
 
     friend class MainWindowProbe;
+    friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
 };
