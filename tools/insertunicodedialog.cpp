@@ -15,6 +15,20 @@ QString paragraph(const char *style, const QString &text)
         + QStringLiteral("</p>");
 }
 
+QString beyondPlaneMessage()
+{
+    return paragraph("font-size:14pt;",
+                     QObject::tr("A Unicode point NOT in the BOM was entered. Only points in the "
+                                 "BOM are supported."));
+}
+
+QString notSupportedMessage(const QString &entry)
+{
+    return paragraph("text-align:left;font-size:14pt;",
+                     QObject::tr("The unicode value %1 is not supported by the current character set.")
+                         .arg(entry.toHtmlEscaped()));
+}
+
 QString noInsertionTip()
 {
     return paragraph("font-size:12pt;",
@@ -32,7 +46,24 @@ InsertUnicodeDialog::InsertUnicodeDialog(const QFont &font, QWidget *parent)
     valid = false;
     entryFont.setPointSize(14);
     rawFont = QRawFont::fromFont(entryFont, QFontDatabase::Any);
+    fitResultLabel();
     ui->lineEdit->setFocus();
+}
+
+// The result area has a fixed size so that the dialog does not jump while
+// the user types; it is made as tall as the longest message needs in this
+// platform's font, so that none is cut off.
+void InsertUnicodeDialog::fitResultLabel()
+{
+    QLabel measure;
+    measure.setFont(ui->resultLabel->font());
+    measure.setWordWrap(true);
+    int height = ui->resultLabel->minimumHeight();
+    for (const QString &message : {beyondPlaneMessage(), notSupportedMessage(QStringLiteral("0xFFFE"))}) {
+        measure.setText(message);
+        height = qMax(height, measure.heightForWidth(ui->resultLabel->minimumWidth()));
+    }
+    ui->resultLabel->setFixedHeight(height);
 }
 
 InsertUnicodeDialog::~InsertUnicodeDialog()
@@ -61,10 +92,7 @@ void InsertUnicodeDialog::on_lineEdit_textChanged(const QString &text)
         return;
     }
     if (codePoint > lastCodePoint) {
-        showMessage(paragraph("font-size:14pt;",
-                              tr("A Unicode point NOT in the BOM was entered. Only points in the "
-                                 "BOM are supported.")),
-                    false);
+        showMessage(beyondPlaneMessage(), false);
         return;
     }
     if (rawFont.supportsCharacter(QChar(codePoint))) {
@@ -80,10 +108,7 @@ void InsertUnicodeDialog::on_lineEdit_textChanged(const QString &text)
            "in the editor since the editor uses a heirarchy of character sets to find a "
            "suitable representation of the unicode character."));
     ui->resultLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    showMessage(paragraph("text-align:left;font-size:14pt;",
-                          tr("The unicode value %1 is not supported by the current character set.")
-                              .arg(text.toHtmlEscaped())),
-                true);
+    showMessage(notSupportedMessage(text), true);
     ui->resultLabel->setToolTip(tip);
     ui->OKButton->setToolTip(tip);
 }

@@ -33,6 +33,7 @@ private slots:
     void on_cancelButton_clicked();
 
 private:
+    void fitResultLabel();
     void showMessage(const QString &message, bool insertable);
 
     Ui::InsertUnicodeDialog *ui;
