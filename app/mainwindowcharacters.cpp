@@ -21,6 +21,7 @@ void MainWindow::createEntityMenu()
     ui->menuInsert->addAction(ui->actionHeader_Footer);
 
     auto *entityMenu = new QMenu(tr("Insert HTML Entity"), this);
+    entityMenu->setObjectName(QStringLiteral("menuInsert_HTML_Entity"));
     for (char letter = 'a'; letter <= 'z'; ++letter)
         addEntityLetterMenus(entityMenu, QString(QLatin1Char(letter)));
     ui->menuInsert_Character->insertMenu(ui->actionCurrent_Font, entityMenu);

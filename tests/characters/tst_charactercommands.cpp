@@ -126,11 +126,7 @@ void TestCharacterCommands::cleanup()
 
 QMenu *TestCharacterCommands::entityMenu() const
 {
-    for (QAction *action : probe().menu("menuInsert_Character")->actions()) {
-        if (action->text() == QLatin1String("Insert HTML Entity"))
-            return action->menu();
-    }
-    return nullptr;
+    return probe().menu("menuInsert_HTML_Entity");
 }
 
 // The action of a reference name, found as a user finds it: letter menu,
