@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -452,6 +453,9 @@ void TestCharacterCommands::gridCommands()
     QVERIFY(closing->isVisible());
     QCOMPARE(closing->windowTitle(), QStringLiteral("Closing Dialog"));
     QVERIFY(ModalDriver::textsOf(closing).contains(QStringLiteral("Close in Progress")));
+    QMovie *spinner = closing->findChild<QLabel *>(QStringLiteral("busyLabel"))->movie();
+    QVERIFY(spinner && spinner->isValid());
+    QCOMPARE(spinner->state(), QMovie::Running);
     QTRY_VERIFY(!grid);
     QVERIFY(!closing);
     QCOMPARE(probe().closeMessageDialog(), nullptr);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QHash>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -29,6 +31,7 @@ private slots:
     void tableWidthFollowsRows();
     void endsWithZero_data();
     void endsWithZero();
+    void progressWindowWhileLoading();
 
 private:
     // Blocks.txt of Debian's unicode-data: block name -> first and last
@@ -259,6 +262,49 @@ void TestFontCharacterDialog::endsWithZero()
         dialog.close();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
+}
+
+namespace {
+
+// Catches the progress window as it is shown, and the values it shows after.
+class ProgressWatch : public QObject
+{
+public:
+    QPointer<QProgressBar> bar;
+    QString title;
+    int maximum = -1;
+    QList<int> values;
+
+protected:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        auto *progress = qobject_cast<QProgressBar *>(target);
+        if (event->type() == QEvent::Show && progress && progress->isWindow() && !bar) {
+            bar = progress;
+            title = progress->windowTitle();
+            maximum = progress->maximum();
+            connect(progress, &QProgressBar::valueChanged, this, [this](int value) { values << value; });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The General Punctuation grid has 112 characters: the bar moves every 11
+// cells and is gone once the grid is built.
+void TestFontCharacterDialog::progressWindowWhileLoading()
+{
+    ProgressWatch watch;
+    qApp->installEventFilter(&watch);
+    QWidget parent;
+    parent.setGeometry(100, 100, 600, 400);
+    FontCharacterDialog dialog(QStringLiteral("General Punctuation"), gridTestFont(), &parent);
+    qApp->removeEventFilter(&watch);
+    QCOMPARE(watch.title, QStringLiteral("Loading Character Data"));
+    QCOMPARE(watch.maximum, 112);
+    QCOMPARE(watch.values, QList<int>({11, 22, 33, 44, 55, 66, 77, 88, 99, 110}));
+    QVERIFY(!watch.bar);
 }
 
 TESSORA_TEST(TestFontCharacterDialog)
