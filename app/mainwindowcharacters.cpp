@@ -12,6 +12,31 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+namespace {
+
+// The character tools show characters in a copy of the editor's font, with
+// the window's substitute families registered for it as the editor has them.
+QFont characterFont(const QWidget *editor, const QStringList &substitutes)
+{
+    const QFont font = editor->font();
+    QFont::insertSubstitutions(font.family(), substitutes);
+    return font;
+}
+
+// Ends the life of a dialog of one modal run: the events pending now (its
+// hiding, a window shown in its place) are handled first. Either the window
+// or the dialog may have gone in a nested event loop.
+void deleteAfterPendingEvents(const QPointer<MainWindow> &window, const QPointer<QDialog> &dialog)
+{
+    QCoreApplication::processEvents();
+    if (!window || !dialog)
+        return;
+    dialog->deleteLater();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
 // The Insert menu offers the character insertion of the Edit menu and the
 // header and footer of the print options as well; the HTML entity menu goes
 // into Insert Character, between Insert Unicode and Current Font Support.
@@ -88,9 +113,7 @@ void MainWindow::closingMessage()
 // shows until the grid's deferred deletion is done.
 void MainWindow::runCharacterGrid(const QString &blockName)
 {
-    QFont font = ui->qarnPlainTextEdit->font();
-    QFont::insertSubstitutions(font.family(), fontSubstitutes);
-
+    const QFont font = characterFont(ui->qarnPlainTextEdit, fontSubstitutes);
     // Both the window and the grid may be gone when a nested event loop
     // returns: the grid is the window's child.
     const QPointer<MainWindow> window(this);
@@ -107,11 +130,7 @@ void MainWindow::runCharacterGrid(const QString &blockName)
     closeMessageDialog = new CloseMessageDialog(this);
     connect(grid, &QObject::destroyed, this, &MainWindow::closingMessage);
     closeMessageDialog->show();
-    QCoreApplication::processEvents();
-    if (!window || !grid)
-        return;
-    grid->deleteLater();
-    QCoreApplication::processEvents();
+    deleteAfterPendingEvents(window, grid.data());
 }
 
 // Grids whose deferred deletion is still pending would otherwise be deleted
@@ -127,9 +146,7 @@ void MainWindow::deleteCharacterGrids()
 
 void MainWindow::on_actionInsert_Unicode_triggered()
 {
-    QFont font = ui->qarnPlainTextEdit->font();
-    QFont::insertSubstitutions(font.family(), fontSubstitutes);
-
+    const QFont font = characterFont(ui->qarnPlainTextEdit, fontSubstitutes);
     const QPointer<MainWindow> window(this);
     const QPointer<InsertUnicodeDialog> dialog = new InsertUnicodeDialog(font, this);
     const int result = dialog->exec();
@@ -137,11 +154,7 @@ void MainWindow::on_actionInsert_Unicode_triggered()
         return;
     if (result != 0)
         insertCodePoint(dialog->codePoint);
-    QCoreApplication::processEvents();
-    if (!window || !dialog)
-        return;
-    dialog->deleteLater();
-    QCoreApplication::processEvents();
+    deleteAfterPendingEvents(window, dialog.data());
 }
 
 void MainWindow::on_actionCurrent_Font_triggered()
