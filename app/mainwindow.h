@@ -185,6 +185,8 @@ private:
     // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
+    void runCharacterGrid(const QString &blockName);
+    void deleteCharacterGrids();
 
     // Spell checking.
     void createDictionaryMenu();
@@ -297,6 +299,7 @@ private:
     FileNameChooser saveFileNameChooser;
 
     friend class MainWindowProbe;
+    friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
 };
