@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QVector>
 
+#include <memory>
+
 class QDomNode;
 class QMouseEvent;
 class QMovie;
@@ -194,6 +196,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct RuleIndex;
+    const RuleIndex &ruleIndexFor(const QList<CssRule> &rules) const;
     void markerCorrection(QTextCursor &cursor, bool backwards) const;
     void showOpenFailure(const QString &href);
 
@@ -215,6 +219,8 @@ private:
     QHash<int, TessoraRTFTagData> cellElementData;
     QHash<int, TessoraRTFTagData> blockElementData;
     QTextCursor buildCursor;
+    // The last rule list the matcher saw, indexed by selector text.
+    mutable std::shared_ptr<const RuleIndex> ruleIndex;
 };
 
 #endif // TESSORAHELPVIEWER_H
