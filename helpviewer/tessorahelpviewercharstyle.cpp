@@ -53,10 +53,21 @@ void applyFontWeight(QTextCharFormat &result, const QString &text, const CharRef
         result.setFontWeight(weightOf(*ref));
 }
 
-// Font sizes are bounded like lengths; a point size so that its pixels are.
-qreal boundedPointSize(qreal points)
+// Font sizes are bounded like lengths, a point size so that its pixels are.
+// A size that comes out as 0 is not stored: Qt refuses it with a warning and
+// keeps the size it had.
+void setPixelSize(QTextCharFormat &format, qreal pixels)
 {
-    return TessoraHelpViewer::boundedLength(points * 4 / 3) * 3 / 4;
+    pixels = TessoraHelpViewer::boundedLength(pixels);
+    if (pixels > 0)
+        format.setProperty(QTextFormat::FontPixelSize, pixels);
+}
+
+void setPointSize(QTextCharFormat &format, qreal points)
+{
+    points = TessoraHelpViewer::boundedLength(points * 4 / 3) * 3 / 4;
+    if (points > 0)
+        format.setFontPointSize(points);
 }
 
 void applyFontSize(QTextCharFormat &result, const QString &text, const CharReferences &refs)
@@ -81,10 +92,9 @@ void applyFontSize(QTextCharFormat &result, const QString &text, const CharRefer
     if (scaled) {
         const int pixels = result.property(QTextFormat::FontPixelSize).toInt();
         if (pixels > 0)
-            result.setProperty(QTextFormat::FontPixelSize,
-                               TessoraHelpViewer::boundedLength(factor * pixels));
+            setPixelSize(result, factor * pixels);
         if (result.fontPointSize() > 0)
-            result.setFontPointSize(boundedPointSize(result.fontPointSize() * factor));
+            setPointSize(result, result.fontPointSize() * factor);
     } else if (const QTextCharFormat *ref = refs.forKeyword(text)) {
         const int pixels = ref->property(QTextFormat::FontPixelSize).toInt();
         if (pixels > 0)
@@ -92,10 +102,9 @@ void applyFontSize(QTextCharFormat &result, const QString &text, const CharRefer
         if (ref->fontPointSize() > 0)
             result.setFontPointSize(ref->fontPointSize());
     } else if (text.endsWith(QLatin1String("px"))) {
-        result.setProperty(QTextFormat::FontPixelSize,
-                           TessoraHelpViewer::boundedLength(numberBefore(text, 2)));
+        setPixelSize(result, numberBefore(text, 2));
     } else if (text.endsWith(QLatin1String("pt"))) {
-        result.setFontPointSize(boundedPointSize(numberBefore(text, 2)));
+        setPointSize(result, numberBefore(text, 2));
     }
 }
 
