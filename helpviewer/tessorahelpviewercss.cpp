@@ -11,13 +11,15 @@
 
 namespace {
 
-// Every colour name whose table value is exactly the given text, in key order.
+// Every colour name whose table value is exactly the given text, in key
+// order. The table holds each name twice, as written and lower-cased; the
+// lower-cased copy sorts after its original and is not a name of its own.
 QStringList colorNamesFor(const QString &value)
 {
     QStringList names;
     const QMap<QString, QString> &colors = CssTables::namedColors();
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
-        if (it.value() == value)
+        if (it.value() == value && !names.contains(it.key(), Qt::CaseInsensitive))
             names.append(it.key());
     }
     return names;
