@@ -73,9 +73,9 @@ void TessoraHelpViewer::showOpenFailure(const QString &href)
 {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QStringLiteral(":/Tessora-information.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:14pt;font-family: Arial;font-weight: 600;\">")
-                + QStringLiteral("Opening URL ") + href.toHtmlEscaped()
-                + QStringLiteral(" was unsuccessful.") + QStringLiteral("</p>"));
+    box.setText(QStringLiteral("<p style=\"font-size:14pt;font-family: Arial;font-weight: 600;\">"
+                               "Opening URL %1 was unsuccessful.</p>")
+                    .arg(href.toHtmlEscaped()));
     box.exec();
 }
 
