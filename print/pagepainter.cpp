@@ -27,6 +27,17 @@ void replaceAll(QTextDocument *document, const QString &placeholder, const QStri
     }
 }
 
+// Where a paragraph's lines really are. The layout's block rectangle keeps
+// the place the paragraph had before a page break pushed its first line to
+// the next page; the lines themselves have moved.
+QRectF paragraphRect(const QTextBlock &block)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return block.document()->documentLayout()->blockBoundingRect(block);
+    return layout->boundingRect().translated(layout->position());
+}
+
 qreal bounded(qreal low, qreal value, qreal high)
 {
     // A NaN from a damaged settings store ends up at the low bound.
@@ -197,25 +208,22 @@ void PagePainter::paintPage(QPainter &painter, QTextDocument *text, const QRect 
     }
     if (lineNumbers) {
         painter.save();
-        paintLineNumbers(painter, text, body);
+        paintLineNumbers(painter, body);
         painter.restore();
     }
 }
 
 // Numbers count paragraphs, not wrapped lines: a paragraph is numbered beside
 // its first line, on the page where at least one line of it fits.
-void PagePainter::paintLineNumbers(QPainter &painter, const QTextDocument *text,
-                                   const QRect &body)
+void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body)
 {
-    const QAbstractTextDocumentLayout *layout = text->documentLayout();
     const int top = header.height;
     const int bodyBottom = body.top() + body.height();
 
     // Grey beside what continues from the page before, down to the first
     // paragraph that starts here; never past the body into the footer.
-    const int leadEnd = currentParagraph.isValid()
-                            ? int(layout->blockBoundingRect(currentParagraph).top())
-                            : contentBottom;
+    const int leadEnd = currentParagraph.isValid() ? int(paragraphRect(currentParagraph).top())
+                                                   : contentBottom;
     painter.fillRect(QRect(0, top, gutter, qBound(0, leadEnd - body.top(), body.height())),
                      Qt::lightGray);
 
@@ -223,7 +231,7 @@ void PagePainter::paintLineNumbers(QPainter &painter, const QTextDocument *text,
     const QRectF window(body);
     for (; currentParagraph.isValid() && currentParagraph.isVisible();
          currentParagraph = currentParagraph.next()) {
-        const QRectF rect = layout->blockBoundingRect(currentParagraph);
+        const QRectF rect = paragraphRect(currentParagraph);
         if (!rect.intersects(window))
             return;
         const qreal from = qMax(rect.top(), qreal(body.top()));

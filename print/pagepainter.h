@@ -55,7 +55,7 @@ private:
     int gutterWidth(const QTextDocument *text) const;
     int lineHeight(const QTextDocument *text) const;
     void paintPage(QPainter &painter, QTextDocument *text, const QRect &body);
-    void paintLineNumbers(QPainter &painter, const QTextDocument *text, const QRect &body);
+    void paintLineNumbers(QPainter &painter, const QRect &body);
 
     QPrinter *printer;
     QMarginsF margins{0.5, 0.5, 0.5, 0.5};

@@ -1,11 +1,46 @@
 #include "printdialogsetup.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QWidget>
 
 namespace {
+
+// With the range options off the dialog should show no range group at all.
+// The toolkit's own dialog on Unix keeps offering "Pages from" all the same,
+// and lays its widgets out again each time it is shown; so the group is
+// hidden here and again whenever the dialog shows.
+class RangeHider : public QObject
+{
+public:
+    explicit RangeHider(QPrintDialog *dialog)
+        : QObject(dialog)
+        , dialog(dialog)
+    {
+        dialog->installEventFilter(this);
+        hideRange();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == dialog && event->type() == QEvent::Show)
+            hideRange();
+        return false;
+    }
+
+private:
+    void hideRange()
+    {
+        if (QWidget *range = dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange")))
+            range->hide();
+    }
+
+    QPrintDialog *dialog;
+};
+
 // What the preview's Print button does, with the limited dialog.
 void printFromPreview(QPrintPreviewDialog *preview)
 {
@@ -17,6 +52,7 @@ void printFromPreview(QPrintPreviewDialog *preview)
         widget->print();
     preview->accept();
 }
+
 } // namespace
 
 void limitPrintDialog(QPrintDialog *dialog)
@@ -24,6 +60,7 @@ void limitPrintDialog(QPrintDialog *dialog)
     dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    new RangeHider(dialog);
 }
 
 // The Print button is the action wired to the preview's private print slot;

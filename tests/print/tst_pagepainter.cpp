@@ -23,6 +23,7 @@ private slots:
     void emptyDocumentPrintsOnePage();
     void gutterWidensAtTenParagraphs();
     void wrappedParagraphNumberedOnce();
+    void numbersFollowTheirParagraphs_data();
     void numbersFollowTheirParagraphs();
     void marginsPutTextInPlace_data();
     void marginsPutTextInPlace();
@@ -208,34 +209,52 @@ void TestPagePainter::wrappedParagraphNumberedOnce()
     QCOMPARE(numbers, QStringList({"1", "2", "3"}));
 }
 
+void TestPagePainter::numbersFollowTheirParagraphs_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QStringList longOnes;
+    for (int i = 1; i <= 12; ++i)
+        longOnes << QStringLiteral("p%1 ").arg(i) + QStringLiteral("filler ").repeated(9 * i);
+    QStringList shortOnes;
+    for (int i = 1; i <= 130; ++i)
+        shortOnes << QStringLiteral("p%1").arg(i);
+    QTest::newRow("long paragraphs over page breaks") << longOnes << QString() << QString();
+    QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString();
+    QTest::newRow("lines with header and footer") << shortOnes << QStringLiteral("HEAD")
+                                                  << QStringLiteral("FOOT\nFOOT");
+}
+
 // Each number stands level with the first line of its paragraph, on the
-// page where that line is, and only there.
+// page where that line is, and only there; also for a paragraph that a page
+// break pushed to the next page.
 void TestPagePainter::numbersFollowTheirParagraphs()
 {
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
     Job job;
     job.lineNumbers = true;
-    // Long paragraphs so that some run over a page break.
-    QStringList paragraphs;
-    for (int i = 1; i <= 12; ++i)
-        paragraphs << QStringLiteral("p%1 ").arg(i) + QStringLiteral("filler ").repeated(9 * i);
     job.text = paragraphs.join(QLatin1Char('\n'));
+    job.header = header;
+    job.footer = footer;
     const QString pdf = print(job);
     QVERIFY(PdfReader::pageCount(pdf) >= 2);
     const QList<PdfReader::Word> words = PdfReader::words(pdf);
-    for (int i = 1; i <= 12; ++i) {
+    for (int i = 1; i <= paragraphs.size(); ++i) {
         const QString marker = QStringLiteral("p%1").arg(i);
         const QString number = QStringLiteral("%1:").arg(i);
-        int numberCount = 0;
-        for (const PdfReader::Word &word : words) {
-            if (word.text != marker)
-                continue;
-            const PdfReader::Word numbered = PdfReader::find(words, word.page, number);
-            QVERIFY2(!numbered.box.isNull(), qPrintable(number));
-            QVERIFY(qAbs(numbered.box.top() - word.box.top()) < 2);
-        }
-        for (const PdfReader::Word &word : words)
-            numberCount += word.text == number;
-        QCOMPARE(numberCount, 1);
+        const auto first = std::find_if(words.begin(), words.end(), [&](const PdfReader::Word &word) {
+            return word.text == marker;
+        });
+        QVERIFY2(first != words.end(), qPrintable(marker));
+        const PdfReader::Word numbered = PdfReader::find(words, first->page, number);
+        QVERIFY2(!numbered.box.isNull(), qPrintable(number));
+        QVERIFY2(qAbs(numbered.box.top() - first->box.top()) < 2, qPrintable(number));
+        QCOMPARE(std::count_if(words.begin(), words.end(),
+                               [&](const PdfReader::Word &word) { return word.text == number; }),
+                 1);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -58,6 +59,30 @@ private:
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
 };
+
+namespace {
+// Whether the dialog lets the user pick a page range: by its option, or by
+// a "Pages from" choice that shows once its options are expanded.
+bool offersRange(QPrintDialog *dialog)
+{
+    if (dialog->testOption(QAbstractPrintDialog::PrintPageRange))
+        return true;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text().remove(QLatin1Char('&')) == QLatin1String("Options >>"))
+            button->click();
+    }
+    for (QRadioButton *choice : dialog->findChildren<QRadioButton *>()) {
+        if (choice->text() != QLatin1String("Pages from") || !choice->isEnabled())
+            continue;
+        bool shown = true;
+        for (QWidget *widget = choice; widget != dialog; widget = widget->parentWidget())
+            shown = shown && !widget->isHidden();
+        if (shown)
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 void TestPrintCommands::initTestCase()
 {
@@ -141,7 +166,7 @@ void TestPrintCommands::printThroughDialog()
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
-        rangeOffered = printDialog->testOption(QAbstractPrintDialog::PrintPageRange);
+        rangeOffered = offersRange(printDialog);
         printDialog->printer()->setOutputFileName(folder->filePath("first.pdf"));
         printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
         return int(QDialog::Accepted);
@@ -200,7 +225,7 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
                 auto *printDialog = qobject_cast<QPrintDialog *>(shown);
                 if (!printDialog)
                     problems << "no print dialog";
-                else if (printDialog->testOption(QAbstractPrintDialog::PrintPageRange))
+                else if (offersRange(printDialog))
                     problems << "page range offered";
                 shown->close();
             });
