@@ -84,7 +84,10 @@ void PagePainter::applyMargins()
                             bounded(low.top(), wanted.top(), high.top()),
                             bounded(low.right(), wanted.right(), high.right()),
                             bounded(low.bottom(), wanted.bottom(), high.bottom()));
-    printer->setPageMargins(allowed, unit);
+    // Within the printer's limits this cannot fail; should it all the same,
+    // the least margins the printer takes are better than stale ones.
+    if (!printer->setPageMargins(allowed, unit))
+        printer->setPageMargins(low, unit);
 }
 
 bool PagePainter::paint(QTextDocument *text)
