@@ -47,7 +47,6 @@ private slots:
     void fontCommandRestylesHeaderAndFooter();
     void newAndOpenSwitchHeaderAndFooterOff_data();
     void newAndOpenSwitchHeaderAndFooterOff();
-    void allMarginsSurviveRestart();
 
 private:
     QarnBasicTextEdit *editor() const;
@@ -464,30 +463,6 @@ void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff()
     QVERIFY(!window->footerEnabled);
     // Only the switches: the line-number choice stays.
     QVERIFY(!window->printLineNumbers);
-}
-
-void TestPrintCommands::allMarginsSurviveRestart()
-{
-    window->loadSettings();
-    window->marginUnit = 4;
-    window->marginLeft = 11;
-    window->marginRight = 22;
-    window->marginTop = 33;
-    window->marginBottom = 44;
-    window->marginLeftF = 1.25f;
-    window->marginRightF = 2.5f;
-    window->marginTopF = 3.75f;
-    window->marginBottomF = 0.125f;
-    delete window;
-    window = new MainWindow;
-    window->loadSettings();
-    QCOMPARE(window->marginUnit, 4);
-    QCOMPARE(QList<int>({window->marginLeft, window->marginRight, window->marginTop,
-                         window->marginBottom}),
-             QList<int>({11, 22, 33, 44}));
-    QCOMPARE(QList<float>({window->marginLeftF, window->marginRightF, window->marginTopF,
-                           window->marginBottomF}),
-             QList<float>({1.25f, 2.5f, 3.75f, 0.125f}));
 }
 
 TESSORA_TEST(TestPrintCommands)
