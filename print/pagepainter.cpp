@@ -11,7 +11,6 @@
 #include <QTextOption>
 
 namespace {
-constexpr int inchUnit = 2;
 constexpr int devicePixelUnit = 6;
 
 // Replaces every case-sensitive match of `placeholder`, each search going on
@@ -63,7 +62,8 @@ void PagePainter::setFooter(const QTextDocument *document) { footer.source = doc
 void PagePainter::setLineNumbers(bool on) { lineNumbers = on; }
 
 // QPageLayout knows the printer units but the device pixel; that one is
-// taken as points at the printer's resolution.
+// taken as points at the printer's resolution. Any other unit is inch, as
+// the options dialog shows it.
 void PagePainter::applyMargins()
 {
     QMarginsF wanted = margins;
@@ -73,8 +73,6 @@ void PagePainter::applyMargins()
         unit = QPageLayout::Point;
     } else if (marginUnit >= QPageLayout::Millimeter && marginUnit <= QPageLayout::Cicero) {
         unit = QPageLayout::Unit(marginUnit);
-    } else {
-        marginUnit = inchUnit;
     }
     QPageLayout layout = printer->pageLayout();
     layout.setUnits(unit);

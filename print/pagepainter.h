@@ -59,7 +59,7 @@ private:
 
     QPrinter *printer;
     QMarginsF margins{0.5, 0.5, 0.5, 0.5};
-    int marginUnit = 2;
+    int marginUnit = 2; // inch
     bool lineNumbers = false;
     Part header;
     Part footer;
