@@ -15,7 +15,9 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class Header_FooterDialogBox;
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 class QProgressBar;
@@ -182,11 +184,18 @@ private:
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
+    // Printing.
+    int runPrintDialog(QDialog &dialog);
+    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
+    void takePrintOptions(const Header_FooterDialogBox &dialog);
+
     // Editing tools.
 
     // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
+    void runCharacterGrid(const QString &blockName);
+    void deleteCharacterGrids();
 
     // Spell checking.
     struct MarkupNeighbours;
@@ -310,10 +319,15 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
+    // Stand-in for running the print dialog and the print preview modally;
+    // when empty, they are run with exec().
+    std::function<int(QDialog &)> printDialogRunner;
 
     friend class MainWindowProbe;
+    friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class TestPrintCommands;
     friend class SpellProbe;
 };
 

@@ -60,7 +60,7 @@ void TestWordTest::verdict_data()
     QTest::newRow("ignored while any dictionary is on")
         << "zorbla" << 0 << QStringList{html} << QStringList{"zorbla"} << none << true << QString();
     QTest::newRow("user word, user dictionary off")
-        << "zorbla" << 0 << QStringList{en} << none << QStringList{"zorbla"} << false << QString();
+        << "zorbla" << 0 << QStringList{en} << none << QStringList{"zorbla"} << false << "*";
     QTest::newRow("user word, user dictionary on")
         << "zorbla" << 0 << QStringList{en, user} << none << QStringList{"zorbla"} << true << QString();
     QTest::newRow("lists compare case") << "Zorbla" << 0 << QStringList{en, user} << QStringList{"zorbla"}
