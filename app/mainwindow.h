@@ -205,11 +205,13 @@ private:
     static bool isMarkupName(const QString &word,
                              const std::function<MarkupNeighbours()> &neighbours);
     static MarkupNeighbours markupNeighbours(const QTextCursor &cursor);
+    static MarkupNeighbours textNeighbours(const QTextDocument *document, int start, int end);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
     void markWord(const QTextCursor &selection, const QTextCharFormat &format);
     void rtCheckWordAt(const QTextCursor &cursor);
+    void rtCheckWord(int position, const QString &word);
     void checkDocumentWords(int from, int last, QProgressBar *progress);
     bool addListedWord(const QAction *action, QStringList &list);
     void replaceWordList(QStringList &list, const QStringList &edited);

@@ -227,6 +227,14 @@ MainWindow::MarkupNeighbours MainWindow::markupNeighbours(const QTextCursor &cur
             characterAfterWord(cursor)};
 }
 
+// The same, for the word from `start` to `end`, read from the text alone.
+MainWindow::MarkupNeighbours MainWindow::textNeighbours(const QTextDocument *document, int start,
+                                                        int end)
+{
+    const QString before = characterAt(document, start - 1);
+    return {before, characterAt(document, start - 2) + before, characterAt(document, end)};
+}
+
 QString MainWindow::previousCharacter(const QTextCursor &cursor)
 {
     QTextCursor before = cursor;
@@ -292,6 +300,28 @@ void MainWindow::rtCheckWordAt(const QTextCursor &cursor)
     const QTextCursor word = wordUnder(cursor);
     if (!acceptsWord(word.selectedText(), [&cursor] { return markupNeighbours(cursor); }))
         markWord(word, misspelledFormat);
+}
+
+// The real-time check of one word that a walk over changed text found (the
+// walks after Undo, Redo and Paste): the marks that start within the word go,
+// and the word is marked again if it is rejected. The text around the word is
+// read from the document, so only a rejected word needs a cursor, which lays
+// out its paragraph.
+void MainWindow::rtCheckWord(int position, const QString &word)
+{
+    if (!ui->actionEnable_RT_Spelling->isChecked())
+        return;
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QTextDocument *document = editor->document();
+    const int end = position + word.size();
+    MarkBatch marks(editor->extraSelections());
+    marks.clear(position, end);
+    const auto neighbours = [document, position, end] {
+        return textNeighbours(document, position, end);
+    };
+    if (!acceptsWord(word, neighbours))
+        marks.add(selection(document, position, end), misspelledFormat);
+    editor->setExtraSelections(marks.result());
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
@@ -382,10 +412,7 @@ void MainWindow::checkDocumentWords(int from, int last, QProgressBar *progress)
         }
         marks.clear(stop.wordStartAround, stop.wordEndAround);
         const auto neighbours = [document, &stop] {
-            return MarkupNeighbours{characterAt(document, stop.wordStart - 1),
-                                    characterAt(document, stop.wordStart - 2)
-                                        + characterAt(document, stop.wordStart - 1),
-                                    characterAt(document, stop.wordEnd)};
+            return textNeighbours(document, stop.wordStart, stop.wordEnd);
         };
         if (!acceptsWord(stop.word, neighbours)) {
             marks.add(selection(document, stop.wordStart, stop.wordEnd), misspelledFormat);

@@ -43,6 +43,7 @@ public:
     QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
     void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
     void saveUserDictionary() { window.saveUserDictionary(); }
+    void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
 
     QStringList &activeDictionaries() { return window.activeDictionaries; }
     QHash<QString, ZORSpeller *> &spellers() { return window.spellers; }

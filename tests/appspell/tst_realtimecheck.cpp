@@ -20,6 +20,7 @@ private slots:
     void offChangesNothing();
     void deleteKeyRetests();
     void keystrokeTestsOnlyNearbyWords();
+    void wordOfAWalk();
 };
 
 void TestRealTimeCheck::initTestCase()
@@ -127,6 +128,30 @@ void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
         QTest::keyClicks(probe.editor(), keys);
         QVERIFY2(speller->lookupCount() - before <= 5, qPrintable(keys));
     }
+}
+
+// The check of one word that the walks after Undo, Redo and Paste find.
+void TestRealTimeCheck::wordOfAWalk()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.editor()->setPlainText(QStringLiteral("a teh <b"));
+    probe.editor()->setExtraSelections({});
+    probe.rtCheckWord(2, QStringLiteral("teh"));
+    probe.rtCheckWord(2, QStringLiteral("teh"));
+    QCOMPARE(probe.marks(), QStringList{"2-5:m"});
+    probe.ignoreWords() << QStringLiteral("teh");
+    probe.rtCheckWord(2, QStringLiteral("teh"));
+    QCOMPARE(probe.marks(), QStringList());
+    // The "HTML5" rule sees the text around the word.
+    probe.activeDictionaries() = QStringList{QStringLiteral("HTML5")};
+    probe.rtCheckWord(7, QStringLiteral("b"));
+    QCOMPARE(probe.marks(), QStringList());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.ignoreWords().clear();
+    probe.rtCheckWord(2, QStringLiteral("teh"));
+    QCOMPARE(probe.marks(), QStringList());
 }
 
 TESSORA_TEST(TestRealTimeCheck)

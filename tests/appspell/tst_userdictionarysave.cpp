@@ -90,11 +90,15 @@ void TestUserDictionarySave::fileBytes()
     QFETCH(QStringList, words);
     QFETCH(QByteArray, bytes);
     writeFixture(userDictionaryPath, "old\r\nwords\r\n");
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(userDictionaryPath, kept));
     MainWindow window;
     SpellProbe probe(window);
     probe.userDictionaryWords() = words;
     probe.saveUserDictionary();
     QCOMPARE(::fileBytes(userDictionaryPath), bytes);
+    // The file keeps its permissions.
+    QCOMPARE(QFile::permissions(userDictionaryPath) & 0x7077, kept & 0x7077);
     // And the next start reads the same list.
     MainWindow next;
     QCOMPARE(SpellProbe(next).userDictionaryWords(), words);
