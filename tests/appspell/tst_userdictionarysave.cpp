@@ -35,6 +35,8 @@ private slots:
 
 private:
     static QString warningText();
+    // Adds a word from the context menu; the file cannot be written.
+    static void addWordExpectingWarning(SpellProbe &probe);
 };
 
 namespace {
@@ -53,6 +55,16 @@ QString TestUserDictionarySave::warningText()
 {
     return QStringLiteral("<p style=\"font-size:12pt;\">Unable to open your User Dictionary. The User "
                           "Dictionary was not modified.</p>");
+}
+
+void TestUserDictionarySave::addWordExpectingWarning(SpellProbe &probe)
+{
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("OK"));
+    probe.addWordAction()->setData(QStringLiteral("zorbla"));
+    probe.addWordAction()->trigger();
+    expectAnswered(driver);
+    QCOMPARE(driver.seenTexts(), QStringList{warningText()});
 }
 
 void TestUserDictionarySave::initTestCase()
@@ -151,12 +163,9 @@ void TestUserDictionarySave::readOnlyFolder()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("OK"));
-    probe.addWordAction()->setData(QStringLiteral("zorbla"));
-    probe.addWordAction()->trigger();
-    expectAnswered(driver);
-    QCOMPARE(driver.seenTexts(), QStringList{warningText()});
+    addWordExpectingWarning(probe);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
     QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
     QVERIFY(probe.checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
@@ -174,12 +183,9 @@ void TestUserDictionarySave::unreadableAtStart()
     SpellProbe probe(window);
     QVERIFY(probe.userDictionaryWords().isEmpty());
     QVERIFY(QFile::setPermissions(userDictionaryPath, QFile::ReadOwner | QFile::WriteOwner));
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("OK"));
-    probe.addWordAction()->setData(QStringLiteral("zorbla"));
-    probe.addWordAction()->trigger();
-    expectAnswered(driver);
-    QCOMPARE(driver.seenTexts(), QStringList{warningText()});
+    addWordExpectingWarning(probe);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("precious\n"));
 }
 
