@@ -21,7 +21,6 @@ class QDialog;
 class QMenu;
 class QPrinter;
 class QProgressBar;
-class QTextCharFormat;
 class QTextDocument;
 class TessoraHelpMainWindow;
 class ZORSpeller;
@@ -209,8 +208,7 @@ private:
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
-    void markWord(const QTextCursor &selection, const QTextCharFormat &format);
-    void rtCheckWordAt(const QTextCursor &cursor);
+    QTextCursor rejectedWordAt(const QTextCursor &cursor);
     void rtCheckWord(int position, const QString &word);
     void checkDocumentWords(int from, int last, QProgressBar *progress);
     bool addListedWord(const QAction *action, QStringList &list);

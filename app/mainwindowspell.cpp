@@ -31,6 +31,8 @@ struct MainWindow::MarkupNeighbours
 
 namespace {
 
+using Marks = QList<QTextEdit::ExtraSelection>;
+
 const QString closeEntryData = QStringLiteral("close");
 const QString noSuggestion = QStringLiteral("NONE");
 // A long walk lets the window repaint this often, rather than once per word:
@@ -70,6 +72,58 @@ QString characterAt(const QTextDocument *document, int position)
     if (position < 0 || position >= document->characterCount() - 1)
         return QString();
     return QString(document->characterAt(position));
+}
+
+// Takes the marks of the word at the cursor off the list: every entry that
+// starts within the word, whatever its format. True when the list changed.
+bool removeMarks(Marks &marks, const QTextCursor &cursor)
+{
+    bool changed = false;
+    if (cursor.atEnd()) {
+        // A selection that runs to the end of the text over the word there
+        // ends just before the word's end instead.
+        const QTextCursor word = wordUnder(cursor);
+        const int start = word.hasSelection() ? word.selectionStart() : cursor.position();
+        const int end = word.hasSelection() ? word.selectionEnd() : cursor.position();
+        for (QTextEdit::ExtraSelection &mark : marks) {
+            if (mark.cursor.anchor() < start && mark.cursor.position() >= start) {
+                mark.cursor.setPosition(end - 1, QTextCursor::KeepAnchor);
+                changed = true;
+            }
+        }
+    }
+    QTextCursor from = cursor;
+    from.movePosition(QTextCursor::StartOfWord);
+    QTextCursor to = cursor;
+    to.movePosition(QTextCursor::EndOfWord);
+    for (int i = marks.size() - 1; i >= 0; --i) {
+        const QTextCursor &mark = marks.at(i).cursor;
+        const int start = qMin(mark.anchor(), mark.position());
+        if (start >= from.position() && start <= to.position()) {
+            marks.removeAt(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Appends a mark for a selection that is not null, unless the very same one
+// is already there (the word at the cursor is tested twice). True when the
+// list changed.
+bool addMark(Marks &marks, const QTextCursor &selection, const QTextCharFormat &format)
+{
+    if (selection.isNull())
+        return false;
+    for (const QTextEdit::ExtraSelection &mark : qAsConst(marks)) {
+        if (mark.cursor.anchor() == selection.anchor()
+            && mark.cursor.position() == selection.position() && mark.format == format)
+            return false;
+    }
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = selection;
+    mark.format = format;
+    marks.append(mark);
+    return true;
 }
 
 QTextCursor selection(QTextDocument *document, int start, int end)
@@ -245,61 +299,19 @@ QString MainWindow::previousCharacter(const QTextCursor &cursor)
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
 {
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    QList<QTextEdit::ExtraSelection> marks = editor->extraSelections();
-    bool changed = false;
-    if (cursor.atEnd()) {
-        // A selection that runs to the end of the text over the word there
-        // ends just before the word's end instead.
-        const QTextCursor word = wordUnder(cursor);
-        const int start = word.hasSelection() ? word.selectionStart() : cursor.position();
-        const int end = word.hasSelection() ? word.selectionEnd() : cursor.position();
-        for (QTextEdit::ExtraSelection &mark : marks) {
-            if (mark.cursor.anchor() < start && mark.cursor.position() >= start) {
-                mark.cursor.setPosition(end - 1, QTextCursor::KeepAnchor);
-                changed = true;
-            }
-        }
-    }
-    QTextCursor from = cursor;
-    from.movePosition(QTextCursor::StartOfWord);
-    QTextCursor to = cursor;
-    to.movePosition(QTextCursor::EndOfWord);
-    for (int i = marks.size() - 1; i >= 0; --i) {
-        const QTextCursor &mark = marks.at(i).cursor;
-        const int start = qMin(mark.anchor(), mark.position());
-        if (start >= from.position() && start <= to.position()) {
-            marks.removeAt(i);
-            changed = true;
-        }
-    }
-    if (changed)
-        editor->setExtraSelections(marks);
+    Marks marks = ui->qarnPlainTextEdit->extraSelections();
+    if (removeMarks(marks, cursor))
+        ui->qarnPlainTextEdit->setExtraSelections(marks);
 }
 
-// Appends a mark, unless the very same one is already there: the real-time
-// check may test the word at the cursor twice.
-void MainWindow::markWord(const QTextCursor &selection, const QTextCharFormat &format)
-{
-    QList<QTextEdit::ExtraSelection> marks = ui->qarnPlainTextEdit->extraSelections();
-    for (const QTextEdit::ExtraSelection &mark : qAsConst(marks)) {
-        if (mark.cursor.anchor() == selection.anchor()
-            && mark.cursor.position() == selection.position() && mark.format == format)
-            return;
-    }
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = selection;
-    mark.format = format;
-    marks.append(mark);
-    ui->qarnPlainTextEdit->setExtraSelections(marks);
-}
-
-// Tests the word at `cursor` and marks it if it is rejected.
-void MainWindow::rtCheckWordAt(const QTextCursor &cursor)
+// The word at the cursor, selected, when the word test rejects it; a null
+// cursor otherwise.
+QTextCursor MainWindow::rejectedWordAt(const QTextCursor &cursor)
 {
     const QTextCursor word = wordUnder(cursor);
-    if (!acceptsWord(word.selectedText(), [&cursor] { return markupNeighbours(cursor); }))
-        markWord(word, misspelledFormat);
+    if (acceptsWord(word.selectedText(), [&cursor] { return markupNeighbours(cursor); }))
+        return QTextCursor();
+    return word;
 }
 
 // The real-time check of one word that a walk over changed text found (the
@@ -314,14 +326,23 @@ void MainWindow::rtCheckWord(int position, const QString &word)
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
     const int end = position + word.size();
-    MarkBatch marks(editor->extraSelections());
-    marks.clear(position, end);
+    Marks marks = editor->extraSelections();
+    bool changed = false;
+    for (int i = marks.size() - 1; i >= 0; --i) {
+        const QTextCursor &mark = marks.at(i).cursor;
+        const int start = qMin(mark.anchor(), mark.position());
+        if (start >= position && start <= end) {
+            marks.removeAt(i);
+            changed = true;
+        }
+    }
     const auto neighbours = [document, position, end] {
         return textNeighbours(document, position, end);
     };
     if (!acceptsWord(word, neighbours))
-        marks.add(selection(document, position, end), misspelledFormat);
-    editor->setExtraSelections(marks.result());
+        changed |= addMark(marks, selection(document, position, end), misspelledFormat);
+    if (changed)
+        editor->setExtraSelections(marks);
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
@@ -331,24 +352,28 @@ void MainWindow::rtCheckCurrentWord()
 {
     if (!ui->actionEnable_RT_Spelling->isChecked())
         return;
+    // One read and at most one write of the marks: each copies all of them.
+    Marks marks = ui->qarnPlainTextEdit->extraSelections();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QString before = previousCharacter(cursor);
-    removeMisspellingMark(cursor);
-    rtCheckWordAt(cursor);
+    bool changed = removeMarks(marks, cursor);
+    changed |= addMark(marks, rejectedWordAt(cursor), misspelledFormat);
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         QTextCursor previous = cursor;
         for (int i = 0; i < 2 && previous.movePosition(QTextCursor::PreviousWord); ++i) {
-            removeMisspellingMark(previous);
-            rtCheckWordAt(previous);
+            changed |= removeMarks(marks, previous);
+            changed |= addMark(marks, rejectedWordAt(previous), misspelledFormat);
         }
         QTextCursor next = cursor;
         if (next.movePosition(QTextCursor::NextWord)) {
-            removeMisspellingMark(next);
-            rtCheckWordAt(next);
+            changed |= removeMarks(marks, next);
+            changed |= addMark(marks, rejectedWordAt(next), misspelledFormat);
         }
     }
     // A neighbour's removal may have taken the mark of the word at the cursor.
-    rtCheckWordAt(ui->qarnPlainTextEdit->textCursor());
+    changed |= addMark(marks, rejectedWordAt(cursor), misspelledFormat);
+    if (changed)
+        ui->qarnPlainTextEdit->setExtraSelections(marks);
 }
 
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)

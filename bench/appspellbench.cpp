@@ -8,7 +8,9 @@
 // 2. Typing into the middle of that document with real-time checking on
 //    against the same keystrokes with it off, per keystroke, each keystroke
 //    followed by the event processing (painting) it causes. Target: at most
-//    2x.
+//    2x. A third figure types with checking on after Check Spelling has
+//    marked every misspelling of the document: each mark is a text cursor
+//    that the editor moves and paints on every keystroke.
 //
 // Figures are the best of several runs, the two sides interleaved. Run it
 // under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
@@ -117,11 +119,13 @@ public:
         return ms;
     }
 
-    // Milliseconds per keystroke.
-    double type(bool checking, const QString &keys)
+    // Milliseconds per keystroke; with `marked`, after a whole-document check.
+    double type(bool checking, const QString &keys, bool marked = false)
     {
         load();
         realTime->setChecked(checking);
+        if (marked)
+            check->trigger();
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(text.size() / 2);
         editor->setTextCursor(cursor);
@@ -222,15 +226,21 @@ int main(int argc, char *argv[])
                              .repeated(3);
     double on = 0;
     double off = 0;
+    double marked = 0;
     for (int run = 0; run < runs; ++run) {
         const double a = bench.type(false, keys);
         const double b = bench.type(true, keys);
+        const double c = bench.type(true, keys, true);
         off = run == 0 ? a : std::min(off, a);
         on = run == 0 ? b : std::min(on, b);
+        marked = run == 0 ? c : std::min(marked, c);
     }
     out << "Typing " << keys.size() << " keys into the middle of the document, best of " << runs << " runs\n";
     out << QStringLiteral("  real-time checking off: %1 ms per key\n").arg(off, 0, 'f', 3);
     out << QStringLiteral("  real-time checking on:  %1 ms per key\n").arg(on, 0, 'f', 3);
     out << QStringLiteral("  ratio: %1x (target <= 2x)\n").arg(on / off, 0, 'f', 2);
+    out << QStringLiteral("  real-time checking on, every misspelling of the document marked: %1 ms per key (%2x)\n")
+               .arg(marked, 0, 'f', 3)
+               .arg(marked / off, 0, 'f', 2);
     return 0;
 }
