@@ -50,7 +50,7 @@ void TessoraHelpMainWindow::searchSection(SectionNode *section, const QString &t
     QCoreApplication::processEvents();
 
     if (QTextDocument *page = sectionDocuments.value(section)) {
-        const std::unique_ptr<QTextDocument> copy(page->clone(nullptr));
+        const std::unique_ptr<QTextDocument> copy(page->clone(searchViewer));
         searchViewer->clear();
         searchViewer->setDocument(copy.get());
         int from = 0;
