@@ -45,6 +45,10 @@ public:
 
     // Opens the file named on the command line.
     void openFile(const QString &path);
+    // Opens the file once the window is first on the screen, so that the
+    // text is laid out at the window's real size and the window shows
+    // without waiting for a big file; the settings load after it.
+    void openFileOnceShown(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -146,6 +150,8 @@ private slots:
 private:
     // Encoding menus.
     void createCodecMenus();
+    QList<QMenu *> codecMenus() const;
+    void fillCodecMenus();
     void addCodecEntry(const QString &text, const QByteArray &data, bool marked);
     void setReadCodec(const QByteArray &name);
     void setWriteCodec(const QByteArray &name);
@@ -187,6 +193,8 @@ private:
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
 
+    void openStartFile();
+
     // Construction steps.
     void createRecentDocumentsMenu();
     void connectEditor();
@@ -210,6 +218,9 @@ private:
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
     bool firstSettingsLoad = true;
+    QString startFile;
+    bool startFileScheduled = false;
+    bool settingsWaitForStartFile = false;
     QByteArray defaultGeometry;
     QByteArray defaultState;
     QFont defaultFont;
@@ -259,6 +270,7 @@ private:
     QList<QByteArray> codecNames;
     QMenu *convertFromMenu = nullptr;
     QMenu *convertToMenu = nullptr;
+    bool codecMenusFilled = false;
     bool saveCancelled = false;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;

@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 // The form as the user meets it: actions, menus, their order, the tool bar
@@ -176,6 +177,12 @@ void TestMainWindowForm::toolBarContents()
     MainWindowProbe probe(window);
     QVERIFY(!probe.action("action_blank_2")->isEnabled());
     QVERIFY(probe.action("action_blank_2")->text().isEmpty());
+
+    // Insert Character has no command of its own: a click opens its menu.
+    auto *insertCharacter = qobject_cast<QToolButton *>(
+        toolBar->widgetForAction(probe.menu("menuInsert_Character")->menuAction()));
+    QVERIFY(insertCharacter);
+    QCOMPARE(insertCharacter->popupMode(), QToolButton::InstantPopup);
 }
 
 void TestMainWindowForm::mnemonicDisplay()

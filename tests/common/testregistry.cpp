@@ -1,6 +1,10 @@
 #include "testregistry.h"
 
+#include "modaldriver.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMap>
 #include <QScopedPointer>
 #include <QtTest>
@@ -8,6 +12,43 @@
 namespace TestRegistry {
 
 namespace {
+
+// A test that opens a modal window or a pop-up menu without a ModalDriver
+// to answer it would wait until the ctest timeout. The guard closes such a
+// window as soon as it shows and fails the running test.
+class StrayModalGuard : public QObject
+{
+public:
+    StrayModalGuard()
+    {
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, this, &StrayModalGuard::poll);
+        timer.start();
+    }
+
+private:
+    void poll()
+    {
+        if (ModalDriver::liveDrivers() > 0)
+            return;
+        QWidget *window = QApplication::activePopupWidget();
+        if (!window)
+            window = QApplication::activeModalWidget();
+        if (!window || !window->isVisible())
+            return;
+        const QString name = window->windowTitle().isEmpty()
+            ? QString::fromLatin1(window->metaObject()->className())
+            : window->windowTitle();
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+        else
+            window->close();
+        QTest::qFail(qPrintable(QStringLiteral("a modal window nobody answers: ") + name), __FILE__,
+                     __LINE__);
+    }
+
+    QTimer timer;
+};
 
 // Function-local, so registration from any file's static initialiser finds it built.
 QMap<QByteArray, Factory> &registry()
@@ -40,6 +81,7 @@ int runAll(int argc, char **argv)
         passOn.append(argv[i]);
     }
 
+    StrayModalGuard guard;
     int failures = 0;
     for (auto it = registry().cbegin(); it != registry().cend(); ++it) {
         if (!only.isEmpty() && it.key() != only)

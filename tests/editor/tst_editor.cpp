@@ -1,6 +1,7 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -18,6 +19,9 @@ private slots:
     void oneSignalPerUndoCommand_data();
     void oneSignalPerUndoCommand();
     void fontChangeReachesMargin();
+    void stripFollowsMarginWithoutResize();
+    void loadTextSettlesMarginFirst_data();
+    void loadTextSettlesMarginFirst();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -204,6 +208,99 @@ void TestEditor::fontChangeReachesMargin()
     big.setPointSize(30);
     edit.setFont(big);
     QTRY_COMPARE(leftMargin(edit), 2 * digitWidth(edit) + 3);
+}
+
+// The margin strip is the first plain QWidget child at the contents' left.
+static QWidget *marginStrip(QarnBasicTextEdit &edit)
+{
+    for (QWidget *child : edit.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qstrcmp(child->metaObject()->className(), "QWidget") == 0
+            && child->geometry().left() == edit.contentsRect().left())
+            return child;
+    }
+    return nullptr;
+}
+
+// More lines without a resize (a paste, an open) widen the margin; the strip
+// that paints the numbers must widen with it or the numbers are clipped.
+void TestEditor::stripFollowsMarginWithoutResize()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(300, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QWidget *strip = marginStrip(edit);
+    QVERIFY(strip);
+    const int w = digitWidth(edit);
+    QCOMPARE(strip->width(), 2 * w + 3);
+
+    // Ten lines fit without a scroll bar, so nothing else resizes anything.
+    edit.insertPlainText(QString(9, QLatin1Char('\n')));
+    QCOMPARE(edit.blockCount(), 10);
+    QVERIFY(!edit.verticalScrollBar()->isVisible());
+    QCOMPARE(strip->width(), 3 * w + 3);
+    QCOMPARE(strip->width(), leftMargin(edit));
+    QCOMPARE(strip->height(), edit.contentsRect().height());
+
+    edit.clear();
+    QCOMPARE(strip->width(), 2 * w + 3);
+}
+
+void TestEditor::loadTextSettlesMarginFirst_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("one line") << 1 << false;
+    QTest::newRow("a screenful and more") << 5000 << true;
+}
+
+// Counts the viewport's resizes once the document holds the new text: each
+// one lays every line out again.
+class ResizeCounter : public QObject
+{
+public:
+    bool armed = false;
+    int resizes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Resize)
+            ++resizes;
+        return false;
+    }
+};
+
+// loadText lays the text out once: the margin already has its new width and
+// the scroll bar is already there when the text goes in, so the viewport is
+// not resized afterwards.
+void TestEditor::loadTextSettlesMarginFirst()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, scrollBar);
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    text.chop(1);
+
+    ResizeCounter counter;
+    edit.viewport()->installEventFilter(&counter);
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit,
+                     [&](int, int, int added) { counter.armed = counter.armed || added > 0; });
+    edit.loadText(text);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(edit.toPlainText(), text);
+    QCOMPARE(edit.blockCount(), lines);
+    QCOMPARE(leftMargin(edit), edit.lineReferenceAreaWidth());
+    QCOMPARE(counter.resizes, 0);
+    QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
+    QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
 TESSORA_TEST(TestEditor)
