@@ -34,6 +34,35 @@ inline bool isText(const CssValue &value)
     return value.kind == CssValue::Text;
 }
 
+// Copies the declaration of a property into value when there is one.
+inline bool declared(const QHash<QString, CssValue> &declarations, const char *name,
+                     CssValue &value)
+{
+    const auto it = declarations.constFind(QLatin1String(name));
+    if (it == declarations.cend())
+        return false;
+    value = *it;
+    return true;
+}
+
+// "color" for blocks and frames: a valid colour as a solid brush, or the
+// foreground of the initial or the enclosing format.
+inline void applyForeground(QTextFormat &result, const CssValue &value,
+                            const QTextFormat &enclosing, const QTextFormat &initial)
+{
+    if (value.kind == CssValue::Color) {
+        const QColor color = value.value.value<QColor>();
+        if (color.isValid())
+            result.setForeground(QBrush(color));
+    } else if (isText(value)) {
+        const QString text = value.value.toString();
+        if (text == QLatin1String("initial"))
+            result.setForeground(initial.foreground());
+        else if (text == QLatin1String("inherit"))
+            result.setForeground(enclosing.foreground());
+    }
+}
+
 // The number before a unit of the given length; text that is no number is 0.
 inline qreal numberBefore(const QString &text, int unitLength)
 {

@@ -108,28 +108,21 @@ QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
         parent = listItemData.value(keys.listItem).tagData.blockFormat;
 
     QTextBlockFormat result = parent;
-    auto declared = [&declarations](const char *name, CssValue &value) {
-        const auto it = declarations.constFind(QLatin1String(name));
-        if (it == declarations.cend())
-            return false;
-        value = *it;
-        return true;
-    };
     CssValue value;
 
-    if (declared("title", value))
+    if (declared(declarations, "title", value))
         result.setProperty(QTextFormat::TextToolTip, value.value.toString());
-    if (declared("background-color", value)) {
+    if (declared(declarations, "background-color", value)) {
         if (value.kind == CssValue::Color)
             result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
         else if (isText(value) && value.value.toString() == QLatin1String("transparent"))
             result.setBackground(withColor(result.background(), transparentBlack()));
     }
-    if (declared("line-height", value) && isText(value))
+    if (declared(declarations, "line-height", value) && isText(value))
         applyLineHeight(result, value.value.toString(), parent, initial);
-    if (declared("text-indent", value) && isText(value))
+    if (declared(declarations, "text-indent", value) && isText(value))
         applyTextIndent(result, value.value.toString(), parent, initial);
-    if (declared("text-align", value) && isText(value)) {
+    if (declared(declarations, "text-align", value) && isText(value)) {
         static const QHash<QString, Qt::Alignment> alignments = {
             {QStringLiteral("left"), Qt::AlignLeft},
             {QStringLiteral("center"), Qt::AlignHCenter},
@@ -145,10 +138,10 @@ QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
     }
     // text-justify "none" asks for no justification, so justified text falls
     // back to the left; the other values leave the alignment as it is.
-    if (declared("text-justify", value) && value.value.toString() == QLatin1String("none")
+    if (declared(declarations, "text-justify", value) && value.value.toString() == QLatin1String("none")
         && result.intProperty(QTextFormat::BlockAlignment) == int(Qt::AlignJustify))
         result.setAlignment(Qt::AlignLeft);
-    if (declared("white-space", value) && buildCursor.currentFrame() == rootFrame) {
+    if (declared(declarations, "white-space", value) && buildCursor.currentFrame() == rootFrame) {
         const QString text = value.value.toString();
         if (text == QLatin1String("normal") || text == QLatin1String("pre-line")
             || text == QLatin1String("pre-wrap"))
@@ -156,22 +149,11 @@ QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
         else if (text == QLatin1String("nowrap") || text == QLatin1String("pre"))
             setWordWrapMode(QTextOption::NoWrap);
     }
-    if (declared("color", value)) {
-        if (value.kind == CssValue::Color) {
-            const QColor color = value.value.value<QColor>();
-            if (color.isValid())
-                result.setForeground(QBrush(color));
-        } else if (isText(value)) {
-            const QString text = value.value.toString();
-            if (text == QLatin1String("initial"))
-                result.setForeground(initial.foreground());
-            else if (text == QLatin1String("inherit"))
-                result.setForeground(parent.foreground());
-        }
-    }
-    if (declared("opacity", value))
+    if (declared(declarations, "color", value))
+        applyForeground(result, value, parent, initial);
+    if (declared(declarations, "opacity", value))
         applyOpacity(result, opacityOf(value));
-    if (declared("vertical-align", value) && isText(value)) {
+    if (declared(declarations, "vertical-align", value) && isText(value)) {
         Qt::Alignment alignment = alignmentOf(result);
         const QString text = value.value.toString();
         if (text == QLatin1String("top"))
@@ -192,7 +174,7 @@ QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
                        {"margin-bottom", QTextFormat::BlockBottomMargin},
                        {"margin-left", QTextFormat::BlockLeftMargin}};
         for (const auto &margin : margins) {
-            if (declared(margin.name, value) && isText(value))
+            if (declared(declarations, margin.name, value) && isText(value))
                 applyMargin(result, value.value.toString(), margin.side, parent, initial);
         }
     }

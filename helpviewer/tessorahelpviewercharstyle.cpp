@@ -245,18 +245,11 @@ QTextCharFormat TessoraHelpViewer::applyCharStyle(QTextFrame *frame,
         result = refs.inherited;
     }
 
-    auto declared = [&declarations](const char *name, CssValue &value) {
-        const auto it = declarations.constFind(QLatin1String(name));
-        if (it == declarations.cend())
-            return false;
-        value = *it;
-        return true;
-    };
     CssValue value;
 
-    if (declared("title", value))
+    if (declared(declarations, "title", value))
         result.setToolTip(value.value.toString());
-    if (declared("vertical-align", value) && isText(value)) {
+    if (declared(declarations, "vertical-align", value) && isText(value)) {
         const QString text = value.value.toString().toLower();
         if (text == QLatin1String("top"))
             result.setVerticalAlignment(QTextCharFormat::AlignTop);
@@ -265,7 +258,7 @@ QTextCharFormat TessoraHelpViewer::applyCharStyle(QTextFrame *frame,
         else if (text == QLatin1String("bottom"))
             result.setVerticalAlignment(QTextCharFormat::AlignBottom);
     }
-    if (declared("color", value)) {
+    if (declared(declarations, "color", value)) {
         if (isText(value)) {
             if (const QTextCharFormat *ref = refs.forKeyword(value.value.toString()))
                 result.setForeground(ref->foreground());
@@ -273,11 +266,11 @@ QTextCharFormat TessoraHelpViewer::applyCharStyle(QTextFrame *frame,
             result.setForeground(solidWithColor(result.foreground(), value.value.value<QColor>()));
         }
     }
-    if (declared("background-color", value) && value.kind == CssValue::Color)
+    if (declared(declarations, "background-color", value) && value.kind == CssValue::Color)
         result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
-    if (declared("opacity", value))
+    if (declared(declarations, "opacity", value))
         applyOpacity(result, opacityOf(value));
-    if (declared("letter-spacing", value) && isText(value)) {
+    if (declared(declarations, "letter-spacing", value) && isText(value)) {
         const QString text = value.value.toString();
         if (text.endsWith(QLatin1Char('%')))
             result.setFontLetterSpacing(boundedPercentage(text));
@@ -290,23 +283,23 @@ QTextCharFormat TessoraHelpViewer::applyCharStyle(QTextFrame *frame,
                                                  declarations.value(QStringLiteral("text-decoration")));
         applyDecorationLine(result, line.value.toString(), refs);
     }
-    if (declared("text-decoration-style", value))
+    if (declared(declarations, "text-decoration-style", value))
         applyDecorationStyle(result, value.value.toString(), refs);
-    if (declared("word-spacing", value)) {
+    if (declared(declarations, "word-spacing", value)) {
         qreal pixels = 0;
         if (pixelLength(value.value.toString(), pixels))
             result.setFontWordSpacing(pixels);
     }
-    if (declared("text-decoration-color", value) && value.kind == CssValue::Color) {
+    if (declared(declarations, "text-decoration-color", value) && value.kind == CssValue::Color) {
         const QColor color = value.value.value<QColor>();
         if (color.isValid())
             result.setUnderlineColor(color);
     }
-    if (declared("font-family", value))
+    if (declared(declarations, "font-family", value))
         applyFontFamily(result, value, refs);
-    if (declared("font-size", value))
+    if (declared(declarations, "font-size", value))
         applyFontSize(result, value.value.toString(), refs);
-    if (declared("font-style", value)) {
+    if (declared(declarations, "font-style", value)) {
         const QString text = value.value.toString();
         if (text == QLatin1String("normal"))
             result.setFontItalic(false);
@@ -315,15 +308,15 @@ QTextCharFormat TessoraHelpViewer::applyCharStyle(QTextFrame *frame,
         else if (const QTextCharFormat *ref = refs.forKeyword(text))
             result.setFontItalic(ref->fontItalic());
     }
-    if (declared("font-variant", value)) {
+    if (declared(declarations, "font-variant", value)) {
         static const QHash<QString, QFont::Capitalization> variants = {
             {QStringLiteral("normal"), QFont::MixedCase},
             {QStringLiteral("small-caps"), QFont::SmallCaps}};
         applyCapitalization(result, value.value.toString(), variants, &refs);
     }
-    if (declared("font-weight", value))
+    if (declared(declarations, "font-weight", value))
         applyFontWeight(result, value.value.toString(), refs);
-    if (declared("text-transform", value) && isText(value)) {
+    if (declared(declarations, "text-transform", value) && isText(value)) {
         static const QHash<QString, QFont::Capitalization> transforms = {
             {QStringLiteral("none"), QFont::MixedCase},
             {QStringLiteral("capitalize"), QFont::Capitalize},

@@ -203,23 +203,16 @@ QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
     result.setPadding(0);
     result.setMargin(0);
 
-    auto declared = [&declarations](const char *name, CssValue &value) {
-        const auto it = declarations.constFind(QLatin1String(name));
-        if (it == declarations.cend())
-            return false;
-        value = *it;
-        return true;
-    };
     CssValue value;
 
-    if (!declared("background-color", value)) {
+    if (!declared(declarations, "background-color", value)) {
         result.setBackground(enclosing.background());
     } else if (isText(value) && value.value.toString() == QLatin1String("transparent")) {
         result.setBackground(withColor(result.background(), transparentBlack()));
     } else if (value.kind == CssValue::Color) {
         result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
     }
-    if (declared("background-image", value)) {
+    if (declared(declarations, "background-image", value)) {
         if (isText(value)) {
             const QString text = value.value.toString();
             if (text == QLatin1String("none"))
@@ -235,33 +228,24 @@ QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
     applyBorderWidth(result, declarations, enclosing, initial);
     applyBorderColor(result, declarations, initial);
     applyBorderStyle(result, declarations, enclosing, initial);
-    if (!declared("color", value)) {
+    if (declared(declarations, "color", value))
+        applyForeground(result, value, enclosing, initial);
+    else
         result.setForeground(enclosing.foreground());
-    } else if (value.kind == CssValue::Color) {
-        const QColor color = value.value.value<QColor>();
-        if (color.isValid())
-            result.setForeground(QBrush(color));
-    } else if (isText(value)) {
-        const QString text = value.value.toString();
-        if (text == QLatin1String("initial"))
-            result.setForeground(initial.foreground());
-        else if (text == QLatin1String("inherit"))
-            result.setForeground(enclosing.foreground());
-    }
-    if (declared("height", value) && isText(value)) {
+    if (declared(declarations, "height", value) && isText(value)) {
         QTextLength length;
         if (applyLength(value.value.toString(), length, enclosing.height(), initial.height()))
             result.setHeight(length);
     }
     applyMargins(result, declarations, enclosing, initial);
     applyPadding(result, declarations, enclosing, initial);
-    if (declared("page-break-before", value) && isText(value))
+    if (declared(declarations, "page-break-before", value) && isText(value))
         applyPageBreak(result, value.value.toString(), QTextFormat::PageBreak_AlwaysBefore,
                        enclosing, initial);
-    if (declared("page-break-after", value) && isText(value))
+    if (declared(declarations, "page-break-after", value) && isText(value))
         applyPageBreak(result, value.value.toString(), QTextFormat::PageBreak_AlwaysAfter,
                        enclosing, initial);
-    if (declared("float", value) && isText(value)) {
+    if (declared(declarations, "float", value) && isText(value)) {
         const QString text = value.value.toString();
         if (text == QLatin1String("none"))
             result.setPosition(QTextFrameFormat::InFlow);
@@ -274,12 +258,12 @@ QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
         else if (text == QLatin1String("inherit"))
             result.setPosition(enclosing.position());
     }
-    if (declared("width", value) && isText(value)) {
+    if (declared(declarations, "width", value) && isText(value)) {
         QTextLength length;
         if (applyLength(value.value.toString(), length, enclosing.width(), initial.width()))
             result.setWidth(length);
     }
-    if (!declared("direction", value)) {
+    if (!declared(declarations, "direction", value)) {
         result.setLayoutDirection(enclosing.layoutDirection());
     } else {
         const QString text = value.value.toString();
@@ -292,9 +276,9 @@ QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
         else if (text == QLatin1String("initial"))
             result.setLayoutDirection(initial.layoutDirection());
     }
-    if (declared("opacity", value))
+    if (declared(declarations, "opacity", value))
         applyOpacity(result, opacityOf(value));
-    if (declared("text-align", value) && isText(value)) {
+    if (declared(declarations, "text-align", value) && isText(value)) {
         const QString text = value.value.toString();
         if (text == QLatin1String("left"))
             result.setProperty(QTextFormat::BlockAlignment, int(Qt::AlignLeft));
@@ -309,7 +293,7 @@ QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
             result.setProperty(QTextFormat::BlockAlignment,
                                initial.intProperty(QTextFormat::BlockAlignment));
     }
-    if (declared("title", value))
+    if (declared(declarations, "title", value))
         result.setProperty(QTextFormat::TextToolTip, value.value.toString());
 
     const auto bgcolor = attributes.constFind(QStringLiteral("bgcolor"));

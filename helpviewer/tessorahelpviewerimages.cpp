@@ -11,7 +11,7 @@
 void TessoraHelpViewer::addImage(const QUrl &urlName)
 {
     auto *buffer = new QBuffer(this);
-    buffer->setData(TessoraHelpData::projectImages[urlName].imageData);
+    buffer->setData(TessoraHelpData::projectImages()[urlName].imageData);
     buffer->open(QIODevice::ReadOnly);
 
     auto *movie = new QMovie(buffer, QByteArray(), this);

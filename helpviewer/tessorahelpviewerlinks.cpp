@@ -73,9 +73,9 @@ void TessoraHelpViewer::showOpenFailure(const QString &href)
 {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QStringLiteral(":/Tessora-information.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:14pt;font-family: Arial;font-weight: 600;\">")
-                + QStringLiteral("Opening URL ") + href.toHtmlEscaped()
-                + QStringLiteral(" was unsuccessful.") + QStringLiteral("</p>"));
+    box.setText(QStringLiteral("<p style=\"font-size:14pt;font-family: Arial;font-weight: 600;\">"
+                               "Opening URL %1 was unsuccessful.</p>")
+                    .arg(href.toHtmlEscaped()));
     box.exec();
 }
 
@@ -138,6 +138,15 @@ int caretStep(int key)
     }
 }
 
+// The selection from lo to hi, in the direction that cursor's selection had.
+QTextCursor withSelectionEnds(QTextCursor cursor, int lo, int hi)
+{
+    const bool backward = cursor.position() < cursor.anchor();
+    cursor.setPosition(backward ? hi : lo);
+    cursor.setPosition(backward ? lo : hi, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
 } // namespace
 
 // The rule loops step while the frame under the position is a rule, and end
@@ -168,21 +177,13 @@ void TessoraHelpViewer::keepCaretOutOfRules(int key)
         return;
     }
 
-    const bool backward = c.position() < c.anchor();
     int hi = qMax(c.position(), c.anchor());
     int lo = qMin(c.position(), c.anchor());
     while (hi < last && tagAt(hi) == QLatin1String("hr"))
         ++hi;
     while (lo > 0 && tagAt(lo) == QLatin1String("hr"))
         --lo;
-    if (backward) {
-        c.setPosition(hi);
-        c.setPosition(lo, QTextCursor::KeepAnchor);
-    } else {
-        c.setPosition(lo);
-        c.setPosition(hi, QTextCursor::KeepAnchor);
-    }
-    setTextCursor(c);
+    setTextCursor(withSelectionEnds(c, lo, hi));
 }
 
 // Lists are two-column tables with the marker in column 0; a position in a
@@ -221,7 +222,6 @@ void TessoraHelpViewer::keepCaretOutOfMarkers(int key)
         return;
     }
 
-    const bool backward = c.position() < c.anchor();
     QTextCursor at(document());
     at.setPosition(qMax(c.position(), c.anchor()));
     markerCorrection(at, backwards);
@@ -229,12 +229,5 @@ void TessoraHelpViewer::keepCaretOutOfMarkers(int key)
     at.setPosition(qMin(c.position(), c.anchor()));
     markerCorrection(at, backwards);
     const int lo = at.position();
-    if (backward) {
-        c.setPosition(hi);
-        c.setPosition(lo, QTextCursor::KeepAnchor);
-    } else {
-        c.setPosition(lo);
-        c.setPosition(hi, QTextCursor::KeepAnchor);
-    }
-    setTextCursor(c);
+    setTextCursor(withSelectionEnds(c, lo, hi));
 }

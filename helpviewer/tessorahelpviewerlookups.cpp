@@ -25,41 +25,38 @@ bool isRowGroup(const QString &name)
            || name == QLatin1String("tfoot");
 }
 
-} // namespace
-
-// Row groups are entered with a work list rather than by recursion, so that
-// a page nesting them very deeply cannot exhaust the stack.
-int TessoraHelpViewer::countTableColumns(QDomNode node)
+// Calls visit with each row directly under node or, at any depth, inside
+// its row groups. Row groups are entered with a work list rather than by
+// recursion, so that a page nesting them very deeply cannot exhaust the stack.
+template<typename Visit>
+void forEachRow(const QDomNode &node, Visit visit)
 {
-    int columns = 0;
     QVector<QDomNode> pending{node};
     while (!pending.isEmpty()) {
         const QDomNode group = pending.takeLast();
         for (QDomNode child = group.firstChild(); !child.isNull(); child = child.nextSibling()) {
             const QString name = child.nodeName().toLower();
             if (name == QLatin1String("tr"))
-                columns = qMax(columns, countRowCells(child));
+                visit(child);
             else if (isRowGroup(name))
                 pending.append(child);
         }
     }
+}
+
+} // namespace
+
+int TessoraHelpViewer::countTableColumns(QDomNode node)
+{
+    int columns = 0;
+    forEachRow(node, [&columns](const QDomNode &row) { columns = qMax(columns, countRowCells(row)); });
     return columns;
 }
 
 int TessoraHelpViewer::countTableRows(QDomNode node)
 {
     int rows = 0;
-    QVector<QDomNode> pending{node};
-    while (!pending.isEmpty()) {
-        const QDomNode group = pending.takeLast();
-        for (QDomNode child = group.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            const QString name = child.nodeName().toLower();
-            if (name == QLatin1String("tr"))
-                ++rows;
-            else if (isRowGroup(name))
-                pending.append(child);
-        }
-    }
+    forEachRow(node, [&rows](const QDomNode &) { ++rows; });
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "tessorastylesheetparse.h"
 
 #include <QDomNode>
+#include <QSet>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ struct TessoraHelpViewer::RuleIndex
     QVector<QString> left;                   // L, by rule position
     QHash<QString, QVector<int>> byChild;    // C of a child selector
     QVector<QString> parent;                 // P, by rule position
+    QSet<QString> pseudoClasses;             // the text after the last ":" of each selector
 };
 
 const TessoraHelpViewer::RuleIndex &TessoraHelpViewer::ruleIndexFor(const QList<CssRule> &rules) const
@@ -72,6 +74,9 @@ const TessoraHelpViewer::RuleIndex &TessoraHelpViewer::ruleIndexFor(const QList<
     for (int i = 0; i < rules.size(); ++i) {
         const QString sel = rules.at(i).selector.simplified();
         index->bySelector[sel].append(i);
+        const int colon = sel.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            index->pseudoClasses.insert(sel.mid(colon + 1));
         const QStringList parts = sel.split(QLatin1Char(' '));
         if (parts.size() == 2) {
             index->byRight[parts.at(1)].append(i);
@@ -97,14 +102,23 @@ void collect(QVector<int> &matches, const QHash<QString, QVector<int>> &table, c
 }
 
 // Every candidate text may come up more than once (a repeated class name);
-// the rules still merge once each, in source order.
+// the rules still count once each. A property takes the value of the last
+// matching rule that declares it: the block starts as the last rule's own
+// (shared, not copied) and earlier rules only add what it lacks.
 QHash<QString, CssValue> mergeMatches(QVector<int> matches, const QList<CssRule> &rules)
 {
+    if (matches.isEmpty())
+        return {};
     std::sort(matches.begin(), matches.end());
     matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
-    QHash<QString, CssValue> result;
-    for (int i : qAsConst(matches))
-        mergeInto(result, rules.at(i).declarations);
+    QHash<QString, CssValue> result = rules.at(matches.constLast()).declarations;
+    for (int m = matches.size() - 2; m >= 0; --m) {
+        const QHash<QString, CssValue> &declarations = rules.at(matches.at(m)).declarations;
+        for (auto it = declarations.cbegin(); it != declarations.cend(); ++it) {
+            if (!result.contains(it.key()))
+                result.insert(it.key(), it.value());
+        }
+    }
     return result;
 }
 
@@ -201,8 +215,12 @@ QHash<QString, CssValue> TessoraHelpViewer::matchStyleRules(QDomNode element, QS
                                                             QList<CssRule> rules,
                                                             QHash<QString, QString> attributes) const
 {
-    const MatchKeys k = matchKeys(element, attributes, true);
     const RuleIndex &index = ruleIndexFor(rules);
+    // Every candidate ends with ":" and the pseudo-class; most sheets name
+    // few pseudo-classes, so most calls end here.
+    if (!pseudoClass.contains(QLatin1Char(':')) && !index.pseudoClasses.contains(pseudoClass))
+        return {};
+    const MatchKeys k = matchKeys(element, attributes, true);
     const QString ending = QLatin1Char(':') + pseudoClass;
     QVector<int> matches;
     QVector<int> candidates;

@@ -41,15 +41,15 @@ QByteArray TestHelpViewerImages::fixture(const char *name)
 
 void TestHelpViewerImages::init()
 {
-    TessoraHelpData::projectImages.clear();
-    TessoraHelpData::projectImages[animatedUrl].imageData = fixture("animated.gif");
-    TessoraHelpData::projectImages[stillUrl].imageData = fixture("still.gif");
-    QVERIFY(!TessoraHelpData::projectImages[animatedUrl].imageData.isEmpty());
+    TessoraHelpData::projectImages().clear();
+    TessoraHelpData::projectImages()[animatedUrl].imageData = fixture("animated.gif");
+    TessoraHelpData::projectImages()[stillUrl].imageData = fixture("still.gif");
+    QVERIFY(!TessoraHelpData::projectImages()[animatedUrl].imageData.isEmpty());
 }
 
 void TestHelpViewerImages::cleanup()
 {
-    TessoraHelpData::projectImages.clear();
+    TessoraHelpData::projectImages().clear();
 }
 
 void TestHelpViewerImages::stillImage()
@@ -90,8 +90,8 @@ void TestHelpViewerImages::unknownUrlGetsAnEmptyEntry()
     TessoraHelpViewer viewer;
     const QUrl unknown(QStringLiteral("images/none.png"));
     viewer.addImage(unknown);
-    QVERIFY(TessoraHelpData::projectImages.contains(unknown));
-    QVERIFY(TessoraHelpData::projectImages.value(unknown).imageData.isEmpty());
+    QVERIFY(TessoraHelpData::projectImages().contains(unknown));
+    QVERIFY(TessoraHelpData::projectImages().value(unknown).imageData.isEmpty());
     QTest::qWait(30);
     QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, unknown).isNull());
 }
