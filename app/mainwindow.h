@@ -15,7 +15,9 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class Header_FooterDialogBox;
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 class QTextDocument;
@@ -180,6 +182,11 @@ private:
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
+    // Printing.
+    int runPrintDialog(QDialog &dialog);
+    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
+    void takePrintOptions(const Header_FooterDialogBox &dialog);
+
     // Editing tools.
 
     // Character insertion.
@@ -297,11 +304,15 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
+    // Stand-in for running the print dialog and the print preview modally;
+    // when empty, they are run with exec().
+    std::function<int(QDialog &)> printDialogRunner;
 
     friend class MainWindowProbe;
     friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class TestPrintCommands;
 };
 
 #endif // MAINWINDOW_H
