@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeWidgetItemIterator>
 
 // Reaches the help window's private state for the tests (a friend of
@@ -70,6 +71,13 @@ public:
 private:
     TessoraHelpMainWindow &w;
 };
+
+// The text a rendered page shows: without the zero-width spaces that the
+// renderer uses to mark empty blocks.
+inline QString shownText(const QTextDocument *document)
+{
+    return document->toPlainText().remove(QChar(0x200B));
+}
 
 // A help project archive written by the test: entries in the order given.
 class HelpTestArchive

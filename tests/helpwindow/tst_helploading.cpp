@@ -36,7 +36,7 @@ namespace {
 
 QString viewerText(HelpWindowTestAccess &access)
 {
-    return access.ui()->helpViewer->toPlainText();
+    return shownText(access.ui()->helpViewer->document());
 }
 
 } // namespace
@@ -63,8 +63,7 @@ void TestHelpLoading::contentsTreeInArchiveOrder()
     QVERIFY(top->isExpanded());
     QVERIFY(!top->child(0)->isExpanded());
     QVERIFY(access.ui()->contentsTreeWidget->header()->isHidden());
-    QCOMPARE(access.document(access.section(QStringLiteral("root/Contents/Alpha/One")))
-                 ->toPlainText(),
+    QCOMPARE(shownText(access.document(access.section(QStringLiteral("root/Contents/Alpha/One")))),
              QStringLiteral("a1"));
 }
 
@@ -129,7 +128,7 @@ void TestHelpLoading::contentsEntries()
 void TestHelpLoading::sectionStyleSheets()
 {
     HelpTestArchive archive;
-    archive.add(QStringLiteral("Project Style Sheet/StyleSheet.txt"), "p{color:red}")
+    archive.add(QStringLiteral("Project Style Sheet/StyleSheet.txt"), "p{color:#ff0000}")
         .page(QString(), QString())
         .add(QStringLiteral("Contents/A/stylesheet.txt"), "h1{color:blue}")
         .add(QStringLiteral("Contents/A/B/stylesheet.txt"), "h2{color:green}")
@@ -137,19 +136,19 @@ void TestHelpLoading::sectionStyleSheets()
     TessoraHelpMainWindow window(archive.write());
     HelpWindowTestAccess access(window);
 
-    QCOMPARE(access.projectStyleSheet(), QStringLiteral("p{color:red}"));
+    QCOMPARE(access.projectStyleSheet(), QStringLiteral("p{color:#ff0000}"));
     QCOMPARE(access.root()->childByName(QStringLiteral("Project Style Sheet"))->styleSheet,
-             QStringLiteral("p{color:red}"));
+             QStringLiteral("p{color:#ff0000}"));
     // Project sheet, then the sheets from the outermost section down,
     // nothing between them.
     QCOMPARE(access.sectionStyleSheet(access.section(QStringLiteral("root/Contents/A/B"))),
-             QStringLiteral("p{color:red}h1{color:blue}h2{color:green}"));
-    QCOMPARE(access.sectionStyleSheet(access.contents()), QStringLiteral("p{color:red}"));
+             QStringLiteral("p{color:#ff0000}h1{color:blue}h2{color:green}"));
+    QCOMPARE(access.sectionStyleSheet(access.contents()), QStringLiteral("p{color:#ff0000}"));
     // The sheet reaches the rendered page.
     QTextDocument *page = access.document(access.section(QStringLiteral("root/Contents/A/B")));
-    QTextCursor cursor(page);
-    cursor.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::red));
+    const QTextCursor text = page->find(QStringLiteral("b"));
+    QVERIFY(!text.isNull());
+    QCOMPARE(text.charFormat().foreground().color(), QColor(Qt::red));
 }
 
 void TestHelpLoading::faqItem_data()
@@ -311,8 +310,7 @@ void TestHelpLoading::pythonWrittenArchive()
     TessoraHelpMainWindow window(path);
     HelpWindowTestAccess access(window);
     QCOMPARE(access.contentsOutline(), QStringList({"Contents", ".\u00dcber"}));
-    QCOMPARE(access.document(access.section(QStringLiteral("root/Contents/\u00dcber")))
-                 ->toPlainText(),
+    QCOMPARE(shownText(access.document(access.section(QStringLiteral("root/Contents/\u00dcber")))),
              QStringLiteral("\u00fcber page"));
 }
 

@@ -26,6 +26,7 @@ private slots:
 private:
     void search(const QString &text);
     QStringList hitList() const;
+    int textStart(SectionNode *section) const;
 
     HelpTestArchive *archive = nullptr;
     TessoraHelpMainWindow *window = nullptr;
@@ -57,13 +58,25 @@ void TestHelpSearch::search(const QString &text)
     QTest::keyClick(access->ui()->lineEdit, Qt::Key_Return);
 }
 
-// "section:position" for every hit, in order.
+// "section:position" for every hit, in order, the position counted from
+// the first character that the page shows.
 QStringList TestHelpSearch::hitList() const
 {
     QStringList hits;
-    for (const SearchData &hit : access->searchHits())
-        hits << QStringLiteral("%1:%2").arg(hit.section->name).arg(hit.cursorPosition);
+    for (const SearchData &hit : access->searchHits()) {
+        hits << QStringLiteral("%1:%2").arg(hit.section->name).arg(hit.cursorPosition
+                                                                  - textStart(hit.section));
+    }
     return hits;
+}
+
+int TestHelpSearch::textStart(SectionNode *section) const
+{
+    const QString text = access->document(section)->toPlainText();
+    int start = 0;
+    while (start < text.size() && text.at(start) == QChar(0x200B))
+        ++start;
+    return start;
 }
 
 void TestHelpSearch::hits_data()
@@ -108,8 +121,11 @@ void TestHelpSearch::resultTreeBySection()
         QVERIFY(!section->isExpanded());
         QVERIFY(section->data(0, Qt::UserRole).isNull());
         QStringList positions;
-        for (int j = 0; j < section->childCount(); ++j)
-            positions << section->child(j)->text(0);
+        for (int j = 0; j < section->childCount(); ++j) {
+            const SearchData hit = section->child(j)->data(0, Qt::UserRole).value<SearchData>();
+            QCOMPARE(section->child(j)->text(0), QString::number(hit.cursorPosition));
+            positions << QString::number(hit.cursorPosition - textStart(hit.section));
+        }
         outline << section->text(0) + QLatin1Char(' ') + positions.join(QLatin1Char(','));
     }
     QCOMPARE(outline, QStringList({"Contents 1,3", "Words 12,16,20", "Deeper 1,4",
@@ -193,8 +209,7 @@ void TestHelpSearch::copiesGoWithTheirSection()
     QCOMPARE(window->findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly).size(),
              documents);
     QCOMPARE(access->ui()->helpViewer->document(), shown.data());
-    QCOMPARE(access->document(access->section(QStringLiteral("root/Contents/Words")))
-                 ->toPlainText(),
+    QCOMPARE(shownText(access->document(access->section(QStringLiteral("root/Contents/Words")))),
              QStringLiteral("0123456789Cat cat CAT"));
 }
 
@@ -210,13 +225,15 @@ void TestHelpSearch::clickingHits()
     QVERIFY(words->isExpanded());
     QCOMPARE(access->history().size(), 1);
 
+    SectionNode *wordsPage = access->section(QStringLiteral("root/Contents/Words"));
+    const int second = 17 + textStart(wordsPage);
     access->clickSearch(words->child(1));
-    QCOMPARE(access->current(), access->section(QStringLiteral("root/Contents/Words")));
+    QCOMPARE(access->current(), wordsPage);
     QTextCursor cursor = access->ui()->helpViewer->textCursor();
-    QCOMPARE(cursor.position(), 17);
+    QCOMPARE(cursor.position(), second);
     QVERIFY(!cursor.hasSelection());
     QCOMPARE(access->history().size(), 2);
-    QCOMPARE(access->history().last().cursorPosition, 17);
+    QCOMPARE(access->history().last().cursorPosition, second);
     QVERIFY(access->history().last().anchor.isNull());
     // The contents tree, the stack and the page actions stay.
     QCOMPARE(access->ui()->contentsTreeWidget->currentItem(), contentsSelection);
@@ -225,12 +242,12 @@ void TestHelpSearch::clickingHits()
 
     // A hit of the page shown: the cursor moves, another entry.
     access->clickSearch(words->child(0));
-    QCOMPARE(access->ui()->helpViewer->textCursor().position(), 13);
+    QCOMPARE(access->ui()->helpViewer->textCursor().position(), 13 + textStart(wordsPage));
     QCOMPARE(access->history().size(), 3);
 
     // Back returns to the entry before, the cursor at that hit.
     access->ui()->actionPreviousWindow->trigger();
-    QCOMPARE(access->ui()->helpViewer->textCursor().position(), 17);
+    QCOMPARE(access->ui()->helpViewer->textCursor().position(), second);
     QVERIFY(!access->ui()->helpViewer->textCursor().hasSelection());
 }
 
