@@ -4,7 +4,10 @@
 #include "tessoraunzip.h"
 #include "testregistry.h"
 
+#include <QBuffer>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QtTest>
 
@@ -22,6 +25,7 @@ private slots:
     void faqItem_data();
     void faqItem();
     void imagesGroupedByFolder();
+    void imageReachesRenderedPage();
     void indexFromArchiveAndPages();
     void indexTree();
     void textUpToZeroByte();
@@ -214,6 +218,34 @@ void TestHelpLoading::imagesGroupedByFolder()
     QCOMPARE(x.imageData, QByteArray("PNG\0bytes", 9));
     QCOMPARE(x.imagePath, QStringLiteral("C:/pictures/x.png"));
     QCOMPARE(images.value(QUrl(QStringLiteral("images/g.png"))).imageData, QByteArray("GIF"));
+}
+
+// A page's image is found under its file name in the image table, which an
+// image folder's url.txt names; the pre-rendered document holds the picture.
+void TestHelpLoading::imageReachesRenderedPage()
+{
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+
+    HelpTestArchive archive;
+    archive.page(QString(), QStringLiteral("<p>See <img src=\"images/blue.png\" /> here</p>"))
+        .add(QStringLiteral("Project Images/1/url.txt"), "blue.png")
+        .add(QStringLiteral("Project Images/1/blue.png"), png);
+    TessoraHelpMainWindow window(archive.write());
+    HelpWindowTestAccess access(window);
+
+    QTextDocument *page = access.document(access.contents());
+    const QVariant shown = page->resource(QTextDocument::ImageResource,
+                                          QUrl(QStringLiteral("blue.png")));
+    QVERIFY(shown.isValid());
+    const QImage image = shown.value<QImage>().isNull() ? shown.value<QPixmap>().toImage()
+                                                        : shown.value<QImage>();
+    QCOMPARE(image.size(), QSize(12, 8));
+    QCOMPARE(QColor(image.pixel(3, 3)), QColor(Qt::blue));
 }
 
 // Index entries of the archive stay only under paths whose page is not
