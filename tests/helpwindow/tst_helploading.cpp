@@ -1,3 +1,4 @@
+#include "busydialog.h"
 #include "helpwindowtestaccess.h"
 #include "tessorahelpdata.h"
 #include "tessorahelpviewer.h"
@@ -6,6 +7,8 @@
 
 #include <QBuffer>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -34,6 +37,7 @@ private slots:
     void unreadableProject();
     void projectWithoutPages();
     void firstState();
+    void busyDialogWhileLoading();
 };
 
 namespace {
@@ -443,6 +447,32 @@ void TestHelpLoading::firstState()
     QSignalSpy closed(&window, &TessoraHelpMainWindow::tessoraWindowClosed);
     QVERIFY(window.close());
     QCOMPARE(closed.count(), 1);
+}
+
+// The pages are rendered behind the busy dialog, which goes once they are.
+void TestHelpLoading::busyDialogWhileLoading()
+{
+    HelpTestArchive archive;
+    archive.page(QString(), QStringLiteral("<p>top</p>")).page(QStringLiteral("A"), "<p>a</p>");
+    const QString path = archive.write();
+    QStringList seen;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<BusyDialog *>(top) && top->isVisible())
+                seen << top->windowTitle() + QLatin1Char('|')
+                        + top->findChild<QLabel *>(QStringLiteral("titleLabel"))->text();
+        }
+    });
+    probe.start();
+    TessoraHelpMainWindow window(path);
+    probe.stop();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first(), QStringLiteral("Loading help pages|<p style=\"font-size:14pt;"
+                                          "font-family:Arial;\">Loading help pages</p>"));
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<BusyDialog *>(top));
 }
 
 TESSORA_TEST(TestHelpLoading)

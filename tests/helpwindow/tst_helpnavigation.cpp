@@ -24,7 +24,8 @@ private slots:
     void followAddress();
     void linkClickReachesAnchor();
     void indexEntryShowsAnchor();
-    void commandLinkRelayed();
+    void signalsRelayed();
+    void pointerOverIndexItems();
     void historyBackAndForward();
     void historyRestoresScroll();
     void historyKeepsLast25();
@@ -243,12 +244,38 @@ void TestHelpNavigation::indexEntryShowsAnchor()
     QVERIFY(!word->isExpanded());
 }
 
-void TestHelpNavigation::commandLinkRelayed()
+void TestHelpNavigation::signalsRelayed()
 {
     QSignalSpy relayed(window, &TessoraHelpMainWindow::externalSignal);
     emit access->ui()->helpViewer->externalSignal(QStringLiteral("Cmd::run"));
     QCOMPARE(relayed.count(), 1);
     QCOMPARE(relayed.first().first().toString(), QStringLiteral("Cmd::run"));
+
+    // The window's positionBookmark reaches the viewer.
+    access->clickContents(access->contentsItemFor(access->section("root/Contents/A")));
+    QCOMPARE(access->ui()->helpViewer->textCursor().position(), 0);
+    emit window->positionBookmark(QStringLiteral("deep"));
+    QVERIFY(access->ui()->helpViewer->textCursor().position() > 0);
+}
+
+// A pointing hand over the entries that lead to a page, an arrow elsewhere.
+void TestHelpNavigation::pointerOverIndexItems()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    access->ui()->actionIndex->trigger();
+    QTreeWidget *index = access->ui()->indexTreeWidget;
+    QTreeWidgetItem *word = index->topLevelItem(0);
+    word->setExpanded(true);
+    const auto moveTo = [&](const QPoint &pos) {
+        QMouseEvent move(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(index->viewport(), &move);
+        return index->cursor().shape();
+    };
+    QCOMPARE(moveTo(index->visualItemRect(word->child(0)).center()), Qt::PointingHandCursor);
+    QCOMPARE(moveTo(index->visualItemRect(word).center()), Qt::ArrowCursor);
+    QCOMPARE(moveTo(index->visualItemRect(word->child(0)).center()), Qt::PointingHandCursor);
+    QCOMPARE(moveTo(QPoint(5, index->viewport()->height() - 2)), Qt::ArrowCursor);
 }
 
 void TestHelpNavigation::historyBackAndForward()
