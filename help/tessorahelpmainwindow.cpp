@@ -5,6 +5,7 @@
 #include "tessorahelpmainwindow.h"
 #include "ui_tessorahelpmainwindow.h"
 
+#include "busydialog.h"
 #include "rootsectionnode.h"
 #include "tessorahelpviewer.h"
 
@@ -162,4 +163,17 @@ SectionNode *TessoraHelpMainWindow::itemSection(const QTreeWidgetItem *item)
     if (!item)
         return nullptr;
     return static_cast<SectionNode *>(item->data(0, Qt::UserRole).value<void *>());
+}
+
+// The busy dialog takes no input and has no title-bar buttons; it is shown
+// without a modal loop, and the work goes on while it shows.
+void TessoraHelpMainWindow::showBusyDialog(BusyDialog &busy, const QString &message,
+                                           const QString &title)
+{
+    busy.setWindowFlags(Qt::CustomizeWindowHint);
+    busy.setModal(true);
+    busy.setMessage(QStringLiteral("<p style=\"font-size:14pt;font-family:Arial;\">") + message
+                    + QStringLiteral("</p>"));
+    busy.setWindowTitle(title);
+    busy.show();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+class BusyDialog;
 class QTextDocument;
 class QTreeWidgetItem;
 class RootSectionNode;
@@ -111,6 +112,8 @@ private:
     void selectCurrentSectionItem();
     void hideSearchTreeHeader();
     void connectSignals();
+    // message: the rich text inside the dialog's paragraph.
+    static void showBusyDialog(BusyDialog &busy, const QString &message, const QString &title);
     SectionNode *contentsSection() const;
     TessoraHelpViewer *viewer() const;
 

@@ -193,12 +193,8 @@ void TessoraHelpMainWindow::loadHelpPages()
     contentsItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(contents)));
 
     BusyDialog busy;
-    busy.setWindowFlags(Qt::CustomizeWindowHint);
-    busy.setModal(true);
-    busy.setMessage(QStringLiteral("<p style=\"font-size:14pt;font-family:Arial;\">"
-                                   "Loading help pages</p>"));
-    busy.setWindowTitle(QStringLiteral("Loading help pages"));
-    busy.show();
+    showBusyDialog(busy, QStringLiteral("Loading help pages"),
+                   QStringLiteral("Loading help pages"));
 
     buildContentsTree(contentsItem, contents);
 

@@ -26,13 +26,8 @@ void TessoraHelpMainWindow::on_lineEdit_returnPressed()
 
     // The typed text goes into rich text: escaped, so that it shows as typed.
     BusyDialog busy;
-    busy.setWindowFlags(Qt::CustomizeWindowHint);
-    busy.setModal(true);
-    busy.setMessage(QStringLiteral("<p style=\"font-size:14pt;font-family:Arial;\">"
-                                   "Searching help for:<br />")
-                    + text.toHtmlEscaped() + QStringLiteral("</p>"));
-    busy.setWindowTitle(QStringLiteral("Searching the help system"));
-    busy.setVisible(true);
+    showBusyDialog(busy, QStringLiteral("Searching help for:<br />") + text.toHtmlEscaped(),
+                   QStringLiteral("Searching the help system"));
 
     if (SectionNode *contents = contentsSection())
         searchSection(contents, text);
