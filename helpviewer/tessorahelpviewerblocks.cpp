@@ -65,6 +65,11 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
             record.blockFormat.setAlignment(Qt::Alignment(alignment));
     }
     mergeFormat(charFormat, record.charFormat);
+    // Every format carries the body font's style, so address sets its
+    // italic over it unless its declarations name a style.
+    if (context.name == QLatin1String("address")
+        && !context.declarations.contains(QStringLiteral("font-style")))
+        charFormat.setFontItalic(true);
 
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setCharFormat(charFormat);
@@ -185,19 +190,20 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     walkChildren(context.element, rules);
     frameStack.removeLast();
 
-    // A last line of the cell that holds nothing visible goes, and the
-    // block before it keeps its format.
+    // A last line of the cell that holds nothing visible goes (the line
+    // break at the end of a pre, for one), and the line before keeps its
+    // format.
     const QTextBlock previous = buildCursor.block().previous();
     if (buildCursor.currentTable() == box && visibleText(buildCursor.block()).isEmpty()
         && previous.isValid() && box->cellAt(previous.position()) == cell
         && QTextCursor(previous).currentFrame() == buildCursor.currentFrame()) {
-        QTextCursor last(buildCursor.block());
-        last.movePosition(QTextCursor::StartOfBlock);
-        last.movePosition(QTextCursor::Left);
-        const QTextBlockFormat before = last.blockFormat();
-        last.movePosition(QTextCursor::Right);
-        last.select(QTextCursor::BlockUnderCursor);
-        last.removeSelectedText();
+        const QTextBlockFormat before = previous.blockFormat();
+        QTextCursor join(previous);
+        join.movePosition(QTextCursor::EndOfBlock);
+        join.setPosition(buildCursor.block().position() + buildCursor.block().length() - 1,
+                         QTextCursor::KeepAnchor);
+        join.removeSelectedText();
+        buildCursor.setPosition(join.position());
         buildCursor.setBlockFormat(before);
     }
 

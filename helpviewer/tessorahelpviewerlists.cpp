@@ -209,9 +209,14 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     QTextTable *table = buildCursor.currentTable();
     if (!table || table != frame)
         return;
+    // A box inside an item inherits the list's format, list key included;
+    // only the list's own table names it as its frame.
     const QTextTableFormat listFormat = table->format();
+    const QString listTag = frameTagName(listFormat);
+    if (listTag != QLatin1String("ul") && listTag != QLatin1String("ol"))
+        return;
     const auto list = listData.constFind(listDataKey(listFormat));
-    if (list == listData.cend())
+    if (list == listData.cend() || table->columns() != 2)
         return;
     const QTextTableCell markerCell = table->cellAt(buildCursor);
     if (!markerCell.isValid() || markerCell.column() != 0)
