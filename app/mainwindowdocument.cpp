@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTextDocument>
 
@@ -82,10 +84,32 @@ void MainWindow::openFile(const QString &path)
     if (!reader.read())
         return;
     const QString text = reader.text();
-    ui->qarnPlainTextEdit->setPlainText(text);
+    showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
+}
+
+void MainWindow::showText(const QString &text)
+{
+    if (ui->qarnPlainTextEdit->setDocumentText(text))
+        showLongLineNotice();
+}
+
+// The pieces are shown read-only, so that nothing can be typed across a
+// break that is not in the file; saving writes the lines whole.
+void MainWindow::showLongLineNotice()
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
+                + tr("This file has lines longer than %1 characters, too long to be edited. "
+                     "They are shown broken into pieces, without line numbers on the pieces, "
+                     "and the document is read-only. Saving writes every line whole, as it "
+                     "was read.")
+                      .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
+                + QStringLiteral("</p>"));
+    box.exec();
 }
 
 void MainWindow::enableTextActions(const QString &text)
@@ -109,7 +133,7 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::loadDocument(const QString &text, const QString &path)
 {
-    ui->qarnPlainTextEdit->setPlainText(text);
+    showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
@@ -207,7 +231,7 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
-    ui->qarnPlainTextEdit->setPlainText(QString());
+    ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     headerEnabled = false;
     footerEnabled = false;
@@ -243,7 +267,7 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
     ReadTextFile reader(path, readCodec, nullptr);
     if (reader.read())
         loadDocument(reader.text(), path);
-    else
+    else if (!reader.opened())
         forgetRecentFile(path);
 }
 
@@ -347,12 +371,11 @@ bool MainWindow::confirmSaveAsCodec()
 
 // toPlainText() would turn every no-break space into a space and every line
 // separator into a line feed, so saving would change the document. Block
-// breaks are the only separators the editor adds itself.
+// breaks, and the breaks of a long line shown in pieces, are the only
+// separators the editor adds itself.
 QString MainWindow::documentText() const
 {
-    QString text = ui->qarnPlainTextEdit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return ui->qarnPlainTextEdit->joinedText();
 }
 
 bool MainWindow::writeDocument(const QString &fileName)

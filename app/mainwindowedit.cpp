@@ -5,6 +5,7 @@
 
 #include "header_footerdialogbox.h"
 
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QProgressBar>
 #include <QTextDocument>
@@ -83,22 +84,37 @@ void MainWindow::checkChangedWords(int recorded)
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.setPosition(qMin(recorded, after), QTextCursor::MoveAnchor);
     ui->qarnPlainTextEdit->setTextCursor(cursor);
-    walkWords(cursor, qMax(recorded, after));
+    cursor.setPosition(walkWords(cursor, qMax(recorded, after), realTimeCheckActive()));
+    ui->qarnPlainTextEdit->setTextCursor(cursor);
 }
 
-// Checks each word from the cursor up to `to`, leaving the editor's cursor on
-// the last word visited. Events are processed per word so that a long walk
-// keeps the window painted.
-void MainWindow::walkWords(QTextCursor cursor, int to)
+// The word walks have nothing to check unless the real-time check is on with
+// at least one dictionary.
+bool MainWindow::realTimeCheckActive() const
 {
+    return ui->actionEnable_RT_Spelling->isChecked() && !activeDictionaries.isEmpty();
+}
+
+// Visits each word from the cursor up to `to`, checking it when `check` is
+// set, and returns the start of the last word visited. The walk moves a
+// cursor of its own: moving the editor's cursor per word would scroll and
+// repaint the editor for each. Events are processed at most every 20 ms, so
+// the window stays painted without that costing more than the check.
+int MainWindow::walkWords(QTextCursor cursor, int to, bool check)
+{
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    int last = cursor.position();
     for (;;) {
-        QCoreApplication::processEvents();
-        rtCheckCurrentWord();
-        if (!cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor))
-            return;
-        if (cursor.position() > to)
-            return;
-        ui->qarnPlainTextEdit->setTextCursor(cursor);
+        if (check)
+            rtCheckWordAt(cursor);
+        if (!cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor) || cursor.position() > to)
+            return last;
+        last = cursor.position();
+        if (sinceEvents.elapsed() >= 20) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
     }
 }
 
@@ -143,9 +159,14 @@ void MainWindow::on_actionPaste_triggered()
     progress.setMinimumHeight(23);
     progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
 
+    QCoreApplication::processEvents();
+
+    // A read-only document stays read-only.
+    const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
     editor->setTextInteractionFlags(Qt::NoTextInteraction);
-    walkWords(cursor, qMax(start, end));
-    editor->setTextInteractionFlags(Qt::TextEditorInteraction);
+    if (realTimeCheckActive())
+        walkWords(cursor, qMax(start, end), true);
+    editor->setTextInteractionFlags(interaction);
     editor->setTextCursor(saved);
     progress.close();
     // Some platforms hand the activation to the progress window and not back,

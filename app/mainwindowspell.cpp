@@ -29,7 +29,14 @@ void MainWindow::createDictionaryMenu()
     connect(menu, &QMenu::triggered, this, &MainWindow::modifyDictionaries);
 }
 
-void MainWindow::rtCheckCurrentWord() {}
+void MainWindow::rtCheckCurrentWord()
+{
+    rtCheckWordAt(ui->qarnPlainTextEdit->textCursor());
+}
+
+// The real-time check of the word at `cursor`; the word walks after Undo,
+// Redo and Paste call it with a cursor of their own.
+void MainWindow::rtCheckWordAt(const QTextCursor &) {}
 
 bool MainWindow::checkWord(const QString &, const QTextCursor &)
 {

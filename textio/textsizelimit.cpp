@@ -1,0 +1,63 @@
+#include "textsizelimit.h"
+
+#include <QLocale>
+#include <QTextCodec>
+
+namespace TextSizeLimit {
+
+namespace {
+
+// Block bookkeeping of the editor's document for each line.
+constexpr qint64 bytesPerLine = 96;
+
+bool twoOrFourByteUnits(const QTextCodec *codec)
+{
+    switch (codec->mibEnum()) {
+    case 1013: // UTF-16BE
+    case 1014: // UTF-16LE
+    case 1015: // UTF-16
+    case 1017: // UTF-32
+    case 1018: // UTF-32BE
+    case 1019: // UTF-32LE
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// One code unit per byte at most in every other codec the toolkit has; a
+// UTF-32 code point of four bytes gives at most two.
+qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec)
+{
+    return codec && twoOrFourByteUnits(codec) ? bytes / 2 : bytes;
+}
+
+qint64 memoryNeeded(qint64 bytes, const QTextCodec *codec, qint64 lines)
+{
+    const qint64 characters = maxCharactersOf(bytes, codec);
+    if (lines < 0)
+        lines = 0;
+    // The bytes, the decoded text and the document's own copy of it.
+    return bytes + 2 * characters + 2 * characters + lines * bytesPerLine;
+}
+
+QString refusal(qint64 bytes, const QTextCodec *codec, qint64 lines, qint64 available)
+{
+    const QLocale locale;
+    if (maxCharactersOf(bytes, codec) > maxCharacters || bytes > std::numeric_limits<int>::max() - 64) {
+        return QStringLiteral("The file is too large to open:\nat %1 it exceeds the %2 characters\n"
+                              "that the editor can hold.\nFile not read.")
+            .arg(locale.formattedDataSize(bytes), locale.toString(maxCharacters));
+    }
+    const qint64 needed = memoryNeeded(bytes, codec, lines);
+    if (available >= 0 && needed > available) {
+        return QStringLiteral("The file is too large to open:\nits text needs about %1 of memory,\n"
+                              "but only %2 is free.\nFile not read.")
+            .arg(locale.formattedDataSize(needed), locale.formattedDataSize(available));
+    }
+    return QString();
+}
+
+} // namespace TextSizeLimit
