@@ -292,6 +292,7 @@ private:
     friend class MainWindowProbe;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class TestSafeDocuments;
 };
 
 #endif // MAINWINDOW_H

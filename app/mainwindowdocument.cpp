@@ -52,10 +52,10 @@ QString encodingReminderText(const QByteArray &readCodec, const QByteArray &defa
     else
         text += QStringLiteral("</b> encoding")
             + QStringLiteral(" If some other encoding such as System (locale operating system encoding) is desired");
-    return text
-        + QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
+    text += QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
         + QStringLiteral(" and choose the correct encoding before attempting to open the file.")
         + QStringLiteral("</p>");
+    return text;
 }
 
 // Moves the mark of one write menu to the entry named `text`, or to the one

@@ -18,6 +18,9 @@ const QString userDictionaryName = QStringLiteral("User Dictionary");
 const QString html5DictionaryName = QStringLiteral("HTML5");
 constexpr int inchUnit = 2;
 constexpr int lastUnit = 6;
+// A stored window smaller than this shows hardly a line of text: the form
+// itself would allow one of about 90 x 180 pixels.
+const QSize smallestRestoredSize(400, 300);
 
 } // namespace
 
@@ -119,7 +122,7 @@ void MainWindow::loadSettings()
 // use, or where no screen shows it.
 bool MainWindow::geometryUsable() const
 {
-    const QSize minimum = minimumSize().expandedTo(minimumSizeHint());
+    const QSize minimum = minimumSize().expandedTo(minimumSizeHint()).expandedTo(smallestRestoredSize);
     if (!isMaximized() && !isFullScreen()
         && (width() < minimum.width() || height() < minimum.height()))
         return false;

@@ -1,7 +1,9 @@
 // Opening a file of one very long line against a file of the same size in
 // ordinary lines, in the same run: the main window reads the file (as for a
 // file named on the command line), shows it and is resized once, as a user
-// would; the time runs until the editor has painted after the resize.
+// would; the time runs until the editor has painted after the resize. The
+// one-line file is shown in pieces, read-only, after a notice that the run
+// answers at once.
 //
 //   tessora-longline-bench [--size MB] [--runs N]
 #include "mainwindow.h"
@@ -9,10 +11,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -45,8 +49,18 @@ void paintEditor(QWidget *window)
         editor->viewport()->repaint();
 }
 
+// The notice shown for a file with over-long lines is answered at once.
+void answerNotices()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+}
+
 double openSeconds(const QString &path)
 {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, answerNotices);
+    answer.start(10);
     MainWindow window;
     window.resize(1000, 700);
     window.show();
@@ -57,7 +71,11 @@ double openSeconds(const QString &path)
     paintEditor(&window);
     window.resize(900, 650);
     paintEditor(&window);
-    return timer.nsecsElapsed() / 1e9;
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const QPlainTextEdit *editor = window.findChild<QPlainTextEdit *>();
+    if (!editor || editor->document()->characterCount() < QFileInfo(path).size())
+        qFatal("%s was not opened whole", qPrintable(path));
+    return seconds;
 }
 
 } // namespace

@@ -163,10 +163,10 @@ public:
     }
 
     // In memory when small, else as a file in the cache folder.
-    bool take(int source, qint64 size, const QByteArray &baseName)
+    bool take(int source, qint64 size, qint64 inMemoryLimit, const QByteArray &baseName)
     {
         this->size = size;
-        if (size <= SafeFileWriter::inMemoryOriginalLimit) {
+        if (size <= inMemoryLimit) {
             bytes.resize(int(size));
             return readAllAt(source, bytes.data(), size, 0);
         }
@@ -214,10 +214,11 @@ private:
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(const QString &fileName)
+SafeFileWriter::SafeFileWriter(const QString &fileName, qint64 inMemoryLimit)
     : targetName(resolveLinks(fileName))
     , path(QFile::encodeName(targetName))
     , folder(folderOf(path))
+    , inMemoryLimit(inMemoryLimit)
 {
 }
 
@@ -327,7 +328,7 @@ SafeFileWriter::Result SafeFileWriter::writeInPlace(const struct stat &status, c
     }
 
     KeptOriginal original;
-    if (!original.take(fd, oldSize, baseNameOf(path))) {
+    if (!original.take(fd, oldSize, inMemoryLimit, baseNameOf(path))) {
         const Result result = resultOfErrno(errno) == NoSpace ? NoSpace : OpenFailed;
         ::close(fd);
         return result;

@@ -33,7 +33,9 @@ public:
         RestoreFailed   // the write failed and the original could not be put back
     };
 
-    explicit SafeFileWriter(const QString &fileName);
+    // Originals up to `inMemoryLimit` bytes are kept in memory during an
+    // in-place write, larger ones in the cache folder.
+    explicit SafeFileWriter(const QString &fileName, qint64 inMemoryLimit = 64 * 1024 * 1024);
 
     Result write(const QByteArray &head, const QByteArray &body);
 
@@ -46,9 +48,6 @@ public:
     // After RestoreFailed: where the original's bytes are kept, if anywhere.
     QString keptOriginal() const { return keptCopy; }
 
-    // Originals up to this size are kept in memory during an in-place write.
-    static constexpr qint64 inMemoryOriginalLimit = 64 * 1024 * 1024;
-
 private:
     Result checkTarget(struct stat *status, bool *exists);
     Result replace(const struct stat *status, bool *useInPlace, const QByteArray &head,
@@ -58,6 +57,7 @@ private:
     QString targetName;
     QByteArray path;
     QByteArray folder;
+    qint64 inMemoryLimit;
     mode_t mode = 0;
     bool inPlace = false;
     QString keptCopy;
