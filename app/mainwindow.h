@@ -186,7 +186,7 @@ private:
     // Spell checking.
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
-    void rtCheckWordAt(const QTextCursor &cursor);
+    void rtCheckWord(int position, const QString &word);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);

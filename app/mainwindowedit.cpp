@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFontDialog>
 #include <QProgressBar>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 void MainWindow::receiveUndoAvailable(bool available)
@@ -95,27 +97,46 @@ bool MainWindow::realTimeCheckActive() const
     return ui->actionEnable_RT_Spelling->isChecked() && !activeDictionaries.isEmpty();
 }
 
-// Visits each word from the cursor up to `to`, checking it when `check` is
-// set, and returns the start of the last word visited. The walk moves a
-// cursor of its own: moving the editor's cursor per word would scroll and
-// repaint the editor for each. Events are processed at most every 20 ms, so
-// the window stays painted without that costing more than the check.
+// Visits each word from the cursor's position up to `to`, checking it when
+// `check` is set, and returns the start of the last word visited (the
+// cursor's position when there is none). Words come from the text itself:
+// a cursor placed or moved in a paragraph lays the paragraph out, which costs
+// far more than the check, and moving the editor's cursor would also scroll
+// and repaint the editor for each word. Events are processed at most every
+// 20 ms, so the window stays painted without that costing more than the
+// check either.
 int MainWindow::walkWords(QTextCursor cursor, int to, bool check)
 {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    int last = cursor.position();
-    for (;;) {
-        if (check)
-            rtCheckWordAt(cursor);
-        if (!cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor) || cursor.position() > to)
-            return last;
-        last = cursor.position();
-        if (sinceEvents.elapsed() >= 20) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
+    const int from = cursor.position();
+    int last = from;
+    for (QTextBlock block = cursor.block(); block.isValid() && block.position() <= to; block = block.next()) {
+        const QString text = block.text();
+        const int base = block.position();
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+        int start = -1;
+        for (int at = 0; at >= 0; at = words.toNextBoundary()) {
+            const QTextBoundaryFinder::BoundaryReasons reasons = words.boundaryReasons();
+            // The word around `from` counts too.
+            if ((reasons & QTextBoundaryFinder::EndOfItem) && start >= 0 && base + at >= from) {
+                if (base + start > to)
+                    return last;
+                if (base + start > from)
+                    last = base + start;
+                if (check)
+                    rtCheckWord(base + start, text.mid(start, at - start));
+                start = -1;
+            }
+            if (reasons & QTextBoundaryFinder::StartOfItem)
+                start = at;
+            if (check && sinceEvents.elapsed() >= 20) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
         }
     }
+    return last;
 }
 
 void MainWindow::on_actionCut_triggered()

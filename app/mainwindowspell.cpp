@@ -29,14 +29,12 @@ void MainWindow::createDictionaryMenu()
     connect(menu, &QMenu::triggered, this, &MainWindow::modifyDictionaries);
 }
 
-void MainWindow::rtCheckCurrentWord()
-{
-    rtCheckWordAt(ui->qarnPlainTextEdit->textCursor());
-}
+void MainWindow::rtCheckCurrentWord() {}
 
-// The real-time check of the word at `cursor`; the word walks after Undo,
-// Redo and Paste call it with a cursor of their own.
-void MainWindow::rtCheckWordAt(const QTextCursor &) {}
+// The real-time check of one word of the document, starting at `position`,
+// for the word walks after Undo, Redo and Paste. Only a rejected word needs
+// a cursor (for its mark): placing one lays out its paragraph.
+void MainWindow::rtCheckWord(int, const QString &) {}
 
 bool MainWindow::checkWord(const QString &, const QTextCursor &)
 {

@@ -28,6 +28,8 @@ private slots:
     void longLineFileOpensReadOnlyAndSavesWhole();
     void pasteIntoReadOnlyDocumentKeepsItReadOnly();
     void largePasteWithoutDictionary();
+    void walkEndsAtLastWordStart_data();
+    void walkEndsAtLastWordStart();
     void recentEntryKeptUnlessUnopenable_data();
     void recentEntryKeptUnlessUnopenable();
     void unusableStoredGeometryIgnored_data();
@@ -127,6 +129,33 @@ void TestSafeDocuments::largePasteWithoutDictionary()
     QCOMPARE(editor()->toPlainText(), text);
     QCOMPARE(editor()->textCursor().position(), 0);
     QCOMPARE(editor()->textInteractionFlags(), Qt::TextEditorInteraction);
+}
+
+void TestSafeDocuments::walkEndsAtLastWordStart_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("last");
+    // "hello, world\nfoo bar": words start at 0, 7, 13 and 17.
+    QTest::newRow("whole text") << 0 << 20 << 17;
+    QTest::newRow("into the second paragraph") << 0 << 16 << 13;
+    QTest::newRow("up to a word start") << 0 << 13 << 13;
+    QTest::newRow("from inside a word") << 2 << 12 << 7;
+    QTest::newRow("no word start after from") << 18 << 20 << 18;
+    QTest::newRow("empty stretch") << 5 << 5 << 5;
+}
+
+// Undo and Redo leave the cursor where the walk ended.
+void TestSafeDocuments::walkEndsAtLastWordStart()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, last);
+    editor()->setDocumentText(QStringLiteral("hello, world\nfoo bar"));
+    QTextCursor cursor(editor()->document());
+    cursor.setPosition(from);
+    QCOMPARE(window->walkWords(cursor, to, false), last);
+    QCOMPARE(window->walkWords(cursor, to, true), last);
 }
 
 void TestSafeDocuments::recentEntryKeptUnlessUnopenable_data()
