@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -90,10 +91,16 @@ void MainWindow::openFile(const QString &path)
     enableTextActions(text);
 }
 
+// A file named on the command line is read before the window is shown; its
+// notice waits for the window rather than standing over the splash screen.
 void MainWindow::showText(const QString &text)
 {
-    if (ui->qarnPlainTextEdit->setDocumentText(text))
+    if (!ui->qarnPlainTextEdit->setDocumentText(text))
+        return;
+    if (isVisible())
         showLongLineNotice();
+    else
+        QTimer::singleShot(0, this, &MainWindow::showLongLineNotice);
 }
 
 // The pieces are shown read-only, so that nothing can be typed across a

@@ -88,7 +88,10 @@ void TestSafeDocuments::longLineFileOpensReadOnlyAndSavesWhole()
         notice = ModalDriver::textsOf(box).simplified();
         ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
     });
+    // The window is not shown: the notice waits for the event loop.
     window->openFile(file);
+    QVERIFY(notice.isEmpty());
+    QTRY_VERIFY(driver.unanswered().isEmpty());
     expectAnswered(driver);
     QVERIFY2(notice.contains(QStringLiteral("shown broken into pieces")), qPrintable(notice));
     QVERIFY2(notice.contains(QStringLiteral("read-only")), qPrintable(notice));
@@ -109,6 +112,7 @@ void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
     window->openFile(writeFile(QStringLiteral("long.txt"), QByteArray(QarnBasicTextEdit::longLineLimit + 1, 'x')));
+    QTRY_VERIFY(driver.unanswered().isEmpty());
     expectAnswered(driver);
     const QString before = editor()->joinedText();
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
