@@ -50,30 +50,12 @@ QByteArray truncateUtf8(const QByteArray &name, int bytes)
     return name.left(end);
 }
 
-bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
+// pread or pwrite until every byte is through.
+template <typename Transfer, typename Data>
+bool transferAllAt(Transfer transfer, int fd, Data *data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t done = ::pwrite(fd, data, size_t(qMin(size, chunkSize)), off_t(offset));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (done == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += done;
-        size -= done;
-        offset += done;
-    }
-    return true;
-}
-
-bool readAllAt(int fd, char *data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t done = ::pread(fd, data, size_t(qMin(size, chunkSize)), off_t(offset));
+        const ssize_t done = transfer(fd, data, size_t(qMin(size, chunkSize)), off_t(offset));
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -88,6 +70,16 @@ bool readAllAt(int fd, char *data, qint64 size, qint64 offset)
         offset += done;
     }
     return true;
+}
+
+bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
+{
+    return transferAllAt(::pwrite, fd, data, size, offset);
+}
+
+bool readAllAt(int fd, char *data, qint64 size, qint64 offset)
+{
+    return transferAllAt(::pread, fd, data, size, offset);
 }
 
 bool writeContent(int fd, const QByteArray &head, const QByteArray &body)

@@ -10,28 +10,14 @@ namespace {
 // Block bookkeeping of the editor's document for each line.
 constexpr qint64 bytesPerLine = 96;
 
-bool twoOrFourByteUnits(const QTextCodec *codec)
-{
-    switch (codec->mibEnum()) {
-    case 1013: // UTF-16BE
-    case 1014: // UTF-16LE
-    case 1015: // UTF-16
-    case 1017: // UTF-32
-    case 1018: // UTF-32BE
-    case 1019: // UTF-32LE
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 // One code unit per byte at most in every other codec the toolkit has; a
 // UTF-32 code point of four bytes gives at most two.
 qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec)
 {
-    return codec && twoOrFourByteUnits(codec) ? bytes / 2 : bytes;
+    const QByteArray name = codec ? codec->name() : QByteArray();
+    return name.startsWith("UTF-16") || name.startsWith("UTF-32") ? bytes / 2 : bytes;
 }
 
 qint64 memoryNeeded(qint64 bytes, const QTextCodec *codec, qint64 lines)

@@ -1,6 +1,9 @@
 #ifndef SAFEFILESTESTUTIL_H
 #define SAFEFILESTESTUTIL_H
 
+#include "../textio/textiotestutil.h"
+#include "modaldriver.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -12,16 +15,16 @@
 // File helpers shared by the safe-file tests.
 namespace SafeFilesTest {
 
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using TextioTest::readBytes;
+using TextioTest::writeBytes;
 
-inline QByteArray readBytes(const QString &path)
+// The next message box: its text, in one line, into `shown`; then OK.
+inline void captureMessage(ModalDriver &driver, QString *shown)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    driver.handle([shown](QWidget *window) {
+        *shown = ModalDriver::textsOf(window).simplified();
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
 }
 
 inline struct stat statOf(const QString &path)

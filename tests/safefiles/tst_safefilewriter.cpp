@@ -41,6 +41,7 @@ private slots:
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
     static QString limitedSave(const QStringList &arguments);
+    QString originalFile(const QString &name, const QString &secondName = QString()) const;
 
     QTemporaryDir dir;
 };
@@ -66,6 +67,21 @@ QString TestSafeFileWriter::limitedSave(const QStringList &arguments)
     if (!helper.waitForFinished(60000))
         return QStringLiteral("<did not finish>");
     return QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+}
+
+// A file holding `original`, fresh; with a second hard link when named.
+QString TestSafeFileWriter::originalFile(const QString &name, const QString &secondName) const
+{
+    const QString file = path(name);
+    QFile::remove(file);
+    if (!writeBytes(file, original))
+        return QString();
+    if (!secondName.isEmpty()) {
+        QFile::remove(path(secondName));
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(path(secondName)).constData()) != 0)
+            return QString();
+    }
+    return file;
 }
 
 // A temporary name built from a long name must still fit the name limit.
@@ -148,10 +164,7 @@ void TestSafeFileWriter::refusalMessages()
     ::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0644);
     ModalDriver driver;
     QString shown;
-    driver.handle([&shown](QWidget *window) {
-        shown = ModalDriver::textsOf(window).simplified();
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    captureMessage(driver, &shown);
     WriteTextFile writer;
     writer.fileName = target.startsWith(QLatin1Char('/')) ? target : path(target);
     writer.codec = "ISO-8859-1";
@@ -164,10 +177,9 @@ void TestSafeFileWriter::refusalMessages()
 // Every name of the file sees the new text.
 void TestSafeFileWriter::hardLinkWrittenInPlace()
 {
-    const QString file = path(QStringLiteral("linked.txt"));
+    const QString file = originalFile(QStringLiteral("linked.txt"), QStringLiteral("other-name.txt"));
     const QString other = path(QStringLiteral("other-name.txt"));
-    QVERIFY(writeBytes(file, original));
-    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+    QVERIFY(!file.isEmpty());
     SafeFileWriter writer(file);
     QCOMPARE(writer.write(QByteArray(), "short"), SafeFileWriter::Written);
     QVERIFY(writer.wroteInPlace());
@@ -204,12 +216,9 @@ void TestSafeFileWriter::failedInPlaceWriteRestored_data()
 void TestSafeFileWriter::failedInPlaceWriteRestored()
 {
     QFETCH(QString, inMemoryLimit);
-    const QString file = path(QStringLiteral("limited.txt"));
+    const QString file = originalFile(QStringLiteral("limited.txt"), QStringLiteral("limited-link.txt"));
     const QString other = path(QStringLiteral("limited-link.txt"));
-    QFile::remove(file);
-    QFile::remove(other);
-    QVERIFY(writeBytes(file, original));
-    QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+    QVERIFY(!file.isEmpty());
 
     const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000"), inMemoryLimit});
     QCOMPARE(output, QStringLiteral("result=%1 inplace=1").arg(int(SafeFileWriter::WriteFailed)));
@@ -230,13 +239,9 @@ void TestSafeFileWriter::failureDialogSaysFileKept_data()
 void TestSafeFileWriter::failureDialogSaysFileKept()
 {
     QFETCH(bool, hardLinked);
-    const QString file = path(QStringLiteral("dialog.txt"));
-    const QString other = path(QStringLiteral("dialog-link.txt"));
-    QFile::remove(file);
-    QFile::remove(other);
-    QVERIFY(writeBytes(file, original));
-    if (hardLinked)
-        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()) == 0);
+    const QString file = originalFile(QStringLiteral("dialog.txt"),
+                                      hardLinked ? QStringLiteral("dialog-link.txt") : QString());
+    QVERIFY(!file.isEmpty());
 
     const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000")});
     QVERIFY2(output.startsWith(QStringLiteral("result=0 dialogs=WriteFailureDialog: ")), qPrintable(output));

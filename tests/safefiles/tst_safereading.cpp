@@ -60,10 +60,7 @@ void TestSafeReading::specialFilesRefused()
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     ModalDriver driver;
     QString shown;
-    driver.handle([&shown](QWidget *window) {
-        shown = ModalDriver::textsOf(window).simplified();
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    captureMessage(driver, &shown);
     ReadTextFile reader(target.startsWith(QLatin1Char('/')) ? target : path(target), "ISO-8859-1");
     QVERIFY(!reader.read());
     QVERIFY(!reader.opened());
@@ -81,10 +78,7 @@ void TestSafeReading::hugeFileRefusedBeforeReading()
     file.close();
     ModalDriver driver;
     QString shown;
-    driver.handle([&shown](QWidget *window) {
-        shown = ModalDriver::textsOf(window).simplified();
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    captureMessage(driver, &shown);
     ReadTextFile reader(file.fileName(), "ISO-8859-1");
     QVERIFY(!reader.read());
     QVERIFY(reader.opened());
