@@ -100,7 +100,16 @@ void MainWindow::showText(const QString &text)
     if (isVisible())
         showLongLineNotice();
     else
+        longLineNoticePending = true;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (longLineNoticePending) {
+        longLineNoticePending = false;
         QTimer::singleShot(0, this, &MainWindow::showLongLineNotice);
+    }
 }
 
 // The pieces are shown read-only, so that nothing can be typed across a

@@ -88,9 +88,11 @@ void TestSafeDocuments::longLineFileOpensReadOnlyAndSavesWhole()
         notice = ModalDriver::textsOf(box).simplified();
         ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
     });
-    // The window is not shown: the notice waits for the event loop.
+    // The window is not shown yet: the notice waits for it.
     window->openFile(file);
+    QTest::qWait(50);
     QVERIFY(notice.isEmpty());
+    window->show();
     QTRY_VERIFY(driver.unanswered().isEmpty());
     expectAnswered(driver);
     QVERIFY2(notice.contains(QStringLiteral("shown broken into pieces")), qPrintable(notice));
@@ -112,6 +114,7 @@ void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
     window->openFile(writeFile(QStringLiteral("long.txt"), QByteArray(QarnBasicTextEdit::longLineLimit + 1, 'x')));
+    window->show();
     QTRY_VERIFY(driver.unanswered().isEmpty());
     expectAnswered(driver);
     const QString before = editor()->joinedText();
