@@ -26,6 +26,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int maxRecentFiles = 10;
@@ -91,8 +93,8 @@ void MainWindow::openFile(const QString &path)
     enableTextActions(text);
 }
 
-// A file named on the command line is read before the window is shown; its
-// notice waits for the window rather than standing over the splash screen.
+// A file opened before the window is shown has its notice wait for the
+// window rather than stand over the splash screen.
 void MainWindow::showText(const QString &text)
 {
     if (!ui->qarnPlainTextEdit->setDocumentText(text))
@@ -126,6 +128,21 @@ void MainWindow::showLongLineNotice()
                       .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
                 + QStringLiteral("</p>"));
     box.exec();
+}
+
+void MainWindow::openFileOnceShown(const QString &path)
+{
+    startFile = path;
+}
+
+void MainWindow::openStartFile()
+{
+    const QString path = std::exchange(startFile, QString());
+    openFile(path);
+    if (settingsWaitForStartFile) {
+        settingsWaitForStartFile = false;
+        loadSettings();
+    }
 }
 
 void MainWindow::enableTextActions(const QString &text)
@@ -305,6 +322,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 // from the document the choice is about.
 void MainWindow::popUpConvertToMenu()
 {
+    fillCodecMenus();
     const QSize size = convertToMenu->sizeHint();
     const QPoint centre = mapToGlobal(rect().center());
     convertToMenu->exec(centre - QPoint(size.width() / 2, size.height() / 2));
@@ -314,6 +332,7 @@ void MainWindow::popUpConvertToMenu()
 // have no entry of its own, only the " (default)" one.
 void MainWindow::equateWriteCodec()
 {
+    fillCodecMenus();
     writeCodec = lastReadCodec;
     const QString text = codecText(writeCodec);
     const QString fallback = writeCodec == localeCodec

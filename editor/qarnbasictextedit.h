@@ -34,6 +34,11 @@ public:
     QString joinedText() const;
 
     int lineReferenceAreaWidth();
+    int lineReferenceAreaWidth(int blockCount) const;
+    // Replaces the text as setPlainText() does, with the margin and the
+    // vertical scroll bar settled for the new text first, so that the text
+    // is laid out once instead of again when either of them changes.
+    void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
 signals:
@@ -51,6 +56,7 @@ protected:
 
 private:
     QFont marginFont() const;
+    void placeLineReferenceArea();
     void numberLines(const QString &text);
 
     bool inPieces = false;

@@ -240,7 +240,12 @@ SafeFileWriter::Result SafeFileWriter::checkTarget(struct stat *status, bool *ex
     if (::stat(path.constData(), status) == 0) {
         *exists = true;
         mode = status->st_mode;
-        return S_ISREG(status->st_mode) ? Written : NotRegular;
+        if (!S_ISREG(status->st_mode))
+            return NotRegular;
+        // A rename would replace a file its owner made read-only.
+        if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+            return resultOfErrno(errno);
+        return Written;
     }
     if (errno != ENOENT)
         return resultOfErrno(errno);
