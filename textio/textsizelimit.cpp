@@ -7,8 +7,9 @@ namespace TextSizeLimit {
 
 namespace {
 
-// Block bookkeeping of the editor's document for each line.
-constexpr qint64 bytesPerLine = 96;
+// Block bookkeeping and layout of the editor's document for each line, as
+// measured on a file of 500 MB in ordinary lines.
+constexpr qint64 bytesPerLine = 320;
 
 } // namespace
 
@@ -25,8 +26,10 @@ qint64 memoryNeeded(qint64 bytes, const QTextCodec *codec, qint64 lines)
     const qint64 characters = maxCharactersOf(bytes, codec);
     if (lines < 0)
         lines = 0;
-    // The bytes, the decoded text and the document's own copy of it.
-    return bytes + 2 * characters + 2 * characters + lines * bytesPerLine;
+    // The bytes, the decoded text, the document's own copy of it, and room
+    // for one more copy (the pieces of long lines, or the undo of a first
+    // edit).
+    return bytes + 3 * 2 * characters + lines * bytesPerLine;
 }
 
 QString refusal(qint64 bytes, const QTextCodec *codec, qint64 lines, qint64 available)
