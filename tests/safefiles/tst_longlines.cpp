@@ -14,6 +14,8 @@ private slots:
     void shownInPiecesAndJoinedWhole_data();
     void shownInPiecesAndJoinedWhole();
     void piecesCarryNoLineNumber();
+    void editsInPiecesJoinAsWritten_data();
+    void editsInPiecesJoinAsWritten();
 };
 
 namespace {
@@ -81,6 +83,42 @@ void TestLongLines::piecesCarryNoLineNumber()
     QCOMPARE(states.last(), 3);
     QCOMPARE(states.count(3), 1);
     QVERIFY(states.mid(2, states.size() - 3).count(-2) == states.size() - 3);
+}
+
+void TestLongLines::editsInPiecesJoinAsWritten_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    const int inSecondPiece = QarnBasicTextEdit::pieceLength + 500;
+    QTest::newRow("line break inside a piece") << inSecondPiece << 0 << QStringLiteral("X\nY");
+    QTest::newRow("line break at a piece start") << QarnBasicTextEdit::pieceLength + 1 << 0 << QStringLiteral("\n");
+    QTest::newRow("removal across a piece end") << QarnBasicTextEdit::pieceLength - 5 << 10 << QString();
+    QTest::newRow("replacement across a piece end") << QarnBasicTextEdit::pieceLength - 5 << 10
+                                                    << QStringLiteral("a\nb");
+}
+
+// Commands that change the text through a cursor (a replacement, an inserted
+// character) still reach a document shown in pieces; the joined text must be
+// what they wrote.
+void TestLongLines::editsInPiecesJoinAsWritten()
+{
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    const QString text = QString(3 * limit, QLatin1Char('w'));
+    QarnBasicTextEdit editor;
+    QVERIFY(editor.setDocumentText(text));
+    // Document positions count one separator per piece before them.
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(position);
+    const int before = position - cursor.block().blockNumber();
+    cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+    const int removedChars = removed - (cursor.block().blockNumber() - editor.document()->findBlock(position).blockNumber());
+    cursor.insertText(inserted);
+    QString expected = text;
+    expected.replace(before, removedChars, inserted);
+    QVERIFY(editor.joinedText() == expected);
 }
 
 TESSORA_TEST(TestLongLines)
