@@ -302,7 +302,7 @@ SafeFileWriter::Result SafeFileWriter::writeInPlace(const struct stat &status, c
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return resultOfErrno(errno);
-    struct stat now;
+    struct stat now = {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || now.st_ino != status.st_ino
         || now.st_dev != status.st_dev) {
         ::close(fd);
