@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 
@@ -176,9 +179,19 @@ void TessoraHelpMainWindow::showLoadFailure(const QString &reason)
     hideSearchTreeHeader();
     ui->actionPreviousPage->setEnabled(false);
     ui->actionNextPage->setEnabled(false);
-    viewer()->setHtml(QStringLiteral("<h2>%1</h2><p>%2</p><p>%3</p>")
-                          .arg(tr("Help not available").toHtmlEscaped(), reason.toHtmlEscaped(),
-                               helpProjectPath.toHtmlEscaped()));
+
+    viewer()->clear();
+    QTextCursor cursor(viewer()->document());
+    QTextCharFormat heading;
+    heading.setFontWeight(QFont::Bold);
+    heading.setFontPointSize(16);
+    cursor.insertText(tr("Help not available"), heading);
+    QTextBlockFormat paragraph;
+    paragraph.setTopMargin(8);
+    for (const QString &line : {reason, helpProjectPath}) {
+        cursor.insertBlock(paragraph, QTextCharFormat());
+        cursor.insertText(line);
+    }
 }
 
 void TessoraHelpMainWindow::loadHelpPages()

@@ -432,6 +432,10 @@ void TestHelpLoading::firstState()
         QVERIFY(!inert->isEnabled());
     }
     QVERIFY(ui->searchTreeWidget->header()->isHidden());
+    for (QAction *move : {ui->actionPreviousPage, ui->actionNextPage, ui->actionPreviousWindow,
+                          ui->actionNextWindow}) {
+        QVERIFY2(!move->icon().isNull(), qPrintable(move->objectName()));
+    }
 
     // The splitter puts the left side at 150 pixels once the window runs.
     window.resize(600, 500);
