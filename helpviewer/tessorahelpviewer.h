@@ -103,6 +103,9 @@ public:
 
     // Element-data index on formats.
     TessoraRTFElementDataIndex elementDataIndex(const QTextFormat &format) const;
+    // Stores the whole index, with a number drawn from its keys beside it.
+    static void storeElementDataIndex(QTextFormat &format, const TessoraRTFElementDataIndex &index);
+    static constexpr int elementDataIndexHashProperty = QTextFormat::UserProperty + 1;
     int frameDataKey(const QTextFormat &format) const;
     int blockDataKey(const QTextFormat &format) const;
     int listDataKey(const QTextFormat &format) const;
@@ -221,6 +224,8 @@ private:
     void buildParagraph(ElementContext &context, const QList<CssRule> &rules);
     void buildBlock(ElementContext &context, const QList<CssRule> &rules);
     void buildRuleFormats(ElementContext &context, QTextTableFormat &table);
+    void buildPlainBox(ElementContext &context, const QList<CssRule> &rules,
+                       const QTextBlockFormat &savedBlock, const QTextCharFormat &savedChar);
     void buildList(ElementContext &context, const QList<CssRule> &rules);
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);

@@ -80,6 +80,8 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
 
     walkChildren(context.element, rules, &charFormat);
 
+    if (context.category != ElementCategory::Paragraph)
+        return;
     QTextBlockFormat last = buildCursor.blockFormat();
     if (!last.hasProperty(QTextFormat::BlockBottomMargin)) {
         last.setBottomMargin(blockTextHeight(buildCursor.block()));
@@ -170,6 +172,20 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
         table.setLeftMargin(6.0 * averageCharWidth(record.charFormat));
     }
 
+    // A div, heading, pre or definition list that nothing styles would only
+    // repeat the box around it, and boxes are costly: rich text lays nested
+    // tables out in time exponential in their depth, and every table added
+    // makes the document scan all its frames again. It becomes a plain block.
+    static const QStringList plainWhenUnstyled = {
+        QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
+        QStringLiteral("h4"),  QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("pre"),
+        QStringLiteral("dl"),  QStringLiteral("dt")};
+    if (declarations.isEmpty() && !attributes.contains(QStringLiteral("align"))
+        && plainWhenUnstyled.contains(name)) {
+        buildPlainBox(context, rules, savedBlock, savedChar);
+        return;
+    }
+
     QTextTable *box = buildCursor.insertTable(1, 1, table);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
@@ -210,6 +226,33 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     leaveFrame(box);
     buildCursor.setBlockFormat(savedBlock);
     buildCursor.setBlockCharFormat(savedChar);
+}
+
+// The content of a box without its frame: blocks of their own with the
+// element's formats; what follows starts a new block with the formats in
+// force before the element, as after a frame.
+void TessoraHelpViewer::buildPlainBox(ElementContext &context, const QList<CssRule> &rules,
+                                      const QTextBlockFormat &savedBlock,
+                                      const QTextCharFormat &savedChar)
+{
+    const TessoraRTFTagData &record = context.record;
+    if (!visibleText(buildCursor.block()).isEmpty())
+        buildCursor.insertBlock();
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setCharFormat(record.charFormat);
+    QTextBlockFormat registered = buildCursor.blockFormat();
+    const int key = newBlockDataKey(registered);
+    buildCursor.setBlockFormat(registered);
+    blockElementData.insert(key, record);
+
+    walkChildren(context.element, rules);
+
+    if (!visibleText(buildCursor.block()).isEmpty())
+        buildCursor.insertBlock();
+    buildCursor.setBlockFormat(savedBlock);
+    buildCursor.setBlockCharFormat(savedChar);
+    buildCursor.setCharFormat(savedChar);
 }
 
 void TessoraHelpViewer::buildRuleFormats(ElementContext &context, QTextTableFormat &table)

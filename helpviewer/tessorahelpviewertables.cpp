@@ -463,7 +463,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
         const int cellKey = newCellDataKey(cellFormat);
         TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
         index.tableRowKey = key;
-        cellFormat.setProperty(QTextFormat::UserProperty, QVariant::fromValue(index));
+        storeElementDataIndex(cellFormat, index);
         TessoraRTFTagData filler;
         filler.tagName = rowRecord.hasRowGroup
                                  && rowRecord.rowGroupTagData.tagName.toLower() == QLatin1String("th")
@@ -520,7 +520,7 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
     // The row's key stays with the cell, whatever the merged format held.
     TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
     index.tableRowKey = rowKey;
-    cellFormat.setProperty(QTextFormat::UserProperty, QVariant::fromValue(index));
+    storeElementDataIndex(cellFormat, index);
     cell.setFormat(cellFormat);
     record.charFormat = cellFormat;
     cellElementData.insert(cellKey, record);

@@ -124,6 +124,8 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
 
     clearMovies();
     QTextDocument *doc = document();
+    // The page is built without undo steps, which would only be dropped.
+    doc->setUndoRedoEnabled(false);
     doc->clear();
     rootFrame = doc->rootFrame();
     rootFrame->setFrameFormat(initialRootFrameFormat);
@@ -176,7 +178,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
 
     blockSignals(blocked);
     frameStack.clear();
-    doc->clearUndoRedoStacks();
+    doc->setUndoRedoEnabled(true);
     if (doc->pageSize().isNull() && !pageSize.isNull())
         doc->setPageSize(pageSize);
     pageBuilding = false;
@@ -216,9 +218,12 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
 
     // Only the document element and body empty the page, and only while
     // no box is open: the handlers around hold frames that must survive.
-    const bool isDocumentElement = node == node.ownerDocument().documentElement();
+    // A body counts only as the document element or directly inside it.
+    const QDomElement documentElement = node.ownerDocument().documentElement();
+    const bool isDocumentElement = node == documentElement;
     const bool bodyLike = context.category == ElementCategory::Body
-                          && (context.id != 0 || isDocumentElement);
+                          && (isDocumentElement
+                              || (context.id != 0 && node.parentNode() == documentElement));
     if (bodyLike && frameStack.size() <= 1) {
         buildBody(context, rules);
         return true;
@@ -309,7 +314,8 @@ void TessoraHelpViewer::prepareElement(const QDomElement &element, const QList<C
         const QDomNode attribute = attributes.item(i);
         context.attributes.insert(attribute.nodeName().toLower(), attribute.nodeValue());
     }
-    context.sheetDeclarations = matchStyleRules(element, rules, context.attributes);
+    if (!rules.isEmpty())
+        context.sheetDeclarations = matchStyleRules(element, rules, context.attributes);
     context.declarations = context.sheetDeclarations;
     const auto style = context.attributes.constFind(QStringLiteral("style"));
     if (style != context.attributes.cend()) {

@@ -92,19 +92,26 @@ void TestHelpRenderBlocks::headings()
 {
     QFETCH(QString, tag);
     QFETCH(qreal, points);
-    TessoraHelpViewer viewer;
-    HelpViewerTestAccess access(viewer);
-    renderBody(viewer, QStringLiteral("<%1>Title</%1><p>after</p>").arg(tag));
-    const QTextCharFormat title = formatOf(viewer.document(), QStringLiteral("Title"));
-    QCOMPARE(title.fontWeight(), 75);
-    QVERIFY(qAbs(title.fontPointSize() - points) < 0.001);
-    QTextTable *box = tableWith(viewer.document(), QStringLiteral("Title"));
-    QVERIFY(box);
-    QCOMPARE(box->rows(), 1);
-    QCOMPARE(box->columns(), 1);
-    QCOMPARE(access.frameElementData().value(viewer.frameDataKey(box->format())).tagName, tag);
-    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
-    QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).fontWeight() < 75);
+    for (const QString &style : {QString(), QStringLiteral(" style=\"color:#000080\"")}) {
+        TessoraHelpViewer viewer;
+        HelpViewerTestAccess access(viewer);
+        renderBody(viewer, QStringLiteral("<%1%2>Title</%1>after").arg(tag, style));
+        const QTextCharFormat title = formatOf(viewer.document(), QStringLiteral("Title"));
+        QCOMPARE(title.fontWeight(), 75);
+        QVERIFY(qAbs(title.fontPointSize() - points) < 0.001);
+        QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+        QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).fontWeight() < 75);
+        QVERIFY(blockWith(viewer.document(), QStringLiteral("Title"))
+                != blockWith(viewer.document(), QStringLiteral("after")));
+        // Only a styled heading needs a box of its own.
+        QTextTable *box = tableWith(viewer.document(), QStringLiteral("Title"));
+        QCOMPARE(box != nullptr, !style.isEmpty());
+        const QTextBlock block = blockWith(viewer.document(), QStringLiteral("Title"));
+        const QString recorded =
+            box ? access.frameElementData().value(viewer.frameDataKey(box->format())).tagName
+                : access.blockElementData().value(viewer.blockDataKey(block.blockFormat())).tagName;
+        QCOMPARE(recorded, tag);
+    }
 }
 
 void TestHelpRenderBlocks::rule_data()
@@ -199,7 +206,7 @@ void TestHelpRenderBlocks::textAfterBlockLeavesIt()
 void TestHelpRenderBlocks::preKeepsNoTrailingEmptyLine()
 {
     TessoraHelpViewer viewer;
-    renderBody(viewer, QStringLiteral("<pre>line one\nline two\n</pre>"));
+    renderBody(viewer, QStringLiteral("<pre style=\"color:#000080\">line one\nline two\n</pre>"));
     QTextTable *box = tableWith(viewer.document(), QStringLiteral("line two"));
     QVERIFY(box);
     const QTextTableCell cell = box->cellAt(0, 0);

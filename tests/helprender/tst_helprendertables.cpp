@@ -302,7 +302,7 @@ void TestHelpRenderTables::strayRowsSkipped_data()
     QTest::addColumn<bool>("wrapper"); // a table or box is built
     QTest::newRow("no rows") << "<table><caption>Cap</caption></table>" << true;
     QTest::newRow("rows without cells") << "<table><tr></tr><tr>x</tr></table>" << true;
-    QTest::newRow("tr in a div") << "<div><tr><td>stray</td></tr></div>" << true;
+    QTest::newRow("tr in a div") << "<div><tr><td>stray</td></tr></div>" << false;
     QTest::newRow("td in body") << "<td>stray</td>" << false;
     QTest::newRow("tbody in p") << "<p><tbody><tr><td>stray</td></tr></tbody></p>" << false;
     QTest::newRow("tr in a cell") << "<table><tr><td>a<tr><td>stray</td></tr></td></tr></table>" << true;
