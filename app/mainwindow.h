@@ -175,6 +175,8 @@ private:
     void restyleHeaderFooter();
 
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
@@ -225,6 +227,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -287,6 +292,7 @@ private:
     friend class MainWindowProbe;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
 };
 
 #endif // MAINWINDOW_H
