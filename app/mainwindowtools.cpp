@@ -59,6 +59,7 @@ public:
         : editor(editor)
         , findDialog(findDialog)
         , activeWindow(QApplication::activeWindow())
+        , mainWindow(editor->window())
         , step(qMax(1, maximum / 100))
     {
         setWindowTitle(title);
@@ -85,10 +86,13 @@ public:
             if (dialogFocus)
                 dialogFocus->setFocus(Qt::OtherFocusReason);
         }
-        // The window that had the keyboard gets it back; some platforms
-        // leave the activation with the closed progress window.
-        if (activeWindow && activeWindow->isVisible())
-            activeWindow->activateWindow();
+        // The window that had the keyboard gets it back, or the main window
+        // when that was a dialog that has closed meanwhile: some platforms
+        // leave the activation with the hidden progress window, and the
+        // main window's shortcuts would then be dead.
+        QWidget *back = activeWindow && activeWindow->isVisible() ? activeWindow : mainWindow;
+        if (back)
+            back->activateWindow();
     }
 
     // Shows the count and lets pending events through, at every hundredth
@@ -108,6 +112,7 @@ private:
     QPlainTextEdit *editor;
     QPointer<QWidget> findDialog;
     QPointer<QWidget> activeWindow;
+    QPointer<QWidget> mainWindow;
     QPointer<QWidget> dialogFocus;
     Qt::TextInteractionFlags interaction;
     int step;

@@ -6,6 +6,12 @@ HighlightDialog::HighlightDialog(const QString &text, QWidget *parent)
     , ui(new Ui::HighlightDialog)
 {
     ui->setupUi(this);
+    // The buttons are 50 pixels wide where the font allows; a wider font
+    // widens them rather than cutting off "Cancel".
+    for (QPushButton *button : {ui->pushButton_3, ui->pushButton, ui->pushButton_2}) {
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        button->setMinimumWidth(qMax(50, textWidth + 12));
+    }
     ui->lineEdit->setText(text);
 }
 

@@ -10,6 +10,10 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
+#include <QTextDocument>
+#include <QLabel>
+#include <QTextDocument>
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -62,6 +66,28 @@ template <typename T>
 T *child(QObject *parent, const char *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
+}
+
+// The first label or button of `window` whose text does not show whole in
+// the platform's font; empty when all do.
+inline QString clippedText(QWidget *window)
+{
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        QString text;
+        int room = widget->width();
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            QTextDocument rich;
+            rich.setDefaultFont(label->font());
+            rich.setHtml(label->text());
+            text = rich.toPlainText();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            text = button->text().replace(QLatin1String("&&"), QLatin1String("&"));
+            room -= 8;
+        }
+        if (!text.isEmpty() && widget->fontMetrics().horizontalAdvance(text) > room)
+            return widget->objectName();
+    }
+    return QString();
 }
 
 // What the window of a long command looked like while the command ran, taken

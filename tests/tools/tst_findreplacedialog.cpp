@@ -1,6 +1,8 @@
+#include "editingtoolsprobe.h"
 #include "findreplacedialog.h"
 #include "testregistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -77,11 +79,15 @@ void TestFindReplaceDialog::form()
     QVERIFY(!field<QCheckBox>(&dialog, "matchWholeWordCheckBox")->isChecked());
     QVERIFY(field<QRadioButton>(&dialog, "downRadioButton")->isChecked());
     QVERIFY(!field<QRadioButton>(&dialog, "upRadioButton")->isChecked());
-    QCOMPARE(field<QLineEdit>(&dialog, "findLineEdit")->size(), QSize(130, 20));
+    QCOMPARE(field<QLineEdit>(&dialog, "findLineEdit")->height(), 20);
 
-    // The keyboard walks the fields in the order they stand.
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(323, 180));
+    // Every text shows whole in the platform's font.
+    QCOMPARE(clippedText(&dialog), QString());
+
+    // The keyboard walks the fields in the order they stand.
     dialog.activateWindow();
     dialog.setFindFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field<QWidget>(&dialog, "findLineEdit"));

@@ -29,6 +29,7 @@ private slots:
     void doingNothing();
     void documentUntouched();
     void inputBlockedWhileRunning();
+    void mainWindowActiveAfterwards();
 
 private:
     enum Answer { Cancel, Ok, Clear, Return, Escape };
@@ -142,6 +143,10 @@ void TestHighlight::form()
     QCOMPARE(child<QPushButton>(&dialog, "pushButton_3")->text(), QStringLiteral("Clear"));
     QCOMPARE(child<QPushButton>(&dialog, "pushButton")->text(), QStringLiteral("Ok"));
     QCOMPARE(child<QPushButton>(&dialog, "pushButton_2")->text(), QStringLiteral("Cancel"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(225, 100));
+    QCOMPARE(clippedText(&dialog), QString());
 }
 
 void TestHighlight::dialogStartsWithSelection_data()
@@ -283,6 +288,17 @@ void TestHighlight::inputBlockedWhileRunning()
     QCOMPARE(marks(), (QList<QPair<int, int>>{{0, 2}, {3, 5}, {6, 8}}));
     QVERIFY(dialog->isEnabled());
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
+}
+
+// The keyboard comes back to the main window, whose shortcuts work only
+// while it is the active window.
+void TestHighlight::mainWindowActiveAfterwards()
+{
+    editor->setPlainText(QStringLiteral("ab ab ab"));
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    runHighlight(QStringLiteral("ab"));
+    QTRY_COMPARE(QApplication::activeWindow(), window);
 }
 
 TESSORA_TEST(TestHighlight)

@@ -236,6 +236,7 @@ void TestReplaceAll::inputBlockedWhileRunning()
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     child<QLineEdit>(dialog, "findLineEdit")->setText(QStringLiteral("abc"));
     child<QLineEdit>(dialog, "replaceLineEdit")->setText(QStringLiteral("x"));
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
 
     RunObservation seen;
     observeNextRun(seen, editor, dialog, [&] {
@@ -256,8 +257,10 @@ void TestReplaceAll::inputBlockedWhileRunning()
     QCOMPARE(editor->toPlainText(), QStringLiteral("x x x"));
     QCOMPARE(editor->textCursor().position(), 5);
 
-    // Afterwards everything takes input again.
+    // Afterwards everything takes input again, and the dialog has the
+    // keyboard back.
     QVERIFY(dialog->isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
     QVERIFY(!QApplication::activeModalWidget());
     editor->undo();
