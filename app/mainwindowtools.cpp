@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -95,14 +96,24 @@ public:
             back->activateWindow();
     }
 
-    // Shows the count and lets pending events through, at every hundredth
-    // of the run (at every item when there are fewer than 200).
+    // Shows the count and lets pending events through: at once, then at
+    // every hundredth of the run but no more often than every 20 ms. A
+    // repaint takes a millisecond or more, and a hundred of them would
+    // outweigh a run over a document of a few thousand lines.
     void advance(int count)
     {
-        if (count % step != 0)
+        if (clock.isValid() && (count % step != 0 || clock.elapsed() < 20))
             return;
         setValue(count);
         QCoreApplication::processEvents();
+        clock.start();
+    }
+
+    // Shows the final count before the window goes.
+    void finish(int count)
+    {
+        setValue(count);
+        repaint();
     }
 
 protected:
@@ -115,6 +126,7 @@ private:
     QPointer<QWidget> mainWindow;
     QPointer<QWidget> dialogFocus;
     Qt::TextInteractionFlags interaction;
+    QElapsedTimer clock;
     int step;
 };
 
@@ -330,6 +342,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         cursor.insertText(replace);
         shift = cursor.position() - starts.at(count) - findText.length();
     }
+    progress.finish(starts.size());
     // The cursor ends after the last replacement, and is there when the
     // undo step is recorded.
     if (!starts.isEmpty())
@@ -386,6 +399,7 @@ void MainWindow::on_actionHighlight_triggered()
         if (from > plain.length())
             break;
     }
+    progress.finish(marks.size());
     editor->setExtraSelections(marks);
     editingToolRunning = false;
 }
