@@ -61,6 +61,24 @@ private:
     MainWindow &window;
 };
 
+// A main window shown for one test function; the caller deletes it.
+inline MainWindow *showMainWindow()
+{
+    auto *window = new MainWindow;
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("the main window did not show");
+    return window;
+}
+
+inline void selectText(QPlainTextEdit *editor, int anchor, int position)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
 // A dialog field or button of `parent` by object name.
 template <typename T>
 T *child(QObject *parent, const char *name)

@@ -69,7 +69,6 @@ private slots:
     void findNextRepeatsLastSearch();
 
 private:
-    void select(int anchor, int position);
     QString selection() const { return editor->textCursor().selectedText(); }
 
     MainWindow *window = nullptr;
@@ -83,9 +82,7 @@ void TestFindReplace::initTestCase()
 
 void TestFindReplace::init()
 {
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
     editor = EditingToolsProbe(*window).editor();
 }
 
@@ -93,14 +90,6 @@ void TestFindReplace::cleanup()
 {
     delete window;
     window = nullptr;
-}
-
-void TestFindReplace::select(int anchor, int position)
-{
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
 }
 
 void TestFindReplace::openingFillsSearchField_data()
@@ -127,9 +116,9 @@ void TestFindReplace::openingFillsSearchField()
     editor->setPlainText(text);
     EditingToolsProbe probe(*window);
     // Whatever the field held before gives way, an empty selection included.
-    select(0, 5);
+    selectText(editor, 0, 5);
     probe.action("actionReplace")->trigger();
-    select(anchor, position);
+    selectText(editor, anchor, position);
     probe.action("actionReplace")->trigger();
 
     FindReplaceDialog *dialog = probe.dialog();
@@ -192,7 +181,7 @@ void TestFindReplace::findSelectsMatch()
     QFETCH(int, start);
 
     editor->setPlainText(text);
-    select(from, from);
+    selectText(editor, from, from);
     EditingToolsProbe probe(*window);
     probe.findNext(find, matchCase, wholeWord, down);
     QCOMPARE(editor->textCursor().selectionStart(), start);
@@ -221,7 +210,7 @@ void TestFindReplace::wrapAround()
     const QString text = QStringLiteral("aa key bb cc dd");
     editor->setPlainText(text);
     const int from = down ? 9 : 0;
-    select(from, from + 2);
+    selectText(editor, from, from + 2);
     EditingToolsProbe probe(*window);
 
     ModalDriver driver;
@@ -252,7 +241,7 @@ void TestFindReplace::nothingFoundAfterWrap()
 {
     QFETCH(bool, down);
     editor->setPlainText(QStringLiteral("alpha beta gamma"));
-    select(6, 6);
+    selectText(editor, 6, 6);
     EditingToolsProbe probe(*window);
 
     ModalDriver driver;
@@ -285,7 +274,7 @@ void TestFindReplace::hopelessSearchSaysNotFoundAtOnce()
     QFETCH(bool, replaceAll);
 
     editor->setPlainText(QStringLiteral("short text"));
-    select(2, 4);
+    selectText(editor, 2, 4);
     EditingToolsProbe probe(*window);
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
@@ -350,14 +339,14 @@ void TestFindReplace::replaceNeedsSearchedMatch()
     EditingToolsProbe probe(*window);
     probe.findNext(QStringLiteral("red"), true, false, true);
     // The user's own selection, though equal to the search text.
-    select(10, 13);
+    selectText(editor, 10, 13);
     probe.documentModified() = false;
     probe.replace(QStringLiteral("red"), QStringLiteral("blue"), true, false, true);
     QCOMPARE(editor->toPlainText(), QStringLiteral("red green red"));
     QVERIFY(probe.documentModified());
 
     // A selection that is not the search text leaves the flag alone.
-    select(4, 9);
+    selectText(editor, 4, 9);
     probe.documentModified() = false;
     probe.replace(QStringLiteral("red"), QStringLiteral("blue"), false, false, true);
     QVERIFY(!probe.documentModified());

@@ -38,7 +38,6 @@ private:
     void answer(const QString &text, Answer how, const std::function<void()> &after = {});
     void runHighlight(const QString &text, Answer how = Ok);
     QList<QPair<int, int>> marks() const;
-    void select(int anchor, int position);
 
     MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
@@ -53,9 +52,7 @@ void TestHighlight::initTestCase()
 
 void TestHighlight::init()
 {
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
     editor = EditingToolsProbe(*window).editor();
     prefilled.clear();
     answered = false;
@@ -119,14 +116,6 @@ QList<QPair<int, int>> TestHighlight::marks() const
     return found;
 }
 
-void TestHighlight::select(int anchor, int position)
-{
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
-}
-
 void TestHighlight::form()
 {
     HighlightDialog dialog(QStringLiteral("start"));
@@ -165,7 +154,7 @@ void TestHighlight::dialogStartsWithSelection()
     QFETCH(int, position);
     QFETCH(QString, expected);
     editor->setPlainText(QStringLiteral("the brown fox\njumps over"));
-    select(anchor, position);
+    selectText(editor, anchor, position);
     runHighlight(QString(), Cancel);
     QCOMPARE(prefilled, expected);
 }
@@ -249,7 +238,7 @@ void TestHighlight::documentUntouched()
 {
     editor->setPlainText(QStringLiteral("red green red"));
     editor->insertPlainText(QStringLiteral("x"));
-    select(3, 7);
+    selectText(editor, 3, 7);
     const int undoSteps = editor->document()->availableUndoSteps();
     const bool modified = editor->document()->isModified();
     runHighlight(QStringLiteral("red"));

@@ -31,7 +31,6 @@ private slots:
     void dateTime();
 
 private:
-    void select(int anchor, int position);
 
     MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
@@ -44,9 +43,7 @@ void TestLineCaseDate::initTestCase()
 
 void TestLineCaseDate::init()
 {
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
     editor = EditingToolsProbe(*window).editor();
 }
 
@@ -54,14 +51,6 @@ void TestLineCaseDate::cleanup()
 {
     delete window;
     window = nullptr;
-}
-
-void TestLineCaseDate::select(int anchor, int position)
-{
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
 }
 
 namespace {
@@ -106,7 +95,7 @@ void TestLineCaseDate::goToLine()
     QFETCH(int, line);
     QFETCH(int, position);
     editor->setPlainText(sevenLines);
-    select(from, from + 1);
+    selectText(editor, from, from + 1);
     ModalDriver driver;
     driver.handle(enterLine(line));
     EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
@@ -119,7 +108,7 @@ void TestLineCaseDate::goToLine()
 void TestLineCaseDate::goToCurrentLineKeepsSelection()
 {
     editor->setPlainText(sevenLines);
-    select(15, 17);
+    selectText(editor, 15, 17);
     ModalDriver driver;
     driver.handle(enterLine(4));
     EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
@@ -131,7 +120,7 @@ void TestLineCaseDate::goToCurrentLineKeepsSelection()
 void TestLineCaseDate::goToLineCancelled()
 {
     editor->setPlainText(sevenLines);
-    select(15, 17);
+    selectText(editor, 15, 17);
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Cancel"));
     EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
@@ -194,7 +183,7 @@ void TestLineCaseDate::caseConversion()
     QFETCH(QString, expected);
 
     editor->setPlainText(text);
-    select(anchor, position);
+    selectText(editor, anchor, position);
     EditingToolsProbe(*window).action(qPrintable(action))->trigger();
     QCOMPARE(editor->toPlainText(), expected);
     QVERIFY(!editor->textCursor().hasSelection());
@@ -209,7 +198,7 @@ void TestLineCaseDate::caseConversion()
 void TestLineCaseDate::caseWithoutSelection()
 {
     editor->setPlainText(QStringLiteral("Mixed Text"));
-    select(3, 3);
+    selectText(editor, 3, 3);
     EditingToolsProbe probe(*window);
     probe.action("actionTo_Upper_Case")->trigger();
     probe.action("actionTo_Lower_Case")->trigger();
@@ -228,7 +217,7 @@ void TestLineCaseDate::dateTime()
 {
     QFETCH(QString, action);
     editor->setPlainText(QStringLiteral("at: [old]"));
-    select(5, 8);
+    selectText(editor, 5, 8);
     const QString before = QDateTime::currentDateTime().toString(Qt::TextDate);
     EditingToolsProbe(*window).action(qPrintable(action))->trigger();
     const QString after = QDateTime::currentDateTime().toString(Qt::TextDate);

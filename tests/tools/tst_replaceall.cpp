@@ -94,9 +94,7 @@ void TestReplaceAll::initTestCase()
 
 void TestReplaceAll::init()
 {
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window = showMainWindow();
     editor = EditingToolsProbe(*window).editor();
     guard = new UnexpectedDialogGuard;
 }
