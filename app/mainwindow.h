@@ -15,7 +15,9 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class Header_FooterDialogBox;
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 class QTextDocument;
@@ -45,6 +47,10 @@ public:
 
     // Opens the file named on the command line.
     void openFile(const QString &path);
+    // Opens the file once the window is first on the screen, so that the
+    // text is laid out at the window's real size and the window shows
+    // without waiting for a big file; the settings load after it.
+    void openFileOnceShown(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -146,6 +152,8 @@ private slots:
 private:
     // Encoding menus.
     void createCodecMenus();
+    QList<QMenu *> codecMenus() const;
+    void fillCodecMenus();
     void addCodecEntry(const QString &text, const QByteArray &data, bool marked);
     void setReadCodec(const QByteArray &name);
     void setWriteCodec(const QByteArray &name);
@@ -174,6 +182,11 @@ private:
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
+    // Printing.
+    int runPrintDialog(QDialog &dialog);
+    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
+    void takePrintOptions(const Header_FooterDialogBox &dialog);
+
     // Editing tools.
     QString selectedFirstLine() const;
     void showNotFound(const QString &findText);
@@ -181,6 +194,8 @@ private:
     // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
+    void runCharacterGrid(const QString &blockName);
+    void deleteCharacterGrids();
 
     // Spell checking.
     void createDictionaryMenu();
@@ -188,6 +203,8 @@ private:
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
+
+    void openStartFile();
 
     // Construction steps.
     void createRecentDocumentsMenu();
@@ -212,6 +229,9 @@ private:
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
     bool firstSettingsLoad = true;
+    QString startFile;
+    bool startFileScheduled = false;
+    bool settingsWaitForStartFile = false;
     QByteArray defaultGeometry;
     QByteArray defaultState;
     QFont defaultFont;
@@ -264,6 +284,7 @@ private:
     QList<QByteArray> codecNames;
     QMenu *convertFromMenu = nullptr;
     QMenu *convertToMenu = nullptr;
+    bool codecMenusFilled = false;
     bool saveCancelled = false;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
@@ -288,11 +309,16 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
+    // Stand-in for running the print dialog and the print preview modally;
+    // when empty, they are run with exec().
+    std::function<int(QDialog &)> printDialogRunner;
 
     friend class MainWindowProbe;
+    friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
     friend class EditingToolsProbe;
+    friend class TestPrintCommands;
 };
 
 #endif // MAINWINDOW_H

@@ -23,6 +23,8 @@
 #include <QSettings>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 constexpr int maxRecentFiles = 10;
@@ -82,10 +84,25 @@ void MainWindow::openFile(const QString &path)
     if (!reader.read())
         return;
     const QString text = reader.text();
-    ui->qarnPlainTextEdit->setPlainText(text);
+    ui->qarnPlainTextEdit->loadText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
+}
+
+void MainWindow::openFileOnceShown(const QString &path)
+{
+    startFile = path;
+}
+
+void MainWindow::openStartFile()
+{
+    const QString path = std::exchange(startFile, QString());
+    openFile(path);
+    if (settingsWaitForStartFile) {
+        settingsWaitForStartFile = false;
+        loadSettings();
+    }
 }
 
 void MainWindow::enableTextActions(const QString &text)
@@ -109,7 +126,7 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::loadDocument(const QString &text, const QString &path)
 {
-    ui->qarnPlainTextEdit->setPlainText(text);
+    ui->qarnPlainTextEdit->loadText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
@@ -265,6 +282,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 // from the document the choice is about.
 void MainWindow::popUpConvertToMenu()
 {
+    fillCodecMenus();
     const QSize size = convertToMenu->sizeHint();
     const QPoint centre = mapToGlobal(rect().center());
     convertToMenu->exec(centre - QPoint(size.width() / 2, size.height() / 2));
@@ -274,6 +292,7 @@ void MainWindow::popUpConvertToMenu()
 // have no entry of its own, only the " (default)" one.
 void MainWindow::equateWriteCodec()
 {
+    fillCodecMenus();
     writeCodec = lastReadCodec;
     const QString text = codecText(writeCodec);
     const QString fallback = writeCodec == localeCodec
