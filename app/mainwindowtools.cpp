@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 const QString questionIcon = QStringLiteral(":/Messages/Messages/qarn-question.png");
@@ -162,6 +164,104 @@ QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitiv
         from = end;
     }
 }
+
+// Where the document moves a cursor position while a Replace All replaces
+// the matches of `length` characters at `starts` (in the text before the
+// run) with `inserted` characters each. A position before a match stays; one
+// within a match or at either end of it goes after the replacement, and from
+// there after the replacement of every match that starts right where the
+// last one ended; one after a match moves by the difference in length.
+class ReplacedPositions
+{
+public:
+    ReplacedPositions(const QVector<int> &starts, int length, int inserted)
+        : starts(starts)
+        , length(length)
+        , inserted(inserted)
+        , runEnds(starts.size())
+    {
+        for (int k = starts.size() - 1; k >= 0; --k) {
+            const bool touching = k + 1 < starts.size() && starts.at(k + 1) == starts.at(k) + length;
+            runEnds[k] = touching ? runEnds.at(k + 1) : k;
+        }
+    }
+
+    int moved(int position) const
+    {
+        const int before = int(std::upper_bound(starts.cbegin(), starts.cend(), position)
+                               - starts.cbegin());
+        if (before == 0)
+            return position;
+        const int growth = inserted - length;
+        if (position > starts.at(before - 1) + length)
+            return position + before * growth;
+        const int last = runEnds.at(before - 1);
+        return starts.at(last) + last * growth + inserted;
+    }
+
+private:
+    const QVector<int> &starts;
+    int length;
+    int inserted;
+    QVector<int> runEnds;
+};
+
+// The editor's marks (highlights and misspellings) taken out of it as plain
+// positions. Each mark holds a text cursor, and the document moves every
+// cursor at every edit: a Replace All of many matches over many marks would
+// take minutes, and so would its undo. Outside the run the marks are cursors
+// again, where the document would have moved them; a mark whose text was
+// replaced whole is dropped.
+class DetachedMarks
+{
+public:
+    // Takes the marks out when `needed`; otherwise leaves them be.
+    DetachedMarks(QPlainTextEdit *editor, bool needed)
+        : editor(editor)
+    {
+        if (!needed)
+            return;
+        const QList<QTextEdit::ExtraSelection> selections = editor->extraSelections();
+        marks.reserve(selections.size());
+        for (const QTextEdit::ExtraSelection &selection : selections)
+            marks.append({selection.cursor.anchor(), selection.cursor.position(), selection.format});
+        if (!marks.isEmpty())
+            editor->setExtraSelections({});
+    }
+
+    void restore(const QVector<int> &starts, int length, int inserted)
+    {
+        if (marks.isEmpty())
+            return;
+        const ReplacedPositions positions(starts, length, inserted);
+        QList<QTextEdit::ExtraSelection> selections;
+        selections.reserve(marks.size());
+        for (const Mark &mark : qAsConst(marks)) {
+            const int anchor = positions.moved(mark.anchor);
+            const int position = positions.moved(mark.position);
+            if (anchor == position && mark.anchor != mark.position)
+                continue;
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(editor->document());
+            selection.cursor.setPosition(anchor);
+            selection.cursor.setPosition(position, QTextCursor::KeepAnchor);
+            selection.format = mark.format;
+            selections.append(selection);
+        }
+        editor->setExtraSelections(selections);
+    }
+
+private:
+    struct Mark
+    {
+        int anchor;
+        int position;
+        QTextCharFormat format;
+    };
+
+    QPlainTextEdit *editor;
+    QVector<Mark> marks;
+};
 
 } // namespace
 
@@ -329,18 +429,21 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
                             QPoint(place.left() + place.width() / 2 - 100,
                                    place.top() + place.height() / 2 - 50),
                             editor, findReplaceDialog);
+    DetachedMarks marks(editor, !starts.isEmpty());
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    int shift = 0;
+    const int length = findText.length();
+    // What one replacement inserts: a line break written as CR LF is one.
+    int inserted = 0;
     for (int count = 0;; ++count) {
         progress.advance(count);
         if (count == starts.size())
             break;
-        const int start = starts.at(count) + shift;
+        const int start = starts.at(count) + count * (inserted - length);
         cursor.setPosition(start);
-        cursor.setPosition(start + findText.length(), QTextCursor::KeepAnchor);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
         cursor.insertText(replace);
-        shift = cursor.position() - starts.at(count) - findText.length();
+        inserted = cursor.position() - start;
     }
     progress.finish(starts.size());
     // The cursor ends after the last replacement, and is there when the
@@ -348,6 +451,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     if (!starts.isEmpty())
         editor->setTextCursor(cursor);
     cursor.endEditBlock();
+    marks.restore(starts, length, inserted);
     editor->ensureCursorVisible();
     documentModified = true;
     editingToolRunning = false;

@@ -5,7 +5,8 @@
 //                       in one edit block
 //   Highlight floor:    QTextDocument::find in a loop, then one
 //                       QPlainTextEdit::setExtraSelections
-// and Replace All against Python's str.replace on the same text. Each figure
+// and Replace All against Python's str.replace on the same text, and once
+// over the highlight marks of its own matches, with its undo. Each figure
 // is the best of several runs. The program runs itself again with a
 // throw-away home and settings folder, so no user's settings are touched.
 //
@@ -259,12 +260,36 @@ int main(int argc, char **argv)
     });
     editor->setExtraSelections({});
 
+    // Replace All with the highlight marks of its own matches on show, and
+    // its undo: the marks must not make every edit move 100,000 cursors.
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        check(dialog && dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit")),
+              "the Highlight dialog did not come up");
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(needle);
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    window.findChild<QAction *>(QStringLiteral("actionHighlight"))->trigger();
+    check(editor->extraSelections().size() == matches, "Highlight marked the wrong count");
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(&window, "receiveReplaceAllText", Q_ARG(QString, needle),
+                              Q_ARG(QString, thread), Q_ARG(bool, true), Q_ARG(bool, false));
+    const double overMarks = milliseconds(clock);
+    check(document->toPlainText() == replaced, "Replace All over marks gave the wrong text");
+    clock.start();
+    document->undo();
+    const double undoOverMarks = milliseconds(clock);
+    check(document->toPlainText() == text, "one undo did not bring the text back");
+
     std::fflush(stdout);
     std::printf("best of %d runs, in milliseconds\n", runs);
     std::printf("Replace All          %9.1f\n", replaceAll);
     std::printf("  find+insert loop   %9.1f   ratio %.2f (target 2.00 at most)\n", findInsert,
                 replaceAll / findInsert);
     std::printf("  python str.replace %9.1f   ratio %.1f\n", python, replaceAll / python);
+    std::printf("  over its own highlight marks %9.1f, its undo %.1f (one run)\n", overMarks,
+                undoOverMarks);
     std::printf("Highlight            %9.1f\n", highlight);
     std::printf("  find+mark loop     %9.1f   ratio %.2f (target 2.00 at most)\n", findMark,
                 highlight / findMark);

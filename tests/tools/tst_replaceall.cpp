@@ -30,6 +30,7 @@ private slots:
     void agreesWithPythonReplace();
     void agreesWithDocumentFind_data();
     void agreesWithDocumentFind();
+    void marksMoveWithText();
 
 private:
     MainWindow *window = nullptr;
@@ -360,6 +361,82 @@ void TestReplaceAll::agreesWithDocumentFind()
                                     .arg(text, find, with);
         QVERIFY2(editor->toPlainText() == replacedByFindLoop(text, find, with, flags),
                  qPrintable(message));
+    }
+}
+
+// Highlights and misspelling marks end where the document's own cursors
+// would have moved them, had they stayed in the editor through the run; a
+// mark whose text was replaced whole goes.
+void TestReplaceAll::marksMoveWithText()
+{
+    QRandomGenerator random(1803);
+    EditingToolsProbe probe(*window);
+    QTextCharFormat yellow;
+    yellow.setBackground(Qt::yellow);
+    for (int i = 0; i < 300; ++i) {
+        const QString find = randomPattern(random, alphabet);
+        QString text;
+        while (text.size() < find.size())
+            text = randomText(random, 30, alphabet);
+        const QString with = randomText(random, 3, alphabet);
+        editor->setPlainText(text);
+
+        QTextDocument twin;
+        twin.setPlainText(text);
+        QList<QTextEdit::ExtraSelection> marks;
+        QList<QTextCursor> twinMarks;
+        for (int m = 0; m < 4; ++m) {
+            int anchor = random.bounded(text.size() + 1);
+            int position = random.bounded(text.size() + 1);
+            // Not between the halves of a surrogate pair.
+            if (anchor < text.size() && text.at(anchor).isLowSurrogate())
+                --anchor;
+            if (position < text.size() && text.at(position).isLowSurrogate())
+                --position;
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(editor->document());
+            mark.cursor.setPosition(anchor);
+            mark.cursor.setPosition(position, QTextCursor::KeepAnchor);
+            mark.format = yellow;
+            marks.append(mark);
+            QTextCursor twinMark(&twin);
+            twinMark.setPosition(anchor);
+            twinMark.setPosition(position, QTextCursor::KeepAnchor);
+            twinMarks.append(twinMark);
+        }
+        editor->setExtraSelections(marks);
+        QList<bool> selecting;
+        for (const QTextEdit::ExtraSelection &mark : qAsConst(marks))
+            selecting.append(mark.cursor.hasSelection());
+        marks.clear();
+
+        probe.replaceAll(find, with, true, false);
+        QTextCursor cursor(&twin);
+        QTextCursor block(&twin);
+        block.beginEditBlock();
+        for (;;) {
+            cursor = twin.find(find, cursor, QTextDocument::FindCaseSensitively);
+            if (cursor.isNull())
+                break;
+            cursor.insertText(with);
+        }
+        block.endEditBlock();
+
+        QList<QPair<int, int>> expected;
+        for (int m = 0; m < twinMarks.size(); ++m) {
+            if (!selecting.at(m) || twinMarks.at(m).hasSelection())
+                expected.append({twinMarks.at(m).anchor(), twinMarks.at(m).position()});
+        }
+        QList<QPair<int, int>> found;
+        for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
+            found.append({mark.cursor.anchor(), mark.cursor.position()});
+            QCOMPARE(mark.format, QTextFormat(yellow));
+        }
+        const QString message = QStringLiteral("case %1: \"%2\" / \"%3\" / \"%4\"")
+                                    .arg(i)
+                                    .arg(text, find, with);
+        QVERIFY2(editor->toPlainText() == twin.toPlainText(), qPrintable(message));
+        QVERIFY2(found == expected, qPrintable(message));
     }
 }
 
