@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>

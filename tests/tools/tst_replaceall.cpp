@@ -66,7 +66,7 @@ QString randomPattern(QRandomGenerator &random, const QList<uint> &from)
     return pattern;
 }
 
-// The text the Part's own loop gives: the document's find, then an insert
+// The text that the plain loop gives: the document's find, then an insert
 // over the match, from the start, in one edit block.
 QString replacedByFindLoop(const QString &text, const QString &find, const QString &with,
                            QTextDocument::FindFlags flags)
