@@ -192,6 +192,8 @@ private:
     void takePrintOptions(const Header_FooterDialogBox &dialog);
 
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
@@ -252,6 +254,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -319,6 +324,7 @@ private:
     friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
     friend class TestPrintCommands;
     friend class TestSafeDocuments;
 };
