@@ -1,6 +1,8 @@
 #ifndef READTEXTFILE_H
 #define READTEXTFILE_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -21,6 +23,8 @@ public:
 
     bool read();
     QString text() const;
+    // The form of the file's line ends; the text itself holds LF only.
+    LineEnds lineEnds() const;
 
 private:
     void settleByteOrderMark(QFile &file);
@@ -29,6 +33,7 @@ private:
     QString fileName;
     QString fileText;
     QByteArray codecName;
+    LineEnds fileLineEnds = LineEnds::Lf;
 };
 
 #endif // READTEXTFILE_H

@@ -1,6 +1,8 @@
 #ifndef WRITETEXTFILE_H
 #define WRITETEXTFILE_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -24,9 +26,12 @@ public:
     QString fileName;
     QString text;
     QByteArray codec;
+    // The form every LF of the text is written in.
+    LineEnds lineEnds = LineEnds::Lf;
 
 private:
     bool confirmLossyWrite(const QTextCodec *textCodec) const;
+    static void reportUnfaithfulWrite(const QString &message);
     bool save(const QByteArray &mark, const QByteArray &bytes) const;
 };
 
