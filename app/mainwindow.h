@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -19,6 +21,7 @@ class QAction;
 class QMenu;
 class QPrinter;
 class QTextDocument;
+class ReadTextFile;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -158,6 +161,8 @@ private:
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
     void forgetRecentFile(const QString &path);
+    bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
+    void adoptReadFile(const ReadTextFile &reader, bool changed);
 
     // Save commands.
     bool confirmSaveCodec();
@@ -260,6 +265,9 @@ private:
     QMenu *convertFromMenu = nullptr;
     QMenu *convertToMenu = nullptr;
     bool saveCancelled = false;
+    // The line-end form the document is written in: that of the file read,
+    // when all its lines ended alike.
+    LineEnds documentLineEnds = LineEnds::Lf;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     QHash<QString, ZORSpeller *> spellers;
@@ -286,6 +294,7 @@ private:
 
     friend class MainWindowProbe;
     friend class TestDocuments;
+    friend class TestDocumentEncoding;
     friend class TestSaveCommands;
 };
 

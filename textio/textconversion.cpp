@@ -251,8 +251,13 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     QByteArray bytes = codec->fromUnicode(chars, length, &state);
     *unencodable = state.invalidChars + state.remainingChars;
-    if (length > 0 && needsClosingSequence(codec->name()))
+    const QByteArray name = codec->name();
+    if (length > 0 && needsClosingSequence(name))
         bytes += closingSequence(codec, &state);
+    // ICU's HZ encoder opens with a return to ASCII, where the decoder starts
+    // anyway; strict decoders refuse it.
+    if (isHz(name) && bytes.startsWith("~}"))
+        bytes.remove(0, 2);
     return bytes;
 }
 
