@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, fuzzes the style sheet parser for a short while
-# and runs every test.
+# UndefinedBehaviorSanitizer, fuzzes the style sheet parser and the help
+# archive reader for a short while each and runs every test.
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
@@ -15,6 +15,6 @@ TESSORA_FUZZ_BUILD_DIR=build/fuzz tests/fuzz/run-fuzz.sh 30 >build/fuzz.log 2>&1
     tail -n 60 build/fuzz.log
     exit 1
 }
-grep -E '^stat::number_of_executed_units' build/fuzz.log || true
+grep -E '^(== fuzz_|stat::number_of_executed_units)' build/fuzz.log || true
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

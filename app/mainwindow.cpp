@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -39,7 +41,11 @@ MainWindow::MainWindow(QWidget *parent)
     createContextMenuActions();
     setStandardShortcuts();
 
-    ui->mainToolBar->insertAction(ui->actionFont, ui->menuInsert_Character->menuAction());
+    QAction *insertCharacter = ui->menuInsert_Character->menuAction();
+    ui->mainToolBar->insertAction(ui->actionFont, insertCharacter);
+    // The button has no command of its own: a click anywhere on it opens the menu.
+    if (auto *button = qobject_cast<QToolButton *>(ui->mainToolBar->widgetForAction(insertCharacter)))
+        button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
 
     firstSettingsLoad = true;
@@ -69,6 +75,7 @@ MainWindow::~MainWindow()
     delete printDocument;
     delete headerDocument;
     delete footerDocument;
+    deleteCharacterGrids();
     delete closeMessageDialog;
     delete helpWindow;
     helpWindow = nullptr;
@@ -190,6 +197,12 @@ bool MainWindow::eventFilter(QObject *target, QEvent *event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
             shiftPressed = (type == QEvent::KeyPress);
+    }
+    if (type == QEvent::Expose && !startFile.isEmpty() && !startFileScheduled
+        && target == windowHandle() && windowHandle()->isExposed()) {
+        // After this expose has been painted, not inside it.
+        startFileScheduled = true;
+        QTimer::singleShot(0, this, &MainWindow::openStartFile);
     }
     if (target == ui->qarnPlainTextEdit
         && (type == QEvent::KeyPress || type == QEvent::KeyRelease

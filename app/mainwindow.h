@@ -17,7 +17,9 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class Header_FooterDialogBox;
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 class QTextDocument;
@@ -48,6 +50,10 @@ public:
 
     // Opens the file named on the command line.
     void openFile(const QString &path);
+    // Opens the file once the window is first on the screen, so that the
+    // text is laid out at the window's real size and the window shows
+    // without waiting for a big file; the settings load after it.
+    void openFileOnceShown(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -149,6 +155,8 @@ private slots:
 private:
     // Encoding menus.
     void createCodecMenus();
+    QList<QMenu *> codecMenus() const;
+    void fillCodecMenus();
     void addCodecEntry(const QString &text, const QByteArray &data, bool marked);
     void setReadCodec(const QByteArray &name);
     void setWriteCodec(const QByteArray &name);
@@ -179,11 +187,18 @@ private:
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
+    // Printing.
+    int runPrintDialog(QDialog &dialog);
+    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
+    void takePrintOptions(const Header_FooterDialogBox &dialog);
+
     // Editing tools.
 
     // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
+    void runCharacterGrid(const QString &blockName);
+    void deleteCharacterGrids();
 
     // Spell checking.
     void createDictionaryMenu();
@@ -191,6 +206,8 @@ private:
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
+
+    void openStartFile();
 
     // Construction steps.
     void createRecentDocumentsMenu();
@@ -215,6 +232,9 @@ private:
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
     bool firstSettingsLoad = true;
+    QString startFile;
+    bool startFileScheduled = false;
+    bool settingsWaitForStartFile = false;
     QByteArray defaultGeometry;
     QByteArray defaultState;
     QFont defaultFont;
@@ -264,6 +284,7 @@ private:
     QList<QByteArray> codecNames;
     QMenu *convertFromMenu = nullptr;
     QMenu *convertToMenu = nullptr;
+    bool codecMenusFilled = false;
     bool saveCancelled = false;
     // The line-end form the document is written in: that of the file read,
     // when all its lines ended alike.
@@ -291,11 +312,16 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
+    // Stand-in for running the print dialog and the print preview modally;
+    // when empty, they are run with exec().
+    std::function<int(QDialog &)> printDialogRunner;
 
     friend class MainWindowProbe;
+    friend class CharacterBench;
     friend class TestDocuments;
     friend class TestDocumentEncoding;
     friend class TestSaveCommands;
+    friend class TestPrintCommands;
 };
 
 #endif // MAINWINDOW_H

@@ -30,6 +30,33 @@ void MainWindow::createCodecMenus()
     convertFromMenu = ui->menuConvert->addMenu(tr("From Encoding"));
     convertToMenu = ui->menuConvert->addMenu(tr("To Encoding"));
 
+    // Listing every codec creates each of them; that waits until a menu is
+    // first opened, and then fills all four so that positions correspond.
+    const QList<QMenu *> menus = codecMenus();
+    for (QMenu *menu : menus)
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::fillCodecMenus);
+
+    connect(ui->menuRead_File_Encoding, &QMenu::triggered, this, &MainWindow::readCodecTriggered);
+    connect(convertFromMenu, &QMenu::triggered, this, &MainWindow::readCodecTriggered);
+    connect(ui->menuWrite_File_Encoding, &QMenu::triggered, this, &MainWindow::writeCodecTriggered);
+    connect(convertToMenu, &QMenu::triggered, this, &MainWindow::writeCodecTriggered);
+}
+
+QList<QMenu *> MainWindow::codecMenus() const
+{
+    return {ui->menuRead_File_Encoding, convertFromMenu, ui->menuWrite_File_Encoding,
+            convertToMenu};
+}
+
+// Fills the four menus once. The marks start on the " (default)" entry; a
+// codec chosen before then went through setReadCodec or setWriteCodec, which
+// fill the menus first, so a mark is never placed on an empty menu.
+void MainWindow::fillCodecMenus()
+{
+    if (codecMenusFilled)
+        return;
+    codecMenusFilled = true;
+
     const QString defaultText = entryText(localeCodec) + QStringLiteral(" (default)");
     addCodecEntry(entryText(utf8Name), utf8Name, false);
     addCodecEntry(defaultText, defaultText.toLatin1(), true);
@@ -41,11 +68,6 @@ void MainWindow::createCodecMenus()
         if (name != utf8Name && name != systemName)
             addCodecEntry(entryText(name), name, false);
     }
-
-    connect(ui->menuRead_File_Encoding, &QMenu::triggered, this, &MainWindow::readCodecTriggered);
-    connect(convertFromMenu, &QMenu::triggered, this, &MainWindow::readCodecTriggered);
-    connect(ui->menuWrite_File_Encoding, &QMenu::triggered, this, &MainWindow::writeCodecTriggered);
-    connect(convertToMenu, &QMenu::triggered, this, &MainWindow::writeCodecTriggered);
 }
 
 // Adds one entry at the same position of all four menus, so a position names
@@ -53,8 +75,7 @@ void MainWindow::createCodecMenus()
 void MainWindow::addCodecEntry(const QString &text, const QByteArray &data, bool marked)
 {
     const QIcon icon = marked ? QIcon(currentSelectionPixmap) : QIcon();
-    QMenu *const menus[] = {ui->menuRead_File_Encoding, convertFromMenu,
-                            ui->menuWrite_File_Encoding, convertToMenu};
+    const QList<QMenu *> menus = codecMenus();
     for (QMenu *menu : menus)
         menu->addAction(icon, text)->setData(data);
 }
@@ -85,6 +106,7 @@ void MainWindow::markCodec(QMenu *menu, QMenu *twin, const QByteArray &name, QBy
 {
     if (name == codec)
         return;
+    fillCodecMenus();
     const QString text = entryText(name);
     const QList<QAction *> entries = menu->actions();
     const QList<QAction *> twins = twin->actions();

@@ -25,6 +25,8 @@
 #include <QSettings>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 constexpr int maxRecentFiles = 10;
@@ -151,11 +153,26 @@ void MainWindow::openFile(const QString &path)
     if (!reader.read() || !confirmReadText(reader, previousCodec, &changed))
         return;
     const QString text = reader.text();
-    ui->qarnPlainTextEdit->setPlainText(text);
+    ui->qarnPlainTextEdit->loadText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
     adoptReadFile(reader, changed);
+}
+
+void MainWindow::openFileOnceShown(const QString &path)
+{
+    startFile = path;
+}
+
+void MainWindow::openStartFile()
+{
+    const QString path = std::exchange(startFile, QString());
+    openFile(path);
+    if (settingsWaitForStartFile) {
+        settingsWaitForStartFile = false;
+        loadSettings();
+    }
 }
 
 void MainWindow::enableTextActions(const QString &text)
@@ -179,7 +196,7 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::loadDocument(const QString &text, const QString &path)
 {
-    ui->qarnPlainTextEdit->setPlainText(text);
+    ui->qarnPlainTextEdit->loadText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
@@ -346,6 +363,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 // from the document the choice is about.
 void MainWindow::popUpConvertToMenu()
 {
+    fillCodecMenus();
     const QSize size = convertToMenu->sizeHint();
     const QPoint centre = mapToGlobal(rect().center());
     convertToMenu->exec(centre - QPoint(size.width() / 2, size.height() / 2));
@@ -355,6 +373,7 @@ void MainWindow::popUpConvertToMenu()
 // have no entry of its own, only the " (default)" one.
 void MainWindow::equateWriteCodec()
 {
+    fillCodecMenus();
     writeCodec = lastReadCodec;
     const QString text = codecText(writeCodec);
     const QString fallback = writeCodec == localeCodec

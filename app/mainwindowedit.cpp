@@ -200,59 +200,7 @@ void MainWindow::on_actionFont_triggered()
 void MainWindow::restyleHeaderFooter()
 {
     Header_FooterDialogBox dialog;
-    const QFont font = ui->qarnPlainTextEdit->font();
-    dialog.setHeaderFooterFont(font);
-    dialog.setPrintLineNumbers(printLineNumbers);
-    dialog.setMarginUnit(marginUnit);
-    dialog.setLeftMargin(marginLeft);
-    dialog.setLeftMarginF(marginLeftF);
-    dialog.setRightMargin(marginRight);
-    dialog.setRightMarginF(marginRightF);
-    dialog.setTopMargin(marginTop);
-    dialog.setTopMarginF(marginTopF);
-    dialog.setBottomMargin(marginBottom);
-    dialog.setBottomMarginF(marginBottomF);
-
-    if (headerEnabled && headerDocument) {
-        dialog.setHeaderChecked(true);
-        dialog.loadHeaderDocument(headerDocument);
-        dialog.setHeaderFooterFont(font);
-    } else {
-        dialog.setHeaderChecked(false);
-        delete headerDocument;
-        headerDocument = nullptr;
-    }
-    if (footerEnabled && footerDocument) {
-        dialog.setFooterChecked(true);
-        dialog.loadFooterDocument(footerDocument);
-    } else {
-        dialog.setFooterChecked(false);
-        delete footerDocument;
-        footerDocument = nullptr;
-    }
+    loadPrintOptions(dialog, ui->qarnPlainTextEdit->font());
     dialog.accept();
-
-    headerEnabled = dialog.isHeaderChecked();
-    if (headerEnabled) {
-        delete headerDocument;
-        headerDocument = dialog.headerDocument()->clone();
-    }
-    footerEnabled = dialog.isFooterChecked();
-    if (footerEnabled) {
-        delete footerDocument;
-        footerDocument = dialog.footerDocument()->clone();
-    }
-    marginUnit = dialog.marginUnit();
-    printLineNumbers = dialog.printLineNumbers();
-    if (marginUnit == 0 || marginUnit == 2) {
-        marginLeftF = dialog.leftMarginF();
-        marginRightF = dialog.rightMarginF();
-        marginTopF = dialog.topMarginF();
-        marginBottomF = dialog.bottomMarginF();
-    } else {
-        marginLeft = dialog.leftMargin();
-        marginRight = dialog.rightMargin();
-        marginTop = dialog.topMargin();
-        marginBottom = dialog.bottomMargin();
-    }
+    takePrintOptions(dialog);
 }

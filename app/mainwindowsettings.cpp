@@ -64,6 +64,11 @@ void MainWindow::captureDefaultSettings()
 
 void MainWindow::loadSettings()
 {
+    // The command-line file comes first; it opens once the window is shown.
+    if (!startFile.isEmpty()) {
+        settingsWaitForStartFile = true;
+        return;
+    }
     if (firstSettingsLoad)
         captureDefaultSettings();
 

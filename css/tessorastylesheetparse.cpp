@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList &sideNames()
@@ -54,16 +56,29 @@ ElementCategory elementCategory(const QString &name)
     return TessoraRTFEditData::elementCategories().value(id, ElementCategory::Body);
 }
 
+// Any white space separates words: a declaration may be wrapped or tabbed.
+int firstBlank(const QString &text)
+{
+    const auto blank = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    return blank == text.cend() ? -1 : int(blank - text.cbegin());
+}
+
 QString firstWord(const QString &rest)
 {
-    const int blank = rest.indexOf(QLatin1Char(' '));
+    const int blank = firstBlank(rest);
     return (blank < 0 ? rest : rest.left(blank)).trimmed();
 }
 
 QString afterFirstWord(const QString &rest)
 {
-    const int blank = rest.indexOf(QLatin1Char(' '));
+    const int blank = firstBlank(rest);
     return blank < 0 ? QString() : rest.mid(blank).trimmed();
+}
+
+// The words of a value, any run of white space counting as one blank.
+QStringList blankSeparated(const QString &value)
+{
+    return value.simplified().split(QLatin1Char(' '), Qt::KeepEmptyParts);
 }
 
 QString invalidValue(const QString &prop, const QString &value)
@@ -453,8 +468,12 @@ QStringList TessoraStyleSheetParse::fontFamilyList(const QString &text)
     return families;
 }
 
+// A pattern row mixes keywords with placeholders such as "<length>px";
+// only the keywords are values, and no keyword holds a "<".
 bool TessoraStyleSheetParse::isKeyword(const QString &patternKey, const QString &value)
 {
+    if (value.contains(QLatin1Char('<')))
+        return false;
     return CssTables::propertyValuePatterns().value(patternKey).contains(value);
 }
 
@@ -644,7 +663,7 @@ bool TessoraStyleSheetParse::convertBackgroundRepeat(Working &w)
 
 bool TessoraStyleSheetParse::convertBackground(Working &w)
 {
-    const QStringList pieces = w.val.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    const QStringList pieces = blankSeparated(w.val);
     if (pieces.first().trimmed().isEmpty())
         return refuse(QStringLiteral("The property ") + w.prop + QStringLiteral(" value is empty"));
 
@@ -705,7 +724,7 @@ bool TessoraStyleSheetParse::convertBorderShorthand(Working &w, const QStringLis
                                                     const QString &listSide)
 {
     const bool allSides = sides.size() > 1;
-    const QStringList pieces = w.val.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    const QStringList pieces = blankSeparated(w.val);
     if (pieces.first().trimmed().isEmpty()) {
         if (allSides)
             return refuse(QStringLiteral("The border property has no values"));

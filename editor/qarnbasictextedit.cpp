@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextBlock>
 
+#include <algorithm>
+
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
     , lineReferenceArea(new LineReferenceArea(this))
@@ -24,8 +26,13 @@ QFont QarnBasicTextEdit::marginFont() const
 
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
+    return lineReferenceAreaWidth(blockCount());
+}
+
+int QarnBasicTextEdit::lineReferenceAreaWidth(int blockCount) const
+{
     int digits = 1;
-    for (int count = qMax(1, blockCount()); count >= 10; count /= 10)
+    for (int count = qMax(1, blockCount); count >= 10; count /= 10)
         ++digits;
     // One more digit's width leaves room for the colon.
     const int digitWidth = QFontMetrics(marginFont()).horizontalAdvance(QLatin1Char('9'));
@@ -35,6 +42,34 @@ int QarnBasicTextEdit::lineReferenceAreaWidth()
 void QarnBasicTextEdit::updateLineReferenceAreaWidth(int /* newBlockCount */)
 {
     setViewportMargins(lineReferenceAreaWidth(), 0, 0, 0);
+    // The margin can change without a resize (more lines after a paste or an
+    // open); the strip must follow it or the numbers are clipped.
+    placeLineReferenceArea();
+}
+
+void QarnBasicTextEdit::placeLineReferenceArea()
+{
+    const QRect contents = contentsRect();
+    lineReferenceArea->setGeometry(QRect(contents.left(), contents.top(), lineReferenceAreaWidth(),
+                                         contents.height()));
+}
+
+void QarnBasicTextEdit::loadText(const QString &text)
+{
+    // A plain loop the compiler vectorises; QString::count() is several
+    // times slower on a big file.
+    const ushort *units = text.utf16();
+    const int blocks = int(std::count(units, units + text.size(), ushort(QChar::LineFeed))) + 1;
+    setViewportMargins(lineReferenceAreaWidth(blocks), 0, 0, 0);
+
+    // A text with more lines than the view shows will need the scroll bar;
+    // showing it now keeps its arrival from narrowing the view afterwards.
+    const bool needsScrollBar = blocks > viewport()->height() / qMax(1, fontMetrics().lineSpacing());
+    const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
+    if (needsScrollBar && policy == Qt::ScrollBarAsNeeded)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setPlainText(text);
+    setVerticalScrollBarPolicy(policy);
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -64,9 +99,7 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 void QarnBasicTextEdit::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect contents = contentsRect();
-    lineReferenceArea->setGeometry(QRect(contents.left(), contents.top(), lineReferenceAreaWidth(),
-                                         contents.height()));
+    placeLineReferenceArea();
 }
 
 void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)

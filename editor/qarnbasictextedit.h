@@ -17,6 +17,11 @@ public:
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
     int lineReferenceAreaWidth();
+    int lineReferenceAreaWidth(int blockCount) const;
+    // Replaces the text as setPlainText() does, with the margin and the
+    // vertical scroll bar settled for the new text first, so that the text
+    // is laid out once instead of again when either of them changes.
+    void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
 signals:
@@ -34,6 +39,7 @@ protected:
 
 private:
     QFont marginFont() const;
+    void placeLineReferenceArea();
 
     LineReferenceArea *lineReferenceArea;
 };

@@ -1,5 +1,7 @@
 #include "tessorartfutils.h"
 
+#include <algorithm>
+
 #include <QtGlobal>
 
 #include <limits>
@@ -139,6 +141,10 @@ QString TessoraRTFUtils::toRoman(int number)
 {
     if (number < 1)
         return QString();
+    // Past the largest numeral the digits take over: one "M" per thousand
+    // would let a page's start value make markers of millions of letters.
+    if (number > largestRoman)
+        return QString::number(number);
     static const char *const hundreds[10] = {"", "C", "CC", "CCC", "CD", "D", "DC", "DCC", "DCCC", "CM"};
     static const char *const tens[10] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
     static const char *const units[10] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
@@ -172,6 +178,17 @@ int TessoraRTFUtils::fromRoman(QString text)
 {
     if (text.isEmpty())
         return -1;
+    // toRoman's digits for numbers past the largest numeral read back as
+    // their value, so a list keeps counting past it.
+    const bool allDigits = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (allDigits) {
+        bool ok = false;
+        const qint64 value = text.toLongLong(&ok);
+        return ok ? int(qMin<qint64>(value, std::numeric_limits<int>::max()))
+                  : std::numeric_limits<int>::max();
+    }
     const QString upper = text.toUpper();
     // At most 1000 per character of a string of at most 2^31 characters:
     // the total fits 64 bits, and it never falls below 0.

@@ -35,12 +35,17 @@ public:
     //   stays as written.
     static QString decodeEntities(QString text);
 
-    // The Roman numeral in capitals; "" below 1. Thousands are written as
-    // repeated "M" (4000 "MMMM"), which fromRoman reads back.
+    // The largest number written as a Roman numeral (MMMCMXCIX).
+    static constexpr int largestRoman = 3999;
+
+    // The Roman numeral in capitals; "" below 1. Above largestRoman the
+    // number is written in decimal digits (4000 "4000"), which fromRoman
+    // reads back, so no marker grows without bound.
     static QString toRoman(int number);
 
-    // -1 for the empty text; otherwise the total of the letter values of the
-    // upper-cased text, a letter smaller than its successor counting
+    // -1 for the empty text; an all-digit text is read as a decimal number
+    // (saturating at INT_MAX); otherwise the total of the letter values of
+    // the upper-cased text, a letter smaller than its successor counting
     // negative; other characters count 0. Saturates at INT_MAX.
     static int fromRoman(QString text);
 

@@ -7,11 +7,14 @@
 
 QList<QByteArray> availableCodecNames()
 {
+    // By name, not by MIB: a few codecs (the x-mac-* ones among them) have
+    // no MIB and would be missed. Every alias leads to its codec's canonical
+    // name, so each codec is listed once.
     QSet<QByteArray> seen;
     QList<QByteArray> names;
-    const QList<int> mibs = QTextCodec::availableMibs();
-    for (int mib : mibs) {
-        const QTextCodec *codec = QTextCodec::codecForMib(mib);
+    const QList<QByteArray> aliases = QTextCodec::availableCodecs();
+    for (const QByteArray &alias : aliases) {
+        const QTextCodec *codec = QTextCodec::codecForName(alias);
         if (!codec)
             continue;
         const QByteArray name = codec->name();

@@ -26,6 +26,11 @@ private slots:
     void sameCodecChangesNothing();
     void unknownNameClearsMarks();
     void lastReadCodecReset();
+    void filledOnFirstOpening_data();
+    void filledOnFirstOpening();
+    void choiceBeforeFirstOpening();
+    void everyEntryOfBothPairs_data();
+    void everyEntryOfBothPairs();
 
 private:
     MainWindow *window = nullptr;
@@ -47,6 +52,13 @@ QList<int> markedPositions(const QMenu *menu)
             positions << i;
     }
     return positions;
+}
+
+// What a user's first look at a menu does: the menus fill on first showing.
+QMenu *opened(QMenu *menu)
+{
+    emit menu->aboutToShow();
+    return menu;
 }
 
 int positionOf(const QMenu *menu, const QString &text)
@@ -87,6 +99,7 @@ void TestCodecMenus::entries()
     QCOMPARE(probe.writeCodec(), probe.localeCodec());
 
     const QString defaultText = QString::fromLatin1(probe.localeCodec()) + " (default)";
+    opened(probe.menu("menuRead_File_Encoding"));
     const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
                                   probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
     for (QMenu *menu : menus) {
@@ -129,7 +142,7 @@ void TestCodecMenus::menusMatch()
     QCOMPARE(convert.at(1)->menu(), probe.convertToMenu());
 
     QStringList read, from, write, to;
-    for (QAction *a : probe.menu("menuRead_File_Encoding")->actions()) read << a->text();
+    for (QAction *a : opened(probe.menu("menuRead_File_Encoding"))->actions()) read << a->text();
     for (QAction *a : probe.convertFromMenu()->actions()) from << a->text();
     for (QAction *a : probe.menu("menuWrite_File_Encoding")->actions()) write << a->text();
     for (QAction *a : probe.convertToMenu()->actions()) to << a->text();
@@ -149,7 +162,7 @@ void TestCodecMenus::readMenusMoveTogether()
 {
     QFETCH(bool, fromConvertMenu);
     MainWindowProbe probe(*window);
-    QMenu *read = probe.menu("menuRead_File_Encoding");
+    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
     QMenu *from = probe.convertFromMenu();
     QMenu *chosenMenu = fromConvertMenu ? from : read;
     const int position = positionOf(chosenMenu, QStringLiteral("ISO-8859-2"));
@@ -169,7 +182,7 @@ void TestCodecMenus::writeMenusMoveTogether()
 {
     MainWindowProbe probe(*window);
     QMenu *write = probe.menu("menuWrite_File_Encoding");
-    QMenu *to = probe.convertToMenu();
+    QMenu *to = opened(probe.convertToMenu());
     const int position = positionOf(to, QStringLiteral("Shift_JIS"));
     QVERIFY(position > 1);
     to->actions().at(position)->trigger();
@@ -187,7 +200,7 @@ void TestCodecMenus::writeMenusMoveTogether()
 void TestCodecMenus::defaultEntryStoresBareName()
 {
     MainWindowProbe probe(*window);
-    QMenu *read = probe.menu("menuRead_File_Encoding");
+    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
     read->actions().at(positionOf(read, QStringLiteral("KOI8-R")))->trigger();
     QCOMPARE(probe.readCodec(), QByteArray("KOI8-R"));
     read->actions().at(1)->trigger();
@@ -200,7 +213,7 @@ void TestCodecMenus::sameCodecChangesNothing()
     MainWindowProbe probe(*window);
     if (probe.localeCodec() != "UTF-8")
         QSKIP("needs a UTF-8 locale");
-    QMenu *read = probe.menu("menuRead_File_Encoding");
+    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
     // "UTF-8" already is the codec: the mark stays on the default entry.
     read->actions().at(0)->trigger();
     QCOMPARE(probe.readCodec(), QByteArray("UTF-8"));
@@ -223,6 +236,103 @@ void TestCodecMenus::lastReadCodecReset()
     lastReadCodec = "ISO-8859-1";
     MainWindow other;
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
+}
+
+void TestCodecMenus::filledOnFirstOpening_data()
+{
+    QTest::addColumn<QString>("menuName");
+    QTest::newRow("Read File Encoding") << "menuRead_File_Encoding";
+    QTest::newRow("From Encoding") << "From Encoding";
+    QTest::newRow("Write File Encoding") << "menuWrite_File_Encoding";
+    QTest::newRow("To Encoding") << "To Encoding";
+}
+
+// The menus are built when first shown, not at start; whichever opens first
+// fills all four, each codec listed and the default marked.
+void TestCodecMenus::filledOnFirstOpening()
+{
+    QFETCH(QString, menuName);
+    MainWindowProbe probe(*window);
+    const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
+                                  probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
+    for (QMenu *menu : menus)
+        QVERIFY(menu->actions().isEmpty());
+
+    QMenu *first = menuName.startsWith("menu") ? probe.menu(qPrintable(menuName))
+                                               : (menuName == "From Encoding" ? probe.convertFromMenu()
+                                                                              : probe.convertToMenu());
+    opened(first);
+    const int expected = availableCodecNames().size() + 1
+        - (availableCodecNames().contains("System") ? 1 : 0);
+    for (QMenu *menu : menus) {
+        QCOMPARE(menu->actions().size(), expected);
+        QCOMPARE(markedPositions(menu), QList<int>{1});
+    }
+    // A second opening adds nothing.
+    opened(first);
+    QCOMPARE(first->actions().size(), expected);
+}
+
+// The read and write slots work before any menu was opened, and the first
+// opening shows the mark where the choice put it.
+void TestCodecMenus::choiceBeforeFirstOpening()
+{
+    MainWindowProbe probe(*window);
+    probe.setReadCodec("ISO-8859-2");
+    probe.setWriteCodec("KOI8-R");
+    QCOMPARE(probe.readCodec(), QByteArray("ISO-8859-2"));
+    QCOMPARE(probe.writeCodec(), QByteArray("KOI8-R"));
+
+    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
+    QMenu *to = opened(probe.convertToMenu());
+    QCOMPARE(markedPositions(read), QList<int>{positionOf(read, QStringLiteral("ISO-8859-2"))});
+    QCOMPARE(markedPositions(probe.convertFromMenu()), markedPositions(read));
+    QCOMPARE(markedPositions(to), QList<int>{positionOf(to, QStringLiteral("KOI8-R"))});
+
+    // A name no entry carries still clears the marks and keeps the codec.
+    MainWindow fresh;
+    MainWindowProbe freshProbe(fresh);
+    freshProbe.setWriteCodec("no-such-codec");
+    QCOMPARE(freshProbe.writeCodec(), freshProbe.localeCodec());
+    QVERIFY(markedPositions(opened(freshProbe.convertToMenu())).isEmpty());
+}
+
+void TestCodecMenus::everyEntryOfBothPairs_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::newRow("read pair") << false;
+    QTest::newRow("write pair") << true;
+}
+
+// Every entry of both menus of a pair, the last one included, sets the codec
+// its data names and moves the mark in both menus to its position.
+void TestCodecMenus::everyEntryOfBothPairs()
+{
+    QFETCH(bool, write);
+    MainWindowProbe probe(*window);
+    QMenu *menu = opened(probe.menu(write ? "menuWrite_File_Encoding" : "menuRead_File_Encoding"));
+    QMenu *twin = write ? probe.convertToMenu() : probe.convertFromMenu();
+    QMenu *other = write ? probe.menu("menuRead_File_Encoding") : probe.menu("menuWrite_File_Encoding");
+    const QString defaultText = QString::fromLatin1(probe.localeCodec()) + " (default)";
+    const int count = menu->actions().size();
+    QCOMPARE(twin->actions().size(), count);
+
+    for (QMenu *chosen : {menu, twin}) {
+        for (int i = count - 1; i >= 0; --i) {
+            QAction *entry = chosen->actions().at(i);
+            const QByteArray before = write ? probe.writeCodec() : probe.readCodec();
+            entry->trigger();
+            const QByteArray codec = write ? probe.writeCodec() : probe.readCodec();
+            const QByteArray expected = entry->text() == defaultText ? probe.localeCodec()
+                                                                     : entry->data().toByteArray();
+            QCOMPARE(codec, expected);
+            if (codec != before) {
+                QCOMPARE(markedPositions(menu), QList<int>{i});
+                QCOMPARE(markedPositions(twin), QList<int>{i});
+            }
+            QCOMPARE(markedPositions(other), QList<int>{1});
+        }
+    }
 }
 
 TESSORA_TEST(TestCodecMenus)

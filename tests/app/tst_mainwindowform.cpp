@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 // The form as the user meets it: actions, menus, their order, the tool bar
@@ -115,9 +116,10 @@ void TestMainWindowForm::menuContents_data()
                        "actionPaste", "actionDelete", "sep", "actionReplace", "actionFind_Next",
                        "actionHighlight", "sep", "actionGo_To_Line", "sep", "actionSelect_All",
                        "actionDate_Time", "menuInsert_Character"};
+    // The HTML entity menu comes from the constructor.
     QTest::newRow("Insert Character") << "menuInsert_Character"
-        << QStringList{"actionInsert_Unicode", "actionCurrent_Font", "menuGeneral",
-                       "menuSymbols", "menuMath", "menuMiscellaneous"};
+        << QStringList{"actionInsert_Unicode", "menuInsert_HTML_Entity", "actionCurrent_Font",
+                       "menuGeneral", "menuSymbols", "menuMath", "menuMiscellaneous"};
     QTest::newRow("General") << "menuGeneral"
         << QStringList{"actionGeneral_Punctuation_2", "actionSuperscripts_and_Subscripts_2",
                        "actionNumber_Forms_2", "actionEnclosed_Alphanumerics_2",
@@ -176,6 +178,12 @@ void TestMainWindowForm::toolBarContents()
     MainWindowProbe probe(window);
     QVERIFY(!probe.action("action_blank_2")->isEnabled());
     QVERIFY(probe.action("action_blank_2")->text().isEmpty());
+
+    // Insert Character has no command of its own: a click opens its menu.
+    auto *insertCharacter = qobject_cast<QToolButton *>(
+        toolBar->widgetForAction(probe.menu("menuInsert_Character")->menuAction()));
+    QVERIFY(insertCharacter);
+    QCOMPARE(insertCharacter->popupMode(), QToolButton::InstantPopup);
 }
 
 void TestMainWindowForm::mnemonicDisplay()

@@ -137,6 +137,7 @@ void TestSaveCommands::typeText(const QString &text) const
 void TestSaveCommands::chooseInMenu(const char *menuName, const QString &entry) const
 {
     QMenu *menu = MainWindowProbe(*window).menu(menuName);
+    emit menu->aboutToShow();
     for (QAction *action : menu->actions()) {
         if (action->text() == entry) {
             action->trigger();
@@ -395,6 +396,7 @@ void TestSaveCommands::newDocumentAsksForEncoding()
 // few entries stand for it.
 void TestSaveCommands::toEncodingPopsUpOnWindow()
 {
+    emit window->convertToMenu->aboutToShow();
     const QList<QAction *> entries = window->convertToMenu->actions();
     for (int i = 3; i < entries.size(); ++i)
         window->convertToMenu->removeAction(entries.at(i));

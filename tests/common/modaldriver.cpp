@@ -11,6 +11,8 @@
 
 namespace {
 
+int driversAlive = 0;
+
 QString withoutMnemonic(QString text)
 {
     return text.remove(QLatin1Char('&'));
@@ -25,9 +27,18 @@ ModalDriver::ModalDriver(QObject *parent)
     m_timer->setInterval(20);
     connect(m_timer, &QTimer::timeout, this, &ModalDriver::poll);
     m_timer->start();
+    ++driversAlive;
 }
 
-ModalDriver::~ModalDriver() = default;
+ModalDriver::~ModalDriver()
+{
+    --driversAlive;
+}
+
+int ModalDriver::liveDrivers()
+{
+    return driversAlive;
+}
 
 void ModalDriver::clickButton(const QString &button)
 {

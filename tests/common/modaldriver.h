@@ -45,6 +45,11 @@ public:
     // Text of every QMessageBox / QLabel in each window seen, in order.
     QStringList seenTexts() const { return m_seenTexts; }
 
+    // Drivers alive right now. Outside them, any modal window or pop-up is
+    // a test waiting on a loop nobody will end; the test runner's guard
+    // closes it and fails the test.
+    static int liveDrivers();
+
     // Finds a button in `window` by object name or by text without '&'.
     static bool clickButtonIn(QWidget *window, const QString &button);
     // Every label and message-box text in `window`, joined with newlines.

@@ -80,6 +80,8 @@ void TestCssValues::declarations_data()
     row("color transparent", "color: transparent",
         "The property color value transparent is not supported by this Rich Text Format", nothing);
     row("opacity", "opacity: 0.5", ok, {"opacity=number:0.5"});
+    row("opacity zero", "opacity: 0", ok, {"opacity=number:0"});
+    row("opacity one", "opacity: 1", ok, {"opacity=number:1"});
     row("opacity above one", "opacity: 1.5", "The opacity property value must be between 0 and 1", nothing);
     row("opacity nan", "opacity: nan", "The opacity property value must be between 0 and 1", nothing);
     row("opacity inf", "opacity: inf", "The opacity property value must be between 0 and 1", nothing);
@@ -125,9 +127,10 @@ void TestCssValues::declarations_data()
         {"border-bottom-color=color:#ff0000", "border-bottom-width=text:2pt", "border-left-color=color:#ff0000",
          "border-left-width=text:2pt", "border-right-color=color:#ff0000", "border-right-width=text:2pt",
          "border-top-color=color:#ff0000", "border-top-width=text:2pt"});
-    row("border two blanks", "border: 1px  solid", "The border property value 1px  solid is invalid",
-        {"border-bottom-width=text:1px", "border-left-width=text:1px", "border-right-width=text:1px",
-         "border-top-width=text:1px"});
+    row("border two blanks", "border: 1px  solid", ok,
+        {"border-bottom-style=text:solid", "border-bottom-width=text:1px", "border-left-style=text:solid",
+         "border-left-width=text:1px", "border-right-style=text:solid", "border-right-width=text:1px",
+         "border-top-style=text:solid", "border-top-width=text:1px"});
     row("border-right no unit", "border-right: 2", "The property border-right has invalid values of 2", nothing);
     row("border-top-color none", "border-top-color: none",
         "The property border-top-color has invalid values of none", nothing);
@@ -249,6 +252,7 @@ void TestCssValues::declarations_data()
         "The property border-spacing has an invalid value of infpx", nothing);
     row("border-spacing empty", "border-spacing:", "The border-spacing property has no value", nothing);
     row("counter-reset", "counter-reset: 3", ok, {"counter-reset=text:3"});
+    row("counter-reset zero", "counter-reset: 0", ok, {"counter-reset=text:0"});
     row("counter-reset negative", "counter-reset: -1",
         "The property counter-reset has an invalid value of -1", nothing);
     row("list-style", "list-style: square inside", ok,
@@ -259,6 +263,37 @@ void TestCssValues::declarations_data()
     row("list-style empty", "list-style:", "The list-style property has no value", nothing);
     row("list-style-image url", "list-style-image: url(img.png)",
         "The property list-style-image has an invalid value of url(img.png)", nothing);
+
+    // The pattern rows' placeholders are never values.
+    row("padding placeholder", "padding: <length>pt",
+        "The property padding has invalid values of <length>pt", nothing);
+    row("padding-top placeholder", "padding-top: <length>px",
+        "The property padding-top has an invalid value of <length>px", nothing);
+    row("margin-left placeholder", "margin-left: <length>%",
+        "The property margin-left has an invalid value of <length>%", nothing);
+    row("margin placeholder", "margin: 1px <length>px",
+        "The property margin has invalid values of 1px <length>px", nothing);
+    row("text-indent placeholder", "text-indent: <length>pt",
+        "The property text-indent has an invalid value of <length>pt", nothing);
+    row("margin auto", "margin-top: auto", ok, {"margin-top=text:auto"});
+
+    // A wrapped or tabbed shorthand reads as if written on one line.
+    row("border wrapped", "border: 1px\n solid red", ok,
+        {"border-bottom-color=color:#ff0000", "border-bottom-style=text:solid", "border-bottom-width=text:1px",
+         "border-left-color=color:#ff0000", "border-left-style=text:solid", "border-left-width=text:1px",
+         "border-right-color=color:#ff0000", "border-right-style=text:solid", "border-right-width=text:1px",
+         "border-top-color=color:#ff0000", "border-top-style=text:solid", "border-top-width=text:1px"});
+    row("border-left tabbed", "border-left: 3px\tdouble  #FF0000", ok,
+        {"border-left-color=color:#ff0000", "border-left-style=text:double", "border-left-width=text:3px"});
+    row("background wrapped", "background: #ffffff\r\n  url(a.png)\tno-repeat", ok,
+        {"background-color=color:#ffffff", "background-image=url:a.png", "background-repeat=text:no-repeat"});
+    row("font tabbed", "font: bold\t12px arial", ok,
+        {"font-family=families:arial", "font-size=text:12px", "font-weight=text:bold"});
+    row("font wrapped", "font: italic\n  bold 10pt\n serif", ok,
+        {"font-family=families:serif", "font-size=text:10pt", "font-style=text:italic",
+         "font-weight=text:bold"});
+    row("list-style wrapped", "list-style: square\n inside", ok,
+        {"list-style-position=text:inside", "list-style-type=text:square"});
     row("page-break-after", "page-break-after: page",
         "The property page-break-after has an invalid value of page", nothing);
 }

@@ -1,6 +1,8 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QPaintEngine>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -18,6 +20,11 @@ private slots:
     void oneSignalPerUndoCommand_data();
     void oneSignalPerUndoCommand();
     void fontChangeReachesMargin();
+    void stripFollowsMarginWithoutResize();
+    void paintedNumbers_data();
+    void paintedNumbers();
+    void loadTextSettlesMarginFirst_data();
+    void loadTextSettlesMarginFirst();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -204,6 +211,200 @@ void TestEditor::fontChangeReachesMargin()
     big.setPointSize(30);
     edit.setFont(big);
     QTRY_COMPARE(leftMargin(edit), 2 * digitWidth(edit) + 3);
+}
+
+// The margin strip is the first plain QWidget child at the contents' left.
+static QWidget *marginStrip(QarnBasicTextEdit &edit)
+{
+    for (QWidget *child : edit.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qstrcmp(child->metaObject()->className(), "QWidget") == 0
+            && child->geometry().left() == edit.contentsRect().left())
+            return child;
+    }
+    return nullptr;
+}
+
+// More lines without a resize (a paste, an open) widen the margin; the strip
+// that paints the numbers must widen with it or the numbers are clipped.
+void TestEditor::stripFollowsMarginWithoutResize()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(300, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QWidget *strip = marginStrip(edit);
+    QVERIFY(strip);
+    const int w = digitWidth(edit);
+    QCOMPARE(strip->width(), 2 * w + 3);
+
+    // Ten lines fit without a scroll bar, so nothing else resizes anything.
+    edit.insertPlainText(QString(9, QLatin1Char('\n')));
+    QCOMPARE(edit.blockCount(), 10);
+    QVERIFY(!edit.verticalScrollBar()->isVisible());
+    QCOMPARE(strip->width(), 3 * w + 3);
+    QCOMPARE(strip->width(), leftMargin(edit));
+    QCOMPARE(strip->height(), edit.contentsRect().height());
+
+    edit.clear();
+    QCOMPARE(strip->width(), 2 * w + 3);
+}
+
+void TestEditor::loadTextSettlesMarginFirst_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("one line") << 1 << false;
+    QTest::newRow("a screenful and more") << 5000 << true;
+}
+
+// Counts the viewport's resizes once the document holds the new text: each
+// one lays every line out again.
+class ResizeCounter : public QObject
+{
+public:
+    bool armed = false;
+    int resizes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Resize)
+            ++resizes;
+        return false;
+    }
+};
+
+// loadText lays the text out once: the margin already has its new width and
+// the scroll bar is already there when the text goes in, so the viewport is
+// not resized afterwards.
+void TestEditor::loadTextSettlesMarginFirst()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, scrollBar);
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    text.chop(1);
+
+    ResizeCounter counter;
+    edit.viewport()->installEventFilter(&counter);
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit,
+                     [&](int, int, int added) { counter.armed = counter.armed || added > 0; });
+    edit.loadText(text);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(edit.toPlainText(), text);
+    QCOMPARE(edit.blockCount(), lines);
+    QCOMPARE(leftMargin(edit), edit.lineReferenceAreaWidth());
+    QCOMPARE(counter.resizes, 0);
+    QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
+    QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// Records the texts a widget paints and where, so the test reads the line
+// numbers themselves rather than counting dark pixels.
+class TextRecordingEngine : public QPaintEngine
+{
+public:
+    struct Drawn
+    {
+        QString text;
+        qreal y;
+    };
+    QVector<Drawn> drawn;
+
+    TextRecordingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        drawn.append({item.text(), painter()->transform().map(p).y()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class TextRecordingDevice : public QPaintDevice
+{
+public:
+    explicit TextRecordingDevice(const QSize &size)
+        : size(size)
+    {
+    }
+    TextRecordingEngine engine;
+
+    QPaintEngine *paintEngine() const override { return const_cast<TextRecordingEngine *>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size.width();
+        case PdmHeight: return size.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize size;
+};
+
+void TestEditor::paintedNumbers_data()
+{
+    QTest::addColumn<int>("firstVisibleLine");
+    QTest::newRow("top") << 0;
+    QTest::newRow("scrolled to line 500") << 499;
+    QTest::newRow("scrolled to the end") << -1;
+}
+
+// The margin paints "n:" for each visible line, n counting from 1 at the
+// document's first line whatever the scroll position, top to bottom.
+void TestEditor::paintedNumbers()
+{
+    QFETCH(int, firstVisibleLine);
+    QarnBasicTextEdit edit;
+    edit.resize(300, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("line %1").arg(i + 1);
+    edit.setPlainText(lines.join(QLatin1Char('\n')));
+    QScrollBar *bar = edit.verticalScrollBar();
+    bar->setValue(firstVisibleLine < 0 ? bar->maximum() : firstVisibleLine);
+    QCoreApplication::processEvents();
+
+    QWidget *strip = marginStrip(edit);
+    QVERIFY(strip);
+    TextRecordingDevice device(strip->size());
+    strip->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    const int first = edit.cursorForPosition(QPoint(1, 1)).blockNumber() + 1;
+    if (firstVisibleLine >= 0)
+        QCOMPARE(first, firstVisibleLine + 1);
+    const QVector<TextRecordingEngine::Drawn> drawn = device.engine.drawn;
+    QVERIFY(drawn.size() >= 2);
+    for (int i = 0; i < drawn.size(); ++i) {
+        QCOMPARE(drawn.at(i).text, QString::number(first + i) + QLatin1Char(':'));
+        if (i > 0)
+            QVERIFY(drawn.at(i).y > drawn.at(i - 1).y);
+    }
+    if (firstVisibleLine < 0)
+        QCOMPARE(drawn.last().text, QStringLiteral("1000:"));
 }
 
 TESSORA_TEST(TestEditor)

@@ -18,6 +18,8 @@ private slots:
     void listMarkerValue();
     void stepping_data();
     void stepping();
+    void boundedLength_data();
+    void boundedLength();
 };
 
 void TestListMarkers::listMarker_data()
@@ -47,8 +49,10 @@ void TestListMarkers::listMarker_data()
     QTest::newRow("lower-roman 28") << "lower-roman" << 28 << "xxviii";
     QTest::newRow("lower-roman 4") << "lower-roman" << 4 << "iv";
     QTest::newRow("upper-roman 4") << "upper-roman" << 4 << "IV";
-    QTest::newRow("upper-roman 4000") << "upper-roman" << 4000 << "MMMM";
-    QTest::newRow("lower-roman 4001") << "lower-roman" << 4001 << "mmmmi";
+    QTest::newRow("upper-roman 3999") << "upper-roman" << 3999 << "MMMCMXCIX";
+    QTest::newRow("upper-roman 4000") << "upper-roman" << 4000 << "4000";
+    QTest::newRow("lower-roman 4001") << "lower-roman" << 4001 << "4001";
+    QTest::newRow("upper-roman INT_MAX") << "upper-roman" << INT_MAX << "2147483647";
     QTest::newRow("upper-roman 0") << "upper-roman" << 0 << "";
     QTest::newRow("lower-roman -1") << "lower-roman" << -1 << "";
 }
@@ -106,6 +110,8 @@ void TestListMarkers::listMarkerValue_data()
     QTest::newRow("upper-roman iv") << "upper-roman" << "iv" << 4;
     QTest::newRow("upper-roman IV") << "upper-roman" << "IV" << 4;
     QTest::newRow("upper-roman MMMM") << "upper-roman" << "MMMM" << 4000;
+    QTest::newRow("upper-roman 4000") << "upper-roman" << "4000" << 4000;
+    QTest::newRow("lower-roman 4001") << "lower-roman" << "4001" << 4001;
     QTest::newRow("lower-roman empty") << "lower-roman" << "" << -1;
     QTest::newRow("upper-roman empty") << "upper-roman" << "" << -1;
 }
@@ -126,6 +132,38 @@ void TestListMarkers::stepping_data()
         QTest::newRow(type) << QString::fromLatin1(type) << 20000;
     for (const char *type : {"lower-roman", "upper-roman"})
         QTest::newRow(type) << QString::fromLatin1(type) << 5000;
+}
+
+void TestListMarkers::boundedLength_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("longest");
+    QTest::newRow("decimal") << "decimal" << 11;
+    QTest::newRow("lower-alpha") << "lower-alpha" << 7;
+    QTest::newRow("upper-latin") << "upper-latin" << 7;
+    QTest::newRow("lower-roman") << "lower-roman" << 15;
+    QTest::newRow("upper-roman") << "upper-roman" << 15;
+}
+
+// A page chooses its own start and item values: no number of the int range
+// may give a marker longer than the type's longest, and stepping on from the
+// largest values keeps working.
+void TestListMarkers::boundedLength()
+{
+    QFETCH(QString, type);
+    QFETCH(int, longest);
+    int seen = 0;
+    for (int n = -5000; n <= 5000; ++n)
+        seen = qMax(seen, TessoraRTFUtils::listMarker(n, type).size());
+    for (qint64 n = 1; n <= INT_MAX; n = n * 7 + 3) {
+        seen = qMax(seen, TessoraRTFUtils::listMarker(int(n), type).size());
+        seen = qMax(seen, TessoraRTFUtils::listMarker(int(-n), type).size());
+    }
+    for (int n : {INT_MAX, INT_MAX - 1, INT_MIN, INT_MIN + 1})
+        seen = qMax(seen, TessoraRTFUtils::listMarker(n, type).size());
+    QVERIFY2(seen <= longest, qPrintable(QString::number(seen)));
+    const QString last = TessoraRTFUtils::listMarker(INT_MAX - 1, type);
+    QCOMPARE(TessoraRTFUtils::listMarkerValue(last, type), INT_MAX - 1);
 }
 
 // The help renderer numbers each item by reading the previous marker back

@@ -35,9 +35,10 @@ void TestRomanNumerals::toRoman_data()
     QTest::newRow("1994") << 1994 << "MCMXCIV";
     QTest::newRow("3888") << 3888 << "MMMDCCCLXXXVIII";
     QTest::newRow("3999") << 3999 << "MMMCMXCIX";
-    QTest::newRow("4000") << 4000 << "MMMM";
-    QTest::newRow("4999") << 4999 << "MMMMCMXCIX";
-    QTest::newRow("12345") << 12345 << "MMMMMMMMMMMMCCCXLV";
+    QTest::newRow("4000") << 4000 << "4000";
+    QTest::newRow("4001") << 4001 << "4001";
+    QTest::newRow("12345") << 12345 << "12345";
+    QTest::newRow("INT_MAX") << INT_MAX << "2147483647";
     QTest::newRow("0") << 0 << "";
     QTest::newRow("-1") << -1 << "";
     QTest::newRow("INT_MIN") << INT_MIN << "";
@@ -50,13 +51,16 @@ void TestRomanNumerals::toRoman()
     QCOMPARE(TessoraRTFUtils::toRoman(number), numeral);
 }
 
+// No number makes a long marker: the longest numeral is 3888's.
 void TestRomanNumerals::toRomanLargest()
 {
-    const QString numeral = TessoraRTFUtils::toRoman(INT_MAX);
-    QCOMPARE(numeral.size(), INT_MAX / 1000 + 7);
-    QVERIFY(numeral.endsWith(QLatin1String("MDCXLVII")));
-    QCOMPARE(numeral.count(QLatin1Char('M')), INT_MAX / 1000);
-    QCOMPARE(TessoraRTFUtils::fromRoman(numeral), INT_MAX);
+    int longest = 0;
+    for (int n = 1; n <= TessoraRTFUtils::largestRoman; ++n)
+        longest = qMax(longest, TessoraRTFUtils::toRoman(n).size());
+    QCOMPARE(longest, 15);
+    for (qint64 n = TessoraRTFUtils::largestRoman + 1; n <= INT_MAX; n = n * 3 + 1)
+        QVERIFY(TessoraRTFUtils::toRoman(int(n)).size() <= 10);
+    QCOMPARE(TessoraRTFUtils::toRoman(INT_MAX).size(), 10);
 }
 
 void TestRomanNumerals::fromRoman_data()
@@ -77,6 +81,11 @@ void TestRomanNumerals::fromRoman_data()
     QTest::newRow("IIV") << "IIV" << 5;
     QTest::newRow("IVI") << "IVI" << 5;
     QTest::newRow("MMMM") << "MMMM" << 4000;
+    QTest::newRow("digits 4000") << "4000" << 4000;
+    QTest::newRow("digits INT_MAX") << "2147483647" << INT_MAX;
+    QTest::newRow("digits past int") << "2147483648" << INT_MAX;
+    QTest::newRow("digits far past int") << QString(40, QLatin1Char('9')) << INT_MAX;
+    QTest::newRow("digits with letter") << "40X" << 10;
     QTest::newRow("Q") << "Q" << 0;
     QTest::newRow("ABC") << "ABC" << 100;
     QTest::newRow("IV.") << "IV." << 4;
@@ -102,7 +111,7 @@ void TestRomanNumerals::roundTrip_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::newRow("1 to 3999") << 1 << 3999;
-    QTest::newRow("4000 to 20000") << 4000 << 20000;
+    QTest::newRow("3990 to 20000") << 3990 << 20000;
     QTest::newRow("near INT_MAX") << INT_MAX - 4 << INT_MAX;
 }
 

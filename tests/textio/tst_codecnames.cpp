@@ -28,9 +28,16 @@ void TestCodecNames::eachCodecOnceUnderItsOwnName()
         codecs.insert(codec);
     }
     QCOMPARE(QSet<QByteArray>(names.cbegin(), names.cend()).size(), names.size());
-    // Every codec Qt knows is offered.
+    // Every codec Qt knows is offered, also those it knows by name only.
     for (int mib : QTextCodec::availableMibs())
         QVERIFY(names.contains(QTextCodec::codecForMib(mib)->name()));
+    for (const QByteArray &alias : QTextCodec::availableCodecs())
+        QVERIFY2(names.contains(QTextCodec::codecForName(alias)->name()), alias.constData());
+    for (const char *macName : {"x-mac-centraleurroman", "x-mac-cyrillic", "x-mac-greek",
+                                "x-mac-turkish"}) {
+        if (QTextCodec::codecForName(macName))
+            QVERIFY2(names.contains(QTextCodec::codecForName(macName)->name()), macName);
+    }
 }
 
 void TestCodecNames::byteWiseOrder()

@@ -1,0 +1,127 @@
+// Reads every entry of a help-sized ZIP archive (default 2,000 deflated
+// entries, 20 MB) with the help archive reader, and the same archive in the
+// same run with python's zipfile (open + read of every entry, timed inside
+// python) and with `unzip -p` to /dev/null (the whole command). Prints the
+// best of several runs and the reader's time as a multiple of each.
+//
+//   tessora-helparchive-bench [--entries N] [--size MB] [--runs N] [--archive FILE.zip]
+//
+// Without --archive the archive is written by python's zipfile, deflated at
+// its default level, from varied text.
+#include "tessoraunzip.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const char makeArchive[] = R"(
+import random, sys, zipfile
+path, entries, target = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+rng = random.Random(23)
+words = [bytes(rng.choice(b'abcdefghijklmnopqrstuvwxyz') for _ in range(rng.randint(2, 10)))
+         for _ in range(5000)]
+per_entry = target // entries
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as archive:
+    for i in range(entries):
+        text = b' '.join(rng.choice(words) for _ in range(per_entry * 254 // 1000))
+        archive.writestr('Contents/Chapter %d/Page %d/source.txt' % (i // 50, i), text)
+)";
+
+const char readArchive[] = R"(
+import sys, time, zipfile
+best = float('inf')
+for _ in range(int(sys.argv[2])):
+    start = time.perf_counter()
+    with zipfile.ZipFile(sys.argv[1]) as archive:
+        total = sum(len(archive.read(name)) for name in archive.namelist())
+    best = min(best, time.perf_counter() - start)
+print(best * 1000, total)
+)";
+
+QString runOrDie(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(program == QLatin1String("unzip") ? QStringLiteral("/dev/null")
+                                                                    : QString());
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        qFatal("%s failed", qPrintable(program));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The reader lets the event loop run on every entry, as in the program.
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto option = [&](const char *name, const QString &fallback) {
+        const int at = args.indexOf(QLatin1String(name));
+        return at >= 0 ? args.value(at + 1) : fallback;
+    };
+    const int entries = option("--entries", QStringLiteral("2000")).toInt();
+    const int sizeMb = option("--size", QStringLiteral("20")).toInt();
+    const int runs = option("--runs", QStringLiteral("5")).toInt();
+    if (entries <= 0 || sizeMb <= 0 || runs <= 0)
+        qFatal("usage: tessora-helparchive-bench [--entries N] [--size MB] [--runs N] [--archive FILE.zip]");
+
+    QTemporaryDir dir;
+    QString archive = option("--archive", QString());
+    if (archive.isEmpty()) {
+        archive = dir.filePath(QStringLiteral("help.zip"));
+        runOrDie(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(makeArchive),
+                                             archive, QString::number(entries),
+                                             QString::number(qint64(sizeMb) * 1000 * 1000)});
+    }
+
+    QTextStream out(stdout);
+    double reader = std::numeric_limits<double>::infinity();
+    qint64 total = 0;
+    int count = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        TessoraUnZip zip;
+        if (zip.open(archive) != 0)
+            qFatal("cannot open %s", qPrintable(archive));
+        total = 0;
+        const QStringList names = zip.fileNames();
+        for (const QString &name : names)
+            total += zip.fileData(name).size();
+        count = names.size();
+        reader = std::min(reader, timer.nsecsElapsed() / 1e6);
+    }
+
+    const QStringList python = runOrDie(QStringLiteral("python3"),
+                                        {QStringLiteral("-c"), QString::fromLatin1(readArchive),
+                                         archive, QString::number(runs)})
+                                   .split(QLatin1Char(' '));
+    const double zipfile = python.value(0).toDouble();
+    if (python.value(1).trimmed().toLongLong() != total)
+        qFatal("python read %s bytes, the reader %lld", qPrintable(python.value(1)), total);
+
+    double unzip = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        runOrDie(QStringLiteral("unzip"), {QStringLiteral("-p"), archive});
+        unzip = std::min(unzip, timer.nsecsElapsed() / 1e6);
+    }
+
+    out << "Archive " << QFileInfo(archive).size() / 1e6 << " MB, " << count << " entries, "
+        << total / 1e6 << " MB of data; best of " << runs << " runs\n";
+    out << "  TessoraUnZip        " << reader << " ms\n";
+    out << "  python zipfile      " << zipfile << " ms   reader/zipfile " << reader / zipfile << "\n";
+    out << "  unzip -p >/dev/null " << unzip << " ms   reader/unzip   " << reader / unzip << "\n";
+    out << "Target: both ratios at most 1.5\n";
+    return 0;
+}

@@ -1,0 +1,223 @@
+// Measures the help viewer's styling of one large page: matching every
+// element against a 500-rule style sheet (the plain form and the six
+// pseudo-class forms, as the page walk calls them) and applying the matched
+// declarations through the frame, block and character appliers. The page
+// has 5,000 elements; its frames, blocks and records are built directly,
+// the way the page walk builds them, and that building is timed apart. The
+// budget for matching and applying is 100 ms; the figures are those of the
+// fastest of several runs.
+//
+//   tessora-helpviewer-bench [--rules N] [--elements N] [--runs N]
+#include "csstables.h"
+#include "helpviewertestaccess.h"
+#include "tessorastylesheetparse.h"
+
+#include <QApplication>
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QTextFrame>
+
+#include <cstdio>
+
+namespace {
+
+const QStringList tags = {QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("span"),
+                          QStringLiteral("li"), QStringLiteral("ul"), QStringLiteral("a"),
+                          QStringLiteral("b"), QStringLiteral("h2"), QStringLiteral("code"),
+                          QStringLiteral("em")};
+
+// Selector shapes the page sheets use, with declarations of every family.
+QString styleSheet(int rules)
+{
+    const QStringList declarations = {
+        QStringLiteral("color: #336699; font-weight: bold"),
+        QStringLiteral("margin-top: 6pt; margin-bottom: 4px; text-align: justify"),
+        QStringLiteral("padding: 3px 4px; border: 1px solid #cccccc; background-color: #f8f8f8"),
+        QStringLiteral("font-family: 'DejaVu Sans', Arial; font-size: larger; line-height: 150%"),
+        QStringLiteral("text-decoration: underline; letter-spacing: 110%; word-spacing: 2pt"),
+        QStringLiteral("text-indent: 9pt; font-style: italic; width: 80%"),
+    };
+    QString sheet;
+    for (int i = 0; i < rules; ++i) {
+        const QString tag = tags.at(i % tags.size());
+        const int n = i % 50;
+        QString selector;
+        switch (i % 8) {
+        case 0: selector = tag; break;
+        case 1: selector = QStringLiteral(".c%1").arg(n); break;
+        case 2: selector = QStringLiteral("#e%1").arg(i * 7); break;
+        case 3: selector = QStringLiteral("%1.c%2").arg(tag).arg(n); break;
+        case 4: selector = QStringLiteral("div %1").arg(tag); break;
+        case 5: selector = QStringLiteral("div > %1").arg(tag); break;
+        case 6: selector = QStringLiteral("%1:hover").arg(tag); break;
+        default: selector = QStringLiteral("ul li.c%1").arg(n); break;
+        }
+        sheet += selector + QStringLiteral(" { ") + declarations.at(i % declarations.size())
+                 + QStringLiteral(" }\n");
+    }
+    return sheet;
+}
+
+// Sections of a div with a heading, paragraphs with inline elements and a
+// list; ids and classes as a help page has them.
+QString page(int elements)
+{
+    QString body;
+    int count = 1;
+    int section = 0;
+    while (count < elements) {
+        body += QStringLiteral("<div class=\"c%1 section\" id=\"e%2\"><h2>Section %1</h2>")
+                    .arg(section % 50).arg(count);
+        count += 2;
+        for (int p = 0; p < 4 && count < elements; ++p) {
+            body += QStringLiteral("<p class=\"c%1\" id=\"e%2\">Text <b>bold</b> and "
+                                   "<a href=\"#x\" class=\"c%3\">a link</a> with <code>code</code>.</p>")
+                        .arg((section + p) % 50).arg(count).arg(p);
+            count += 4;
+        }
+        body += QStringLiteral("<ul>");
+        ++count;
+        for (int li = 0; li < 3 && count < elements; ++li) {
+            body += QStringLiteral("<li class=\"c%1\">Item <em>%2</em></li>").arg(li).arg(count);
+            count += 2;
+        }
+        body += QStringLiteral("</ul></div>");
+        ++section;
+    }
+    return QStringLiteral("<body>") + body + QStringLiteral("</body>");
+}
+
+QHash<QString, QString> attributesOf(const QDomElement &element)
+{
+    QHash<QString, QString> attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes.insert(map.item(i).nodeName().toLower(), map.item(i).nodeValue());
+    return attributes;
+}
+
+// Time spent in each step over a pass.
+struct Split
+{
+    qint64 match = 0;
+    qint64 apply = 0;
+    qint64 build = 0;
+};
+Split split;
+
+// Styles one element and, depth first, its children; returns the number of
+// elements styled.
+int styleElement(TessoraHelpViewer &viewer, HelpViewerTestAccess &access,
+                 const QDomElement &element, const QList<CssRule> &rules)
+{
+    QElapsedTimer step;
+    step.start();
+    const QHash<QString, QString> attributes = attributesOf(element);
+    const QString tag = element.nodeName().toLower();
+
+    TessoraRTFTagData record;
+    record.tagName = tag;
+    record.attributes = attributes;
+    record.styleSheetDeclarations = viewer.matchStyleRules(element, rules, attributes);
+    record.declarations = record.styleSheetDeclarations;
+    for (const QString &pseudoClass : CssTables::supportedPseudoClasses())
+        viewer.matchStyleRules(element, pseudoClass, rules, attributes);
+
+    split.match += step.nsecsElapsed();
+    step.restart();
+    QTextFrame *frame = access.frameStack().constLast();
+    record.frameFormat = viewer.applyFrameStyle(frame, record.declarations, attributes, tag);
+    record.blockFormat = viewer.applyBlockStyle(frame, record.declarations, attributes, tag);
+    record.charFormat = viewer.applyCharStyle(frame, record.declarations, attributes, tag);
+    split.apply += step.nsecsElapsed();
+    step.restart();
+
+    // Give the records somewhere to live, as the walk does: a frame for
+    // each div, a block for each paragraph-like element.
+    QTextCursor &cursor = access.buildCursor();
+    QTextFrame *opened = nullptr;
+    if (tag == QLatin1String("div")) {
+        QTextFrameFormat format = record.frameFormat;
+        const int key = viewer.newFrameDataKey(format);
+        access.frameElementData().insert(key, record);
+        opened = cursor.insertFrame(format);
+        access.frameStack().append(opened);
+    } else if (tag == QLatin1String("p") || tag == QLatin1String("h2")
+               || tag == QLatin1String("li")) {
+        QTextBlockFormat format = record.blockFormat;
+        const int key = viewer.newBlockDataKey(format);
+        access.blockElementData().insert(key, record);
+        cursor.insertBlock(format, record.charFormat);
+        cursor.insertText(element.text().left(20));
+    }
+    split.build += step.nsecsElapsed();
+
+    int styled = 1;
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        styled += styleElement(viewer, access, child, rules);
+
+    if (opened) {
+        access.frameStack().removeLast();
+        cursor = opened->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextCharacter);
+    }
+    return styled;
+}
+
+int styleElements(TessoraHelpViewer &viewer, const QDomElement &root, const QList<CssRule> &rules)
+{
+    HelpViewerTestAccess access(viewer);
+    access.beginPage();
+    return styleElement(viewer, access, root, rules);
+}
+
+int argument(const QStringList &arguments, const QString &name, int fallback)
+{
+    const int at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const int ruleCount = argument(arguments, QStringLiteral("--rules"), 500);
+    const int elementCount = argument(arguments, QStringLiteral("--elements"), 5000);
+    const int runs = argument(arguments, QStringLiteral("--runs"), 5);
+
+    TessoraStyleSheetParse parser(styleSheet(ruleCount));
+    if (!parser.valid) {
+        std::fprintf(stderr, "style sheet refused: %s\n", qPrintable(parser.errorMessage));
+        return 1;
+    }
+    QDomDocument document;
+    if (!document.setContent(page(elementCount))) {
+        std::fprintf(stderr, "page is not well-formed\n");
+        return 1;
+    }
+
+    qint64 best = -1;
+    Split bestSplit;
+    int styled = 0;
+    for (int run = 0; run < runs; ++run) {
+        TessoraHelpViewer viewer;
+        split = Split();
+        styled = styleElements(viewer, document.documentElement(), parser.rules);
+        const qint64 elapsed = split.match + split.apply;
+        if (best < 0 || elapsed < best) {
+            best = elapsed;
+            bestSplit = split;
+        }
+    }
+    const double styling = (bestSplit.match + bestSplit.apply) / 1e6;
+    std::printf("rules %d, elements %d (best of %d runs)\n", parser.rules.size(), styled, runs);
+    std::printf("  match and apply: %.1f ms = %.2f x the 100 ms budget "
+                "(matching %.1f ms, appliers %.1f ms)\n",
+                styling, styling / 100.0, bestSplit.match / 1e6, bestSplit.apply / 1e6);
+    std::printf("  building the frames and blocks around them (the page walk's part): %.1f ms\n",
+                bestSplit.build / 1e6);
+    return 0;
+}

@@ -1,0 +1,274 @@
+// Start-up of the editor against "the floor": a bare QPlainTextEdit program
+// that reads the same file (UTF-8, QFile::readAll, setPlainText) and shows
+// itself. Each run starts a fresh process of this program in one of the two
+// roles, interleaved, and times it from launch:
+//   visible: the first expose of a top-level window
+//   idle:    the event loop's last wait before 150 ms without any event
+// plus the process's peak resident memory at idle. Scenarios: no file, a
+// 50 MB English text, a 50 MB mixed-script UTF-8 text. Figures are medians.
+//
+// Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
+//
+//   tessora-start-bench [--size MB] [--runs N] [--dir FOLDER]
+#include "startup.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const roleVariable = "TESSORA_START_BENCH_ROLE";
+const char *const launchVariable = "TESSORA_START_BENCH_LAUNCH";
+
+qint64 monotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Watches the child's event loop from inside: reports the first expose and
+// the moment the loop went quiet, then quits.
+class StartProbe : public QObject
+{
+public:
+    explicit StartProbe(qint64 launch)
+        : launch(launch)
+    {
+        quiet.setSingleShot(true);
+        quiet.setInterval(150);
+        connect(&quiet, &QTimer::timeout, this, &StartProbe::report);
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &StartProbe::blocking);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *target, QEvent *event) override
+    {
+        if (visibleAt < 0 && event->type() == QEvent::Expose) {
+            auto *window = qobject_cast<QWindow *>(target);
+            if (window && window->isExposed() && window->type() == Qt::Window)
+                visibleAt = monotonicNs();
+        }
+        return false;
+    }
+
+private:
+    void blocking()
+    {
+        if (visibleAt < 0)
+            return;
+        lastWait = monotonicNs();
+        quiet.start();
+    }
+
+    void report()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("RESULT %lld %lld %ld\n", (long long)(visibleAt - launch),
+                    (long long)(lastWait - launch), usage.ru_maxrss);
+        std::fflush(stdout);
+        _exit(0);
+    }
+
+    qint64 launch;
+    qint64 visibleAt = -1;
+    qint64 lastWait = -1;
+    QTimer quiet;
+};
+
+int runFloor(QApplication &application)
+{
+    QPlainTextEdit edit;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        QFile file(arguments.at(1));
+        if (file.open(QIODevice::ReadOnly))
+            edit.setPlainText(QString::fromUtf8(file.readAll()));
+    }
+    edit.resize(800, 600);
+    edit.show();
+    return application.exec();
+}
+
+int runChild(int argc, char *argv[], const QByteArray &role)
+{
+    QApplication application(argc, argv);
+    StartProbe probe(qgetenv(launchVariable).toLongLong());
+    return role == "floor" ? runFloor(application) : runTextEditor(application);
+}
+
+struct Result
+{
+    double visibleMs = 0;
+    double idleMs = 0;
+    double peakMb = 0;
+};
+
+bool runOnce(const QString &role, const QString &file, const QString &home, Result &result)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(roleVariable), role);
+    // A fresh home each run: no stored settings, no dictionaries.
+    QDir(home).removeRecursively();
+    for (const char *folder : {"config", "data", "cache"})
+        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    const qint64 launch = monotonicNs();
+    environment.insert(QString::fromLatin1(launchVariable), QString::number(launch));
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(),
+                  file.isEmpty() ? QStringList() : QStringList{file});
+    if (!process.waitForFinished(120000))
+        return false;
+    const QList<QByteArray> fields =
+        process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (fields.size() != 4 || fields.at(0) != "RESULT")
+        return false;
+    result.visibleMs = fields.at(1).toDouble() / 1e6;
+    result.idleMs = fields.at(2).toDouble() / 1e6;
+    result.peakMb = fields.at(3).toDouble() / 1024.0;
+    return true;
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+QString writeText(const QString &path, const QString &paragraph, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray chunk = paragraph.toUtf8();
+    for (qint64 written = 0; written < bytes; written += chunk.size())
+        file.write(chunk);
+    return path;
+}
+
+QString englishParagraph()
+{
+    QString text;
+    QFile words(QStringLiteral("/usr/share/dict/words"));
+    if (words.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> list = words.readAll().split('\n');
+        int column = 0;
+        for (int i = 0; i < 4000 && i * 7 < list.size(); ++i) {
+            const QString word = QString::fromUtf8(list.at(i * 7));
+            text += word;
+            column += word.size() + 1;
+            text += column > 70 ? QStringLiteral("\n") : QStringLiteral(" ");
+            if (column > 70)
+                column = 0;
+        }
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank.\n");
+    return text + QLatin1Char('\n');
+}
+
+QString mixedParagraph()
+{
+    return QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u20AC 12, \u0421\u044A\u0435\u0448\u044C \u0436\u0435 "
+                          "\u03A7\u03B1\u03AF\u03C1\u03B5\u03C4\u03B5 \u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 "
+                          "\u4E2D\u6587 \u0645\u0631\u062D\u0628\u0627 \u0B87\u0BA8\u0BCD\u0BA4\u0BBF\u0BAF\u0BBE\n");
+}
+
+int runParent(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int sizeMb = 50;
+    int runs = 5;
+    QString folder;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--size"))
+            sizeMb = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--runs"))
+            runs = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--dir"))
+            folder = arguments.at(i + 1);
+    }
+    QTemporaryDir scratch(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/start-bench-XXXXXX")
+                                           : folder + QStringLiteral("/start-bench-XXXXXX"));
+    const qint64 bytes = qint64(sizeMb) * 1024 * 1024;
+    struct Scenario
+    {
+        QString label;
+        QString file;
+    };
+    const QList<Scenario> scenarios = {
+        {QStringLiteral("no file"), QString()},
+        {QStringLiteral("%1 MB English").arg(sizeMb),
+         writeText(scratch.filePath(QStringLiteral("english.txt")), englishParagraph(), bytes)},
+        {QStringLiteral("%1 MB mixed-script UTF-8").arg(sizeMb),
+         writeText(scratch.filePath(QStringLiteral("mixed.txt")), mixedParagraph(), bytes)},
+    };
+
+    QTextStream out(stdout);
+    out << "Start-up against a bare QPlainTextEdit (the floor), median of " << runs << " runs each\n";
+    out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")) << "\n\n";
+    double emptyFloorVisible = 0;
+    for (const Scenario &scenario : scenarios) {
+        QVector<double> visible[2], idle[2], peak[2];
+        const QString roles[2] = {QStringLiteral("editor"), QStringLiteral("floor")};
+        for (int run = 0; run < runs; ++run) {
+            for (int r = 0; r < 2; ++r) {
+                Result result;
+                if (!runOnce(roles[r], scenario.file, scratch.filePath(QStringLiteral("home")), result)) {
+                    out << "run failed: " << roles[r] << " " << scenario.label << "\n";
+                    return 1;
+                }
+                visible[r] << result.visibleMs;
+                idle[r] << result.idleMs;
+                peak[r] << result.peakMb;
+            }
+        }
+        if (scenario.file.isEmpty())
+            emptyFloorVisible = median(visible[1]);
+        out << scenario.label << "\n";
+        out << QString::asprintf("  launch to idle     editor %8.0f ms   floor %8.0f ms   ratio %.2f\n",
+                                 median(idle[0]), median(idle[1]), median(idle[0]) / median(idle[1]));
+        out << QString::asprintf("  launch to visible  editor %8.0f ms   floor %8.0f ms   "
+                                 "against the floor's empty start %.2f\n",
+                                 median(visible[0]), median(visible[1]),
+                                 median(visible[0]) / emptyFloorVisible);
+        out << QString::asprintf("  peak memory        editor %8.1f MB   floor %8.1f MB   ratio %.2f\n\n",
+                                 median(peak[0]), median(peak[1]), median(peak[0]) / median(peak[1]));
+        out.flush();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QByteArray role = qgetenv(roleVariable);
+    if (!role.isEmpty())
+        return runChild(argc, argv, role);
+    return runParent(argc, argv);
+}

@@ -1,0 +1,387 @@
+#include "tessoraunzip.h"
+#include "tessoraunzip_p.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr qint64 EndRecordSize = 22;
+constexpr qint64 MaxCommentSize = 0xFFFF;
+constexpr qint64 LocalHeaderSize = 30;
+// The fixed part of a central-directory record after its signature.
+constexpr qint64 DirectoryRecordRest = 42;
+
+constexpr quint16 EncryptedFlag = 0x0001;
+constexpr quint16 Utf8NameFlag = 0x0800;
+
+constexpr quint16 MethodStored = 0;
+constexpr quint16 MethodDeflated = 8;
+
+const char DirectorySignature[] = {'P', 'K', 1, 2};
+const char EndRecordSignature[] = {'P', 'K', 5, 6};
+
+quint16 readLe16(const char *p)
+{
+    const auto *u = reinterpret_cast<const uchar *>(p);
+    return quint16(u[0] | (u[1] << 8));
+}
+
+quint32 readLe32(const char *p)
+{
+    const auto *u = reinterpret_cast<const uchar *>(p);
+    return quint32(u[0]) | (quint32(u[1]) << 8) | (quint32(u[2]) << 16) | (quint32(u[3]) << 24);
+}
+
+quint32 readBe32(const char *p)
+{
+    const auto *u = reinterpret_cast<const uchar *>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+// Comments are one byte to one character and end at their first zero byte.
+QString latin1UpToZero(const char *p, int size)
+{
+    const char *zero = static_cast<const char *>(memchr(p, 0, size_t(size)));
+    return QString::fromLatin1(p, zero ? int(zero - p) : size);
+}
+
+// The largest compressed size a deflate encoder produces for `size` bytes,
+// with room for the help archive's four trailing Adler-32 bytes. A record
+// that claims more is damaged, and is refused before its data is read.
+qint64 deflatedSizeLimit(qint64 size)
+{
+    return size + size / 8 + 64;
+}
+
+// Raw deflate data, alone or followed by the big-endian Adler-32 of the
+// output (the help archive's form). Anything else, including a stream that
+// does not end or ends early, gives a null array.
+QByteArray inflateEntry(const QByteArray &compressed, qint64 size)
+{
+    z_stream stream = {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return QByteArray();
+
+    QByteArray data(int(size), Qt::Uninitialized);
+    Bytef emptyOutput = 0;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    stream.avail_in = uInt(compressed.size());
+    stream.next_out = size > 0 ? reinterpret_cast<Bytef *>(data.data()) : &emptyOutput;
+    stream.avail_out = uInt(size);
+    const int result = inflate(&stream, Z_FINISH);
+    const uLong produced = stream.total_out;
+    const uInt left = stream.avail_in;
+    inflateEnd(&stream);
+
+    if (result != Z_STREAM_END || qint64(produced) != size)
+        return QByteArray();
+    if (left == 4) {
+        const char *trailer = compressed.constData() + compressed.size() - 4;
+        const uLong adler = adler32(adler32(0, nullptr, 0),
+                                    reinterpret_cast<const Bytef *>(data.constData()), uInt(size));
+        if (readBe32(trailer) != quint32(adler))
+            return QByteArray();
+    } else if (left != 0) {
+        return QByteArray();
+    }
+    return data;
+}
+
+} // namespace
+
+TessoraUnZipPrivate::TessoraUnZipPrivate() = default;
+
+TessoraUnZipPrivate::~TessoraUnZipPrivate()
+{
+    delete ownFile;
+}
+
+int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
+{
+    if (!newDevice || newDevice->isSequential())
+        return TessoraUnZip::InvalidDevice;
+    if (!newDevice->isOpen() && !newDevice->open(QIODevice::ReadOnly))
+        return TessoraUnZip::OpenFailed;
+    if (!newDevice->isReadable())
+        return TessoraUnZip::OpenFailed;
+
+    device = newDevice;
+    deviceSize = device->size();
+    if (device != ownFile)
+        connect(device, &QObject::destroyed, this, &TessoraUnZipPrivate::deviceDestroyed);
+
+    int result = locateCentralDirectory();
+    if (result == TessoraUnZip::Ok && entryCount > 0) {
+        for (;;) {
+            char signature[4];
+            if (device->read(signature, 4) != 4) {
+                result = names.isEmpty() ? TessoraUnZip::Corrupted : TessoraUnZip::PartiallyCorrupted;
+                break;
+            }
+            // The end record normally ends the directory; so does a damaged
+            // record, which leaves the records before it as the archive.
+            if (memcmp(signature, DirectorySignature, 4) != 0)
+                break;
+            result = readCentralDirectoryEntry();
+            if (result != TessoraUnZip::Ok)
+                break;
+        }
+    }
+    if (result != TessoraUnZip::Ok)
+        closeArchive();
+    return result;
+}
+
+// The end record is the last thing in the file: its comment reaches exactly
+// to the end. The last 22 + 65,535 bytes hold it whatever its comment, so
+// they are read once and searched from the end down.
+int TessoraUnZipPrivate::locateCentralDirectory()
+{
+    if (deviceSize < EndRecordSize)
+        return TessoraUnZip::InvalidArchive;
+    const qint64 tailSize = qMin(deviceSize, EndRecordSize + MaxCommentSize);
+    const qint64 tailStart = deviceSize - tailSize;
+    if (!device->seek(tailStart))
+        return TessoraUnZip::SeekFailed;
+    const QByteArray tail = device->read(tailSize);
+    if (tail.size() != tailSize)
+        return TessoraUnZip::ReadFailed;
+
+    const char *bytes = tail.constData();
+    qint64 record = tailSize - EndRecordSize;
+    for (; record >= 0; --record) {
+        if (memcmp(bytes + record, EndRecordSignature, 4) == 0
+            && record + EndRecordSize + readLe16(bytes + record + 20) == tailSize)
+            break;
+    }
+    if (record < 0)
+        return TessoraUnZip::InvalidArchive;
+
+    const char *end = bytes + record;
+    entryCount = readLe16(end + 10);
+    centralDirectoryOffset = readLe32(end + 16);
+    comment = latin1UpToZero(end + EndRecordSize, int(tailSize - record - EndRecordSize));
+
+    // The directory lies before its end record; a zip64 archive's
+    // placeholder offset 0xFFFFFFFF lies beyond it.
+    if (centralDirectoryOffset > tailStart + record)
+        return TessoraUnZip::InvalidArchive;
+    if (!device->seek(centralDirectoryOffset))
+        return TessoraUnZip::SeekFailed;
+    return TessoraUnZip::Ok;
+}
+
+int TessoraUnZipPrivate::readCentralDirectoryEntry()
+{
+    char record[DirectoryRecordRest];
+    if (device->read(record, DirectoryRecordRest) != DirectoryRecordRest)
+        return TessoraUnZip::ReadFailed;
+    // Offsets below are the record's own minus its four signature bytes.
+    const quint16 flags = readLe16(record + 4);
+    const quint16 method = readLe16(record + 6);
+    const quint16 nameLength = readLe16(record + 24);
+    const quint16 extraLength = readLe16(record + 26);
+    const quint16 commentLength = readLe16(record + 28);
+
+    bool skipped = (method != MethodStored && method != MethodDeflated) || nameLength == 0;
+    QString name;
+    if (nameLength > 0) {
+        const QByteArray rawName = device->read(nameLength);
+        if (rawName.size() != nameLength)
+            return TessoraUnZip::ReadFailed;
+        name = (flags & Utf8NameFlag) ? QString::fromUtf8(rawName) : QString::fromLatin1(rawName);
+    }
+    // Versions 2.1 and up (zip64, bzip2, lzma, strong encryption) are not
+    // read. The byte counts as signed, so 128 and up pass.
+    if (qint8(record[2]) > 20)
+        skipped = true;
+    if (skipped) {
+        if (!device->seek(device->pos() + extraLength + commentLength))
+            return TessoraUnZip::SeekFailed;
+        return TessoraUnZip::Ok;
+    }
+
+    ZipDirectoryEntry entry;
+    entry.flags = flags;
+    entry.method = method;
+    entry.modificationTime = readLe16(record + 8);
+    entry.modificationDate = readLe16(record + 10);
+    entry.crc32 = readLe32(record + 12);
+    entry.compressedSize = readLe32(record + 16);
+    entry.uncompressedSize = readLe32(record + 20);
+    entry.localHeaderOffset = readLe32(record + 38);
+    if (extraLength > 0 && !device->seek(device->pos() + extraLength))
+        return TessoraUnZip::SeekFailed;
+    if (commentLength > 0) {
+        const QByteArray rawComment = device->read(commentLength);
+        if (rawComment.size() != commentLength)
+            return TessoraUnZip::ReadFailed;
+        entry.comment = QString::fromLatin1(rawComment);
+    }
+    entries.insert(name, entry);
+    names.append(name);
+    return TessoraUnZip::Ok;
+}
+
+QByteArray TessoraUnZipPrivate::entryData(const ZipDirectoryEntry &entry) const
+{
+    // Encrypted data is never handed out as if it were the entry.
+    if (entry.flags & EncryptedFlag)
+        return QByteArray();
+    const qint64 size = entry.uncompressedSize;
+    const qint64 compressedSize = entry.compressedSize;
+    if (size > TessoraUnZip::MaxEntrySize)
+        return QByteArray();
+    if (entry.method == MethodStored ? compressedSize != size
+                                     : (entry.method != MethodDeflated
+                                        || compressedSize > deflatedSizeLimit(size)))
+        return QByteArray();
+
+    // The local header's own name and extra lengths place the data.
+    const qint64 header = entry.localHeaderOffset;
+    if (header + LocalHeaderSize > deviceSize || !device->seek(header + 26))
+        return QByteArray();
+    char lengths[4];
+    if (device->read(lengths, 4) != 4)
+        return QByteArray();
+    const qint64 dataStart = header + LocalHeaderSize + readLe16(lengths) + readLe16(lengths + 2);
+    if (dataStart + compressedSize > deviceSize || !device->seek(dataStart))
+        return QByteArray();
+    QByteArray data = device->read(compressedSize);
+    if (data.size() != compressedSize)
+        return QByteArray();
+
+    if (entry.method == MethodDeflated) {
+        QCoreApplication::processEvents();
+        data = inflateEntry(data, size);
+        if (data.size() != size)
+            return QByteArray();
+    }
+    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(data.constData()),
+                            uInt(data.size()));
+    if (quint32(crc) != entry.crc32)
+        return QByteArray();
+    return data;
+}
+
+void TessoraUnZipPrivate::closeArchive()
+{
+    if (!device)
+        return;
+    if (device != ownFile)
+        disconnect(device, nullptr, this, nullptr);
+    reset();
+}
+
+void TessoraUnZipPrivate::reset()
+{
+    entries.clear();
+    names.clear();
+    device = nullptr;
+    delete ownFile;
+    ownFile = nullptr;
+    deviceSize = 0;
+    centralDirectoryOffset = 0;
+    entryCount = 0;
+    comment.clear();
+}
+
+void TessoraUnZipPrivate::deviceDestroyed(QObject *)
+{
+    qDebug("Unexpected device destruction detected.");
+    reset();
+}
+
+TessoraUnZip::TessoraUnZip()
+    : d(new TessoraUnZipPrivate)
+{
+}
+
+TessoraUnZip::~TessoraUnZip()
+{
+    close();
+    delete d;
+}
+
+int TessoraUnZip::open(const QString &path)
+{
+    close();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileNotFound;
+    // A pipe or a device would block the read or never end.
+    if (!info.isFile())
+        return OpenFailed;
+    d->ownFile = new QFile(path);
+    if (!d->ownFile->open(QIODevice::ReadOnly)) {
+        delete d->ownFile;
+        d->ownFile = nullptr;
+        return OpenFailed;
+    }
+    return d->openDevice(d->ownFile);
+}
+
+int TessoraUnZip::open(QIODevice *device)
+{
+    close();
+    return d->openDevice(device);
+}
+
+bool TessoraUnZip::isOpen() const
+{
+    return d->device != nullptr;
+}
+
+QStringList TessoraUnZip::fileNames() const
+{
+    return d->names;
+}
+
+QByteArray TessoraUnZip::fileData(const QString &name) const
+{
+    QCoreApplication::processEvents();
+    const auto found = d->entries.constFind(name);
+    if (found == d->entries.cend() || !d->device || !d->device->isOpen())
+        return QByteArray();
+    return d->entryData(found.value());
+}
+
+QString TessoraUnZip::archiveComment() const
+{
+    return d->comment;
+}
+
+void TessoraUnZip::close()
+{
+    d->closeArchive();
+}
+
+QString TessoraUnZip::errorString(int code)
+{
+    static const char *const messages[] = {
+        QT_TRANSLATE_NOOP("TessoraUnZip", "ZIP operation completed successfully."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Failed to initialize or load zlib library."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "zlib library error."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Unable to create or open file."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Partially corrupted archive. Some files might be extracted."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Corrupted archive."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Wrong password."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "No archive has been created yet."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "File or directory does not exist."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "File read error."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "File write error."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "File seek error."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Unable to create a directory."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Invalid device."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Invalid or incompatible zip archive."),
+        QT_TRANSLATE_NOOP("TessoraUnZip", "Inconsistent headers. Archive might be corrupted."),
+    };
+    if (uint(code) >= sizeof(messages) / sizeof(messages[0]))
+        return QCoreApplication::translate("TessoraUnZip", "Unknown error.");
+    return QCoreApplication::translate("TessoraUnZip", messages[code]);
+}

@@ -1,0 +1,72 @@
+#ifndef TESSORAUNZIP_H
+#define TESSORAUNZIP_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+class TessoraUnZipPrivate;
+
+// A small read-only reader of the ZIP container that holds the help project.
+// It lists the entry names of the central directory and hands out the whole
+// uncompressed contents of one entry at a time. Entries may be stored or
+// deflated; the help archive's own deflate form, raw deflate followed by the
+// big-endian Adler-32 of the data, is read as well.
+//
+// The archive may be handed anything, so every size and offset is checked
+// against the file before it is used and every entry is checked against the
+// CRC-32 of its directory record. open() reports failure by an error code
+// (0 means success, errorString() gives the message); fileData() reports
+// failure by an empty byte array.
+class TessoraUnZip
+{
+public:
+    enum ErrorCode {
+        Ok = 0,
+        ZlibInitError = 1,
+        ZlibError = 2,
+        OpenFailed = 3,
+        PartiallyCorrupted = 4,
+        Corrupted = 5,
+        WrongPassword = 6,
+        NoOpenArchive = 7,
+        FileNotFound = 8,
+        ReadFailed = 9,
+        WriteFailed = 10,
+        SeekFailed = 11,
+        MkDirFailed = 12,
+        InvalidDevice = 13,
+        InvalidArchive = 14,
+        HeaderInconsistent = 15,
+    };
+
+    // Entries whose uncompressed size is larger give empty data.
+    static constexpr qint64 MaxEntrySize = 64 * 1024 * 1024;
+
+    TessoraUnZip();
+    virtual ~TessoraUnZip();
+
+    // Closes whatever is open, then opens the archive at the path.
+    int open(const QString &path);
+    // The same on a device the caller owns and keeps alive while it is open;
+    // a device that is not open yet is opened read-only.
+    int open(QIODevice *device);
+    bool isOpen() const;
+
+    // The entry names in central-directory order; a name given twice is
+    // listed twice and reads as its later record.
+    QStringList fileNames() const;
+    QByteArray fileData(const QString &name) const;
+    QString archiveComment() const;
+
+    void close();
+
+    static QString errorString(int code);
+
+private:
+    Q_DISABLE_COPY(TessoraUnZip)
+    TessoraUnZipPrivate *d;
+};
+
+#endif // TESSORAUNZIP_H

@@ -1,0 +1,55 @@
+#ifndef TESSORAUNZIP_P_H
+#define TESSORAUNZIP_P_H
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QFile;
+class QIODevice;
+
+// One accepted central-directory record.
+struct ZipDirectoryEntry
+{
+    quint32 localHeaderOffset = 0;
+    quint16 flags = 0;
+    quint16 method = 0;
+    quint16 modificationTime = 0;
+    quint16 modificationDate = 0;
+    quint32 crc32 = 0;
+    quint32 compressedSize = 0;
+    quint32 uncompressedSize = 0;
+    QString comment;
+};
+
+class TessoraUnZipPrivate : public QObject
+{
+    Q_OBJECT
+
+public:
+    TessoraUnZipPrivate();
+    ~TessoraUnZipPrivate() override;
+
+    int openDevice(QIODevice *newDevice);
+    int locateCentralDirectory();
+    int readCentralDirectoryEntry();
+    QByteArray entryData(const ZipDirectoryEntry &entry) const;
+    void closeArchive();
+    void reset();
+
+    // Name -> record; a later record of the same name replaces the earlier.
+    QHash<QString, ZipDirectoryEntry> entries;
+    QStringList names;
+    QIODevice *device = nullptr;
+    QFile *ownFile = nullptr;
+    qint64 deviceSize = 0;
+    quint32 centralDirectoryOffset = 0;
+    quint16 entryCount = 0;
+    QString comment;
+
+private slots:
+    void deviceDestroyed(QObject *object);
+};
+
+#endif // TESSORAUNZIP_P_H

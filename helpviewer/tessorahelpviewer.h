@@ -1,0 +1,226 @@
+#ifndef TESSORAHELPVIEWER_H
+#define TESSORAHELPVIEWER_H
+
+#include "cssrule.h"
+#include "cssvalue.h"
+#include "tessorahelpdata.h"
+#include "tessorartfeditdata.h"
+#include "tessorartfelementdataindex.h"
+#include "tessorartflistdata.h"
+#include "tessorartflistitemdata.h"
+#include "tessorartftablerowdata.h"
+#include "tessorartftagdata.h"
+
+#include <QDomDocument>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextFrameFormat>
+#include <QTextTableCellFormat>
+#include <QTextTableFormat>
+#include <QUrl>
+#include <QVector>
+
+#include <memory>
+
+class QDomNode;
+class QMouseEvent;
+class QMovie;
+class QResizeEvent;
+class QTextBlock;
+class QTextFormat;
+class QTextFrame;
+class QTextTable;
+
+// The read-only rich-text view of one help page. The page walk builds the
+// page into the view's document through the members below; the view lets
+// the reader select text, follow links and move a caret, animates the page
+// images and reports the format under the caret.
+//
+// The class is split over several source files: the widget itself, the
+// element-data index, links and caret, images, rule matching, the
+// declaration appliers, the editing helpers and the page walk.
+class TessoraHelpViewer : public QTextEdit, public TessoraRTFEditData
+{
+    Q_OBJECT
+
+    friend class HelpViewerTestAccess;
+
+    // Signals first: their method indexes (0 to 15) come before the slots'.
+signals:
+    void focusLost();
+    void focusSet();
+    void boldStatus(bool s);
+    void italicStatus(bool s);
+    void underlineStatus(bool s);
+    void strikeoutStatus(bool s);
+    void subscriptStatus(bool s);
+    void superscriptStatus(bool s);
+    void codeStatus(bool s);
+    void alignStatus(Qt::Alignment af);
+    void addProjectImage(const QUrl &nameURL, const QString &imagePath);
+    void addHyperlinkAnchor(TessoraHelpData::IndexedAnchors pageAnchor);
+    void findAndReplaceProjectImage(const QUrl &nameURL, const QString &imagePath);
+    void addEditImage(const QUrl &nameURL);
+    void gotoBookmark(const QString &bookmark);
+    void externalSignal(const QString &value);
+
+public slots:
+    void positionBookmark(const QString &bookmark);
+    void addImage(const QUrl &urlName);
+    void animateImage();
+    void changeAlignment(Qt::Alignment af);
+
+private slots:
+    void refreshView();
+    void textCursorChanged();
+
+public:
+    explicit TessoraHelpViewer(QWidget *parent = nullptr);
+    ~TessoraHelpViewer() override;
+
+    void setPagePath(const QString &path);
+    void setDefaultPagePath();
+
+    // Height of the block's text laid out as one line; 0 for no text.
+    virtual int blockTextHeight(const QTextBlock &block);
+
+    // The page walk (its own source files).
+    void setHtmlPage(const QString &page);
+    bool buildNode(QDomNode node, QList<CssRule> rules);
+
+    // Element-data index on formats.
+    TessoraRTFElementDataIndex elementDataIndex(const QTextFormat &format) const;
+    int frameDataKey(const QTextFormat &format) const;
+    int blockDataKey(const QTextFormat &format) const;
+    int listDataKey(const QTextFormat &format) const;
+    int listItemDataKey(const QTextFormat &format) const;
+    int tableRowDataKey(const QTextFormat &format) const;
+    int cellDataKey(const QTextFormat &format) const;
+    void clearFrameDataKey(QTextFormat &format) const;
+    void clearBlockDataKey(QTextFormat &format) const;
+    int newFrameDataKey(QTextFormat &format) const;
+    int newBlockDataKey(QTextFormat &format) const;
+    int newListDataKey(QTextFormat &format) const;
+    int newListItemDataKey(QTextFormat &format) const;
+    int newTableRowDataKey(QTextFormat &format) const;
+    int newCellDataKey(QTextFormat &format) const;
+    int freeFrameDataKey() const;
+    int freeBlockDataKey() const;
+    int freeListDataKey() const;
+    int freeListItemDataKey() const;
+    int freeTableRowDataKey() const;
+    int freeCellDataKey() const;
+    void mergeFormat(QTextFormat &target, const QTextFormat &source) const;
+    QString frameTagName(const QTextFormat &format) const;
+
+    // Links, clicks and caret.
+    int hitPosition(QPointF point, Qt::HitTestAccuracy accuracy) const;
+    void moveCaretAboveClick(QMouseEvent *release);
+    void keepCaretOutOfRules(int key);
+    void keepCaretOutOfMarkers(int key);
+
+    // Page images.
+    void startMovie(const QUrl &url);
+    void stopMovie(const QUrl &url);
+    // Stops and deletes every movie of earlier pages; the page load calls it
+    // before it builds a new page.
+    void clearMovies();
+
+    // Editing helpers.
+    void moveCaret(QTextCursor::MoveOperation op, QTextCursor::MoveMode mode);
+    static int lengthToPixels(QString text);
+    static QString toXml(QString html);
+    static QString decodeText(QString text);
+    int tableFrameParity(const QTextCursor &cursor) const;
+    bool frameHasTable(QTextFrame *frame) const;
+    bool selectionHasTable() const;
+    static QString insertStyleText(QString tagText, QString declarations);
+    static QString styleValue(QString styleText, QString property);
+    static QString removeStyleProperty(QString tagText, QString property);
+    bool confirmTableOperation();
+
+    // Style rule matching.
+    QHash<QString, CssValue> matchStyleRules(QDomNode element, QList<CssRule> rules,
+                                             QHash<QString, QString> attributes) const;
+    QHash<QString, CssValue> matchStyleRules(QDomNode element, QString pseudoClass,
+                                             QList<CssRule> rules,
+                                             QHash<QString, QString> attributes) const;
+    static QStringList pathTagNames(QDomNode node);
+    QHash<QString, CssValue> matchDefaultStyleSheet(QString tagName,
+                                                    QHash<QString, QString> attributes) const;
+
+    // Table scan and attribute text.
+    static int countRowCells(QDomNode row);
+    static int countTableColumns(QDomNode node);
+    static int countTableRows(QDomNode node);
+    static QString attributesToText(QHash<QString, QString> attributes);
+
+    // Character format to CSS declaration texts.
+    static QStringList charFormatToCss(QList<int> propertyIds, QMap<int, QVariant> properties);
+
+    // The declaration appliers: each reads the build state and returns a
+    // format; none changes the document.
+    QTextCharFormat applyCharStyle(QTextFrame *frame, QHash<QString, CssValue> declarations,
+                                   QHash<QString, QString> attributes, QString tagName);
+    QTextTableCellFormat applyCellPadding(QTextTable *table,
+                                          QHash<QString, CssValue> declarations,
+                                          QHash<QString, QString> attributes, QString tagName);
+    QTextBlockFormat applyBlockStyle(QTextFrame *frame, QHash<QString, CssValue> declarations,
+                                     QHash<QString, QString> attributes, QString tagName);
+    QTextTableFormat applyFrameStyle(QTextFrame *frame, QHash<QString, CssValue> declarations,
+                                     QHash<QString, QString> attributes, QString tagName);
+
+    // Fallback families added to the substitutions of every family that
+    // a page sets: "DejaVu Sans", "Cambria", "Segoe UI", "Segoe UI Symbol",
+    // "Webdings", "Wingdings".
+    static const QStringList &fontFallbackList();
+    // Registers substitutes for family, followed by each fallback family the
+    // list does not hold yet (compared without regard to case).
+    static void insertFallbackSubstitutions(const QString &family, QStringList substitutes);
+
+    // A CSS length in pixels as the layout can take it: not finite gives 0,
+    // and the result lies in 0..100,000. Larger values hang Qt's text layout.
+    static qreal boundedLength(qreal pixels);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct RuleIndex;
+    const RuleIndex &ruleIndexFor(const QList<CssRule> &rules) const;
+    void markerCorrection(QTextCursor &cursor, bool backwards) const;
+    void showOpenFailure(const QString &href);
+
+    QString pressedAnchor;
+    int pressedPosition = -1;
+    QString pagePath;
+    QString pageName;
+    QTextFrameFormat initialRootFrameFormat;
+    QTextCharFormat initialCharFormat;
+    QDomDocument pageDocument;
+    QHash<QMovie *, QUrl> movies;
+    QVector<QTextFrame *> frameStack;
+    QTextFrame *rootFrame = nullptr;
+    QTextFrame *currentFrame = nullptr;
+    QHash<int, TessoraRTFTagData> frameElementData;
+    QHash<int, TessoraRTFListData> listData;
+    QHash<int, TessoraRTFListItemData> listItemData;
+    QHash<int, TessoraRTFTableRowData> tableRowData;
+    QHash<int, TessoraRTFTagData> cellElementData;
+    QHash<int, TessoraRTFTagData> blockElementData;
+    QTextCursor buildCursor;
+    // The last rule list the matcher saw, indexed by selector text.
+    mutable std::shared_ptr<const RuleIndex> ruleIndex;
+};
+
+#endif // TESSORAHELPVIEWER_H

@@ -1,0 +1,65 @@
+#include "tessorahelpviewer.h"
+
+#include <QBuffer>
+#include <QMovie>
+#include <QTextDocument>
+
+// Every page image runs through a movie whose frames replace the image
+// resource of its URL; a still image gets one frame, an animated one keeps
+// changing in place. Movie and buffer are children of the viewer, and the
+// movie is stopped before its buffer can go away.
+void TessoraHelpViewer::addImage(const QUrl &urlName)
+{
+    auto *buffer = new QBuffer(this);
+    buffer->setData(TessoraHelpData::projectImages()[urlName].imageData);
+    buffer->open(QIODevice::ReadOnly);
+
+    auto *movie = new QMovie(buffer, QByteArray(), this);
+    movies.insert(movie, urlName);
+    startMovie(urlName);
+}
+
+void TessoraHelpViewer::startMovie(const QUrl &url)
+{
+    QMovie *movie = movies.key(url, nullptr);
+    if (!movie)
+        return;
+    connect(movie, &QMovie::frameChanged, this, &TessoraHelpViewer::animateImage,
+            Qt::UniqueConnection);
+    movie->jumpToFrame(0);
+    movie->start();
+}
+
+void TessoraHelpViewer::stopMovie(const QUrl &url)
+{
+    QMovie *movie = movies.key(url, nullptr);
+    if (!movie)
+        return;
+    disconnect(movie, &QMovie::frameChanged, this, &TessoraHelpViewer::animateImage);
+    movie->stop();
+}
+
+void TessoraHelpViewer::clearMovies()
+{
+    const QList<QMovie *> running = movies.keys();
+    movies.clear();
+    for (QMovie *movie : running) {
+        movie->disconnect(this);
+        movie->stop();
+        QIODevice *buffer = movie->device();
+        delete movie;
+        if (buffer && buffer->parent() == this)
+            delete buffer;
+    }
+}
+
+void TessoraHelpViewer::animateImage()
+{
+    auto *movie = qobject_cast<QMovie *>(sender());
+    if (!movie)
+        return;
+    const QPixmap frame = movie->currentPixmap();
+    const QUrl url = movies.value(movie);
+    document()->addResource(QTextDocument::ImageResource, QUrl(url.toString()), frame);
+    setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+}

@@ -1,0 +1,172 @@
+#include "tessorahelpviewer.h"
+
+#include <QTextFormat>
+
+namespace {
+
+void storeIndex(QTextFormat &format, const TessoraRTFElementDataIndex &index)
+{
+    format.setProperty(QTextFormat::UserProperty, QVariant::fromValue(index));
+}
+
+// The lowest key that the table does not hold yet.
+template<typename Table>
+int freeKey(const Table &table)
+{
+    int key = 0;
+    while (table.contains(key))
+        ++key;
+    return key;
+}
+
+} // namespace
+
+TessoraRTFElementDataIndex TessoraHelpViewer::elementDataIndex(const QTextFormat &format) const
+{
+    if (!format.hasProperty(QTextFormat::UserProperty))
+        return {};
+    const QVariant value = format.property(QTextFormat::UserProperty);
+    if (value.userType() != TessoraRTFElementDataIndex::metaTypeId())
+        return {};
+    return value.value<TessoraRTFElementDataIndex>();
+}
+
+int TessoraHelpViewer::frameDataKey(const QTextFormat &format) const
+{
+    return elementDataIndex(format).frameKey;
+}
+
+int TessoraHelpViewer::blockDataKey(const QTextFormat &format) const
+{
+    return elementDataIndex(format).blockKey;
+}
+
+int TessoraHelpViewer::listDataKey(const QTextFormat &format) const
+{
+    return elementDataIndex(format).listKey;
+}
+
+int TessoraHelpViewer::listItemDataKey(const QTextFormat &format) const
+{
+    return elementDataIndex(format).listItemKey;
+}
+
+int TessoraHelpViewer::tableRowDataKey(const QTextFormat &format) const
+{
+    return elementDataIndex(format).tableRowKey;
+}
+
+int TessoraHelpViewer::cellDataKey(const QTextFormat &format) const
+{
+    return elementDataIndex(format).cellKey;
+}
+
+void TessoraHelpViewer::clearFrameDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.frameKey = -1;
+    storeIndex(format, index);
+}
+
+void TessoraHelpViewer::clearBlockDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.blockKey = -1;
+    storeIndex(format, index);
+}
+
+int TessoraHelpViewer::newFrameDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.frameKey = freeFrameDataKey();
+    storeIndex(format, index);
+    return index.frameKey;
+}
+
+int TessoraHelpViewer::newBlockDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.blockKey = freeBlockDataKey();
+    storeIndex(format, index);
+    return index.blockKey;
+}
+
+int TessoraHelpViewer::newListDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.listKey = freeListDataKey();
+    storeIndex(format, index);
+    return index.listKey;
+}
+
+int TessoraHelpViewer::newListItemDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.listItemKey = freeListItemDataKey();
+    storeIndex(format, index);
+    return index.listItemKey;
+}
+
+int TessoraHelpViewer::newTableRowDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.tableRowKey = freeTableRowDataKey();
+    storeIndex(format, index);
+    return index.tableRowKey;
+}
+
+int TessoraHelpViewer::newCellDataKey(QTextFormat &format) const
+{
+    TessoraRTFElementDataIndex index = elementDataIndex(format);
+    index.cellKey = freeCellDataKey();
+    storeIndex(format, index);
+    return index.cellKey;
+}
+
+int TessoraHelpViewer::freeFrameDataKey() const
+{
+    return freeKey(frameElementData);
+}
+
+int TessoraHelpViewer::freeBlockDataKey() const
+{
+    return freeKey(blockElementData);
+}
+
+int TessoraHelpViewer::freeListDataKey() const
+{
+    return freeKey(listData);
+}
+
+int TessoraHelpViewer::freeListItemDataKey() const
+{
+    return freeKey(listItemData);
+}
+
+int TessoraHelpViewer::freeTableRowDataKey() const
+{
+    return freeKey(tableRowData);
+}
+
+int TessoraHelpViewer::freeCellDataKey() const
+{
+    return freeKey(cellElementData);
+}
+
+void TessoraHelpViewer::mergeFormat(QTextFormat &target, const QTextFormat &source) const
+{
+    if (target.type() != source.type())
+        return;
+    const QMap<int, QVariant> properties = source.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        target.setProperty(it.key(), it.value());
+}
+
+QString TessoraHelpViewer::frameTagName(const QTextFormat &format) const
+{
+    const int key = frameDataKey(format);
+    const auto it = frameElementData.constFind(key);
+    if (it == frameElementData.cend())
+        return QString();
+    return it->tagName.toLower();
+}

@@ -1,0 +1,142 @@
+#include "tessoraunzip.h"
+#include "testregistry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Archives written by Info-ZIP zip and by python's zipfile (made by
+// make_archives.py, which also seeds the fuzz run). Every entry the reader
+// returns must be what `unzip -p` extracts, and its name what python's
+// zipfile lists; entries it cannot read honestly (encrypted, bzip2, lzma,
+// zip64) must come back empty.
+class TestUnZipOracle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void archives_data();
+    void archives();
+    void encryptedEntriesStayEmpty();
+
+private:
+    QByteArray unzipEntry(const QString &archive, const QString &name,
+                          const QStringList &options = {}) const;
+    QJsonObject pythonListing(const QString &archive) const;
+
+    QTemporaryDir folder;
+};
+
+QByteArray TestUnZipOracle::unzipEntry(const QString &archive, const QString &name,
+                                       const QStringList &options) const
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), QStringList{QStringLiteral("-p")} + options
+                    + QStringList{archive, name});
+    if (!unzip.waitForFinished(30000))
+        return "unzip did not finish";
+    return unzip.readAllStandardOutput();
+}
+
+// Names and comment as python's zipfile reads them.
+QJsonObject TestUnZipOracle::pythonListing(const QString &archive) const
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys, zipfile\n"
+                                 "z = zipfile.ZipFile(sys.argv[1])\n"
+                                 "print(json.dumps({'names': z.namelist(),"
+                                 " 'comment': z.comment.decode('latin-1')}))"),
+                  archive});
+    python.waitForFinished(30000);
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+void TestUnZipOracle::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    const QString script = qEnvironmentVariable("TESSORA_SOURCE_DIR")
+        + QStringLiteral("/tests/helparchive/make_archives.py");
+    QProcess make;
+    make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    make.start(QStringLiteral("python3"), {script, folder.path()});
+    QVERIFY(make.waitForFinished(60000));
+    QCOMPARE(make.exitCode(), 0);
+}
+
+void TestUnZipOracle::archives_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<int>("read");
+
+    // The empty file and directory entries are listed with empty data.
+    QTest::newRow("zip -0") << "info_stored.zip" << 4 << 3;
+    QTest::newRow("zip -9") << "info_best.zip" << 4 << 3;
+    QTest::newRow("zip -r, with directory entries") << "info_recursive.zip" << 5 << 3;
+    QTest::newRow("zip -z, 1-byte comment") << "info_comment1.zip" << 1 << 1;
+    QTest::newRow("zip -z, 2-byte comment") << "info_comment2.zip" << 1 << 1;
+    QTest::newRow("zip -z, 3-byte comment") << "info_comment3.zip" << 1 << 1;
+    QTest::newRow("zip -P, encrypted") << "info_encrypted.zip" << 2 << 0;
+    // A zip64 local header (version 4.5): not listed.
+    QTest::newRow("zip from stdin") << "info_stdin.zip" << 0 << 0;
+    QTest::newRow("zip streamed, data descriptor") << "info_streamed.zip" << 1 << 1;
+    QTest::newRow("zipfile stored") << "py_stored.zip" << 4 << 3;
+    QTest::newRow("zipfile deflated") << "py_deflated.zip" << 4 << 3;
+    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 0 << 0;
+    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 0 << 0;
+    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 0 << 0;
+    QTest::newRow("zipfile, four methods") << "py_mixed.zip" << 2 << 2;
+    QTest::newRow("zipfile, UTF-8 names") << "py_utf8.zip" << 4 << 4;
+    QTest::newRow("help archive form, Adler-32 trailer") << "help_form.zip" << 4 << 3;
+}
+
+void TestUnZipOracle::archives()
+{
+    QFETCH(QString, file);
+    QFETCH(int, listed);
+    QFETCH(int, read);
+
+    const QString path = folder.filePath(file);
+    const QJsonObject python = pythonListing(path);
+    QVERIFY(python.contains(QLatin1String("names")));
+    QStringList pythonNames;
+    for (const QJsonValue &name : python.value(QLatin1String("names")).toArray())
+        pythonNames << name.toString();
+
+    TessoraUnZip reader;
+    QCOMPARE(reader.open(path), 0);
+    QCOMPARE(reader.archiveComment(), python.value(QLatin1String("comment")).toString());
+    const QStringList names = reader.fileNames();
+    QCOMPARE(names.size(), listed);
+
+    int nonEmpty = 0;
+    for (const QString &name : names) {
+        QVERIFY2(pythonNames.contains(name), qPrintable(name));
+        const QByteArray data = reader.fileData(name);
+        if (data.isEmpty())
+            continue;
+        ++nonEmpty;
+        QVERIFY2(data == unzipEntry(path, name), qPrintable(name));
+    }
+    QCOMPARE(nonEmpty, read);
+}
+
+void TestUnZipOracle::encryptedEntriesStayEmpty()
+{
+    const QString path = folder.filePath(QStringLiteral("info_encrypted.zip"));
+    TessoraUnZip reader;
+    QCOMPARE(reader.open(path), 0);
+    for (const QString &name : reader.fileNames()) {
+        QVERIFY(!unzipEntry(path, name, {QStringLiteral("-P"), QStringLiteral("secret")}).isEmpty());
+        QVERIFY(reader.fileData(name).isEmpty());
+    }
+}
+
+#include "tst_unziporacle.moc"
+TESSORA_TEST(TestUnZipOracle)

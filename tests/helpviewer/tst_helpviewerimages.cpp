@@ -1,0 +1,142 @@
+// Page images: movies feed the document's image resources; they belong to
+// the viewer and stop with it.
+#include "helpviewertestaccess.h"
+#include "testregistry.h"
+
+#include <QFile>
+#include <QMovie>
+#include <QPointer>
+#include <QtTest>
+
+class TestHelpViewerImages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void stillImage();
+    void animatedImageReplacesItsResource();
+    void unknownUrlGetsAnEmptyEntry();
+    void destroyedWhileAnimating();
+    void clearMoviesStopsEarlierPages();
+    void stopMovie();
+
+private:
+    static QByteArray fixture(const char *name);
+    static const QUrl animatedUrl;
+    static const QUrl stillUrl;
+};
+
+const QUrl TestHelpViewerImages::animatedUrl(QStringLiteral("images/animated.gif"));
+const QUrl TestHelpViewerImages::stillUrl(QStringLiteral("images/still.gif"));
+
+QByteArray TestHelpViewerImages::fixture(const char *name)
+{
+    QFile file(QStringLiteral(":/helpviewertest/data/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void TestHelpViewerImages::init()
+{
+    TessoraHelpData::projectImages().clear();
+    TessoraHelpData::projectImages()[animatedUrl].imageData = fixture("animated.gif");
+    TessoraHelpData::projectImages()[stillUrl].imageData = fixture("still.gif");
+    QVERIFY(!TessoraHelpData::projectImages()[animatedUrl].imageData.isEmpty());
+}
+
+void TestHelpViewerImages::cleanup()
+{
+    TessoraHelpData::projectImages().clear();
+}
+
+void TestHelpViewerImages::stillImage()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    viewer.addImage(stillUrl);
+    QCOMPARE(access.movies().size(), 1);
+    QMovie *movie = access.movies().keys().constFirst();
+    QCOMPARE(movie->parent(), &viewer);
+    QTRY_VERIFY(!viewer.document()->resource(QTextDocument::ImageResource, stillUrl).isNull());
+    const QPixmap pixmap =
+        viewer.document()->resource(QTextDocument::ImageResource, stillUrl).value<QPixmap>();
+    QCOMPARE(pixmap.size(), QSize(16, 16));
+    QCOMPARE(pixmap.toImage().pixelColor(3, 3), QColor(0, 0, 255));
+    QTRY_COMPARE(movie->state(), QMovie::NotRunning);
+}
+
+void TestHelpViewerImages::animatedImageReplacesItsResource()
+{
+    TessoraHelpViewer viewer;
+    viewer.addImage(animatedUrl);
+    QSet<QRgb> seen;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 const QPixmap pixmap = viewer.document()
+                                                            ->resource(QTextDocument::ImageResource,
+                                                                       animatedUrl)
+                                                            .value<QPixmap>();
+                                 if (!pixmap.isNull())
+                                     seen.insert(pixmap.toImage().pixel(3, 3));
+                                 return seen.size() >= 3;
+                             }()),
+                             5000);
+}
+
+void TestHelpViewerImages::unknownUrlGetsAnEmptyEntry()
+{
+    TessoraHelpViewer viewer;
+    const QUrl unknown(QStringLiteral("images/none.png"));
+    viewer.addImage(unknown);
+    QVERIFY(TessoraHelpData::projectImages().contains(unknown));
+    QVERIFY(TessoraHelpData::projectImages().value(unknown).imageData.isEmpty());
+    QTest::qWait(30);
+    QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, unknown).isNull());
+}
+
+// The movie read a buffer that the viewer deleted; under ASan this was a
+// use after free once the next frame was due.
+void TestHelpViewerImages::destroyedWhileAnimating()
+{
+    auto *viewer = new TessoraHelpViewer;
+    HelpViewerTestAccess access(*viewer);
+    viewer->addImage(animatedUrl);
+    viewer->addImage(animatedUrl);
+    QPointer<QMovie> movie = access.movies().keys().constFirst();
+    QTRY_VERIFY(!viewer->document()->resource(QTextDocument::ImageResource, animatedUrl).isNull());
+    QCOMPARE(movie->state(), QMovie::Running);
+    delete viewer;
+    QVERIFY(movie.isNull());
+    QTest::qWait(100);
+}
+
+void TestHelpViewerImages::clearMoviesStopsEarlierPages()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    viewer.addImage(animatedUrl);
+    QPointer<QMovie> movie = access.movies().keys().constFirst();
+    QPointer<QIODevice> buffer = movie->device();
+    viewer.clearMovies();
+    QVERIFY(access.movies().isEmpty());
+    QVERIFY(movie.isNull());
+    QVERIFY(buffer.isNull());
+    QTest::qWait(60);
+}
+
+void TestHelpViewerImages::stopMovie()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    viewer.addImage(animatedUrl);
+    QMovie *movie = access.movies().keys().constFirst();
+    viewer.stopMovie(animatedUrl);
+    QCOMPARE(movie->state(), QMovie::NotRunning);
+    viewer.startMovie(animatedUrl);
+    QCOMPARE(movie->state(), QMovie::Running);
+}
+
+TESSORA_TEST(TestHelpViewerImages)
+#include "tst_helpviewerimages.moc"
