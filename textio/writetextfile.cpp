@@ -74,14 +74,14 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
 }
 
 // The character at `position` as the messages show it: itself in quotes (unless
-// it is half of a broken surrogate pair) and its code point.
+// it has no glyph or is half of a broken surrogate pair) and its code point.
 QString describeCharacter(const QString &text, int position)
 {
     const QChar first = text.at(position);
     const bool pair = first.isHighSurrogate() && position + 1 < text.size()
         && text.at(position + 1).isLowSurrogate();
     const uint codePoint = pair ? QChar::surrogateToUcs4(first, text.at(position + 1)) : first.unicode();
-    const QString shown = first.isSurrogate() && !pair
+    const QString shown = (first.isSurrogate() && !pair) || !QChar::isPrint(codePoint)
         ? QString() : QStringLiteral("\"") + text.mid(position, pair ? 2 : 1).toHtmlEscaped() + QStringLiteral("\" ");
     return shown + QStringLiteral("(U+") + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
         + QStringLiteral(")");
@@ -114,12 +114,13 @@ QString unfaithfulWriteText(const QTextCodec *codec, const QString &text, int po
 {
     const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
     const QString where = position < text.size()
-        ? describeCharacter(text, position) + QStringLiteral(" on line ") + QString::number(lineOf(text, position))
-        : QStringLiteral("The end of the text");
+        ? QStringLiteral("the first character that would not read back as it stands is ")
+            + describeCharacter(text, position) + QStringLiteral(" on line ")
+            + QString::number(lineOf(text, position))
+        : QStringLiteral("the end of the text would not read back as it stands");
     return paragraph + QStringLiteral("The <b>") + encoding
-        + QStringLiteral("</b> encoding would not write this text faithfully. ") + where
-        + QStringLiteral(" would not read back as it stands, nor would anything after it."
-                         " The document was not saved, and the file on disk is unchanged.</p>");
+        + QStringLiteral("</b> encoding would not write this text faithfully: ") + where
+        + QStringLiteral(". The document was not saved, and the file on disk is unchanged.</p>");
 }
 
 // The target may not exist yet; then its folder decides.
