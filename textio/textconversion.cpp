@@ -191,6 +191,64 @@ QByteArray withoutShiftSequences(const QByteArray &name, const QByteArray &bytes
     return kept;
 }
 
+int base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    return c == '/' ? 63 : -1;
+}
+
+// A strict UTF-7 decoder: false for bytes beyond ASCII, a "+" that opens no
+// run, and a run that ends with spare bits set. UTF-7 spells one text in many
+// ways (any character may go in base64, the "-" after a run is optional), so
+// ICU's reading is checked against this one instead of against a second
+// encoding.
+bool decodeUtf7Strictly(const QByteArray &bytes, QString *text)
+{
+    text->clear();
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (uchar(c) >= 0x80)
+            return false;
+        if (c != '+') {
+            *text += QLatin1Char(c);
+            continue;
+        }
+        if (i + 1 < size && bytes.at(i + 1) == '-') {
+            *text += QLatin1Char('+');
+            ++i;
+            continue;
+        }
+        quint32 bits = 0;
+        int count = 0;
+        int digits = 0;
+        int value;
+        while (i + 1 < size && (value = base64Value(bytes.at(i + 1))) >= 0) {
+            bits = (bits << 6) | quint32(value);
+            count += 6;
+            ++digits;
+            ++i;
+            if (count >= 16) {
+                count -= 16;
+                *text += QChar(ushort(bits >> count));
+                bits &= (1u << count) - 1;
+            }
+        }
+        if (digits == 0 || count >= 6 || bits != 0)
+            return false;
+        if (i + 1 < size && bytes.at(i + 1) == '-')
+            ++i;
+    }
+    return true;
+}
+
 // Whether encoding the decoded text again gives the input back, allowing only
 // another spelling of the shift sequences. Where it does not, the decoder
 // skipped or reinterpreted some of the input.
@@ -233,6 +291,10 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
     // fed after it flushes it out as a substitute.
     if (codec->toUnicode("\n", 1, &state).contains(replacementChar))
         return false;
+    if (codec->name() == "UTF-7") {
+        QString strict;
+        return decodeUtf7Strictly(bytes, &strict) && strict == *text;
+    }
     // Converting back also catches every substitute these decoders made.
     if (convertsWithState(codec))
         return givesBack(codec, *text, bytes);

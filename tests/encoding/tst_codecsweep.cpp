@@ -36,6 +36,10 @@ enum class Rewrite {
     // the writer uses the preferred one, which every reader decodes to the
     // same character.
     DuplicateMappings,
+    // UTF-7 spells one text in many ways: any character may go in base64 and
+    // the "-" after a run is often optional. The writer uses its own
+    // spelling; the reader checks every spelling with a strict decoder.
+    Utf7Spelling,
 };
 
 } // namespace
@@ -48,6 +52,8 @@ Rewrite declaredRewrite(const QByteArray &codec)
 {
     if (codec.startsWith("UTF-16") || codec.startsWith("UTF-32"))
         return Rewrite::LeadingMark;
+    if (codec == "UTF-7")
+        return Rewrite::Utf7Spelling;
     if (codec.startsWith("ISO-2022-") || codec == "HZ-GB-2312")
         return Rewrite::ShiftSequences;
     if (codec == "Shift_JIS" || codec == "EUC-JP" || codec.startsWith("Big5") || codec == "IBM-Thai"
@@ -231,6 +237,7 @@ QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
             return QString();
         break;
     case Rewrite::DuplicateMappings:
+    case Rewrite::Utf7Spelling:
         return QString(); // same text, checked above
     case Rewrite::None:
         break;

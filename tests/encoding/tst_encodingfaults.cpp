@@ -51,6 +51,8 @@ private slots:
     void cleanup();
     void corruptInputRefused_data();
     void corruptInputRefused();
+    void otherUtf7SpellingsRead_data();
+    void otherUtf7SpellingsRead();
     void encoderStateClosed_data();
     void encoderStateClosed();
     void unfaithfulWriteRefused();
@@ -91,6 +93,7 @@ void TestEncodingFaults::corruptInputRefused_data()
     QTest::newRow("GB18030 stray 0x80") << QByteArray("GB18030") << QByteArray("A\x80" "B");
     QTest::newRow("CESU-8 FF FE mid-file") << QByteArray("CESU-8") << QByteArray("A\xFF\xFE");
     QTest::newRow("UTF-7 control byte") << QByteArray("UTF-7") << QByteArray("A\x01" "B");
+    QTest::newRow("UTF-7 spare bits set") << QByteArray("UTF-7") << QByteArray("+AGF-");
     QTest::newRow("BOCU-1 bad trail byte") << QByteArray("BOCU-1") << QByteArray("\x91\x27\x92");
     // Decoders that skip bytes.
     QTest::newRow("TSCII unmapped 0x82") << QByteArray("TSCII") << QByteArray("A\x82" "B");
@@ -118,6 +121,32 @@ void TestEncodingFaults::corruptInputRefused()
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(shown, QByteArray("ReadFailureDialog"));
     QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
+}
+
+void TestEncodingFaults::otherUtf7SpellingsRead_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("punctuation after a run") << QStringLiteral("Hi \u263A!");
+    QTest::newRow("trailing euro") << QStringLiteral("Preis 5\u20AC");
+    QTest::newRow("kanji and ASCII") << QStringLiteral("\u65E5\u672C\u8A9E text");
+}
+
+// glibc's iconv writes UTF-7 otherwise than ICU (punctuation in base64, a "-"
+// after every run); such files are valid and must not count as corrupt.
+void TestEncodingFaults::otherUtf7SpellingsRead()
+{
+    QFETCH(QString, text);
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                          QStringLiteral("UTF-7")});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    QVERIFY(iconv.waitForFinished(30000) && iconv.exitCode() == 0);
+    ModalDriver driver;
+    ReadTextFile reader(fixture(iconv.readAllStandardOutput()), "UTF-7");
+    QVERIFY(reader.read());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(reader.text(), text);
 }
 
 void TestEncodingFaults::encoderStateClosed_data()
