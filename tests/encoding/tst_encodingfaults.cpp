@@ -5,26 +5,17 @@
 #include "programstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
+#include "textiotestutil.h"
 #include "writetextfile.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using TextioTest::readBytes;
+using TextioTest::writeBytes;
 
 // Python's own codecs decode the file: an oracle independent of Qt and ICU.
 QString decodedByPython(const QString &path, const char *codec)

@@ -4,6 +4,7 @@
 #include "programstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
+#include "textiotestutil.h"
 #include "writetextfile.h"
 
 #include <QAbstractButton>
@@ -54,12 +55,6 @@ private:
 
     QTimer timer;
 };
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 const QByteArray oldContent = QByteArrayLiteral("old content");
 
@@ -123,10 +118,7 @@ void TestSampleTexts::writtenOrWarned()
     QStringList failures;
     for (const auto &sample : samples) {
         const QString path = dir.filePath(QStringLiteral("sample.txt"));
-        QFile::remove(path);
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldContent) == oldContent.size());
-        old.close();
+        QVERIFY(TextioTest::writeBytes(path, oldContent));
 
         QuickAnswers answers;
         WriteTextFile writer;
@@ -142,7 +134,7 @@ void TestSampleTexts::writtenOrWarned()
             continue;
         }
         if (warned) {
-            if (written || readBytes(path) != oldContent)
+            if (written || TextioTest::readBytes(path) != oldContent)
                 failures << name + QStringLiteral(": written after the warning was cancelled");
             continue;
         }
