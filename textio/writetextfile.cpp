@@ -41,7 +41,6 @@ bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 struct Unencodable
 {
     int position = -1;
-    int length = 0;
     int line = 0;
 };
 
@@ -61,7 +60,6 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
                                     && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
                 if (!encodes(codec, text.constData() + i, length)) {
                     found.position = i;
-                    found.length = length;
                     found.line = line;
                     return found;
                 }
