@@ -55,28 +55,23 @@ bool needsClosingSequence(const QByteArray &name)
     return isIso2022(name) || isHz(name) || name == "UTF-7";
 }
 
-// The UTF-16 and UTF-32 decoders pass unpaired surrogates through and turn
-// code points beyond U+10FFFF into stray low surrogates, without counting
-// either as invalid.
+// The UTF-16 and UTF-32 decoders pass unpaired surrogates through without
+// counting them. The text is well paired exactly when every unit is a high
+// surrogate just when the next one is a low surrogate, and neither end is cut:
+// one branch-free pass that the compiler vectorises.
 bool hasUnpairedSurrogate(const QString &text)
 {
     const ushort *p = text.utf16();
-    const ushort *end = p + text.size();
-    bool any = false;
-    for (const ushort *q = p; q != end; ++q)
-        any |= ushort(*q - 0xD800) < 0x800;
-    if (!any)
+    const int size = text.size();
+    if (size == 0)
         return false;
-    for (; p != end; ++p) {
-        if (QChar::isLowSurrogate(*p))
-            return true;
-        if (QChar::isHighSurrogate(*p)) {
-            if (p + 1 == end || !QChar::isLowSurrogate(p[1]))
-                return true;
-            ++p;
-        }
+    unsigned broken = (p[0] & 0xFC00u) == 0xDC00u || (p[size - 1] & 0xFC00u) == 0xD800u;
+    for (int i = 0; i + 1 < size; ++i) {
+        const unsigned high = (p[i] & 0xFC00u) == 0xD800u;
+        const unsigned low = (p[i + 1] & 0xFC00u) == 0xDC00u;
+        broken |= high ^ low;
     }
-    return false;
+    return broken != 0;
 }
 
 // Qt's UTF-32 decoders keep only the low 21 bits of a code unit, so a unit
