@@ -23,6 +23,7 @@ private slots:
     void blockBreakCharacterAsked_data();
     void blockBreakCharacterAsked();
     void commandLineOpenAsksToo();
+    void declinedRecentEntryKept();
     void lineEndsWrittenBack_data();
     void lineEndsWrittenBack();
     void newDocumentUsesLf();
@@ -142,6 +143,21 @@ void TestDocumentEncoding::commandLineOpenAsksToo()
     expectAnswered(driver);
     QCOMPARE(window->documentText(), QStringLiteral("old"));
     QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
+}
+
+// Declining is not a failure to read: the entry stays in the recent list.
+void TestDocumentEncoding::declinedRecentEntryKept()
+{
+    useCodec("UTF-8");
+    const QString path = writeFile(QStringLiteral("odd.txt"), "a\xEF\xB7\x90" "b");
+    window->updateRecentFiles(path);
+    window->openFile(writeFile(QStringLiteral("other.txt"), "other"));
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Cancel"));
+    window->recentDocumentsMenu->actions().first()->trigger();
+    expectAnswered(driver);
+    QCOMPARE(window->documentText(), QStringLiteral("other"));
+    QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{path});
 }
 
 void TestDocumentEncoding::lineEndsWrittenBack_data()
