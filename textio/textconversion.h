@@ -25,7 +25,8 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
 // True for the codecs whose converters carry state from one character to the
 // next (shift and escape sequences, windows, base64 runs) or can skip input
 // without counting it: UTF-7, SCSU, BOCU-1, CESU-8, TSCII, HZ and the ISO 2022
-// family. Whatever they read is encoded again, and whatever they are to write
+// family. Whatever they read is checked by a second conversion (encoded again;
+// UTF-7 decoded again by a strict decoder), and whatever they are to write is
 // decoded again, before it is trusted. The table codecs and Qt's own UTF and
 // Latin-1 codecs are left out: they are exact, and large files are common in
 // them.
