@@ -57,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -168,6 +169,8 @@ private:
     void enableTextActions(const QString &text);
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
+    void showText(const QString &text);
+    void showLongLineNotice();
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -183,7 +186,8 @@ private:
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
-    void walkWords(QTextCursor cursor, int to);
+    bool realTimeCheckActive() const;
+    int walkWords(QTextCursor cursor, int to, bool check);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
@@ -203,6 +207,7 @@ private:
     // Spell checking.
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
+    void rtCheckWord(int position, const QString &word);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
@@ -221,6 +226,7 @@ private:
     // Settings.
     void captureDefaultSettings();
     void loadRecentDocuments(const QStringList &paths);
+    bool geometryUsable() const;
     void loadDictionaries();
     void createSpellers();
 
@@ -239,6 +245,7 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
+    bool longLineNoticePending = false;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
@@ -322,6 +329,7 @@ private:
     friend class TestDocumentEncoding;
     friend class TestSaveCommands;
     friend class TestPrintCommands;
+    friend class TestSafeDocuments;
 };
 
 #endif // MAINWINDOW_H

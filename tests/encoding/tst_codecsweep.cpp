@@ -6,14 +6,13 @@
 // hand; the default keeps the test command fast under the sanitizers).
 #include "codecnames.h"
 #include "lineends.h"
+#include "qarnbasictextedit.h"
 #include "testregistry.h"
 #include "textconversion.h"
 
-#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTextCodec>
-#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -116,7 +115,7 @@ private:
     QString throughEditor(const QString &text);
     QString check(const QTextCodec *codec, const QByteArray &input);
 
-    QPlainTextEdit editor;
+    QarnBasicTextEdit editor;
 };
 
 void TestCodecSweep::sweep_data()
@@ -172,8 +171,8 @@ QList<QByteArray> TestCodecSweep::inputs(const QTextCodec *codec, Generator gene
 // What the editor hands the writer after it was given `text`.
 QString TestCodecSweep::throughEditor(const QString &text)
 {
-    editor.setPlainText(text);
-    return editor.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    editor.setDocumentText(text);
+    return editor.joinedText();
 }
 
 // Reads, edits and saves one input; an empty result when it holds.
