@@ -197,6 +197,8 @@ private:
     void takePrintOptions(const Header_FooterDialogBox &dialog);
 
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
@@ -257,6 +259,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -328,6 +333,7 @@ private:
     friend class TestDocuments;
     friend class TestDocumentEncoding;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
     friend class TestPrintCommands;
     friend class TestSafeDocuments;
 };
