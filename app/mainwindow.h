@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -22,6 +24,7 @@ class QMenu;
 class QPrinter;
 class QProgressBar;
 class QTextDocument;
+class ReadTextFile;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -55,6 +58,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -166,7 +170,11 @@ private:
     void enableTextActions(const QString &text);
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
+    void showText(const QString &text);
+    void showLongLineNotice();
     void forgetRecentFile(const QString &path);
+    bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
+    void adoptReadFile(const ReadTextFile &reader, bool changed);
 
     // Save commands.
     bool confirmSaveCodec();
@@ -179,7 +187,8 @@ private:
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
-    void walkWords(QTextCursor cursor, int to);
+    bool realTimeCheckActive() const;
+    int walkWords(QTextCursor cursor, int to, bool check);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
@@ -189,6 +198,8 @@ private:
     void takePrintOptions(const Header_FooterDialogBox &dialog);
 
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
@@ -228,6 +239,7 @@ private:
     // Settings.
     void captureDefaultSettings();
     void loadRecentDocuments(const QStringList &paths);
+    bool geometryUsable() const;
     void loadDictionaries();
     void createSpellers();
 
@@ -246,6 +258,7 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
+    bool longLineNoticePending = false;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
@@ -257,6 +270,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -293,6 +309,9 @@ private:
     QMenu *convertToMenu = nullptr;
     bool codecMenusFilled = false;
     bool saveCancelled = false;
+    // The line-end form the document is written in: that of the file read,
+    // when all its lines ended alike.
+    LineEnds documentLineEnds = LineEnds::Lf;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     QHash<QString, ZORSpeller *> spellers;
@@ -326,8 +345,11 @@ private:
     friend class MainWindowProbe;
     friend class CharacterBench;
     friend class TestDocuments;
+    friend class TestDocumentEncoding;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
     friend class TestPrintCommands;
+    friend class TestSafeDocuments;
     friend class SpellProbe;
 };
 
