@@ -3,6 +3,7 @@
 #include "spelltestsupport.h"
 #include "testregistry.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 // Real-time checking: the words around the cursor are tested as it moves,
@@ -21,6 +22,7 @@ private slots:
     void deleteKeyRetests();
     void keystrokeTestsOnlyNearbyWords();
     void wordOfAWalk();
+    void pasteAndUndo();
 };
 
 void TestRealTimeCheck::initTestCase()
@@ -152,6 +154,24 @@ void TestRealTimeCheck::wordOfAWalk()
     probe.ignoreWords().clear();
     probe.rtCheckWord(2, QStringLiteral("teh"));
     QCOMPARE(probe.marks(), QStringList());
+}
+
+// Paste, Undo and Redo check the words of the text they change.
+void TestRealTimeCheck::pasteAndUndo()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QTest::keyClicks(probe.editor(), QStringLiteral("one "));
+    QApplication::clipboard()->setText(QStringLiteral("teh fine wrold"));
+    probe.action("actionPaste")->trigger();
+    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));
+    QCOMPARE(probe.marks(), (QStringList{"4-7:m", "13-18:m"}));
+    probe.editor()->setExtraSelections({});
+    probe.action("actionUndo")->trigger();
+    probe.action("actionRedo")->trigger();
+    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));
+    QCOMPARE(probe.marks(), (QStringList{"4-7:m", "13-18:m"}));
 }
 
 TESSORA_TEST(TestRealTimeCheck)
