@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QTextBlock>
-#include <QTextStream>
 
 // The characters around a word that the "HTML5" pseudo-dictionary looks at:
 // one and two before the word, one after it (null where the text ends).
