@@ -174,6 +174,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     currentFrame = rootFrame;
     frameStack.append(rootFrame);
     walkDepth = 0;
+    eventClock.invalidate();
     buildNode(root, rules);
 
     blockSignals(blocked);
@@ -186,7 +187,13 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
 
 bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
 {
-    QCoreApplication::processEvents();
+    // Repaints, timers and input run while a page is built. Asking for
+    // events at every node costs more than the node itself on large pages,
+    // so the walk asks when a few milliseconds have passed.
+    if (!eventClock.isValid() || eventClock.elapsed() >= eventInterval) {
+        QCoreApplication::processEvents();
+        eventClock.start();
+    }
     switch (node.nodeType()) {
     case QDomNode::TextNode:
         walkText(node);
