@@ -75,6 +75,7 @@ MainWindow::~MainWindow()
     delete printDocument;
     delete headerDocument;
     delete footerDocument;
+    deleteCharacterGrids();
     delete closeMessageDialog;
     delete helpWindow;
     helpWindow = nullptr;

@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -15,10 +17,13 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class Header_FooterDialogBox;
 class QAction;
+class QDialog;
 class QMenu;
 class QPrinter;
 class QTextDocument;
+class ReadTextFile;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -52,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -163,7 +169,11 @@ private:
     void enableTextActions(const QString &text);
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
+    void showText(const QString &text);
+    void showLongLineNotice();
     void forgetRecentFile(const QString &path);
+    bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
+    void adoptReadFile(const ReadTextFile &reader, bool changed);
 
     // Save commands.
     bool confirmSaveCodec();
@@ -176,19 +186,30 @@ private:
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
-    void walkWords(QTextCursor cursor, int to);
+    bool realTimeCheckActive() const;
+    int walkWords(QTextCursor cursor, int to, bool check);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
+    // Printing.
+    int runPrintDialog(QDialog &dialog);
+    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
+    void takePrintOptions(const Header_FooterDialogBox &dialog);
+
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
+    void runCharacterGrid(const QString &blockName);
+    void deleteCharacterGrids();
 
     // Spell checking.
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
+    void rtCheckWord(int position, const QString &word);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
@@ -207,6 +228,7 @@ private:
     // Settings.
     void captureDefaultSettings();
     void loadRecentDocuments(const QStringList &paths);
+    bool geometryUsable() const;
     void loadDictionaries();
     void createSpellers();
 
@@ -225,6 +247,7 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
+    bool longLineNoticePending = false;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
@@ -236,6 +259,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -272,6 +298,9 @@ private:
     QMenu *convertToMenu = nullptr;
     bool codecMenusFilled = false;
     bool saveCancelled = false;
+    // The line-end form the document is written in: that of the file read,
+    // when all its lines ended alike.
+    LineEnds documentLineEnds = LineEnds::Lf;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     QHash<QString, ZORSpeller *> spellers;
@@ -295,10 +324,18 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
+    // Stand-in for running the print dialog and the print preview modally;
+    // when empty, they are run with exec().
+    std::function<int(QDialog &)> printDialogRunner;
 
     friend class MainWindowProbe;
+    friend class CharacterBench;
     friend class TestDocuments;
+    friend class TestDocumentEncoding;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
+    friend class TestPrintCommands;
+    friend class TestSafeDocuments;
 };
 
 #endif // MAINWINDOW_H

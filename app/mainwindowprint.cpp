@@ -1,11 +1,158 @@
 // Printing: print, print preview and the print options.
-//
-// The commands come with printing itself.
 
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
-void MainWindow::on_actionPrint_triggered() {}
-void MainWindow::on_actionPrint_Preview_triggered() {}
-void MainWindow::on_actionPrint_Options_triggered() {}
-void MainWindow::on_actionHeader_Footer_triggered() {}
-void MainWindow::qarnPrint(QPrinter *) {}
+#include "header_footerdialogbox.h"
+#include "pagepainter.h"
+#include "printdialogsetup.h"
+
+#include <QMarginsF>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace {
+constexpr int millimetreUnit = 0;
+constexpr int inchUnit = 2;
+
+bool usesFractionalMargins(int unit)
+{
+    return unit == millimetreUnit || unit == inchUnit;
+}
+} // namespace
+
+int MainWindow::runPrintDialog(QDialog &dialog)
+{
+    return printDialogRunner ? printDialogRunner(dialog) : dialog.exec();
+}
+
+void MainWindow::on_actionPrint_triggered()
+{
+    delete printer;
+    printer = new QPrinter(QPrinter::HighResolution);
+    {
+        QPrintDialog dialog(printer, this);
+        limitPrintDialog(&dialog);
+        if (runPrintDialog(dialog) == QDialog::Accepted)
+            qarnPrint(printer);
+    }
+    delete printer;
+    printer = nullptr;
+}
+
+// The preview asks for its pages whenever it needs them, and prints through
+// the same painter when the user prints from it.
+void MainWindow::on_actionPrint_Preview_triggered()
+{
+    delete printer;
+    printer = new QPrinter(QPrinter::HighResolution);
+    {
+        QPrintPreviewDialog preview(printer, this);
+        limitPreviewPrinting(&preview);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, &MainWindow::qarnPrint);
+        runPrintDialog(preview);
+    }
+    delete printer;
+    printer = nullptr;
+}
+
+void MainWindow::on_actionPrint_Options_triggered()
+{
+    on_actionHeader_Footer_triggered();
+}
+
+void MainWindow::on_actionHeader_Footer_triggered()
+{
+    Header_FooterDialogBox dialog;
+    loadPrintOptions(dialog, ui->qarnPlainTextEdit->font());
+    if (dialog.exec() == 1)
+        takePrintOptions(dialog);
+}
+
+// The font comes first, so that a part switched on below takes it. A part
+// that is off loses its stored text, which printing ignores anyway.
+void MainWindow::loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font)
+{
+    dialog.setHeaderFooterFont(font);
+    dialog.setPrintLineNumbers(printLineNumbers);
+    dialog.setMarginUnit(marginUnit);
+    dialog.setLeftMargin(marginLeft);
+    dialog.setLeftMarginF(marginLeftF);
+    dialog.setRightMargin(marginRight);
+    dialog.setRightMarginF(marginRightF);
+    dialog.setTopMargin(marginTop);
+    dialog.setTopMarginF(marginTopF);
+    dialog.setBottomMargin(marginBottom);
+    dialog.setBottomMarginF(marginBottomF);
+
+    if (headerEnabled && headerDocument) {
+        dialog.setHeaderChecked(true);
+        dialog.loadHeaderDocument(headerDocument);
+        dialog.setHeaderFooterFont(font);
+    } else {
+        dialog.setHeaderChecked(false);
+        delete headerDocument;
+        headerDocument = nullptr;
+    }
+    if (footerEnabled && footerDocument) {
+        dialog.setFooterChecked(true);
+        dialog.loadFooterDocument(footerDocument);
+    } else {
+        dialog.setFooterChecked(false);
+        delete footerDocument;
+        footerDocument = nullptr;
+    }
+}
+
+// Only the margins of the chosen unit's kind are taken; the other kind keeps
+// its values for a later switch back.
+void MainWindow::takePrintOptions(const Header_FooterDialogBox &dialog)
+{
+    headerEnabled = dialog.isHeaderChecked();
+    if (headerEnabled) {
+        delete headerDocument;
+        headerDocument = dialog.headerDocument()->clone();
+    }
+    footerEnabled = dialog.isFooterChecked();
+    if (footerEnabled) {
+        delete footerDocument;
+        footerDocument = dialog.footerDocument()->clone();
+    }
+    marginUnit = dialog.marginUnit();
+    printLineNumbers = dialog.printLineNumbers();
+    if (usesFractionalMargins(marginUnit)) {
+        marginLeftF = dialog.leftMarginF();
+        marginRightF = dialog.rightMarginF();
+        marginTopF = dialog.topMarginF();
+        marginBottomF = dialog.bottomMarginF();
+    } else {
+        marginLeft = dialog.leftMargin();
+        marginRight = dialog.rightMargin();
+        marginTop = dialog.topMargin();
+        marginBottom = dialog.bottomMargin();
+    }
+}
+
+// Paints the editor's text on the printer's pages. The margins of the unit's
+// kind are handed over as they are: the stored margins of the other kind are
+// left alone, so that what the settings keep is what the user entered.
+void MainWindow::qarnPrint(QPrinter *target)
+{
+    delete printDocument;
+    printDocument = ui->qarnPlainTextEdit->document()->clone();
+
+    const QMarginsF margins = usesFractionalMargins(marginUnit)
+                                  ? QMarginsF(marginLeftF, marginTopF, marginRightF, marginBottomF)
+                                  : QMarginsF(marginLeft, marginTop, marginRight, marginBottom);
+    PagePainter painter(target);
+    painter.setMargins(margins, marginUnit);
+    painter.setHeader(headerEnabled ? headerDocument : nullptr);
+    painter.setFooter(footerEnabled ? footerDocument : nullptr);
+    painter.setLineNumbers(printLineNumbers);
+    painter.paint(printDocument);
+
+    delete printDocument;
+    printDocument = nullptr;
+}

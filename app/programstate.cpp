@@ -1,5 +1,6 @@
 #include "programstate.h"
 
+#include "dictionarycatalogue.h"
 #include "platform.h"
 
 // Keep this file the only definition site: the order below is the order of
@@ -26,8 +27,12 @@ const QHash<QString, QString> settingsGroups = {
 
 const QString userDataFolder = Platform::userDataFolder();
 const QString defaultDictionaryName = QStringLiteral("en_US English/United States");
-QMap<QString, QString> dictionaryDicPaths;
-QMap<QString, QString> dictionaryAffPaths;
+// Each map scans the dictionary folder on its own; both see the same pairs
+// unless the folder changes between the two scans.
+QMap<QString, QString> dictionaryDicPaths =
+    dictionaryPaths(Platform::dictionaryFolder(), QStringLiteral(".dic"));
+QMap<QString, QString> dictionaryAffPaths =
+    dictionaryPaths(Platform::dictionaryFolder(), QStringLiteral(".aff"));
 const QString userDictionaryPath = userDataFolder + QStringLiteral("/userDict.dic");
 QTextCharFormat misspelledFormat;
 QTextCharFormat currentWordFormat;

@@ -1,92 +1,316 @@
 #include "header_footerdialogbox.h"
+#include "ui_header_footerdialogbox.h"
 
+#include <QDate>
+#include <QSignalBlocker>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTime>
 
 namespace {
-enum Side { Left, Right, Top, Bottom };
+constexpr int millimetreUnit = 0;
 constexpr int inchUnit = 2;
 constexpr int lastUnit = 6;
+
+bool usesFractionalMargins(int unit)
+{
+    return unit == millimetreUnit || unit == inchUnit;
 }
+} // namespace
+
+// The widgets of one of the two parts, header or footer.
+struct Header_FooterDialogBox::Part
+{
+    QCheckBox *checkBox;
+    QTextEdit *textEdit;
+    QComboBox *alignComboBox;
+    // Label, insert row and alignment: shown and enabled with the part.
+    QList<QWidget *> controls;
+};
 
 Header_FooterDialogBox::Header_FooterDialogBox(QWidget *parent)
     : QDialog(parent)
-    , header(new QTextDocument(this))
-    , footer(new QTextDocument(this))
+    , ui(new Ui::Header_FooterDialogBox)
+    , pageNumberText(QStringLiteral("__n__ of __N__"))
 {
+    ui->setupUi(this);
+    // Until the caller switches a part on or off, only its alignment combo is
+    // live: the main window always does one or the other before showing it.
+    for (const Part &part : {headerPart(), footerPart()}) {
+        part.checkBox->setChecked(false);
+        part.textEdit->setEnabled(false);
+        for (QWidget *control : part.controls) {
+            if (control != part.alignComboBox)
+                control->setEnabled(false);
+        }
+    }
+    on_comboBox_currentIndexChanged(ui->comboBox->currentIndex());
 }
 
-Header_FooterDialogBox::~Header_FooterDialogBox() = default;
+Header_FooterDialogBox::~Header_FooterDialogBox()
+{
+    delete ui;
+}
+
+Header_FooterDialogBox::Part Header_FooterDialogBox::headerPart() const
+{
+    return {ui->headerCheckBox, ui->headerTextEdit, ui->headAlignComboBox,
+            {ui->headerLabel, ui->headInsertLabel, ui->headPageNumberPushButton,
+             ui->headDatePushButton, ui->headTimePushButton, ui->headAlignLabel,
+             ui->headAlignComboBox}};
+}
+
+Header_FooterDialogBox::Part Header_FooterDialogBox::footerPart() const
+{
+    return {ui->footerCheckBox, ui->footerTextEdit, ui->footAlignComboBox,
+            {ui->footerLabel, ui->footInsertLabel, ui->footPageNumberPushButton,
+             ui->footDatePushButton, ui->footTimePushButton, ui->footAlignLabel,
+             ui->footAlignComboBox}};
+}
 
 void Header_FooterDialogBox::setHeaderFooterFont(const QFont &font)
 {
     headerFooterFont = font;
+    if (ui->headerTextEdit->isEnabled())
+        ui->headerTextEdit->setFont(font);
+    if (ui->footerTextEdit->isEnabled())
+        ui->footerTextEdit->setFont(font);
 }
 
-void Header_FooterDialogBox::setPrintLineNumbers(bool print) { lineNumbers = print; }
-bool Header_FooterDialogBox::printLineNumbers() const { return lineNumbers; }
-
-void Header_FooterDialogBox::setMarginUnit(int newUnit)
+void Header_FooterDialogBox::setPrintLineNumbers(bool print)
 {
-    unit = (newUnit >= 0 && newUnit <= lastUnit) ? newUnit : inchUnit;
+    ui->printLineNumberCheckbox->setChecked(print);
 }
 
-int Header_FooterDialogBox::marginUnit() const { return unit; }
+bool Header_FooterDialogBox::printLineNumbers() const
+{
+    return ui->printLineNumberCheckbox->checkState() != Qt::Unchecked;
+}
 
-void Header_FooterDialogBox::setLeftMargin(int margin) { margins[Left] = margin; }
-void Header_FooterDialogBox::setRightMargin(int margin) { margins[Right] = margin; }
-void Header_FooterDialogBox::setTopMargin(int margin) { margins[Top] = margin; }
-void Header_FooterDialogBox::setBottomMargin(int margin) { margins[Bottom] = margin; }
-int Header_FooterDialogBox::leftMargin() const { return margins[Left]; }
-int Header_FooterDialogBox::rightMargin() const { return margins[Right]; }
-int Header_FooterDialogBox::topMargin() const { return margins[Top]; }
-int Header_FooterDialogBox::bottomMargin() const { return margins[Bottom]; }
+void Header_FooterDialogBox::setMarginUnit(int unit)
+{
+    ui->comboBox->setCurrentIndex(unit >= 0 && unit <= lastUnit ? unit : inchUnit);
+}
 
-void Header_FooterDialogBox::setLeftMarginF(float margin) { marginsF[Left] = margin; }
-void Header_FooterDialogBox::setRightMarginF(float margin) { marginsF[Right] = margin; }
-void Header_FooterDialogBox::setTopMarginF(float margin) { marginsF[Top] = margin; }
-void Header_FooterDialogBox::setBottomMarginF(float margin) { marginsF[Bottom] = margin; }
-float Header_FooterDialogBox::leftMarginF() const { return marginsF[Left]; }
-float Header_FooterDialogBox::rightMarginF() const { return marginsF[Right]; }
-float Header_FooterDialogBox::topMarginF() const { return marginsF[Top]; }
-float Header_FooterDialogBox::bottomMarginF() const { return marginsF[Bottom]; }
+int Header_FooterDialogBox::marginUnit() const
+{
+    const int index = ui->comboBox->currentIndex();
+    return index >= 0 && index <= lastUnit ? index : inchUnit;
+}
+
+void Header_FooterDialogBox::setLeftMargin(int margin) { ui->leftMarginSpinBox->setValue(margin); }
+void Header_FooterDialogBox::setRightMargin(int margin) { ui->rightMarginSpinBox->setValue(margin); }
+void Header_FooterDialogBox::setTopMargin(int margin) { ui->topMarginSpinBox->setValue(margin); }
+void Header_FooterDialogBox::setBottomMargin(int margin) { ui->bottomMarginSpinBox->setValue(margin); }
+int Header_FooterDialogBox::leftMargin() const { return ui->leftMarginSpinBox->value(); }
+int Header_FooterDialogBox::rightMargin() const { return ui->rightMarginSpinBox->value(); }
+int Header_FooterDialogBox::topMargin() const { return ui->topMarginSpinBox->value(); }
+int Header_FooterDialogBox::bottomMargin() const { return ui->bottomMarginSpinBox->value(); }
+
+void Header_FooterDialogBox::setLeftMarginF(float margin)
+{
+    ui->leftMarginDoubleSpinBox->setValue(margin);
+}
+
+void Header_FooterDialogBox::setRightMarginF(float margin)
+{
+    ui->rightMarginDoubleSpinBox->setValue(margin);
+}
+
+void Header_FooterDialogBox::setTopMarginF(float margin)
+{
+    ui->topMarginDoubleSpinBox->setValue(margin);
+}
+
+void Header_FooterDialogBox::setBottomMarginF(float margin)
+{
+    ui->bottomMarginDoubleSpinBox->setValue(margin);
+}
+
+float Header_FooterDialogBox::leftMarginF() const { return float(ui->leftMarginDoubleSpinBox->value()); }
+float Header_FooterDialogBox::rightMarginF() const { return float(ui->rightMarginDoubleSpinBox->value()); }
+float Header_FooterDialogBox::topMarginF() const { return float(ui->topMarginDoubleSpinBox->value()); }
+float Header_FooterDialogBox::bottomMarginF() const { return float(ui->bottomMarginDoubleSpinBox->value()); }
 
 void Header_FooterDialogBox::setHeaderChecked(bool checked)
 {
-    headerChecked = checked;
-    if (!checked)
-        header->clear();
+    on_headerCheckBox_stateChanged(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void Header_FooterDialogBox::setFooterChecked(bool checked)
 {
-    footerChecked = checked;
-    if (!checked)
-        footer->clear();
+    on_footerCheckBox_stateChanged(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-bool Header_FooterDialogBox::isHeaderChecked() const { return headerChecked; }
-bool Header_FooterDialogBox::isFooterChecked() const { return footerChecked; }
+bool Header_FooterDialogBox::isHeaderChecked() const { return ui->headerCheckBox->isChecked(); }
+bool Header_FooterDialogBox::isFooterChecked() const { return ui->footerCheckBox->isChecked(); }
 
 void Header_FooterDialogBox::loadHeaderDocument(QTextDocument *document)
 {
-    loadDocument(header, document);
+    loadDocument(ui->headerTextEdit, document);
 }
 
 void Header_FooterDialogBox::loadFooterDocument(QTextDocument *document)
 {
-    loadDocument(footer, document);
+    loadDocument(ui->footerTextEdit, document);
 }
 
-QTextDocument *Header_FooterDialogBox::headerDocument() const { return header; }
-QTextDocument *Header_FooterDialogBox::footerDocument() const { return footer; }
+QTextDocument *Header_FooterDialogBox::headerDocument() const { return ui->headerTextEdit->document(); }
+QTextDocument *Header_FooterDialogBox::footerDocument() const { return ui->footerTextEdit->document(); }
 
-void Header_FooterDialogBox::loadDocument(QTextDocument *target, QTextDocument *source)
+// The loaded text keeps its own alignment but takes the dialog's font all
+// through, so that a header written in one editor font prints in the next.
+void Header_FooterDialogBox::loadDocument(QTextEdit *edit, QTextDocument *source)
 {
-    target->setHtml(source->toHtml());
-    QTextCursor cursor(target);
+    edit->setHtml(source->toHtml());
+    edit->selectAll();
+    edit->setCurrentFont(headerFooterFont);
+    QTextCursor cursor = edit->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    edit->setTextCursor(cursor);
+}
+
+void Header_FooterDialogBox::switchPart(const Part &part, int state)
+{
+    if (state == Qt::Unchecked) {
+        // The box's own signal would bring us here a second time.
+        const QSignalBlocker blocker(part.checkBox);
+        part.checkBox->setChecked(false);
+        part.textEdit->setEnabled(false);
+        part.textEdit->hide();
+        part.textEdit->clear();
+        for (QWidget *control : part.controls) {
+            control->setEnabled(false);
+            control->hide();
+        }
+    } else if (state == Qt::PartiallyChecked || state == Qt::Checked) {
+        {
+            const QSignalBlocker blocker(part.checkBox);
+            part.checkBox->setChecked(true);
+        }
+        part.textEdit->show();
+        part.textEdit->setEnabled(true);
+        part.textEdit->setFocus();
+        part.textEdit->setFont(headerFooterFont);
+        for (QWidget *control : part.controls) {
+            control->setEnabled(true);
+            control->show();
+        }
+        // A fresh part starts left-aligned; when the combo already shows
+        // "Left" its handler is not run, and the text is left as it is.
+        part.alignComboBox->setCurrentIndex(0);
+    }
+}
+
+void Header_FooterDialogBox::on_headerCheckBox_stateChanged(int state)
+{
+    switchPart(headerPart(), state);
+}
+
+void Header_FooterDialogBox::on_footerCheckBox_stateChanged(int state)
+{
+    switchPart(footerPart(), state);
+}
+
+void Header_FooterDialogBox::insertField(QTextEdit *edit, const QString &text)
+{
+    edit->insertPlainText(text);
+    edit->setFocus();
+}
+
+void Header_FooterDialogBox::on_headPageNumberPushButton_clicked()
+{
+    insertField(ui->headerTextEdit, pageNumberText);
+}
+
+void Header_FooterDialogBox::on_footPageNumberPushButton_clicked()
+{
+    insertField(ui->footerTextEdit, pageNumberText);
+}
+
+void Header_FooterDialogBox::on_headDatePushButton_clicked()
+{
+    insertField(ui->headerTextEdit, QDate::currentDate().toString(Qt::TextDate));
+}
+
+void Header_FooterDialogBox::on_footDatePushButton_clicked()
+{
+    insertField(ui->footerTextEdit, QDate::currentDate().toString(Qt::TextDate));
+}
+
+void Header_FooterDialogBox::on_headTimePushButton_clicked()
+{
+    insertField(ui->headerTextEdit, QTime::currentTime().toString(Qt::TextDate));
+}
+
+void Header_FooterDialogBox::on_footTimePushButton_clicked()
+{
+    insertField(ui->footerTextEdit, QTime::currentTime().toString(Qt::TextDate));
+}
+
+// The alignment is the whole text's, never one paragraph's.
+void Header_FooterDialogBox::alignAll(QTextEdit *edit, int index)
+{
+    QTextBlockFormat format;
+    switch (index) {
+    case 0:
+        format.setAlignment(Qt::AlignLeft);
+        break;
+    case 1:
+        format.setAlignment(Qt::AlignCenter);
+        break;
+    case 2:
+        format.setAlignment(Qt::AlignRight);
+        break;
+    default:
+        break;
+    }
+    QTextCursor cursor = edit->textCursor();
     cursor.select(QTextCursor::Document);
-    QTextCharFormat format;
-    format.setFont(headerFooterFont);
-    cursor.mergeCharFormat(format);
+    cursor.mergeBlockFormat(format);
+    cursor.clearSelection();
+    edit->setTextCursor(cursor);
+    edit->setFocus();
+}
+
+void Header_FooterDialogBox::on_headAlignComboBox_currentIndexChanged(int index)
+{
+    alignAll(ui->headerTextEdit, index);
+}
+
+void Header_FooterDialogBox::on_footAlignComboBox_currentIndexChanged(int index)
+{
+    alignAll(ui->footerTextEdit, index);
+}
+
+// Millimetre and inch take fractional margins, the other units whole
+// numbers; the hidden boxes keep their values.
+void Header_FooterDialogBox::on_comboBox_currentIndexChanged(int index)
+{
+    const bool fractional = usesFractionalMargins(index);
+    const QList<QWidget *> wholeBoxes = {ui->leftMarginSpinBox, ui->rightMarginSpinBox,
+                                         ui->topMarginSpinBox, ui->bottomMarginSpinBox};
+    const QList<QWidget *> fractionalBoxes = {ui->leftMarginDoubleSpinBox,
+                                              ui->rightMarginDoubleSpinBox,
+                                              ui->topMarginDoubleSpinBox,
+                                              ui->bottomMarginDoubleSpinBox};
+    for (QWidget *box : wholeBoxes) {
+        box->setVisible(!fractional);
+        box->setEnabled(!fractional);
+    }
+    for (QWidget *box : fractionalBoxes) {
+        box->setVisible(fractional);
+        box->setEnabled(fractional);
+    }
+}
+
+void Header_FooterDialogBox::on_OkPushButton_clicked()
+{
+    done(1);
+}
+
+void Header_FooterDialogBox::on_cancelPushButton_clicked()
+{
+    done(0);
 }

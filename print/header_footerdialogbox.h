@@ -3,16 +3,24 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QString>
 
 class QTextDocument;
+class QTextEdit;
+class QWidget;
 
-// The print options dialog: header and footer texts, margins with their unit
-// and the line-number switch. The main window loads its options into it, runs
-// it (or only accepts it, to restyle the header and footer) and reads them
-// back.
+namespace Ui {
+class Header_FooterDialogBox;
+}
+
+// The "Printer Options" dialog: header and footer texts with page-number,
+// date and time fields and a whole-text alignment, the line-number switch and
+// the four page margins in one of seven units.
 //
-// For now it keeps the options without showing them; its form comes with
-// printing itself.
+// It keeps nothing between uses: the main window loads its print options
+// into it, runs it (or only accepts it, to restyle the header and footer in a
+// new font) and reads everything back. Every accessor therefore works on a
+// dialog that has never been shown.
 class Header_FooterDialogBox : public QDialog
 {
     Q_OBJECT
@@ -21,6 +29,8 @@ public:
     explicit Header_FooterDialogBox(QWidget *parent = nullptr);
     ~Header_FooterDialogBox() override;
 
+    // Given to a header or footer text that is switched on afterwards, and
+    // right away to the text edits that are on.
     void setHeaderFooterFont(const QFont &font);
 
     void setPrintLineNumbers(bool print);
@@ -30,6 +40,8 @@ public:
     void setMarginUnit(int unit);
     int marginUnit() const;
 
+    // Whole-number margins (0..500), used by every unit but millimetre and
+    // inch.
     void setLeftMargin(int margin);
     void setRightMargin(int margin);
     void setTopMargin(int margin);
@@ -39,6 +51,7 @@ public:
     int topMargin() const;
     int bottomMargin() const;
 
+    // Fractional margins (0..99.99, two decimals) for millimetre and inch.
     void setLeftMarginF(float margin);
     void setRightMarginF(float margin);
     void setTopMarginF(float margin);
@@ -48,6 +61,7 @@ public:
     float topMarginF() const;
     float bottomMarginF() const;
 
+    // Switch a part on or off as its check box would; off clears its text.
     void setHeaderChecked(bool checked);
     void setFooterChecked(bool checked);
     bool isHeaderChecked() const;
@@ -56,22 +70,37 @@ public:
     // `document` must not be null; its HTML is copied in the dialog's font.
     void loadHeaderDocument(QTextDocument *document);
     void loadFooterDocument(QTextDocument *document);
-    // Owned by the dialog: callers keep a clone.
+    // Owned by the dialog's text edits: callers keep a clone.
     QTextDocument *headerDocument() const;
     QTextDocument *footerDocument() const;
 
-private:
-    void loadDocument(QTextDocument *target, QTextDocument *source);
+private slots:
+    void on_headerCheckBox_stateChanged(int state);
+    void on_footerCheckBox_stateChanged(int state);
+    void on_headPageNumberPushButton_clicked();
+    void on_footPageNumberPushButton_clicked();
+    void on_headDatePushButton_clicked();
+    void on_footDatePushButton_clicked();
+    void on_headTimePushButton_clicked();
+    void on_footTimePushButton_clicked();
+    void on_headAlignComboBox_currentIndexChanged(int index);
+    void on_footAlignComboBox_currentIndexChanged(int index);
+    void on_comboBox_currentIndexChanged(int index);
+    void on_OkPushButton_clicked();
+    void on_cancelPushButton_clicked();
 
+private:
+    struct Part;
+    Part headerPart() const;
+    Part footerPart() const;
+    void switchPart(const Part &part, int state);
+    void loadDocument(QTextEdit *edit, QTextDocument *source);
+    static void insertField(QTextEdit *edit, const QString &text);
+    static void alignAll(QTextEdit *edit, int index);
+
+    Ui::Header_FooterDialogBox *ui;
     QFont headerFooterFont;
-    bool lineNumbers = false;
-    int unit = 2;
-    int margins[4] = {0, 0, 0, 0};
-    float marginsF[4] = {0, 0, 0, 0};
-    bool headerChecked = false;
-    bool footerChecked = false;
-    QTextDocument *header;
-    QTextDocument *footer;
+    QString pageNumberText;
 };
 
 #endif // HEADER_FOOTERDIALOGBOX_H

@@ -3,13 +3,26 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-// The spell checker of one Hunspell dictionary (an .aff/.dic pair). It never
-// reports a failure: a missing or wrong pair gives a checker that knows no
-// words.
+#include <memory>
+#include <string>
+
+class Hunspell;
+class QTextCodec;
+
+// The spell checker of one Hunspell dictionary (an .aff/.dic pair).
 //
-// For now it only keeps the paths of its pair; opening Hunspell, checking
-// words and suggestions come with spell checking itself.
+// Words travel to Hunspell in the encoding that the affix file declares, and
+// suggestions come back through the same codec. The verdict on the last word
+// looked up is kept, because the editor asks about the word at the cursor
+// several times in a row.
+//
+// It never reports a failure: a missing, unreadable, empty or cut-off pair
+// gives a checker that rejects every word and suggests nothing. Words holding
+// a UTF-16 surrogate (characters outside the Basic Multilingual Plane, or
+// broken halves of them) and words the dictionary's encoding cannot represent
+// are rejected without asking Hunspell.
 class ZORSpeller : public QObject
 {
     Q_OBJECT
@@ -18,12 +31,48 @@ public:
     ZORSpeller(const QString &affPath, const QString &dicPath, QObject *parent = nullptr);
     ~ZORSpeller() override;
 
-    QString affPath() const { return affFile; }
-    QString dicPath() const { return dicFile; }
+    bool isCorrect(const QString &word);
+    // The info flags Hunspell gave with its verdict on the word: checked as
+    // a compound, or found through its initial capital.
+    bool isCompound(const QString &word);
+    bool hasInitialCapital(const QString &word);
+    // Hunspell's suggestions in its own order (at most 15); never cached.
+    QStringList suggest(const QString &word);
+
+    // Loads a further .dic file over the same affix file.
+    void addDictionary(const QString &dicPath, const QString &key = QString());
+    // Changes the word list in memory, for the life of this speller; with a
+    // model word the new word takes that word's affixes.
+    void addWord(const QString &word, const QString &modelWord = QString());
+    void removeWord(const QString &word);
+
+    // The encoding the affix file declares (Hunspell's default when it
+    // declares none), and its version text (null when it has none).
+    QString encoding() const;
+    QString version() const;
+
+    // Number of words handed to Hunspell's spell check since construction;
+    // shows what the one-word cache saves.
+    int lookupCount() const { return lookups; }
 
 private:
-    QString affFile;
-    QString dicFile;
+    void clearCache();
+    bool lookUp(const QString &word);
+    void check(const QString &word);
+    bool encode(const QString &word, std::string *bytes) const;
+    QString decode(const std::string &bytes) const;
+
+    QString cachedWord;
+    bool cachedCorrect = false;
+    bool cachedInitialCapital = false;
+    bool cachedCompound = false;
+    const int compoundFlag = 1;
+    const int initialCapitalFlag = 16;
+    // Null when the pair could not be loaded.
+    std::unique_ptr<Hunspell> hunspell;
+    QTextCodec *codec = nullptr;
+    bool utf8 = true;
+    int lookups = 0;
 };
 
 #endif // ZORSPELLER_H

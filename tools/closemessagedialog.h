@@ -3,10 +3,15 @@
 
 #include <QDialog>
 
-// A small window shown while a character grid is being torn down, so the
-// user sees why the program pauses.
-//
-// For now it has no form; its text comes with the character grid commands.
+class QMovie;
+
+namespace Ui {
+class CloseMessageDialog;
+}
+
+// The small "Closing Dialog" window, with a running spinner, that the main
+// window shows while a character grid with its thousands of cell widgets is
+// being torn down, so the user sees why the program pauses.
 class CloseMessageDialog : public QDialog
 {
     Q_OBJECT
@@ -14,6 +19,10 @@ class CloseMessageDialog : public QDialog
 public:
     explicit CloseMessageDialog(QWidget *parent = nullptr);
     ~CloseMessageDialog() override;
+
+private:
+    Ui::CloseMessageDialog *ui;
+    QMovie *spinner;
 };
 
 #endif // CLOSEMESSAGEDIALOG_H

@@ -48,6 +48,17 @@ public:
     {
         return {window.marginLeft, window.marginRight, window.marginTop, window.marginBottom};
     }
+    void setMargins(const QList<int> &whole, const QList<float> &fractional)
+    {
+        window.marginLeft = whole.at(0);
+        window.marginRight = whole.at(1);
+        window.marginTop = whole.at(2);
+        window.marginBottom = whole.at(3);
+        window.marginLeftF = fractional.at(0);
+        window.marginRightF = fractional.at(1);
+        window.marginTopF = fractional.at(2);
+        window.marginBottomF = fractional.at(3);
+    }
     QList<float> floatMargins() const
     {
         return {window.marginLeftF, window.marginRightF, window.marginTopF, window.marginBottomF};
@@ -72,6 +83,8 @@ public:
     }
 
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
+    QString &helpProjectPath() { return window.helpProjectPath; }
+    CloseMessageDialog *&closeMessageDialog() { return window.closeMessageDialog; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
 
 private:

@@ -29,6 +29,8 @@ private slots:
     void filledOnFirstOpening_data();
     void filledOnFirstOpening();
     void choiceBeforeFirstOpening();
+    void everyEntryOfBothPairs_data();
+    void everyEntryOfBothPairs();
 
 private:
     MainWindow *window = nullptr;
@@ -293,6 +295,44 @@ void TestCodecMenus::choiceBeforeFirstOpening()
     freshProbe.setWriteCodec("no-such-codec");
     QCOMPARE(freshProbe.writeCodec(), freshProbe.localeCodec());
     QVERIFY(markedPositions(opened(freshProbe.convertToMenu())).isEmpty());
+}
+
+void TestCodecMenus::everyEntryOfBothPairs_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::newRow("read pair") << false;
+    QTest::newRow("write pair") << true;
+}
+
+// Every entry of both menus of a pair, the last one included, sets the codec
+// its data names and moves the mark in both menus to its position.
+void TestCodecMenus::everyEntryOfBothPairs()
+{
+    QFETCH(bool, write);
+    MainWindowProbe probe(*window);
+    QMenu *menu = opened(probe.menu(write ? "menuWrite_File_Encoding" : "menuRead_File_Encoding"));
+    QMenu *twin = write ? probe.convertToMenu() : probe.convertFromMenu();
+    QMenu *other = write ? probe.menu("menuRead_File_Encoding") : probe.menu("menuWrite_File_Encoding");
+    const QString defaultText = QString::fromLatin1(probe.localeCodec()) + " (default)";
+    const int count = menu->actions().size();
+    QCOMPARE(twin->actions().size(), count);
+
+    for (QMenu *chosen : {menu, twin}) {
+        for (int i = count - 1; i >= 0; --i) {
+            QAction *entry = chosen->actions().at(i);
+            const QByteArray before = write ? probe.writeCodec() : probe.readCodec();
+            entry->trigger();
+            const QByteArray codec = write ? probe.writeCodec() : probe.readCodec();
+            const QByteArray expected = entry->text() == defaultText ? probe.localeCodec()
+                                                                     : entry->data().toByteArray();
+            QCOMPARE(codec, expected);
+            if (codec != before) {
+                QCOMPARE(markedPositions(menu), QList<int>{i});
+                QCOMPARE(markedPositions(twin), QList<int>{i});
+            }
+            QCOMPARE(markedPositions(other), QList<int>{1});
+        }
+    }
 }
 
 TESSORA_TEST(TestCodecMenus)

@@ -116,9 +116,10 @@ void TestMainWindowForm::menuContents_data()
                        "actionPaste", "actionDelete", "sep", "actionReplace", "actionFind_Next",
                        "actionHighlight", "sep", "actionGo_To_Line", "sep", "actionSelect_All",
                        "actionDate_Time", "menuInsert_Character"};
+    // The HTML entity menu comes from the constructor.
     QTest::newRow("Insert Character") << "menuInsert_Character"
-        << QStringList{"actionInsert_Unicode", "actionCurrent_Font", "menuGeneral",
-                       "menuSymbols", "menuMath", "menuMiscellaneous"};
+        << QStringList{"actionInsert_Unicode", "menuInsert_HTML_Entity", "actionCurrent_Font",
+                       "menuGeneral", "menuSymbols", "menuMath", "menuMiscellaneous"};
     QTest::newRow("General") << "menuGeneral"
         << QStringList{"actionGeneral_Punctuation_2", "actionSuperscripts_and_Subscripts_2",
                        "actionNumber_Forms_2", "actionEnclosed_Alphanumerics_2",

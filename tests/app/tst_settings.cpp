@@ -124,8 +124,9 @@ void TestSettings::valuesComeBack()
         font.setPointSize(15);
         probe.editor()->setFont(font);
         probe.marginUnit() = 0;
-        probe.marginLeftF() = 1.25f;
-        probe.marginLeft() = 7;
+        // Distinct values for every margin, so a side saved under another
+        // side's key is caught.
+        probe.setMargins({7, 11, 13, 17}, {1.25f, 0.75f, 2.5f, 0.125f});
     }
     MainWindow window;
     MainWindowProbe probe(window);
@@ -137,8 +138,8 @@ void TestSettings::valuesComeBack()
              QStringLiteral("font-family: \"") + probe.editor()->font().family()
                  + QStringLiteral("\";"));
     QCOMPARE(probe.marginUnit(), 0);
-    QCOMPARE(probe.marginLeftF(), 1.25f);
-    QCOMPARE(probe.marginLeft(), 7);
+    QCOMPARE(probe.intMargins(), QList<int>({7, 11, 13, 17}));
+    QCOMPARE(probe.floatMargins(), QList<float>({1.25f, 0.75f, 2.5f, 0.125f}));
 }
 
 void TestSettings::marginUnitRange_data()

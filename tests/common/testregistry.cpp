@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QMap>
 #include <QScopedPointer>
@@ -13,9 +16,11 @@ namespace TestRegistry {
 
 namespace {
 
-// A test that opens a modal window or a pop-up menu without a ModalDriver
+// A test that opens a modal dialog or a pop-up menu without a ModalDriver
 // to answer it would wait until the ctest timeout. The guard closes such a
-// window as soon as it shows and fails the running test.
+// window once it has waited a few seconds and fails the running test.
+// Progress windows and other modal widgets that close by themselves are
+// left alone.
 class StrayModalGuard : public QObject
 {
 public:
@@ -34,8 +39,19 @@ private:
         QWidget *window = QApplication::activePopupWidget();
         if (!window)
             window = QApplication::activeModalWidget();
-        if (!window || !window->isVisible())
+        const bool waitsForInput = qobject_cast<QDialog *>(window) || qobject_cast<QMenu *>(window);
+        if (!window || !window->isVisible() || !waitsForInput) {
+            waiting = nullptr;
             return;
+        }
+        if (window != waiting) {
+            waiting = window;
+            since.start();
+            return;
+        }
+        if (since.elapsed() < patienceMs)
+            return;
+        waiting = nullptr;
         const QString name = window->windowTitle().isEmpty()
             ? QString::fromLatin1(window->metaObject()->className())
             : window->windowTitle();
@@ -47,7 +63,10 @@ private:
                      __LINE__);
     }
 
+    static constexpr int patienceMs = 3000;
     QTimer timer;
+    QPointer<QWidget> waiting;
+    QElapsedTimer since;
 };
 
 // Function-local, so registration from any file's static initialiser finds it built.

@@ -1,6 +1,7 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QPaintEngine>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -20,6 +21,8 @@ private slots:
     void oneSignalPerUndoCommand();
     void fontChangeReachesMargin();
     void stripFollowsMarginWithoutResize();
+    void paintedNumbers_data();
+    void paintedNumbers();
     void loadTextSettlesMarginFirst_data();
     void loadTextSettlesMarginFirst();
 
@@ -301,6 +304,107 @@ void TestEditor::loadTextSettlesMarginFirst()
     QCOMPARE(counter.resizes, 0);
     QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
     QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// Records the texts a widget paints and where, so the test reads the line
+// numbers themselves rather than counting dark pixels.
+class TextRecordingEngine : public QPaintEngine
+{
+public:
+    struct Drawn
+    {
+        QString text;
+        qreal y;
+    };
+    QVector<Drawn> drawn;
+
+    TextRecordingEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        drawn.append({item.text(), painter()->transform().map(p).y()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class TextRecordingDevice : public QPaintDevice
+{
+public:
+    explicit TextRecordingDevice(const QSize &size)
+        : size(size)
+    {
+    }
+    TextRecordingEngine engine;
+
+    QPaintEngine *paintEngine() const override { return const_cast<TextRecordingEngine *>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size.width();
+        case PdmHeight: return size.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize size;
+};
+
+void TestEditor::paintedNumbers_data()
+{
+    QTest::addColumn<int>("firstVisibleLine");
+    QTest::newRow("top") << 0;
+    QTest::newRow("scrolled to line 500") << 499;
+    QTest::newRow("scrolled to the end") << -1;
+}
+
+// The margin paints "n:" for each visible line, n counting from 1 at the
+// document's first line whatever the scroll position, top to bottom.
+void TestEditor::paintedNumbers()
+{
+    QFETCH(int, firstVisibleLine);
+    QarnBasicTextEdit edit;
+    edit.resize(300, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines << QStringLiteral("line %1").arg(i + 1);
+    edit.setPlainText(lines.join(QLatin1Char('\n')));
+    QScrollBar *bar = edit.verticalScrollBar();
+    bar->setValue(firstVisibleLine < 0 ? bar->maximum() : firstVisibleLine);
+    QCoreApplication::processEvents();
+
+    QWidget *strip = marginStrip(edit);
+    QVERIFY(strip);
+    TextRecordingDevice device(strip->size());
+    strip->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    const int first = edit.cursorForPosition(QPoint(1, 1)).blockNumber() + 1;
+    if (firstVisibleLine >= 0)
+        QCOMPARE(first, firstVisibleLine + 1);
+    const QVector<TextRecordingEngine::Drawn> drawn = device.engine.drawn;
+    QVERIFY(drawn.size() >= 2);
+    for (int i = 0; i < drawn.size(); ++i) {
+        QCOMPARE(drawn.at(i).text, QString::number(first + i) + QLatin1Char(':'));
+        if (i > 0)
+            QVERIFY(drawn.at(i).y > drawn.at(i - 1).y);
+    }
+    if (firstVisibleLine < 0)
+        QCOMPARE(drawn.last().text, QStringLiteral("1000:"));
 }
 
 TESSORA_TEST(TestEditor)

@@ -2,6 +2,7 @@
 #include "programstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
+#include "unprivileged.h"
 #include "textiotestutil.h"
 
 #include <QCheckBox>
@@ -193,8 +194,7 @@ void TestReadTextFile::missingFileReportedOnce()
 
 void TestReadTextFile::unreadableFileReported()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may read any file");
+    TESSORA_RUN_UNPRIVILEGED();
     const QString file = fixture("secret");
     QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
     ModalDriver driver;

@@ -1,6 +1,7 @@
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "unprivileged.h"
 #include "textiotestutil.h"
 #include "writetextfile.h"
 
@@ -236,8 +237,7 @@ void TestWriteTextFile::openFailureReported()
 
 void TestWriteTextFile::readOnlyFileReported()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write any file");
+    TESSORA_RUN_UNPRIVILEGED();
     const QString file = path(QStringLiteral("readonly.txt"));
     QVERIFY(writeBytes(file, oldContent));
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));

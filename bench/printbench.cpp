@@ -1,0 +1,183 @@
+// Measures printing against the toolkit's own plain printing of the same
+// text, on a document of about 1,000 pages (3 MB), and how long the print
+// preview takes to open on it:
+//   print:   the page painter (line numbers on, header "__n__ of __N__") to
+//            PDF, against QTextDocument::print of the same text to PDF
+//   preview: from the Print Preview command until its window is up with
+//            every page
+// The main window is driven through its own actions and dialogs. Each print
+// figure is the best of several runs.
+//
+//   tessora-print-bench [--pages N] [--runs N]
+#include "header_footerdialogbox.h"
+#include "mainwindow.h"
+#include "pagepainter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Lines of about 55 characters, about 55 to an A4 page at 12 pt.
+QString sampleText(int pages)
+{
+    const QStringList words = {
+        QStringLiteral("encoding"), QStringLiteral("the"), QStringLiteral("file"),
+        QStringLiteral("reads"),    QStringLiteral("bytes"), QStringLiteral("through"),
+        QStringLiteral("a"),        QStringLiteral("codec"), QStringLiteral("and"),
+        QStringLiteral("writes"),   QStringLiteral("text"),  QStringLiteral("back"),
+    };
+    QString text;
+    const int lines = pages * 55;
+    text.reserve(lines * 56);
+    for (int line = 0, word = 0; line < lines; ++line) {
+        const int start = text.size();
+        while (text.size() - start < 50)
+            text += words.at(word++ % words.size()) + QLatin1Char(' ');
+        text += QString::number(line) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QPrinter *pdfPrinter(const QString &path)
+{
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+double bestOf(int runs, const std::function<void()> &job)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        job();
+        best = qMin(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Answers the next modal window with `answer` once the event loop shows it.
+void whenModal(const std::function<void(QWidget *)> &answer)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget *window = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(window);
+        }
+    });
+    poll->start(0);
+}
+
+int pagesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().count("/Type /Page\n") + file.readAll().count("/Type/Page\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Keep the user's settings out of it.
+    QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("PrintBench"));
+
+    int pages = 1000;
+    int runs = 3;
+    const QStringList arguments = app.arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--pages"))
+            pages = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--runs"))
+            runs = arguments.at(i + 1).toInt();
+    }
+    QTemporaryDir folder;
+    const QString textPath = folder.filePath(QStringLiteral("sample.txt"));
+    {
+        QFile file(textPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write(sampleText(pages).toUtf8());
+    }
+
+    MainWindow window;
+    app.processEvents();
+    window.openFile(textPath);
+    auto *editor = window.findChild<QPlainTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+    // Header "__n__ of __N__" through the Print Options dialog; line numbers
+    // are on by default.
+    whenModal([](QWidget *dialog) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("headPageNumberPushButton"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("OkPushButton"))->click();
+    });
+    window.findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
+    Header_FooterDialogBox options;
+    options.setHeaderChecked(true);
+    options.findChild<QPushButton *>(QStringLiteral("headPageNumberPushButton"))->click();
+    QTextDocument *header = options.headerDocument();
+
+    std::printf("text: %.1f MB, %d paragraphs\n",
+                editor->toPlainText().toUtf8().size() / 1e6, editor->document()->blockCount());
+
+    const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
+    const QString bare = folder.filePath(QStringLiteral("bare.pdf"));
+    const double oursMs = bestOf(runs, [&] {
+        QScopedPointer<QPrinter> printer(pdfPrinter(ours));
+        QScopedPointer<QTextDocument> copy(editor->document()->clone());
+        PagePainter painter(printer.data());
+        painter.setMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), 2);
+        painter.setHeader(header);
+        painter.setLineNumbers(true);
+        painter.paint(copy.data());
+    });
+    const double bareMs = bestOf(runs, [&] {
+        QScopedPointer<QPrinter> printer(pdfPrinter(bare));
+        printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        QScopedPointer<QTextDocument> copy(editor->document()->clone());
+        copy->print(printer.data());
+    });
+    std::printf("print to PDF: page painter %.0f ms (%d pages), QTextDocument::print %.0f ms "
+                "(%d pages): %.2fx (target 3x)\n",
+                oursMs, pagesOf(ours), bareMs, pagesOf(bare), oursMs / bareMs);
+
+    // The preview: from the command until its window is up with its pages.
+    QElapsedTimer timer;
+    double previewMs = -1;
+    int previewPages = -1;
+    whenModal([&](QWidget *shown) {
+        previewMs = timer.nsecsElapsed() / 1e6;
+        if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
+            previewPages = widget->pageCount();
+        shown->close();
+    });
+    timer.start();
+    window.findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
+    std::printf("preview open: %.0f ms (%d pages) (target 2000 ms)\n", previewMs, previewPages);
+    return 0;
+}

@@ -1,0 +1,144 @@
+// Measures ZORSpeller::isCorrect against a loop that calls Hunspell's C++ API
+// directly on the same words, already in the dictionary's encoding (UTF-8):
+// the least work any wrapper can do. The words are running English text, the
+// licence texts every Debian system ships, repeated to the wanted length.
+// Each figure is the best of several runs; the ratio is wrapper / baseline.
+//
+//   tessora-spell-bench [--words N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
+#include "zorspeller.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+QStringList runningText(int wanted)
+{
+    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    QStringList pieces;
+    const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z']*"));
+    for (const QString &name : licences.entryList(QDir::Files, QDir::Name)) {
+        QFile file(licences.filePath(name));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            pieces.append(it.next().captured());
+    }
+    QStringList words;
+    if (pieces.isEmpty())
+        return words;
+    words.reserve(wanted);
+    while (words.size() < wanted)
+        words.append(pieces.at(words.size() % pieces.size()));
+    return words;
+}
+
+struct Timing
+{
+    double fastest = 0; // milliseconds
+    int accepted = 0;   // of the last run
+};
+
+// Runs the passes in turn, `runs` times, so that a busy moment of the machine
+// falls on both alike; keeps each pass's best time.
+void measure(int runs, const std::vector<std::function<int()>> &passes, std::vector<Timing> *timings)
+{
+    timings->assign(passes.size(), Timing());
+    for (int run = 0; run < runs; ++run) {
+        for (size_t i = 0; i < passes.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const int accepted = passes[i]();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            Timing &timing = (*timings)[i];
+            timing.fastest = run == 0 ? ms : std::min(timing.fastest, ms);
+            timing.accepted = accepted;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int wordCount = 200000;
+    int runs = 7;
+    QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--words"))
+            wordCount = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--runs"))
+            runs = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--dictionary"))
+            dictionary = arguments.at(i + 1);
+    }
+    QTextStream out(stdout);
+    const QString aff = dictionary + QStringLiteral(".aff");
+    const QString dic = dictionary + QStringLiteral(".dic");
+    if (!QFile::exists(aff) || !QFile::exists(dic) || wordCount <= 0 || runs <= 0) {
+        out << "usage: tessora-spell-bench [--words N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]\n";
+        return 2;
+    }
+
+    const QStringList words = runningText(wordCount);
+    if (words.isEmpty()) {
+        out << "no running text found under /usr/share/common-licenses\n";
+        return 2;
+    }
+    std::vector<std::string> encoded;
+    encoded.reserve(size_t(words.size()));
+    for (const QString &word : words)
+        encoded.push_back(word.toStdString());
+
+    Hunspell hunspell(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    ZORSpeller speller(aff, dic);
+
+    std::vector<Timing> timings;
+    measure(runs,
+            {[&] {
+                 int accepted = 0;
+                 for (const std::string &word : encoded)
+                     accepted += hunspell.spell(word) ? 1 : 0;
+                 return accepted;
+             },
+             [&] {
+                 int accepted = 0;
+                 for (const QString &word : words)
+                     accepted += speller.isCorrect(word) ? 1 : 0;
+                 return accepted;
+             }},
+            &timings);
+    const double baseline = timings[0].fastest;
+    const int baselineAccepted = timings[0].accepted;
+    const double wrapper = timings[1].fastest;
+    const int wrapperAccepted = timings[1].accepted;
+
+    out << "Spell check of " << words.size() << " words of running English text (" << dictionary
+        << "), best of " << runs << " runs\n";
+    out << QStringLiteral("  Hunspell::spell on UTF-8 std::string: %1 ms (%2 accepted)\n")
+               .arg(baseline, 0, 'f', 1)
+               .arg(baselineAccepted);
+    out << QStringLiteral("  ZORSpeller::isCorrect on QString:     %1 ms (%2 accepted)\n")
+               .arg(wrapper, 0, 'f', 1)
+               .arg(wrapperAccepted);
+    out << QStringLiteral("  ratio: %1x (target <= 1.2x)\n").arg(wrapper / baseline, 0, 'f', 2);
+    if (baselineAccepted != wrapperAccepted) {
+        out << "  verdicts differ\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "unprivileged.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+
+namespace Unprivileged {
+
+namespace {
+
+bool giveTo(const QString &path, uid_t user, gid_t group)
+{
+    return ::chown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+} // namespace
+
+bool rerun(const char *testClass, const char *function, const char *dataTag, QString *output)
+{
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody) {
+        *output = QStringLiteral("no user \"nobody\" to run as");
+        return false;
+    }
+    // Under /tmp, not under the runner's private scratch folder, which
+    // nobody may not enter.
+    QTemporaryDir scratch(QStringLiteral("/tmp/tessora-unprivileged-XXXXXX"));
+    if (!scratch.isValid()) {
+        *output = QStringLiteral("cannot make a scratch folder");
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    giveTo(scratch.path(), nobody->pw_uid, nobody->pw_gid);
+    for (const char *folder : {"home", "config", "data", "cache", "runtime", "tmp"}) {
+        const QString path = scratch.filePath(QLatin1String(folder));
+        if (!QDir().mkpath(path) || !giveTo(path, nobody->pw_uid, nobody->pw_gid)) {
+            *output = QStringLiteral("cannot prepare ") + path;
+            return false;
+        }
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    environment.insert(QStringLiteral("HOME"), scratch.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), scratch.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("TMPDIR"), scratch.filePath(QStringLiteral("tmp")));
+
+    QString selected = QString::fromLatin1(function);
+    if (dataTag && *dataTag)
+        selected += QLatin1Char(':') + QString::fromLatin1(dataTag);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
+                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                 QStringLiteral("-class"), QString::fromLatin1(testClass), selected});
+    const bool finished = child.waitForFinished(120000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+        *output += QStringLiteral("\n(the unprivileged run did not finish)");
+        return false;
+    }
+    // A selected function that does not exist would pass vacuously.
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+        && output->contains(QStringLiteral("PASS   : ") + QString::fromLatin1(testClass) + QStringLiteral("::")
+                            + QString::fromLatin1(function));
+}
+
+} // namespace Unprivileged

@@ -1,0 +1,378 @@
+#include "pagepainter.h"
+#include "pdfreader.h"
+#include "testregistry.h"
+
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QtTest>
+
+// The page painter on its own, printing to PDF files that poppler-utils read
+// back: what lands on which page, and where.
+class TestPagePainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void headerCountsPages();
+    void placeholdersAreCaseSensitive();
+    void footerBelowBodyBelowHeader();
+    void emptyDocumentPrintsOnePage();
+    void gutterWidensAtTenParagraphs();
+    void wrappedParagraphNumberedOnce();
+    void numbersFollowTheirParagraphs_data();
+    void numbersFollowTheirParagraphs();
+    void marginsPutTextInPlace_data();
+    void marginsPutTextInPlace();
+    void unprintableMarginsEndInOneBlankPage_data();
+    void unprintableMarginsEndInOneBlankPage();
+    void pageRangeDoesNotDropPages();
+    void unwrappedTextStillWraps();
+    void unwritableFileReportsFailure();
+
+private:
+    struct Job
+    {
+        QString text;
+        QString header;
+        QString footer;
+        bool lineNumbers = false;
+        QMarginsF margins{36, 36, 36, 36};
+        int unit = 1; // point
+        QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    };
+    QString print(const Job &job, const QString &name = QStringLiteral("out.pdf"));
+    static QString lines(int count, const QString &stem = QStringLiteral("line"));
+
+    QTemporaryDir folder;
+    const QFont textFont{QStringLiteral("DejaVu Sans Mono"), 12};
+};
+
+Q_DECLARE_METATYPE(QMarginsF)
+
+namespace {
+constexpr qreal pointsPerPixel = 72.0 / 1200.0; // high-resolution PDF
+// The text document's own margin inside the page margins.
+constexpr qreal documentMargin = 48 * pointsPerPixel;
+} // namespace
+
+void TestPagePainter::initTestCase()
+{
+    QVERIFY(folder.isValid());
+}
+
+QString TestPagePainter::lines(int count, const QString &stem)
+{
+    QStringList all;
+    for (int i = 1; i <= count; ++i)
+        all << stem + QString::number(i);
+    return all.join(QLatin1Char('\n'));
+}
+
+QString TestPagePainter::print(const Job &job, const QString &name)
+{
+    const QString path = folder.filePath(name);
+    QFile::remove(path);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QTextDocument text;
+    text.setDefaultFont(textFont);
+    QTextOption option = text.defaultTextOption();
+    option.setWrapMode(job.wrap);
+    text.setDefaultTextOption(option);
+    text.setPlainText(job.text);
+    QTextDocument header;
+    header.setPlainText(job.header);
+    QTextDocument footer;
+    footer.setPlainText(job.footer);
+    PagePainter painter(&printer);
+    painter.setMargins(job.margins, job.unit);
+    painter.setHeader(job.header.isEmpty() ? nullptr : &header);
+    painter.setFooter(job.footer.isEmpty() ? nullptr : &footer);
+    painter.setLineNumbers(job.lineNumbers);
+    if (!painter.paint(&text))
+        return QString();
+    // The templates keep their placeholders.
+    if (header.toPlainText() != job.header || footer.toPlainText() != job.footer)
+        return QString();
+    return path;
+}
+
+// About 50 lines fit on an A4 page at 12 pt: 120 lines make three pages.
+void TestPagePainter::headerCountsPages()
+{
+    Job job;
+    job.text = lines(120);
+    job.header = QStringLiteral("Page __n__ of __N__");
+    const QString pdf = print(job);
+    QCOMPARE(PdfReader::pageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = PdfReader::text(pdf, page);
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of 3").arg(page)), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("__")));
+    }
+    // Every line printed once, in order.
+    const QString all = PdfReader::text(pdf);
+    const QRegularExpression line(QStringLiteral("\\bline(\\d+)\\b"));
+    int expected = 1;
+    for (auto it = line.globalMatch(all); it.hasNext(); ++expected)
+        QCOMPARE(it.next().captured(1).toInt(), expected);
+    QCOMPARE(expected, 121);
+}
+
+void TestPagePainter::placeholdersAreCaseSensitive()
+{
+    Job job;
+    job.text = lines(3);
+    job.footer = QStringLiteral("__n__/__N__ __ n__ __N_ __nn__ __N____n__");
+    const QString text = PdfReader::text(print(job));
+    QVERIFY2(text.contains(QStringLiteral("1/1 __ n__ __N_ __nn__ 11")), qPrintable(text));
+}
+
+void TestPagePainter::footerBelowBodyBelowHeader()
+{
+    Job job;
+    job.text = lines(70);
+    job.header = QStringLiteral("HEAD");
+    job.footer = QStringLiteral("FOOT");
+    job.lineNumbers = true;
+    const QString pdf = print(job);
+    QCOMPARE(PdfReader::pageCount(pdf), 2);
+    const QList<PdfReader::Word> words = PdfReader::words(pdf);
+    for (int page = 1; page <= 2; ++page) {
+        const QRectF head = PdfReader::find(words, page, QStringLiteral("HEAD")).box;
+        const QRectF foot = PdfReader::find(words, page, QStringLiteral("FOOT")).box;
+        QVERIFY(!head.isNull() && !foot.isNull());
+        QVERIFY(qAbs(head.top() - 36 - documentMargin) < 1.5);
+        // Header and footer take the full width: not shifted by the gutter.
+        QVERIFY(qAbs(head.left() - 36 - documentMargin) < 1);
+        QVERIFY(qAbs(foot.left() - 36 - documentMargin) < 1);
+        for (const PdfReader::Word &word : words) {
+            if (word.page != page || word.text == "HEAD" || word.text == "FOOT")
+                continue;
+            QVERIFY2(word.box.top() >= head.bottom() && word.box.bottom() <= foot.top(),
+                     qPrintable(word.text));
+        }
+    }
+    // The footer sits at the bottom of the last page too, not after its text.
+    QCOMPARE(PdfReader::find(words, 2, "FOOT").box.top(), PdfReader::find(words, 1, "FOOT").box.top());
+}
+
+void TestPagePainter::emptyDocumentPrintsOnePage()
+{
+    Job job;
+    job.lineNumbers = true;
+    const QString pdf = print(job);
+    QCOMPARE(PdfReader::pageCount(pdf), 1);
+    QCOMPARE(PdfReader::text(pdf).simplified(), QStringLiteral("1:"));
+}
+
+// The gutter holds the largest number and two colons' width.
+void TestPagePainter::gutterWidensAtTenParagraphs()
+{
+    Job job;
+    job.lineNumbers = true;
+    job.text = lines(9, QStringLiteral("word"));
+    const QList<PdfReader::Word> nine = PdfReader::words(print(job, "nine.pdf"));
+    job.text = lines(10, QStringLiteral("word"));
+    const QList<PdfReader::Word> ten = PdfReader::words(print(job, "ten.pdf"));
+
+    const qreal textNine = PdfReader::find(nine, 1, "word1").box.left();
+    const qreal textTen = PdfReader::find(ten, 1, "word1").box.left();
+    const QRectF numberNine = PdfReader::find(nine, 1, "9:").box;
+    const QRectF numberTen = PdfReader::find(ten, 1, "10:").box;
+    QVERIFY(!numberNine.isNull() && !numberTen.isNull());
+    // One more digit, about a third of 12 pt wider; numbers right-aligned.
+    QVERIFY2(textTen - textNine > 5 && textTen - textNine < 9,
+             qPrintable(QString::number(textTen - textNine)));
+    QVERIFY(numberNine.left() >= 36 - 0.5 && numberTen.left() >= 36 - 0.5);
+    QVERIFY(numberTen.right() < textTen && numberNine.right() < textNine);
+    QVERIFY(qAbs(PdfReader::find(ten, 1, "1:").box.right() - numberTen.right()) < 0.5);
+}
+
+void TestPagePainter::wrappedParagraphNumberedOnce()
+{
+    Job job;
+    job.lineNumbers = true;
+    job.text = QStringLiteral("alpha ").repeated(60) + QStringLiteral("\n\nomega");
+    const QString text = PdfReader::text(print(job));
+    QVERIFY(text.count(QStringLiteral("alpha")) == 60);
+    QStringList numbers;
+    const QRegularExpression number(QStringLiteral("\\b(\\d+):"));
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured(1);
+    QCOMPARE(numbers, QStringList({"1", "2", "3"}));
+}
+
+void TestPagePainter::numbersFollowTheirParagraphs_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QStringList longOnes;
+    for (int i = 1; i <= 12; ++i)
+        longOnes << QStringLiteral("p%1 ").arg(i) + QStringLiteral("filler ").repeated(9 * i);
+    QStringList shortOnes;
+    for (int i = 1; i <= 130; ++i)
+        shortOnes << QStringLiteral("p%1").arg(i);
+    QTest::newRow("long paragraphs over page breaks") << longOnes << QString() << QString();
+    QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString();
+    QTest::newRow("lines with header and footer") << shortOnes << QStringLiteral("HEAD")
+                                                  << QStringLiteral("FOOT\nFOOT");
+}
+
+// Each number stands level with the first line of its paragraph, on the
+// page where that line is, and only there; also for a paragraph that a page
+// break pushed to the next page.
+void TestPagePainter::numbersFollowTheirParagraphs()
+{
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    Job job;
+    job.lineNumbers = true;
+    job.text = paragraphs.join(QLatin1Char('\n'));
+    job.header = header;
+    job.footer = footer;
+    const QString pdf = print(job);
+    QVERIFY(PdfReader::pageCount(pdf) >= 2);
+    const QList<PdfReader::Word> words = PdfReader::words(pdf);
+    for (int i = 1; i <= paragraphs.size(); ++i) {
+        const QString marker = QStringLiteral("p%1").arg(i);
+        const QString number = QStringLiteral("%1:").arg(i);
+        const auto first = std::find_if(words.begin(), words.end(), [&](const PdfReader::Word &word) {
+            return word.text == marker;
+        });
+        QVERIFY2(first != words.end(), qPrintable(marker));
+        const PdfReader::Word numbered = PdfReader::find(words, first->page, number);
+        QVERIFY2(!numbered.box.isNull(), qPrintable(number));
+        QVERIFY2(qAbs(numbered.box.top() - first->box.top()) < 2, qPrintable(number));
+        QCOMPARE(std::count_if(words.begin(), words.end(),
+                               [&](const PdfReader::Word &word) { return word.text == number; }),
+                 1);
+    }
+}
+
+void TestPagePainter::marginsPutTextInPlace_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<QPointF>("points");
+    QTest::newRow("point") << 1 << QMarginsF(36, 36, 36, 36) << QPointF(36, 36);
+    QTest::newRow("inch") << 2 << QMarginsF(0.5, 1, 0.5, 0.5) << QPointF(36, 72);
+    QTest::newRow("millimetre") << 0 << QMarginsF(25.4, 12.7, 10, 10) << QPointF(72, 36);
+    QTest::newRow("pica") << 3 << QMarginsF(3, 6, 3, 3) << QPointF(36, 72);
+    QTest::newRow("print pixel") << 6 << QMarginsF(600, 1200, 600, 600) << QPointF(36, 72);
+    QTest::newRow("no margins") << 1 << QMarginsF(0, 0, 0, 0) << QPointF(0, 0);
+    QTest::newRow("negative is none") << 1 << QMarginsF(-20, -1, 0, 0) << QPointF(0, 0);
+}
+
+// The printer places the painter's origin at the margins; nothing moves the
+// text a second time.
+void TestPagePainter::marginsPutTextInPlace()
+{
+    QFETCH(int, unit);
+    QFETCH(QMarginsF, margins);
+    QFETCH(QPointF, points);
+    Job job;
+    job.text = QStringLiteral("first\nsecond");
+    job.unit = unit;
+    job.margins = margins;
+    const QList<PdfReader::Word> words = PdfReader::words(print(job));
+    const QRectF first = PdfReader::find(words, 1, "first").box;
+    QVERIFY(!first.isNull());
+    QVERIFY2(qAbs(first.left() - points.x() - documentMargin) < 1,
+             qPrintable(QString::number(first.left())));
+    // The top of a word's box is its font's ascent above the baseline.
+    QVERIFY2(first.top() - points.y() - documentMargin >= 0
+                 && first.top() - points.y() - documentMargin < 4,
+             qPrintable(QString::number(first.top())));
+
+    // With line numbers, the text moves right by the gutter and the numbers
+    // start at the margin.
+    job.lineNumbers = true;
+    const QList<PdfReader::Word> numbered = PdfReader::words(print(job, "numbered.pdf"));
+    const QRectF number = PdfReader::find(numbered, 1, "1:").box;
+    const QRectF shifted = PdfReader::find(numbered, 1, "first").box;
+    QVERIFY(number.left() >= points.x() - 0.5);
+    QVERIFY(number.right() < shifted.left());
+    QVERIFY(shifted.left() - first.left() > 5 && shifted.left() - first.left() < 20);
+}
+
+void TestPagePainter::unprintableMarginsEndInOneBlankPage_data()
+{
+    QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("left and right wider than the page") << QMarginsF(400, 36, 400, 36) << "";
+    QTest::newRow("beyond the page") << QMarginsF(36, 5000, 36, 36) << "";
+    QTest::newRow("header taller than the page") << QMarginsF(36, 36, 36, 36)
+                                                 << QStringLiteral("head\n").repeated(80);
+}
+
+void TestPagePainter::unprintableMarginsEndInOneBlankPage()
+{
+    QFETCH(QMarginsF, margins);
+    QFETCH(QString, header);
+    Job job;
+    job.text = lines(300);
+    job.margins = margins;
+    job.header = header;
+    job.lineNumbers = true;
+    const QString pdf = print(job);
+    QCOMPARE(PdfReader::pageCount(pdf), 1);
+    QVERIFY(!PdfReader::text(pdf).contains(QStringLiteral("line1")));
+}
+
+// A range chosen somewhere must not drop pages: every page is painted.
+void TestPagePainter::pageRangeDoesNotDropPages()
+{
+    const QString path = folder.filePath(QStringLiteral("range.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    QTextDocument text;
+    text.setDefaultFont(textFont);
+    text.setPlainText(lines(120));
+    PagePainter painter(&printer);
+    painter.setMargins(QMarginsF(36, 36, 36, 36), 1);
+    QVERIFY(painter.paint(&text));
+    QCOMPARE(PdfReader::pageCount(path), 3);
+    QVERIFY(PdfReader::text(path, 1).contains(QStringLiteral("line1\n")));
+}
+
+void TestPagePainter::unwrappedTextStillWraps()
+{
+    Job job;
+    job.wrap = QTextOption::NoWrap;
+    QStringList words;
+    for (int i = 0; i < 120; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    job.text = words.join(QLatin1Char(' '));
+    const QString text = PdfReader::text(print(job));
+    for (const QString &word : words)
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(word))),
+                 qPrintable(word));
+}
+
+void TestPagePainter::unwritableFileReportsFailure()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("missing/folder/out.pdf")));
+    QTextDocument text;
+    text.setPlainText(QStringLiteral("text"));
+    PagePainter painter(&printer);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+    QVERIFY(!painter.paint(&text));
+}
+
+TESSORA_TEST(TestPagePainter)
+#include "tst_pagepainter.moc"

@@ -1,0 +1,469 @@
+#include "../app/apptestsupport.h"
+#include "header_footerdialogbox.h"
+#include "mainwindow.h"
+#include "modaldriver.h"
+#include "pdfreader.h"
+#include "qarnbasictextedit.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+// Print, print preview and the print options as the main window runs them.
+// The print dialog and the preview go through the window's stand-in runner,
+// so no test waits on their modal loops; the options dialog is answered by
+// a ModalDriver.
+class TestPrintCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void printThroughDialog();
+    void cancelledPrintPaintsNothing();
+    void previewShowsPagesAndLimitsItsPrintDialog();
+    void optionsHeaderPrintsPageNumbers();
+    void optionsCancelKeepsHeader();
+    void optionsReadBackMarginsOfTheUnitsKind_data();
+    void optionsReadBackMarginsOfTheUnitsKind();
+    void printingLeavesStoredMarginsAlone();
+    void fontCommandRestylesHeaderAndFooter();
+    void newAndOpenSwitchHeaderAndFooterOff_data();
+    void newAndOpenSwitchHeaderAndFooterOff();
+
+private:
+    QarnBasicTextEdit *editor() const;
+    QString printToPdf(const QString &name = QStringLiteral("print.pdf"));
+    void setHeader(const QString &text);
+    void setEditorFont(const QFont &font);
+    static QString lines(int count);
+
+    QTemporaryDir *folder = nullptr;
+    MainWindow *window = nullptr;
+};
+
+namespace {
+// Whether the dialog lets the user pick a page range: by its option, or by
+// a "Pages from" choice that shows once its options are expanded.
+bool offersRange(QPrintDialog *dialog)
+{
+    if (dialog->testOption(QAbstractPrintDialog::PrintPageRange))
+        return true;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text().remove(QLatin1Char('&')) == QLatin1String("Options >>"))
+            button->click();
+    }
+    for (QRadioButton *choice : dialog->findChildren<QRadioButton *>()) {
+        if (choice->text() != QLatin1String("Pages from") || !choice->isEnabled())
+            continue;
+        bool shown = true;
+        for (QWidget *widget = choice; widget != dialog; widget = widget->parentWidget())
+            shown = shown && !widget->isHidden();
+        if (shown)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void TestPrintCommands::initTestCase()
+{
+    useProgramSettings();
+}
+
+void TestPrintCommands::init()
+{
+    QSettings().clear();
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    window = new MainWindow;
+    QCoreApplication::processEvents();
+    setEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
+}
+
+// As the Font command and the settings do: the editor's style sheet names
+// the family.
+void TestPrintCommands::setEditorFont(const QFont &font)
+{
+    editor()->setFont(font);
+    editor()->setStyleSheet(QStringLiteral("font-family: \"") + font.family()
+                            + QStringLiteral("\";"));
+}
+
+void TestPrintCommands::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete folder;
+    folder = nullptr;
+}
+
+QarnBasicTextEdit *TestPrintCommands::editor() const
+{
+    return window->findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+}
+
+QString TestPrintCommands::lines(int count)
+{
+    QStringList all;
+    for (int i = 1; i <= count; ++i)
+        all << QStringLiteral("line%1").arg(i);
+    return all.join(QLatin1Char('\n'));
+}
+
+// Runs the Print command, accepting its dialog with a PDF file as target.
+QString TestPrintCommands::printToPdf(const QString &name)
+{
+    const QString path = folder->filePath(name);
+    int dialogs = 0;
+    window->printDialogRunner = [&](QDialog &dialog) {
+        ++dialogs;
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog || printDialog->printer() != window->printer)
+            return 0;
+        window->printer->setOutputFormat(QPrinter::PdfFormat);
+        window->printer->setOutputFileName(path);
+        window->printer->setPageSize(QPageSize(QPageSize::A4));
+        return int(QDialog::Accepted);
+    };
+    window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    window->printDialogRunner = nullptr;
+    return dialogs == 1 && QFile::exists(path) ? path : QString();
+}
+
+void TestPrintCommands::setHeader(const QString &text)
+{
+    delete window->headerDocument;
+    window->headerDocument = new QTextDocument;
+    window->headerDocument->setPlainText(text);
+    window->headerEnabled = true;
+}
+
+void TestPrintCommands::printThroughDialog()
+{
+    editor()->setPlainText(lines(120));
+    setHeader(QStringLiteral("__n__ of __N__"));
+    bool rangeOffered = true;
+    window->printDialogRunner = [&](QDialog &dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog)
+            return 0;
+        rangeOffered = offersRange(printDialog);
+        printDialog->printer()->setOutputFileName(folder->filePath("first.pdf"));
+        printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+        return int(QDialog::Accepted);
+    };
+    window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    QVERIFY(!rangeOffered);
+    QVERIFY(!window->printer);
+    QVERIFY(!window->printDocument);
+
+    // A second run makes its own printer and leaves none behind either.
+    const QString pdf = printToPdf();
+    QVERIFY(!window->printer);
+    QCOMPARE(PdfReader::pageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY(PdfReader::text(pdf, page).contains(QStringLiteral("%1 of 3").arg(page)));
+    QCOMPARE(PdfReader::pageCount(folder->filePath("first.pdf")), 3);
+    // The stored header keeps its placeholders for the next run.
+    QCOMPARE(window->headerDocument->toPlainText(), QStringLiteral("__n__ of __N__"));
+}
+
+void TestPrintCommands::cancelledPrintPaintsNothing()
+{
+    editor()->setPlainText(QStringLiteral("text"));
+    const QString path = folder->filePath(QStringLiteral("never.pdf"));
+    window->printDialogRunner = [&](QDialog &dialog) {
+        static_cast<QPrintDialog &>(dialog).printer()->setOutputFileName(path);
+        return int(QDialog::Rejected);
+    };
+    window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!window->printer);
+}
+
+void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
+{
+    editor()->setPlainText(lines(120));
+    for (int run = 0; run < 2; ++run) {
+        int pages = -1;
+        QStringList problems;
+        window->printDialogRunner = [&](QDialog &dialog) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+            if (!preview || preview->printer() != window->printer) {
+                problems << "not the preview of the window's printer";
+                return 0;
+            }
+            preview->printer()->setPageSize(QPageSize(QPageSize::A4));
+            preview->show();
+            auto *widget = preview->findChild<QPrintPreviewWidget *>();
+            if (!widget || !QTest::qWaitFor([&] { return widget->pageCount() > 0; }, 10000))
+                problems << "no pages";
+            pages = widget ? widget->pageCount() : -1;
+
+            // The preview's own Print button runs a dialog without a range.
+            ModalDriver driver;
+            driver.handle([&](QWidget *shown) {
+                auto *printDialog = qobject_cast<QPrintDialog *>(shown);
+                if (!printDialog)
+                    problems << "no print dialog";
+                else if (offersRange(printDialog))
+                    problems << "page range offered";
+                shown->close();
+            });
+            QAction *print = nullptr;
+            for (QAction *action : preview->findChildren<QAction *>()) {
+                if (action->text() == QLatin1String("Print"))
+                    print = action;
+            }
+            if (print)
+                print->trigger();
+            else
+                problems << "no Print action";
+            if (!driver.unanswered().isEmpty() || !driver.unexpected().isEmpty())
+                problems << "print dialog not seen";
+            preview->close();
+            return 0;
+        };
+        window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
+        window->printDialogRunner = nullptr;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+        QCOMPARE(pages, 3);
+        QVERIFY(!window->printer);
+        QVERIFY(!window->printDocument);
+    }
+}
+
+void TestPrintCommands::optionsHeaderPrintsPageNumbers()
+{
+    editor()->setPlainText(lines(120));
+    ModalDriver driver;
+    driver.handle([](QWidget *shown) {
+        auto *dialog = qobject_cast<Header_FooterDialogBox *>(shown);
+        if (!dialog)
+            return shown->close();
+        dialog->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("headPageNumberPushButton"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("OkPushButton"))->click();
+        return true;
+    });
+    window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
+    expectAnswered(driver);
+    QVERIFY(window->headerEnabled);
+    QCOMPARE(window->headerDocument->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QVERIFY(!window->footerEnabled);
+
+    const QString pdf = printToPdf();
+    QCOMPARE(PdfReader::pageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+        QVERIFY(PdfReader::text(pdf, page).contains(QStringLiteral("%1 of 3").arg(page)));
+
+    // Opened again, the dialog shows that header in the editor's font,
+    // aligned "Left".
+    QString shownText;
+    QFont shownFont;
+    int alignment = -1;
+    driver.handle([&](QWidget *shown) {
+        auto *edit = shown->findChild<QTextEdit *>(QStringLiteral("headerTextEdit"));
+        shownText = edit->toPlainText();
+        shownFont = QTextCursor(edit->document()).charFormat().font();
+        QTextCursor cursor(edit->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        shownFont = cursor.charFormat().font();
+        alignment = shown->findChild<QComboBox *>(QStringLiteral("headAlignComboBox"))->currentIndex();
+        ModalDriver::clickButtonIn(shown, QStringLiteral("Cancel"));
+    });
+    window->findChild<QAction *>(QStringLiteral("actionHeader_Footer"))->trigger();
+    expectAnswered(driver);
+    QCOMPARE(shownText, QStringLiteral("__n__ of __N__"));
+    QCOMPARE(shownFont.family(), editor()->font().family());
+    QCOMPARE(shownFont.pointSize(), editor()->font().pointSize());
+    QCOMPARE(alignment, 0);
+}
+
+void TestPrintCommands::optionsCancelKeepsHeader()
+{
+    setHeader(QStringLiteral("Kept header"));
+    QTextDocument *stored = window->headerDocument;
+    window->marginUnit = 2;
+    window->marginLeftF = 0.75f;
+    ModalDriver driver;
+    driver.handle([](QWidget *shown) {
+        shown->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
+        shown->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(1);
+        shown->findChild<QDoubleSpinBox *>(QStringLiteral("leftMarginDoubleSpinBox"))->setValue(3);
+        ModalDriver::clickButtonIn(shown, QStringLiteral("Cancel"));
+    });
+    window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
+    expectAnswered(driver);
+    QVERIFY(window->headerEnabled);
+    QCOMPARE(window->headerDocument, stored);
+    QCOMPARE(stored->toPlainText(), QStringLiteral("Kept header"));
+    QCOMPARE(window->marginUnit, 2);
+    QCOMPARE(window->marginLeftF, 0.75f);
+}
+
+void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("fractional");
+    QTest::newRow("point") << 1 << false;
+    QTest::newRow("print pixel") << 6 << false;
+    QTest::newRow("inch") << 2 << true;
+    QTest::newRow("millimetre") << 0 << true;
+}
+
+void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
+{
+    QFETCH(int, unit);
+    QFETCH(bool, fractional);
+    window->marginUnit = 2;
+    window->marginLeft = window->marginRight = window->marginTop = window->marginBottom = 10;
+    window->marginLeftF = window->marginRightF = window->marginTopF = window->marginBottomF = 0.5f;
+    window->printLineNumbers = true;
+    ModalDriver driver;
+    driver.handle([unit](QWidget *shown) {
+        shown->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(unit);
+        int value = 20;
+        for (const char *side : {"left", "right", "top", "bottom"}) {
+            const QString stem = QLatin1String(side) + QStringLiteral("Margin");
+            shown->findChild<QSpinBox *>(stem + QStringLiteral("SpinBox"))->setValue(value);
+            shown->findChild<QDoubleSpinBox *>(stem + QStringLiteral("DoubleSpinBox"))
+                ->setValue(value / 10.0);
+            ++value;
+        }
+        shown->findChild<QCheckBox *>(QStringLiteral("printLineNumberCheckbox"))->click();
+        ModalDriver::clickButtonIn(shown, QStringLiteral("Ok"));
+    });
+    window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
+    expectAnswered(driver);
+    QCOMPARE(window->marginUnit, unit);
+    QVERIFY(!window->printLineNumbers);
+    const QList<int> whole{window->marginLeft, window->marginRight, window->marginTop,
+                           window->marginBottom};
+    const QList<float> parts{window->marginLeftF, window->marginRightF, window->marginTopF,
+                             window->marginBottomF};
+    if (fractional) {
+        QCOMPARE(whole, QList<int>({10, 10, 10, 10}));
+        QCOMPARE(parts, QList<float>({2.0f, 2.1f, 2.2f, 2.3f}));
+    } else {
+        QCOMPARE(whole, QList<int>({20, 21, 22, 23}));
+        QCOMPARE(parts, QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
+    }
+}
+
+// Printing in points used to copy the whole-number margins into the inch
+// margins, which the settings then kept: 36 pt became 36 inches.
+void TestPrintCommands::printingLeavesStoredMarginsAlone()
+{
+    editor()->setPlainText(QStringLiteral("alpha\nbeta"));
+    window->printLineNumbers = false;
+    window->marginUnit = 1;
+    window->marginLeft = window->marginRight = window->marginTop = window->marginBottom = 36;
+    window->marginLeftF = window->marginRightF = window->marginTopF = window->marginBottomF = 0.5f;
+    const QString pdf = printToPdf();
+    QCOMPARE(window->marginLeftF, 0.5f);
+    QCOMPARE(window->marginRightF, 0.5f);
+    QCOMPARE(window->marginTopF, 0.5f);
+    QCOMPARE(window->marginBottomF, 0.5f);
+    const QRectF first = PdfReader::find(PdfReader::words(pdf), 1, "alpha").box;
+    QVERIFY2(first.left() > 36 && first.left() < 40, qPrintable(QString::number(first.left())));
+
+    // Switched to inches, the dialog shows the inch margins as they were.
+    float shown = -1;
+    ModalDriver driver;
+    driver.handle([&](QWidget *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(2);
+        shown = float(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("leftMarginDoubleSpinBox"))
+                          ->value());
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("Cancel"));
+    });
+    window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
+    expectAnswered(driver);
+    QCOMPARE(shown, 0.5f);
+}
+
+// The Font command passes the stored header and footer through a dialog
+// that it never shows; they print in the new font afterwards.
+void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
+{
+    editor()->setPlainText(QStringLiteral("body"));
+    setHeader(QStringLiteral("HEAD"));
+    window->footerDocument = new QTextDocument;
+    window->footerDocument->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
+    window->footerEnabled = true;
+    setEditorFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+
+    ModalDriver driver;
+    driver.pressEscape(); // the font dialog: cancelled, it keeps the editor's font
+    window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
+    expectAnswered(driver);
+
+    for (QTextDocument *document : {window->headerDocument, window->footerDocument}) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(cursor.charFormat().font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(cursor.charFormat().font().pointSize(), 14);
+    }
+    QVERIFY(window->footerDocument->firstBlock().blockFormat().alignment() & Qt::AlignRight);
+
+    window->printLineNumbers = false;
+    const QString pdf = printToPdf();
+    const QStringList fonts = PdfReader::fonts(pdf);
+    QVERIFY2(fonts.filter(QStringLiteral("DejaVuSerif")).size() >= 1, qPrintable(fonts.join(' ')));
+    QVERIFY2(fonts.filter(QStringLiteral("DejaVuSans")).isEmpty(), qPrintable(fonts.join(' ')));
+}
+
+void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << "new";
+    QTest::newRow("open") << "open";
+    QTest::newRow("command line") << "command line";
+}
+
+void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff()
+{
+    QFETCH(QString, command);
+    setHeader(QStringLiteral("HEAD"));
+    window->footerEnabled = true;
+    window->footerDocument = new QTextDocument;
+    window->printLineNumbers = false;
+    const QString path = writeFixture(folder->filePath(QStringLiteral("doc.txt")), "text\n");
+    if (command == QLatin1String("new")) {
+        window->on_actionNew_triggered();
+    } else if (command == QLatin1String("open")) {
+        window->showEncodingReminder = false;
+        window->openFileNameChooser = [&](QWidget *, const QString &, const QString &,
+                                          const QString &) { return path; };
+        window->on_actionOpen_triggered();
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
+    } else {
+        window->openFile(path);
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
+    }
+    QVERIFY(!window->headerEnabled);
+    QVERIFY(!window->footerEnabled);
+    // Only the switches: the line-number choice stays.
+    QVERIFY(!window->printLineNumbers);
+}
+
+TESSORA_TEST(TestPrintCommands)
+#include "tst_printcommands.moc"
