@@ -50,6 +50,14 @@ inline void mergeCharProperties(const TessoraHelpViewer &viewer, QTextFormat &ce
     viewer.mergeFormat(cell, properties);
 }
 
+// The one-cell table of a box: no border, padding or spacing of its own,
+// the element's frame format over that, its border drawn by a spacing of
+// minus its width and its padding moved into the cell.
+QTextTableFormat boxTableFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frameFormat);
+
+// Centres, right- or left-aligns a table whose side margins are "auto".
+void applyAutoMargins(QTextTableFormat &table, const QHash<QString, CssValue> &declarations);
+
 // An integer attribute or declaration text; 0 when it is no number.
 int toInt(const QString &text);
 qreal toReal(const QString &text);

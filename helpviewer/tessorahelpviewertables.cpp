@@ -244,18 +244,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     wrapperFormat.setCellPadding(0);
     wrapperFormat.setCellSpacing(0);
     wrapperFormat.setMargin(0);
-    auto isAuto = [&declarations](const char *key) {
-        const auto it = declarations.constFind(QLatin1String(key));
-        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
-    };
-    const bool autoLeft = isAuto("margin-left");
-    const bool autoRight = isAuto("margin-right");
-    if (autoLeft && autoRight)
-        wrapperFormat.setAlignment(Qt::AlignHCenter);
-    else if (autoLeft)
-        wrapperFormat.setAlignment(Qt::AlignRight);
-    else if (autoRight)
-        wrapperFormat.setAlignment(Qt::AlignLeft);
+    applyAutoMargins(wrapperFormat, declarations);
 
     const GridPlan plan = planGrid(context.element);
 

@@ -97,6 +97,40 @@ QString HelpViewerWalk::visibleText(const QTextBlock &block)
     return text;
 }
 
+QTextTableFormat HelpViewerWalk::boxTableFormat(const TessoraHelpViewer &viewer,
+                                                const QTextFrameFormat &frameFormat)
+{
+    QTextTableFormat table;
+    table.setBorder(0);
+    table.setCellPadding(0);
+    table.setCellSpacing(0);
+    viewer.mergeFormat(table, frameFormat);
+    if (table.border() != 0)
+        table.setCellSpacing(-table.border());
+    if (table.padding() != 0) {
+        table.setCellPadding(table.padding());
+        table.setPadding(0);
+    }
+    return table;
+}
+
+void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
+                                      const QHash<QString, CssValue> &declarations)
+{
+    auto isAuto = [&declarations](const char *key) {
+        const auto it = declarations.constFind(QLatin1String(key));
+        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
+    };
+    const bool left = isAuto("margin-left");
+    const bool right = isAuto("margin-right");
+    if (left && right)
+        table.setAlignment(Qt::AlignHCenter);
+    else if (left)
+        table.setAlignment(Qt::AlignRight);
+    else if (right)
+        table.setAlignment(Qt::AlignLeft);
+}
+
 int HelpViewerWalk::toInt(const QString &text)
 {
     bool ok = false;
