@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -21,6 +23,7 @@ class QDialog;
 class QMenu;
 class QPrinter;
 class QTextDocument;
+class ReadTextFile;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -54,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -165,7 +169,11 @@ private:
     void enableTextActions(const QString &text);
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
+    void showText(const QString &text);
+    void showLongLineNotice();
     void forgetRecentFile(const QString &path);
+    bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
+    void adoptReadFile(const ReadTextFile &reader, bool changed);
 
     // Save commands.
     bool confirmSaveCodec();
@@ -178,7 +186,8 @@ private:
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
-    void walkWords(QTextCursor cursor, int to);
+    bool realTimeCheckActive() const;
+    int walkWords(QTextCursor cursor, int to, bool check);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
@@ -188,6 +197,8 @@ private:
     void takePrintOptions(const Header_FooterDialogBox &dialog);
 
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
@@ -198,6 +209,7 @@ private:
     // Spell checking.
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
+    void rtCheckWord(int position, const QString &word);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
@@ -216,6 +228,7 @@ private:
     // Settings.
     void captureDefaultSettings();
     void loadRecentDocuments(const QStringList &paths);
+    bool geometryUsable() const;
     void loadDictionaries();
     void createSpellers();
 
@@ -234,6 +247,7 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
+    bool longLineNoticePending = false;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
@@ -245,6 +259,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -281,6 +298,9 @@ private:
     QMenu *convertToMenu = nullptr;
     bool codecMenusFilled = false;
     bool saveCancelled = false;
+    // The line-end form the document is written in: that of the file read,
+    // when all its lines ended alike.
+    LineEnds documentLineEnds = LineEnds::Lf;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     QHash<QString, ZORSpeller *> spellers;
@@ -311,8 +331,11 @@ private:
     friend class MainWindowProbe;
     friend class CharacterBench;
     friend class TestDocuments;
+    friend class TestDocumentEncoding;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
     friend class TestPrintCommands;
+    friend class TestSafeDocuments;
 };
 
 #endif // MAINWINDOW_H

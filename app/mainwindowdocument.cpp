@@ -19,9 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <utility>
 
@@ -52,10 +56,10 @@ QString encodingReminderText(const QByteArray &readCodec, const QByteArray &defa
     else
         text += QStringLiteral("</b> encoding")
             + QStringLiteral(" If some other encoding such as System (locale operating system encoding) is desired");
-    return text
-        + QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
+    text += QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
         + QStringLiteral(" and choose the correct encoding before attempting to open the file.")
         + QStringLiteral("</p>");
+    return text;
 }
 
 // Moves the mark of one write menu to the entry named `text`, or to the one
@@ -76,18 +80,123 @@ void markEntry(QMenu *menu, const QString &text, const QString &fallback, const 
         marked->setIcon(mark);
 }
 
+// The editor's text document turns these characters into block breaks:
+// U+2029 is its own block separator, U+FDD0 and U+FDD1 mark its frames. Saved
+// again, each would come out as a line feed.
+int firstBlockBreakCharacter(const QString &text)
+{
+    const ushort *begin = text.utf16();
+    const ushort *end = begin + text.size();
+    for (const ushort *p = begin; p != end; ++p) {
+        if (*p == 0x2029 || *p == 0xFDD0 || *p == 0xFDD1)
+            return int(p - begin);
+    }
+    return -1;
+}
+
+QString blockBreakText(const QString &text, int position)
+{
+    const ushort character = text.at(position).unicode();
+    const QString name = character == 0x2029 ? QStringLiteral("paragraph separator")
+                                             : QStringLiteral("a noncharacter");
+    const int line = text.leftRef(position).count(QLatin1Char('\n')) + 1;
+    return QStringLiteral("<p style=\"font-size:12pt;\">This file holds the character U+")
+        + QString::number(character, 16).toUpper() + QStringLiteral(" (") + name + QStringLiteral(") on line ")
+        + QString::number(line)
+        + QStringLiteral(", which the editor can only show as a line break. Opening the file turns every such"
+                         " character into a line break, and saving it then writes line breaks in their place."
+                         " Do you want to open the file?</p>");
+}
+
+// True when the user chose to open the file all the same.
+bool askOpenWithBlockBreaks(const QString &text, int position)
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-question.png")));
+    box.setText(blockBreakText(text, position));
+    QPushButton *open = box.addButton(MainWindow::tr("Open"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == open;
+}
+
 } // namespace
+
+// Asked before the document is shown, so that declining changes nothing: the
+// old document stays, and so does the codec it was read with. `changed` tells
+// whether the editor will hold the text otherwise than the file does.
+bool MainWindow::confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed)
+{
+    const QString text = reader.text();
+    const int position = firstBlockBreakCharacter(text);
+    *changed = position >= 0;
+    if (position < 0 || askOpenWithBlockBreaks(text, position))
+        return true;
+    lastReadCodec = previousCodec;
+    return false;
+}
+
+// After the text is in the editor: the file's line-end form for the saves,
+// and a document that differs from its file counts as modified.
+void MainWindow::adoptReadFile(const ReadTextFile &reader, bool changed)
+{
+    documentLineEnds = reader.lineEnds();
+    if (changed)
+        ui->qarnPlainTextEdit->document()->setModified(true);
+}
 
 void MainWindow::openFile(const QString &path)
 {
+    const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (!reader.read())
+    bool changed = false;
+    if (!reader.read() || !confirmReadText(reader, previousCodec, &changed))
         return;
     const QString text = reader.text();
-    ui->qarnPlainTextEdit->loadText(text);
+    showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
+    adoptReadFile(reader, changed);
+}
+
+// A file opened before the window is shown has its notice wait for the
+// window rather than stand over the splash screen.
+void MainWindow::showText(const QString &text)
+{
+    if (!ui->qarnPlainTextEdit->setDocumentText(text))
+        return;
+    if (isVisible())
+        showLongLineNotice();
+    else
+        longLineNoticePending = true;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (longLineNoticePending) {
+        longLineNoticePending = false;
+        QTimer::singleShot(0, this, &MainWindow::showLongLineNotice);
+    }
+}
+
+// The pieces are shown read-only, so that nothing can be typed across a
+// break that is not in the file; saving writes the lines whole.
+void MainWindow::showLongLineNotice()
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
+                + tr("This file has lines longer than %1 characters, too long to be edited. "
+                     "They are shown broken into pieces, without line numbers on the pieces, "
+                     "and the document is read-only. Saving writes every line whole, as it "
+                     "was read.")
+                      .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
+                + QStringLiteral("</p>"));
+    box.exec();
 }
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -126,7 +235,7 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::loadDocument(const QString &text, const QString &path)
 {
-    ui->qarnPlainTextEdit->loadText(text);
+    showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
@@ -224,11 +333,12 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
-    ui->qarnPlainTextEdit->setPlainText(QString());
+    ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     headerEnabled = false;
     footerEnabled = false;
     lastReadCodec = noCodec;
+    documentLineEnds = LineEnds::Lf;
     documentModified = false;
     undoCursorPositions.clear();
     undoIndex = -1;
@@ -245,9 +355,13 @@ void MainWindow::on_actionOpen_triggered()
         ? openFileNameChooser(this, caption, QDir::homePath(), filter)
         : QFileDialog::getOpenFileName(this, caption, QDir::homePath(), filter);
     // A cancelled file dialog gives an empty path, which the reader refuses.
+    const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (reader.read())
+    bool changed = false;
+    if (reader.read() && confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
+        adoptReadFile(reader, changed);
+    }
 }
 
 void MainWindow::actionRecentDocumentTriggered(QAction *action)
@@ -257,11 +371,20 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
     const QString path = action->data().toString();
     if (!remindReadEncoding() || !checkFileSave())
         return;
+    const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (reader.read())
+    if (!reader.read()) {
+        // Only a file that could not be opened leaves the list; one that
+        // opened but did not read (corrupt, too large) may read another time.
+        if (!reader.opened())
+            forgetRecentFile(path);
+        return;
+    }
+    bool changed = false;
+    if (confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
-    else
-        forgetRecentFile(path);
+        adoptReadFile(reader, changed);
+    }
 }
 
 void MainWindow::on_actionExit_triggered()
@@ -366,12 +489,11 @@ bool MainWindow::confirmSaveAsCodec()
 
 // toPlainText() would turn every no-break space into a space and every line
 // separator into a line feed, so saving would change the document. Block
-// breaks are the only separators the editor adds itself.
+// breaks, and the breaks of a long line shown in pieces, are the only
+// separators the editor adds itself.
 QString MainWindow::documentText() const
 {
-    QString text = ui->qarnPlainTextEdit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return ui->qarnPlainTextEdit->joinedText();
 }
 
 bool MainWindow::writeDocument(const QString &fileName)
@@ -379,6 +501,7 @@ bool MainWindow::writeDocument(const QString &fileName)
     WriteTextFile writer(nullptr);
     writer.codec = writeCodec;
     writer.text = documentText();
+    writer.lineEnds = documentLineEnds;
     writer.fileName = fileName;
     if (!writer.write())
         return false;

@@ -1,12 +1,13 @@
 #include "writetextfile.h"
 
+#include "filekind.h"
+#include "safefilewriter.h"
+#include "textconversion.h"
 #include "writefailuredialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QtEndian>
 #include <QTextCodec>
 
 namespace {
@@ -31,65 +32,16 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
     return QMessageBox::StandardButton(box.exec());
 }
 
-bool isUtf32(const QTextCodec *codec)
-{
-    const int mib = codec->mibEnum();
-    return mib == 1017 || mib == 1018 || mib == 1019; // UTF-32, UTF-32BE, UTF-32LE
-}
-
-// Qt 5's UTF-32 encoder sizes its output by UTF-16 code units, so every
-// surrogate pair leaves four stray zero bytes at the end of the file, and it
-// turns unpaired surrogates into U+FFFD without counting them.
-QByteArray encodeUtf32(const QChar *chars, int length, bool bigEndian, int *unencodable)
-{
-    QByteArray bytes(length * 4, Qt::Uninitialized);
-    uchar *out = reinterpret_cast<uchar *>(bytes.data());
-    for (int i = 0; i < length; ++i) {
-        uint codePoint = chars[i].unicode();
-        if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
-            ++i;
-        } else if (chars[i].isSurrogate()) {
-            ++*unencodable;
-            codePoint = QChar::ReplacementCharacter;
-        }
-        if (bigEndian)
-            qToBigEndian<quint32>(codePoint, out);
-        else
-            qToLittleEndian<quint32>(codePoint, out);
-        out += 4;
-    }
-    bytes.truncate(int(out - reinterpret_cast<uchar *>(bytes.data())));
-    return bytes;
-}
-
-// The text without a byte order mark, and the number of characters the codec
-// could not represent.
-QByteArray encode(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
-{
-    *unencodable = 0;
-    if (isUtf32(codec)) {
-        const bool bigEndian = codec->mibEnum() == 1018
-            || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
-        return encodeUtf32(chars, length, bigEndian, unencodable);
-    }
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray bytes = codec->fromUnicode(chars, length, &state);
-    *unencodable = state.invalidChars + state.remainingChars;
-    return bytes;
-}
-
 bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
     int unencodable = 0;
-    encode(codec, chars, length, &unencodable);
+    encodeText(codec, chars, length, &unencodable);
     return unencodable == 0;
 }
 
 struct Unencodable
 {
     int position = -1;
-    int length = 0;
     int line = 0;
 };
 
@@ -109,7 +61,6 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
                                     && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
                 if (!encodes(codec, text.constData() + i, length)) {
                     found.position = i;
-                    found.length = length;
                     found.line = line;
                     return found;
                 }
@@ -121,21 +72,28 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
     return found;
 }
 
+// The character at `position` as the messages show it: itself in quotes (unless
+// it has no glyph or is half of a broken surrogate pair) and its code point.
+QString describeCharacter(const QString &text, int position)
+{
+    const QChar first = text.at(position);
+    const bool pair = first.isHighSurrogate() && position + 1 < text.size()
+        && text.at(position + 1).isLowSurrogate();
+    const uint codePoint = pair ? QChar::surrogateToUcs4(first, text.at(position + 1)) : first.unicode();
+    const QString shown = (first.isSurrogate() && !pair) || !QChar::isPrint(codePoint)
+        ? QString() : QStringLiteral("\"") + text.mid(position, pair ? 2 : 1).toHtmlEscaped() + QStringLiteral("\" ");
+    return shown + QStringLiteral("(U+") + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
+        + QStringLiteral(")");
+}
+
 QString lossyWriteText(const QTextCodec *codec, const QString &text)
 {
     const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
     QString where;
     const Unencodable bad = firstUnencodable(codec, text);
     if (bad.position >= 0) {
-        const QString character = text.mid(bad.position, bad.length);
-        const uint codePoint = bad.length == 2
-            ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-            : character.at(0).unicode();
-        const QString shown = character.at(0).isSurrogate() && bad.length == 1
-            ? QString() : QStringLiteral("\"") + character.toHtmlEscaped() + QStringLiteral("\" ");
-        where = QStringLiteral(" The first one that cannot be written is ") + shown + QStringLiteral("(U+")
-            + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
-            + QStringLiteral(") on line ") + QString::number(bad.line) + QStringLiteral(".");
+        where = QStringLiteral(" The first one that cannot be written is ") + describeCharacter(text, bad.position)
+            + QStringLiteral(" on line ") + QString::number(bad.line) + QStringLiteral(".");
     }
     return paragraph + QStringLiteral("The <b>") + encoding
         + QStringLiteral("</b> encoding cannot represent every character of this text.") + where
@@ -143,49 +101,64 @@ QString lossyWriteText(const QTextCodec *codec, const QString &text)
                          " Do you want to save anyway?</p>");
 }
 
-// The target may not exist yet; then its folder decides.
-bool mayWrite(const QString &fileName)
+// Line number of `position` in a text whose line ends may be LF, CR LF or CR.
+int lineOf(const QString &text, int position)
 {
-    const QFileInfo info(fileName);
-    if (info.exists())
-        return info.isWritable();
-    return QFileInfo(info.absolutePath()).isWritable();
+    const QStringRef before = text.leftRef(position);
+    return 1 + before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r'))
+        - before.count(QLatin1String("\r\n"));
 }
 
-QString openFailureText(const QString &fileName, QFile::FileError error)
+QString unfaithfulWriteText(const QTextCodec *codec, const QString &text, int position)
 {
-    switch (error) {
-    case QFile::FatalError:
-        return QStringLiteral("A fatal error occurred while\nopening the file.\nDocument not saved.");
-    case QFile::AbortError:
-        return QStringLiteral("An abort error occurred while\ntrying to open the file.\nDocument not saved.");
-    case QFile::TimeOutError:
-        return QStringLiteral("A file open timeout error occurred.\nDocument not saved.");
-    case QFile::PermissionsError:
-        break;
-    default:
-        // Qt reports refused writes on this platform as open or write errors.
-        if (mayWrite(fileName))
-            return QStringLiteral("Unspecified file open error\nDocument not saved.");
-        break;
-    }
-    return QStringLiteral("File open failure\nPermission to write file not\ngranted by the operating system.\n"
-                          "Document not saved.");
+    const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
+    const QString where = position < text.size()
+        ? QStringLiteral("the first character that would not read back as it stands is ")
+            + describeCharacter(text, position) + QStringLiteral(" on line ")
+            + QString::number(lineOf(text, position))
+        : QStringLiteral("the end of the text would not read back as it stands");
+    return QStringLiteral("The <b>") + encoding
+        + QStringLiteral("</b> encoding would not write this text faithfully: ") + where
+        + QStringLiteral(". The document was not saved, and the file on disk is unchanged.");
 }
 
-void showOpenFailure(const QString &fileName, QFile::FileError error)
+void showWarning(const QString &text)
 {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(paragraph + openFailureText(fileName, error));
+    box.setText(paragraph + text);
     box.exec();
+}
+
+// Failures found before the file was touched.
+QString refusalText(const SafeFileWriter &file, SafeFileWriter::Result result)
+{
+    const QString notSaved = QStringLiteral("Document not saved.");
+    switch (result) {
+    case SafeFileWriter::NotRegular:
+        return FileKind::notRegularText(file.target(), file.targetMode(), notSaved);
+    case SafeFileWriter::FolderMissing:
+        return QStringLiteral("The folder \u201C") + QFileInfo(file.target()).path().toHtmlEscaped()
+            + QStringLiteral("\u201D\ndoes not exist.\n") + notSaved;
+    case SafeFileWriter::NameTooLong:
+        return QStringLiteral("The file name or its path is too long\nfor the file system.\n") + notSaved;
+    case SafeFileWriter::NotPermitted:
+        return QStringLiteral("File open failure\nPermission to write file not\ngranted by the operating system.\n")
+            + notSaved;
+    case SafeFileWriter::NoSpace:
+        return QStringLiteral("There is not enough free disk space\nto save the file safely.\n"
+                              "The file was left as it was.\n")
+            + notSaved;
+    default:
+        return QStringLiteral("Unspecified file open error\n") + notSaved;
+    }
 }
 
 QByteArray byteOrderMark(const QTextCodec *codec)
 {
     const QChar mark(QChar::ByteOrderMark);
     int unencodable = 0;
-    return encode(codec, &mark, 1, &unencodable);
+    return encodeText(codec, &mark, 1, &unencodable);
 }
 
 } // namespace
@@ -215,10 +188,21 @@ bool WriteTextFile::write()
         withMark = true;
 
     // The mark is written apart from the text, in the codec's own byte order.
+    const QString fileText = withLineEnds(text, lineEnds);
     int unencodable = 0;
-    const QByteArray bytes = encode(textCodec, text.constData(), text.size(), &unencodable);
+    const QByteArray bytes = encodeText(textCodec, fileText.constData(), fileText.size(), &unencodable);
     if (unencodable > 0 && !confirmLossyWrite(textCodec))
         return false;
+    // What a codec with state writes is read back before the old file is
+    // replaced. Once the user has accepted substitutes the text cannot come
+    // back whole, and they know it.
+    if (unencodable == 0 && convertsWithState(textCodec)) {
+        const int lost = firstUnfaithfulPosition(textCodec, fileText, bytes);
+        if (lost >= 0) {
+            showWarning(unfaithfulWriteText(textCodec, fileText, lost));
+            return false;
+        }
+    }
     return save(withMark ? byteOrderMark(textCodec) : QByteArray(), bytes);
 }
 
@@ -237,25 +221,31 @@ bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
     return box.clickedButton() == saveAnyway;
 }
 
-// The old file is replaced only after the new one is completely on disk, so a
-// failure in the middle (a full disk, a size limit) leaves it as it was.
+// A failure in the middle of the write (a full disk, a size limit) leaves
+// the file as it was; the dialog says so, or where the original's bytes are
+// kept when even putting them back failed.
 bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
 {
-    QSaveFile file(fileName);
-    // A file in a folder we may not create files in can still be saved, in
-    // place, as before.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        showOpenFailure(fileName, file.error());
-        return false;
-    }
-    const bool written = file.write(mark) == mark.size() && file.write(bytes) == bytes.size();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
+    SafeFileWriter file(fileName);
+    const SafeFileWriter::Result result = file.write(mark, bytes);
+    switch (result) {
+    case SafeFileWriter::Written:
+        return true;
+    case SafeFileWriter::WriteFailed:
+    case SafeFileWriter::RestoreFailed: {
         WriteFailureDialog failure;
+        if (result == SafeFileWriter::WriteFailed)
+            failure.setOutcome(tr("The file on disk was left as it was."));
+        else if (!file.keptOriginal().isEmpty())
+            failure.setOutcome(tr("The original file could not be put back. A copy of it is kept in %1.")
+                                   .arg(file.keptOriginal().toHtmlEscaped()));
+        else
+            failure.setOutcome(tr("The original file could not be put back."));
         failure.exec();
         return false;
     }
-    return true;
+    default:
+        showWarning(refusalText(file, result));
+        return false;
+    }
 }
