@@ -223,6 +223,7 @@ void TestFontCharacterDialog::clicks_data()
     QTest::newRow("Arrows-A, last character") << "Arrows-A" << 0 << 15 << 0x27FF;
     QTest::newRow("Arrows-A, empty second row") << "Arrows-A" << 1 << 0 << 32;
     QTest::newRow("current font, empty cell") << "family" << 0 << 4 << 32;
+    QTest::newRow("U+2065, a cell without text") << "General Punctuation" << 6 << 5 << 0x2065;
 }
 
 void TestFontCharacterDialog::clicks()
