@@ -1,6 +1,6 @@
 #include "readtextfile.h"
 
-#include "byteordermarkdialog.h"
+#include "utfbomdialog.h"
 #include "filekind.h"
 #include "platform.h"
 #include "programstate.h"
@@ -189,7 +189,7 @@ void ReadTextFile::settleByteOrderMark(QFile &file)
 
 bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName)
 {
-    ByteOrderMarkDialog dialog(codecName, markCodecName);
+    UTFBOMDialog dialog(codecName, markCodecName);
     dialog.setMessageText(byteOrderMarkMessage(QString::fromLatin1(markCodecName.constData()),
                                                QString::fromLatin1(codecName.constData())));
     if (dialog.exec() != 1)

@@ -74,6 +74,24 @@ bool hasUnpairedSurrogate(const QString &text)
     return broken != 0;
 }
 
+// Qt's UTF-16 encoder writes unpaired surrogates as they are, without
+// counting them, and such a file then reads back as corrupt. They count as
+// unencodable, and a save that goes ahead anyway writes U+FFFD for each, as
+// the UTF-8 and UTF-32 encoders do.
+QString withLoneSurrogatesReplaced(const QChar *chars, int length, int *replaced)
+{
+    QString text(chars, length);
+    for (int i = 0; i < length; ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (text.at(i).isSurrogate()) {
+            text[i] = QChar(QChar::ReplacementCharacter);
+            ++*replaced;
+        }
+    }
+    return text;
+}
+
 // Qt's UTF-32 decoders keep only the low 21 bits of a code unit, so a unit
 // beyond U+10FFFF can decode to a valid character instead of an error; a
 // surrogate code unit passes as half a pair. The generic codec follows a
@@ -306,6 +324,13 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
         return encodeUtf32(chars, length, bigEndian, unencodable);
     }
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    if (isUtf16Or32(codec) && hasUnpairedSurrogate(QString::fromRawData(chars, length))) {
+        int replaced = 0;
+        const QString mended = withLoneSurrogatesReplaced(chars, length, &replaced);
+        QByteArray bytes = codec->fromUnicode(mended.constData(), mended.size(), &state);
+        *unencodable = replaced + state.invalidChars + state.remainingChars;
+        return bytes;
+    }
     QByteArray bytes = codec->fromUnicode(chars, length, &state);
     *unencodable = state.invalidChars + state.remainingChars;
     const QByteArray name = codec->name();
