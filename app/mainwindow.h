@@ -189,6 +189,7 @@ private:
     static QString fontFamilyStyleSheet(const QFont &font);
     bool realTimeCheckActive() const;
     int walkWords(QTextCursor cursor, int to, bool check);
+    void showProgressWindow(QProgressBar &progress, const QString &title, int maximum);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 

@@ -171,14 +171,7 @@ void MainWindow::on_actionPaste_triggered()
 
     const bool wasActive = isActiveWindow();
     QProgressBar progress;
-    progress.setWindowTitle(tr("Spell Checking Paste Words"));
-    progress.setRange(0, 0);
-    progress.setTextVisible(true);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.show();
-    progress.setMinimumWidth(300);
-    progress.setMinimumHeight(23);
-    progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
+    showProgressWindow(progress, tr("Spell Checking Paste Words"), 0);
 
     QCoreApplication::processEvents();
 
@@ -194,6 +187,20 @@ void MainWindow::on_actionPaste_triggered()
     // which would leave the keyboard dead after every paste.
     if (wasActive)
         activateWindow();
+}
+
+// The application-modal progress window of a spell-checking walk, centred
+// over the main window.
+void MainWindow::showProgressWindow(QProgressBar &progress, const QString &title, int maximum)
+{
+    progress.setWindowTitle(title);
+    progress.setRange(0, maximum);
+    progress.setTextVisible(true);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    progress.setMinimumWidth(300);
+    progress.setMinimumHeight(23);
+    progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
 }
 
 void MainWindow::on_actionDelete_triggered()

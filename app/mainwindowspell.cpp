@@ -395,14 +395,7 @@ void MainWindow::on_actionCheck_Spelling_triggered()
 
     const bool wasActive = isActiveWindow();
     QProgressBar progress;
-    progress.setWindowTitle(tr("Spell Checking Document"));
-    progress.setRange(0, document->characterCount());
-    progress.setTextVisible(true);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.show();
-    progress.setMinimumWidth(300);
-    progress.setMinimumHeight(23);
-    progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
+    showProgressWindow(progress, tr("Spell Checking Document"), document->characterCount());
 
     const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
     editor->setTextInteractionFlags(Qt::NoTextInteraction);
