@@ -54,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -165,6 +166,8 @@ private:
     void enableTextActions(const QString &text);
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
+    void showText(const QString &text);
+    void showLongLineNotice();
     void forgetRecentFile(const QString &path);
 
     // Save commands.
@@ -178,7 +181,8 @@ private:
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
-    void walkWords(QTextCursor cursor, int to);
+    bool realTimeCheckActive() const;
+    int walkWords(QTextCursor cursor, int to, bool check);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
@@ -188,6 +192,8 @@ private:
     void takePrintOptions(const Header_FooterDialogBox &dialog);
 
     // Editing tools.
+    QString selectedFirstLine() const;
+    void showNotFound(const QString &findText);
 
     // Character insertion.
     void createEntityMenu();
@@ -198,6 +204,7 @@ private:
     // Spell checking.
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
+    void rtCheckWord(int position, const QString &word);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
@@ -216,6 +223,7 @@ private:
     // Settings.
     void captureDefaultSettings();
     void loadRecentDocuments(const QStringList &paths);
+    bool geometryUsable() const;
     void loadDictionaries();
     void createSpellers();
 
@@ -234,6 +242,7 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
+    bool longLineNoticePending = false;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
@@ -245,6 +254,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // Set while Replace All or Highlight runs: they process events, and must
+    // not start again inside themselves.
+    bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
@@ -312,7 +324,9 @@ private:
     friend class CharacterBench;
     friend class TestDocuments;
     friend class TestSaveCommands;
+    friend class EditingToolsProbe;
     friend class TestPrintCommands;
+    friend class TestSafeDocuments;
 };
 
 #endif // MAINWINDOW_H

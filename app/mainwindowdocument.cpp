@@ -19,9 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <utility>
 
@@ -52,10 +55,10 @@ QString encodingReminderText(const QByteArray &readCodec, const QByteArray &defa
     else
         text += QStringLiteral("</b> encoding")
             + QStringLiteral(" If some other encoding such as System (locale operating system encoding) is desired");
-    return text
-        + QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
+    text += QStringLiteral(" then cancel opening the text file and select the menu item<br /><b>File->Read File Encoding</b><br />")
         + QStringLiteral(" and choose the correct encoding before attempting to open the file.")
         + QStringLiteral("</p>");
+    return text;
 }
 
 // Moves the mark of one write menu to the entry named `text`, or to the one
@@ -84,10 +87,47 @@ void MainWindow::openFile(const QString &path)
     if (!reader.read())
         return;
     const QString text = reader.text();
-    ui->qarnPlainTextEdit->loadText(text);
+    showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
+}
+
+// A file opened before the window is shown has its notice wait for the
+// window rather than stand over the splash screen.
+void MainWindow::showText(const QString &text)
+{
+    if (!ui->qarnPlainTextEdit->setDocumentText(text))
+        return;
+    if (isVisible())
+        showLongLineNotice();
+    else
+        longLineNoticePending = true;
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (longLineNoticePending) {
+        longLineNoticePending = false;
+        QTimer::singleShot(0, this, &MainWindow::showLongLineNotice);
+    }
+}
+
+// The pieces are shown read-only, so that nothing can be typed across a
+// break that is not in the file; saving writes the lines whole.
+void MainWindow::showLongLineNotice()
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
+                + tr("This file has lines longer than %1 characters, too long to be edited. "
+                     "They are shown broken into pieces, without line numbers on the pieces, "
+                     "and the document is read-only. Saving writes every line whole, as it "
+                     "was read.")
+                      .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
+                + QStringLiteral("</p>"));
+    box.exec();
 }
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -126,7 +166,7 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::loadDocument(const QString &text, const QString &path)
 {
-    ui->qarnPlainTextEdit->loadText(text);
+    showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
@@ -224,7 +264,7 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
-    ui->qarnPlainTextEdit->setPlainText(QString());
+    ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     headerEnabled = false;
     footerEnabled = false;
@@ -260,7 +300,7 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
     ReadTextFile reader(path, readCodec, nullptr);
     if (reader.read())
         loadDocument(reader.text(), path);
-    else
+    else if (!reader.opened())
         forgetRecentFile(path);
 }
 
@@ -366,12 +406,11 @@ bool MainWindow::confirmSaveAsCodec()
 
 // toPlainText() would turn every no-break space into a space and every line
 // separator into a line feed, so saving would change the document. Block
-// breaks are the only separators the editor adds itself.
+// breaks, and the breaks of a long line shown in pieces, are the only
+// separators the editor adds itself.
 QString MainWindow::documentText() const
 {
-    QString text = ui->qarnPlainTextEdit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return ui->qarnPlainTextEdit->joinedText();
 }
 
 bool MainWindow::writeDocument(const QString &fileName)

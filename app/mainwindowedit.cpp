@@ -5,8 +5,11 @@
 
 #include "header_footerdialogbox.h"
 
+#include <QElapsedTimer>
 #include <QFontDialog>
 #include <QProgressBar>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 void MainWindow::receiveUndoAvailable(bool available)
@@ -83,23 +86,57 @@ void MainWindow::checkChangedWords(int recorded)
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.setPosition(qMin(recorded, after), QTextCursor::MoveAnchor);
     ui->qarnPlainTextEdit->setTextCursor(cursor);
-    walkWords(cursor, qMax(recorded, after));
+    cursor.setPosition(walkWords(cursor, qMax(recorded, after), realTimeCheckActive()));
+    ui->qarnPlainTextEdit->setTextCursor(cursor);
 }
 
-// Checks each word from the cursor up to `to`, leaving the editor's cursor on
-// the last word visited. Events are processed per word so that a long walk
-// keeps the window painted.
-void MainWindow::walkWords(QTextCursor cursor, int to)
+// The word walks have nothing to check unless the real-time check is on with
+// at least one dictionary.
+bool MainWindow::realTimeCheckActive() const
 {
-    for (;;) {
-        QCoreApplication::processEvents();
-        rtCheckCurrentWord();
-        if (!cursor.movePosition(QTextCursor::NextWord, QTextCursor::MoveAnchor))
-            return;
-        if (cursor.position() > to)
-            return;
-        ui->qarnPlainTextEdit->setTextCursor(cursor);
+    return ui->actionEnable_RT_Spelling->isChecked() && !activeDictionaries.isEmpty();
+}
+
+// Visits each word from the cursor's position up to `to`, checking it when
+// `check` is set, and returns the start of the last word visited (the
+// cursor's position when there is none). Words come from the text itself:
+// a cursor placed or moved in a paragraph lays the paragraph out, which costs
+// far more than the check, and moving the editor's cursor would also scroll
+// and repaint the editor for each word. Events are processed at most every
+// 20 ms, so the window stays painted without that costing more than the
+// check either.
+int MainWindow::walkWords(QTextCursor cursor, int to, bool check)
+{
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const int from = cursor.position();
+    int last = from;
+    for (QTextBlock block = cursor.block(); block.isValid() && block.position() <= to; block = block.next()) {
+        const QString text = block.text();
+        const int base = block.position();
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+        int start = -1;
+        for (int at = 0; at >= 0; at = words.toNextBoundary()) {
+            const QTextBoundaryFinder::BoundaryReasons reasons = words.boundaryReasons();
+            // The word around `from` counts too.
+            if ((reasons & QTextBoundaryFinder::EndOfItem) && start >= 0 && base + at >= from) {
+                if (base + start > to)
+                    return last;
+                if (base + start > from)
+                    last = base + start;
+                if (check)
+                    rtCheckWord(base + start, text.mid(start, at - start));
+                start = -1;
+            }
+            if (reasons & QTextBoundaryFinder::StartOfItem)
+                start = at;
+            if (check && sinceEvents.elapsed() >= 20) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+        }
     }
+    return last;
 }
 
 void MainWindow::on_actionCut_triggered()
@@ -143,9 +180,14 @@ void MainWindow::on_actionPaste_triggered()
     progress.setMinimumHeight(23);
     progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
 
+    QCoreApplication::processEvents();
+
+    // A read-only document stays read-only.
+    const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
     editor->setTextInteractionFlags(Qt::NoTextInteraction);
-    walkWords(cursor, qMax(start, end));
-    editor->setTextInteractionFlags(Qt::TextEditorInteraction);
+    if (realTimeCheckActive())
+        walkWords(cursor, qMax(start, end), true);
+    editor->setTextInteractionFlags(interaction);
     editor->setTextCursor(saved);
     progress.close();
     // Some platforms hand the activation to the progress window and not back,

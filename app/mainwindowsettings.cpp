@@ -8,6 +8,8 @@
 #include "zorspeller.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -16,6 +18,9 @@ const QString userDictionaryName = QStringLiteral("User Dictionary");
 const QString html5DictionaryName = QStringLiteral("HTML5");
 constexpr int inchUnit = 2;
 constexpr int lastUnit = 6;
+// A stored window smaller than this shows hardly a line of text: the form
+// itself would allow one of about 90 x 180 pixels.
+const QSize smallestRestoredSize(400, 300);
 
 } // namespace
 
@@ -77,6 +82,8 @@ void MainWindow::loadSettings()
 
     settings.beginGroup(groups.value(QStringLiteral("mainwindow")));
     restoreGeometry(settings.value(QStringLiteral("geometry"), defaultGeometry).toByteArray());
+    if (!geometryUsable())
+        restoreGeometry(defaultGeometry);
     restoreState(settings.value(QStringLiteral("state"), defaultState).toByteArray(), 0);
     settings.endGroup();
 
@@ -114,6 +121,23 @@ void MainWindow::loadSettings()
         createSpellers();
     connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
             &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
+}
+
+// A damaged or foreign stored geometry could bring the window up too small to
+// use, or where no screen shows it.
+bool MainWindow::geometryUsable() const
+{
+    const QSize minimum = minimumSize().expandedTo(minimumSizeHint()).expandedTo(smallestRestoredSize);
+    if (!isMaximized() && !isFullScreen()
+        && (width() < minimum.width() || height() < minimum.height()))
+        return false;
+    const QRect frame = frameGeometry();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        if (screen->availableGeometry().intersects(frame))
+            return true;
+    }
+    return screens.isEmpty();
 }
 
 void MainWindow::loadRecentDocuments(const QStringList &paths)

@@ -31,6 +31,11 @@ void MainWindow::createDictionaryMenu()
 
 void MainWindow::rtCheckCurrentWord() {}
 
+// The real-time check of one word of the document, starting at `position`,
+// for the word walks after Undo, Redo and Paste. Only a rejected word needs
+// a cursor (for its mark): placing one lays out its paragraph.
+void MainWindow::rtCheckWord(int, const QString &) {}
+
 bool MainWindow::checkWord(const QString &, const QTextCursor &)
 {
     return true;

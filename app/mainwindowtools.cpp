@@ -1,13 +1,514 @@
-// Editing tools: find and replace, highlight, go to line, case, date and time.
-//
-// Only Go To Line works yet; the other commands come with the editing tools.
+// Editing tools: find and replace, highlight, go to line, case conversion,
+// date and time.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QInputDialog>
-#include <QTextBlock>
+#include "findreplacedialog.h"
+#include "highlightdialog.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+const QString questionIcon = QStringLiteral(":/Messages/Messages/qarn-question.png");
+const QString informationIcon = QStringLiteral(":/Messages/Messages/qarn-information.png");
+
+// One message paragraph around the search text. The search text is the
+// user's own and is shown as typed, not read as markup.
+QString searchMessage(const char *before, const QString &findText, const char *after)
+{
+    return QLatin1String(before) + findText.toHtmlEscaped() + QLatin1String(after);
+}
+
+QString notFoundMessage(const QString &findText)
+{
+    return searchMessage("<p style=\"font-size:12pt;\">Unable to find \"", findText, "\".</p>");
+}
+
+QTextDocument::FindFlags findFlags(bool matchCase, bool matchWord, bool searchDown)
+{
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (matchWord)
+        flags |= QTextDocument::FindWholeWords;
+    if (!searchDown)
+        flags |= QTextDocument::FindBackward;
+    return flags;
+}
+
+// The progress window of Replace All and Highlight. Both run on the GUI
+// thread and let the toolkit process events to keep the window painted; any
+// click or key press handled then would change the document under them. So
+// while the window exists it is application-modal and cannot be closed, the
+// editor takes no text interaction and the find dialog is disabled.
+class ProgressWindow : public QProgressBar
+{
+public:
+    ProgressWindow(const QString &title, int maximum, const QPoint &topLeft, QPlainTextEdit *editor,
+                   QWidget *findDialog)
+        : editor(editor)
+        , findDialog(findDialog)
+        , activeWindow(QApplication::activeWindow())
+        , mainWindow(editor->window())
+        , step(qMax(1, maximum / 100))
+    {
+        setWindowTitle(title);
+        setRange(0, maximum);
+        setValue(0);
+        move(topLeft);
+        setWindowModality(Qt::ApplicationModal);
+
+        interaction = editor->textInteractionFlags();
+        editor->setTextInteractionFlags(Qt::NoTextInteraction);
+        if (findDialog) {
+            dialogFocus = findDialog->focusWidget();
+            findDialog->setEnabled(false);
+        }
+        show();
+    }
+
+    ~ProgressWindow() override
+    {
+        hide();
+        editor->setTextInteractionFlags(interaction);
+        if (findDialog) {
+            findDialog->setEnabled(true);
+            if (dialogFocus)
+                dialogFocus->setFocus(Qt::OtherFocusReason);
+        }
+        // The window that had the keyboard gets it back, or the main window
+        // when that was a dialog that has closed meanwhile: some platforms
+        // leave the activation with the hidden progress window, and the
+        // main window's shortcuts would then be dead.
+        QWidget *back = activeWindow && activeWindow->isVisible() ? activeWindow : mainWindow;
+        if (back)
+            back->activateWindow();
+    }
+
+    // Shows the count and lets pending events through: at once, then at
+    // every hundredth of the run but no more often than every 20 ms. A
+    // repaint takes a millisecond or more, and a hundred of them would
+    // outweigh a run over a document of a few thousand lines.
+    void advance(int count)
+    {
+        if (clock.isValid() && (count % step != 0 || clock.elapsed() < 20))
+            return;
+        setValue(count);
+        QCoreApplication::processEvents();
+        clock.start();
+    }
+
+    // Shows the final count before the window goes.
+    void finish(int count)
+    {
+        setValue(count);
+        repaint();
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+
+private:
+    QPlainTextEdit *editor;
+    QPointer<QWidget> findDialog;
+    QPointer<QWidget> activeWindow;
+    QPointer<QWidget> mainWindow;
+    QPointer<QWidget> dialogFocus;
+    Qt::TextInteractionFlags interaction;
+    QElapsedTimer clock;
+    int step;
+};
+
+// The starts of the matches that a forward search with the editor's find
+// would select one after another from the start of the document, replacing
+// each before looking for the next. The text is taken once: asking the
+// document again for each match would copy a long line once per match on it.
+// As the document's find does, a match lies within one line (the raw text
+// separates lines with U+2029, which never matches), a no-break space reads
+// as a space, and a whole-word candidate touched by a letter or digit is
+// passed over together with the character after it.
+QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitivity sensitivity,
+                         bool matchWord)
+{
+    QVector<int> starts;
+    if (findText.isEmpty() || findText.contains(QChar::ParagraphSeparator))
+        return starts;
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    const int length = findText.length();
+    int from = 0;
+    for (;;) {
+        const int start = text.indexOf(findText, from, sensitivity);
+        if (start < 0)
+            return starts;
+        const int end = start + length;
+        if (matchWord
+            && ((start > 0 && text.at(start - 1).isLetterOrNumber())
+                || (end < text.length() && text.at(end).isLetterOrNumber()))) {
+            from = end + 1;
+            continue;
+        }
+        starts.append(start);
+        from = end;
+    }
+}
+
+// Where the document moves a cursor position while a Replace All replaces
+// the matches of `length` characters at `starts` (in the text before the
+// run) with `inserted` characters each. A position before a match stays; one
+// within a match or at either end of it goes after the replacement, and from
+// there after the replacement of every match that starts right where the
+// last one ended; one after a match moves by the difference in length.
+class ReplacedPositions
+{
+public:
+    ReplacedPositions(const QVector<int> &starts, int length, int inserted)
+        : starts(starts)
+        , length(length)
+        , inserted(inserted)
+        , runEnds(starts.size())
+    {
+        for (int k = starts.size() - 1; k >= 0; --k) {
+            const bool touching = k + 1 < starts.size() && starts.at(k + 1) == starts.at(k) + length;
+            runEnds[k] = touching ? runEnds.at(k + 1) : k;
+        }
+    }
+
+    int moved(int position) const
+    {
+        const int before = int(std::upper_bound(starts.cbegin(), starts.cend(), position)
+                               - starts.cbegin());
+        if (before == 0)
+            return position;
+        const int growth = inserted - length;
+        if (position > starts.at(before - 1) + length)
+            return position + before * growth;
+        const int last = runEnds.at(before - 1);
+        return starts.at(last) + last * growth + inserted;
+    }
+
+private:
+    const QVector<int> &starts;
+    int length;
+    int inserted;
+    QVector<int> runEnds;
+};
+
+// The editor's marks (highlights and misspellings) taken out of it as plain
+// positions. Each mark holds a text cursor, and the document moves every
+// cursor at every edit: a Replace All of many matches over many marks would
+// take minutes, and so would its undo. Outside the run the marks are cursors
+// again, where the document would have moved them; a mark whose text was
+// replaced whole is dropped.
+class DetachedMarks
+{
+public:
+    // Takes the marks out when `needed`; otherwise leaves them be.
+    DetachedMarks(QPlainTextEdit *editor, bool needed)
+        : editor(editor)
+    {
+        if (!needed)
+            return;
+        const QList<QTextEdit::ExtraSelection> selections = editor->extraSelections();
+        marks.reserve(selections.size());
+        for (const QTextEdit::ExtraSelection &selection : selections)
+            marks.append({selection.cursor.anchor(), selection.cursor.position(), selection.format});
+        if (!marks.isEmpty())
+            editor->setExtraSelections({});
+    }
+
+    void restore(const QVector<int> &starts, int length, int inserted)
+    {
+        if (marks.isEmpty())
+            return;
+        const ReplacedPositions positions(starts, length, inserted);
+        QList<QTextEdit::ExtraSelection> selections;
+        selections.reserve(marks.size());
+        for (const Mark &mark : qAsConst(marks)) {
+            const int anchor = positions.moved(mark.anchor);
+            const int position = positions.moved(mark.position);
+            if (anchor == position && mark.anchor != mark.position)
+                continue;
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(editor->document());
+            selection.cursor.setPosition(anchor);
+            selection.cursor.setPosition(position, QTextCursor::KeepAnchor);
+            selection.format = mark.format;
+            selections.append(selection);
+        }
+        editor->setExtraSelections(selections);
+    }
+
+private:
+    struct Mark
+    {
+        int anchor;
+        int position;
+        QTextCharFormat format;
+    };
+
+    QPlainTextEdit *editor;
+    QVector<Mark> marks;
+};
+
+} // namespace
+
+// The selection's first line: a selection that crosses lines holds U+2029
+// where they break.
+QString MainWindow::selectedFirstLine() const
+{
+    QString text = ui->qarnPlainTextEdit->textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+void MainWindow::showNotFound(const QString &findText)
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(informationIcon));
+    box.setText(notFoundMessage(findText));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void MainWindow::on_actionReplace_triggered()
+{
+    if (!findReplaceDialog) {
+        findReplaceDialog = new FindReplaceDialog(this);
+        connect(findReplaceDialog, &FindReplaceDialog::findNext, this, &MainWindow::receiveFindNext);
+        connect(findReplaceDialog, &FindReplaceDialog::replaceText, this,
+                &MainWindow::receiveReplaceText);
+        connect(findReplaceDialog, &FindReplaceDialog::replaceAllText, this,
+                &MainWindow::receiveReplaceAllText);
+        connect(findReplaceDialog, &FindReplaceDialog::replaceFindText, this,
+                &MainWindow::receiveReplaceFindText);
+    }
+    findReplaceDialog->setFindText(selectedFirstLine());
+    // A dialog that is still open stays where the user has it; one that
+    // comes back goes where its last Cancel or close left it.
+    if (findDialogShown && !findReplaceDialog->isVisible())
+        findReplaceDialog->move(findReplaceDialog->lastPosition());
+    findReplaceDialog->show();
+    findReplaceDialog->raise();
+    findReplaceDialog->activateWindow();
+    findReplaceDialog->setFindFocus();
+    findDialogShown = true;
+}
+
+void MainWindow::on_actionFind_Next_triggered()
+{
+    if (lastFindText.isEmpty()) {
+        on_actionReplace_triggered();
+        return;
+    }
+    receiveFindNext(lastFindText, lastMatchCase, lastWholeWord, lastSearchDown);
+}
+
+// Searches from the cursor; at the end (or beginning) of the document asks
+// whether to go on from the other end. A search that cannot match at all,
+// an empty text or one longer than the document, says so at once.
+void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool wholeWord,
+                                 bool searchDown)
+{
+    if (findText.isEmpty()) {
+        showNotFound(findText);
+        return;
+    }
+    lastFindText = findText;
+    lastMatchCase = matchCase;
+    lastWholeWord = wholeWord;
+    lastSearchDown = searchDown;
+
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (findText.length() > editor->document()->characterCount() - 1) {
+        showNotFound(findText);
+        return;
+    }
+    const QTextDocument::FindFlags flags = findFlags(matchCase, wholeWord, searchDown);
+    if (editor->find(findText, flags)) {
+        editor->centerCursor();
+        editor->ensureCursorVisible();
+        findMatchSelected = true;
+        return;
+    }
+
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(questionIcon));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (searchDown)
+        box.setText(searchMessage("<p style=\"font-size:12pt;\">The search reached the end of the "
+                                  "document\nwithout finding \"",
+                                  findText,
+                                  "\". Would you like\nto continue your search from the "
+                                  "beginning?</p>"));
+    else
+        box.setText(searchMessage("<p style=\"font-size:12pt;\">The search reached the beginning "
+                                  "of the document\nwithout finding \"",
+                                  findText,
+                                  "\". Would you like\nto continue your search from the end?</p>"));
+    if (box.exec() != QMessageBox::Yes)
+        return;
+
+    editor->moveCursor(searchDown ? QTextCursor::Start : QTextCursor::End, QTextCursor::MoveAnchor);
+    if (editor->find(findText, flags)) {
+        editor->centerCursor();
+        editor->ensureCursorVisible();
+        findMatchSelected = true;
+        return;
+    }
+    showNotFound(findText);
+}
+
+// Replaces the selection only when it is the match that the last search
+// selected (and nothing has changed it since).
+void MainWindow::receiveReplaceText(const QString &findText, const QString &replace,
+                                    bool matchCase, bool, bool)
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    const QString selected = editor->textCursor().selectedText();
+    if (matchCase && selected != findText)
+        return;
+    if (selected.toLower() != findText.toLower())
+        return;
+    if (findMatchSelected && !findText.isEmpty()) {
+        QTextCursor block = editor->textCursor();
+        block.beginEditBlock();
+        editor->insertPlainText(replace);
+        block.endEditBlock();
+    }
+    findMatchSelected = false;
+    documentModified = true;
+}
+
+void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
+                                        bool matchCase, bool wholeWord, bool searchDown)
+{
+    QTextCursor block = ui->qarnPlainTextEdit->textCursor();
+    block.beginEditBlock();
+    receiveReplaceText(findText, replace, matchCase, wholeWord, searchDown);
+    block.endEditBlock();
+    receiveFindNext(findText, matchCase, wholeWord, searchDown);
+}
+
+// Replaces every match from the start of the document, matches that do not
+// overlap, the search text taken literally, in one undo step. The matches
+// are found before the first replacement, so a replacement that holds the
+// search text is never searched again.
+void MainWindow::receiveReplaceAllText(const QString &findText, const QString &replace,
+                                       bool matchCase, bool wholeWord)
+{
+    if (editingToolRunning)
+        return;
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QTextDocument *document = editor->document();
+    if (findText.isEmpty() || findText.length() > document->characterCount() - 1) {
+        showNotFound(findText);
+        return;
+    }
+    editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
+    const QVector<int> starts = matchStarts(document->toRawText(), findText,
+                                            matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
+                                            wholeWord);
+
+    editingToolRunning = true;
+    const QRect place = geometry();
+    ProgressWindow progress(tr("Replace Text Progress"), starts.size(),
+                            QPoint(place.left() + place.width() / 2 - 100,
+                                   place.top() + place.height() / 2 - 50),
+                            editor, findReplaceDialog);
+    DetachedMarks marks(editor, !starts.isEmpty());
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const int length = findText.length();
+    // What one replacement inserts: a line break written as CR LF is one.
+    int inserted = 0;
+    for (int count = 0;; ++count) {
+        progress.advance(count);
+        if (count == starts.size())
+            break;
+        const int start = starts.at(count) + count * (inserted - length);
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        cursor.insertText(replace);
+        inserted = cursor.position() - start;
+    }
+    progress.finish(starts.size());
+    // The cursor ends after the last replacement, and is there when the
+    // undo step is recorded.
+    if (!starts.isEmpty())
+        editor->setTextCursor(cursor);
+    cursor.endEditBlock();
+    marks.restore(starts, length, inserted);
+    editor->ensureCursorVisible();
+    documentModified = true;
+    editingToolRunning = false;
+}
+
+void MainWindow::on_actionHighlight_triggered()
+{
+    if (editingToolRunning)
+        return;
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    HighlightDialog dialog(selectedFirstLine(), nullptr);
+    const int code = dialog.exec();
+    const QString text = dialog.highlightText();
+    if (code == HighlightDialog::Clear) {
+        editor->setExtraSelections({});
+        return;
+    }
+    if (code != HighlightDialog::Highlight || text.isEmpty())
+        return;
+
+    // Marks every occurrence whatever its case, overlapping ones included;
+    // the window counts them the same way.
+    const QString plain = editor->document()->toPlainText();
+    QTextCharFormat format;
+    format.setBackground(QBrush(Qt::yellow, Qt::SolidPattern));
+
+    editingToolRunning = true;
+    const QRect place = geometry();
+    ProgressWindow progress(tr("Highlight Progress"), plain.count(text, Qt::CaseInsensitive),
+                            QPoint(place.left() + place.width() / 2 - 100,
+                                   place.top() + place.height() / 2 - 100),
+                            editor, findReplaceDialog);
+    editor->setExtraSelections({});
+    QList<QTextEdit::ExtraSelection> marks;
+    int count = 0;
+    int from = 0;
+    for (;;) {
+        progress.advance(++count);
+        const int found = plain.indexOf(text, from, Qt::CaseInsensitive);
+        if (found < 0)
+            break;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(editor->document());
+        mark.cursor.setPosition(found, QTextCursor::MoveAnchor);
+        mark.cursor.setPosition(found + text.length(), QTextCursor::KeepAnchor);
+        mark.format = format;
+        marks.append(mark);
+        from = found + 1;
+        if (from > plain.length())
+            break;
+    }
+    progress.finish(marks.size());
+    editor->setExtraSelections(marks);
+    editingToolRunning = false;
+}
+
+// A move of one block or more puts the cursor at the start of the line asked
+// for; the cursor's own line keeps cursor and selection as they are.
 void MainWindow::on_actionGo_To_Line_triggered()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
@@ -16,19 +517,44 @@ void MainWindow::on_actionGo_To_Line_triggered()
                                           editor->blockCount(), 1, &ok);
     if (!ok)
         return;
-    QTextCursor cursor(editor->document()->findBlockByNumber(line - 1));
+    QTextCursor cursor = editor->textCursor();
+    const int current = cursor.blockNumber();
+    const int target = line - 1;
+    if (target < current)
+        cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, current - target);
+    else if (target > current)
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, target - current);
     editor->setTextCursor(cursor);
     editor->centerCursor();
+    editor->ensureCursorVisible();
 }
 
-void MainWindow::receiveFindNext(const QString &, bool, bool, bool) {}
-void MainWindow::receiveReplaceText(const QString &, const QString &, bool, bool, bool) {}
-void MainWindow::receiveReplaceAllText(const QString &, const QString &, bool, bool) {}
-void MainWindow::receiveReplaceFindText(const QString &, const QString &, bool, bool, bool) {}
-void MainWindow::on_actionReplace_triggered() {}
-void MainWindow::on_actionFind_Next_triggered() {}
-void MainWindow::on_actionHighlight_triggered() {}
-void MainWindow::on_actionDate_Time_triggered() {}
-void MainWindow::on_actionInsert_Date_Time_triggered() {}
-void MainWindow::on_actionTo_Lower_Case_triggered() {}
-void MainWindow::on_actionTo_Upper_Case_triggered() {}
+// Inserting over the selection replaces it as one undo step; line breaks in
+// the selection come back as line breaks.
+void MainWindow::on_actionTo_Upper_Case_triggered()
+{
+    QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    if (cursor.hasSelection())
+        cursor.insertText(cursor.selectedText().toUpper());
+}
+
+void MainWindow::on_actionTo_Lower_Case_triggered()
+{
+    QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    if (cursor.hasSelection())
+        cursor.insertText(cursor.selectedText().toLower());
+}
+
+void MainWindow::on_actionDate_Time_triggered()
+{
+    const QString now = QDateTime::currentDateTime().toString(Qt::TextDate);
+    QTextCursor block = ui->qarnPlainTextEdit->textCursor();
+    block.beginEditBlock();
+    ui->qarnPlainTextEdit->insertPlainText(now);
+    block.endEditBlock();
+}
+
+void MainWindow::on_actionInsert_Date_Time_triggered()
+{
+    on_actionDate_Time_triggered();
+}

@@ -1,8 +1,14 @@
 #include "platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace Platform {
 
@@ -39,8 +45,47 @@ QString commandLineFile(const QStringList &arguments)
         return QString();
     // fromNativeSeparators only touches backslashes where they are separators,
     // so a Linux file name containing one survives.
-    const QString path = QDir::fromNativeSeparators(arguments.at(1));
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString path = QDir::fromNativeSeparators(arguments.at(1));
+    if (QDir::isRelativePath(path))
+        path = QDir::currentPath() + QLatin1Char('/') + path;
+    // ".." after a link leads out of the link's target, as the shell and the
+    // kernel see it; removing it from the text would name another file. So
+    // the folder is resolved through the file system, and the name is kept
+    // as given (it may itself be a link the user chose).
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.path()).canonicalFilePath();
+    if (folder.isEmpty())
+        return path;
+    return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+qint64 availableMemory()
+{
+#ifdef Q_OS_LINUX
+    qint64 available = -1;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        // "MemAvailable:   12345678 kB"
+        for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine()) {
+            if (line.startsWith("MemAvailable:")) {
+                available = line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+                break;
+            }
+        }
+    }
+    rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        qint64 used = 0;
+        QFile status(QStringLiteral("/proc/self/statm"));
+        if (status.open(QIODevice::ReadOnly))
+            used = status.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+        const qint64 left = qMax<qint64>(0, qint64(limit.rlim_cur) - used);
+        available = available < 0 ? left : qMin(available, left);
+    }
+    return available;
+#else
+    return -1;
+#endif
 }
 
 } // namespace Platform

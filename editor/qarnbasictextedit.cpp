@@ -19,6 +19,112 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     updateLineReferenceAreaWidth(0);
 }
 
+namespace {
+
+// The block state of a piece that continues the line of the block before it;
+// the first piece of a line holds the line's number.
+constexpr int continuationState = -2;
+
+bool breaksBlock(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+}
+
+bool hasLongLine(const QString &text)
+{
+    int length = 0;
+    for (const QChar c : text) {
+        length = breaksBlock(c) ? 0 : length + 1;
+        if (length > QarnBasicTextEdit::longLineLimit)
+            return true;
+    }
+    return false;
+}
+
+// Where the piece starting at `start` ends: after a space near its end if
+// there is one, and never between the two halves of a surrogate pair.
+int pieceEnd(const QString &text, int start, int lineEnd)
+{
+    int end = start + QarnBasicTextEdit::pieceLength;
+    if (end >= lineEnd)
+        return lineEnd;
+    const int space = text.lastIndexOf(QLatin1Char(' '), end - 1);
+    if (space >= end - QarnBasicTextEdit::pieceLength / 10)
+        return space + 1;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return end;
+}
+
+QString inPiecesOf(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size() + text.size() / QarnBasicTextEdit::pieceLength + 1);
+    int start = 0;
+    while (start <= text.size()) {
+        int lineEnd = start;
+        while (lineEnd < text.size() && !breaksBlock(text.at(lineEnd)))
+            ++lineEnd;
+        for (int piece = start; piece < lineEnd;) {
+            const int end = pieceEnd(text, piece, lineEnd);
+            if (piece > start)
+                shown += QLatin1Char('\n');
+            shown.append(text.constData() + piece, end - piece);
+            piece = end;
+        }
+        if (lineEnd < text.size())
+            shown += text.at(lineEnd);
+        start = lineEnd + 1;
+    }
+    return shown;
+}
+
+} // namespace
+
+bool QarnBasicTextEdit::setDocumentText(const QString &text)
+{
+    inPieces = hasLongLine(text);
+    setReadOnly(inPieces);
+    if (!inPieces) {
+        loadText(text);
+        return false;
+    }
+    loadText(inPiecesOf(text));
+    numberLines(text);
+    return true;
+}
+
+// Marks each block as the start of a line (its number) or a continuation.
+void QarnBasicTextEdit::numberLines(const QString &text)
+{
+    int position = 0;
+    int line = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const bool startsLine = position == 0 || breaksBlock(text.at(position - 1));
+        block.setUserState(startsLine ? ++line : continuationState);
+        position += block.length() - 1;
+        if (position < text.size() && breaksBlock(text.at(position)))
+            ++position;
+    }
+}
+
+QString QarnBasicTextEdit::joinedText() const
+{
+    if (!inPieces) {
+        QString text = document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return text;
+    }
+    QString text;
+    text.reserve(document()->characterCount());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin() && block.userState() != continuationState)
+            text += QLatin1Char('\n');
+        text += block.text();
+    }
+    return text;
+}
+
 QFont QarnBasicTextEdit::marginFont() const
 {
     return QFont(QStringLiteral("arial"), font().pointSize());
@@ -117,9 +223,11 @@ void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)
     int bottom = top + int(blockBoundingRect(block).height());
 
     while (block.isValid() && top <= event->rect().bottom()) {
-        if (block.isVisible() && bottom >= event->rect().top()) {
+        // Pieces of a long line carry no number of their own.
+        const int shown = inPieces ? block.userState() : number;
+        if (block.isVisible() && bottom >= event->rect().top() && shown > 0) {
             painter.drawText(0, top, width, lineHeight, Qt::AlignRight,
-                             QString::number(number) + QLatin1Char(':'));
+                             QString::number(shown) + QLatin1Char(':'));
         }
         block = block.next();
         top = bottom;

@@ -9,12 +9,29 @@ class LineReferenceArea;
 // left. It relays every new undo command of its document and every press of
 // the Delete key, so that the main window can track cursor positions and
 // re-check spelling.
+//
+// The toolkit lays out a whole paragraph at once, again on every resize and
+// every keystroke in it, and cannot lay out one of some hundred million
+// characters at all. A text with a line longer than longLineLimit is
+// therefore shown with such lines broken into pieces of at most pieceLength
+// characters, read-only; joinedText() gives the text back as it was.
 class QarnBasicTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
+    static constexpr int longLineLimit = 100000;
+    static constexpr int pieceLength = 10000;
+
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
+
+    // Replaces the document by `text`, editable, or read-only and in pieces
+    // when it holds a line longer than longLineLimit; true in that case.
+    bool setDocumentText(const QString &text);
+    bool showsPieces() const { return inPieces; }
+    // The document's text with every line break the editor added removed
+    // and LF between lines.
+    QString joinedText() const;
 
     int lineReferenceAreaWidth();
     int lineReferenceAreaWidth(int blockCount) const;
@@ -40,6 +57,9 @@ protected:
 private:
     QFont marginFont() const;
     void placeLineReferenceArea();
+    void numberLines(const QString &text);
+
+    bool inPieces = false;
 
     LineReferenceArea *lineReferenceArea;
 };

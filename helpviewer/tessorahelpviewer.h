@@ -28,6 +28,7 @@
 
 #include <memory>
 
+class QDomElement;
 class QDomNode;
 class QMouseEvent;
 class QMovie;
@@ -94,8 +95,17 @@ public:
     void setHtmlPage(const QString &page);
     bool buildNode(QDomNode node, QList<CssRule> rules);
 
+    // How long the walk waits for a remote image, in milliseconds.
+    static int remoteImageTimeout();
+    static void setRemoteImageTimeout(int milliseconds);
+    // The largest remote image kept, in bytes.
+    static constexpr qint64 remoteImageLimit = 16 * 1024 * 1024;
+
     // Element-data index on formats.
     TessoraRTFElementDataIndex elementDataIndex(const QTextFormat &format) const;
+    // Stores the whole index, with a number drawn from its keys beside it.
+    static void storeElementDataIndex(QTextFormat &format, const TessoraRTFElementDataIndex &index);
+    static constexpr int elementDataIndexHashProperty = QTextFormat::UserProperty + 1;
     int frameDataKey(const QTextFormat &format) const;
     int blockDataKey(const QTextFormat &format) const;
     int listDataKey(const QTextFormat &format) const;
@@ -196,6 +206,43 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The page walk: one element's prepared context and its handlers.
+    struct ElementContext;
+    void walkChildren(const QDomNode &parent, const QList<CssRule> &rules,
+                      const QTextCharFormat *formatBeforeEach = nullptr);
+    void walkText(const QDomNode &node);
+    void walkFlattened(const QDomNode &node);
+    void prepareElement(const QDomElement &element, const QList<CssRule> &rules,
+                        ElementContext &context) const;
+    void buildBody(ElementContext &context, const QList<CssRule> &rules);
+    void buildInline(ElementContext &context, const QList<CssRule> &rules);
+    void buildFontElement(ElementContext &context, QTextCharFormat &format);
+    void buildAnchorElement(ElementContext &context, QTextCharFormat &format);
+    void buildImage(ElementContext &context, const QTextCharFormat &elementFormat);
+    void buildFloatTable(ElementContext &context);
+    void fetchRemoteImage(const QUrl &name, const QString &source);
+    void buildParagraph(ElementContext &context, const QList<CssRule> &rules);
+    void buildBlock(ElementContext &context, const QList<CssRule> &rules);
+    void buildRuleFormats(ElementContext &context, QTextTableFormat &table);
+    void buildPlainBox(ElementContext &context, const QList<CssRule> &rules,
+                       const QTextBlockFormat &savedBlock, const QTextCharFormat &savedChar);
+    void buildList(ElementContext &context, const QList<CssRule> &rules);
+    void buildListItem(ElementContext &context, const QList<CssRule> &rules);
+    void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
+    void buildTable(ElementContext &context, const QList<CssRule> &rules);
+    void buildCaption(ElementContext &context, const QList<CssRule> &rules);
+    void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
+    void buildRow(ElementContext &context, const QList<CssRule> &rules);
+    void buildCell(ElementContext &context, const QList<CssRule> &rules);
+    bool frameDepthLeft(int frames) const;
+    void buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules);
+    void leaveFrame(QTextFrame *frame);
+
+    bool pageBuilding = false;
+    int walkDepth = 0;
+    int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
+    QTextTable *activeGrid = nullptr; // the grid whose rows are being built
+
     struct RuleIndex;
     const RuleIndex &ruleIndexFor(const QList<CssRule> &rules) const;
     void markerCorrection(QTextCursor &cursor, bool backwards) const;

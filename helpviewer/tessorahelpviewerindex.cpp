@@ -6,7 +6,7 @@ namespace {
 
 void storeIndex(QTextFormat &format, const TessoraRTFElementDataIndex &index)
 {
-    format.setProperty(QTextFormat::UserProperty, QVariant::fromValue(index));
+    TessoraHelpViewer::storeElementDataIndex(format, index);
 }
 
 // The lowest key that the table does not hold yet.
@@ -20,6 +20,18 @@ int freeKey(const Table &table)
 }
 
 } // namespace
+
+// Qt hashes every variant of a custom type alike, so formats that differ
+// only in their index would all share one hash in the document's format
+// table, and each lookup would compare against all of them. A plain number
+// drawn from the keys keeps their hashes apart.
+void TessoraHelpViewer::storeElementDataIndex(QTextFormat &format,
+                                              const TessoraRTFElementDataIndex &index)
+{
+    format.setProperty(QTextFormat::UserProperty, QVariant::fromValue(index));
+    const uint keys = qHashRange(&index.frameKey, &index.cellKey + 1);
+    format.setProperty(elementDataIndexHashProperty, int(keys));
+}
 
 TessoraRTFElementDataIndex TessoraHelpViewer::elementDataIndex(const QTextFormat &format) const
 {

@@ -1,13 +1,22 @@
 #include "readtextfile.h"
 
 #include "byteordermarkdialog.h"
+#include "filekind.h"
+#include "platform.h"
 #include "programstate.h"
 #include "readfailuredialog.h"
+#include "textsizelimit.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextCodec>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,12 +135,17 @@ QString openFailureText(const QFile &file, QFile::FileError error)
     }
 }
 
-void showOpenFailure(const QFile &file, QFile::FileError error)
+void showMessage(const QString &text)
 {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + openFailureText(file, error));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + text);
     box.exec();
+}
+
+void showOpenFailure(const QFile &file, QFile::FileError error)
+{
+    showMessage(openFailureText(file, error));
 }
 
 QString byteOrderMarkMessage(const QString &markCodec, const QString &readCodec)
@@ -169,35 +183,82 @@ bool ReadTextFile::read()
     // No text flag: it would drop every CR, and with it the line breaks of a
     // file with CR-only line ends.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showOpenFailure(file, file.error());
+    if (!openRegularFile(file))
         return false;
-    }
     settleByteOrderMark(file);
-
-    const qint64 expected = file.isSequential() ? -1 : file.size();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError || (expected >= 0 && bytes.size() != expected)) {
-        showOpenFailure(file, QFile::ReadError);
-        return false;
-    }
-    file.close();
 
     const QTextCodec *codec = codecName.isEmpty() ? nullptr : QTextCodec::codecForName(codecName);
     if (!codec)
         codec = QTextCodec::codecForLocale();
-    const bool valid = decode(codec, bytes, &fileText);
-    bytes.clear();
+    const qint64 expected = file.size();
+    if (!fitsInMemory(expected, codec, -1))
+        return false;
+    bool valid = false;
+    // The estimate leaves room, but the memory free may shrink meanwhile; a
+    // failed allocation must end this read, not the program.
+    try {
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFile::NoError || bytes.size() != expected) {
+            showOpenFailure(file, QFile::ReadError);
+            return false;
+        }
+        file.close();
+        if (!fitsInMemory(expected, codec, bytes.count('\n')))
+            return false;
+        valid = decode(codec, bytes, &fileText);
+        bytes.clear();
+        if (valid)
+            normalizeLineEnds(&fileText);
+    } catch (const std::bad_alloc &) {
+        fileText.clear();
+        showMessage(QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
+        return false;
+    }
     if (!valid) {
         ReadFailureDialog failure;
         failure.exec();
         return false;
     }
-    normalizeLineEnds(&fileText);
     // Only a successful read may name the document's encoding: after a
     // failure the editor still holds the previous document.
     lastReadCodec = codecName;
     return true;
+}
+
+// Only a regular file is read: a named pipe would block for ever and a
+// device might never end. The file is opened without blocking and then
+// looked at, so that nothing can be swapped in between.
+bool ReadTextFile::openRegularFile(QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const bool refused = errno == EACCES || errno == EPERM;
+        showOpenFailure(file, refused ? QFile::PermissionsError : QFile::OpenError);
+        return false;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        showMessage(FileKind::notRegularText(fileName, status.st_mode, QStringLiteral("File not read.")));
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        showOpenFailure(file, file.error());
+        return false;
+    }
+    fileOpened = true;
+    return true;
+}
+
+bool ReadTextFile::fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines)
+{
+    const QString refusal = TextSizeLimit::refusal(bytes, codec, lines, Platform::availableMemory());
+    if (refusal.isEmpty())
+        return true;
+    showMessage(refusal);
+    return false;
 }
 
 void ReadTextFile::settleByteOrderMark(QFile &file)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFile;
+class QTextCodec;
 
 // Reads one whole text file through a named codec. A byte order mark that
 // announces another encoding is put to the user (or followed silently once
@@ -21,14 +22,20 @@ public:
 
     bool read();
     QString text() const;
+    // Whether read() got as far as opening the file: a failure after that
+    // (a decoding error, a file too large) says nothing against the file.
+    bool opened() const { return fileOpened; }
 
 private:
+    bool openRegularFile(QFile &file);
+    bool fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines);
     void settleByteOrderMark(QFile &file);
     bool askToFollowMark(const QByteArray &markCodecName);
 
     QString fileName;
     QString fileText;
     QByteArray codecName;
+    bool fileOpened = false;
 };
 
 #endif // READTEXTFILE_H

@@ -11,3 +11,9 @@ WriteFailureDialog::~WriteFailureDialog()
 {
     delete ui;
 }
+
+void WriteFailureDialog::setOutcome(const QString &text)
+{
+    ui->label_2->setText(ui->label_2->text() + QStringLiteral("<p style=\"margin:0px; margin-top:6px; font-size:12pt;\">")
+                         + text + QStringLiteral("</p>"));
+}

@@ -7,7 +7,7 @@ namespace Ui {
 class WriteFailureDialog;
 }
 
-// Tells the user that writing a file failed; the old file is left as it was.
+// Tells the user that writing a file failed, and what became of the file.
 class WriteFailureDialog : public QDialog
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ class WriteFailureDialog : public QDialog
 public:
     explicit WriteFailureDialog(QWidget *parent = nullptr);
     ~WriteFailureDialog() override;
+
+    // One more paragraph (rich text) under the message: what became of the
+    // file on disk.
+    void setOutcome(const QString &text);
 
 private:
     Ui::WriteFailureDialog *ui;

@@ -1,11 +1,12 @@
 #include "writetextfile.h"
 
+#include "filekind.h"
+#include "safefilewriter.h"
 #include "writefailuredialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QtEndian>
 #include <QTextCodec>
 
@@ -143,42 +144,36 @@ QString lossyWriteText(const QTextCodec *codec, const QString &text)
                          " Do you want to save anyway?</p>");
 }
 
-// The target may not exist yet; then its folder decides.
-bool mayWrite(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    if (info.exists())
-        return info.isWritable();
-    return QFileInfo(info.absolutePath()).isWritable();
-}
-
-QString openFailureText(const QString &fileName, QFile::FileError error)
-{
-    switch (error) {
-    case QFile::FatalError:
-        return QStringLiteral("A fatal error occurred while\nopening the file.\nDocument not saved.");
-    case QFile::AbortError:
-        return QStringLiteral("An abort error occurred while\ntrying to open the file.\nDocument not saved.");
-    case QFile::TimeOutError:
-        return QStringLiteral("A file open timeout error occurred.\nDocument not saved.");
-    case QFile::PermissionsError:
-        break;
-    default:
-        // Qt reports refused writes on this platform as open or write errors.
-        if (mayWrite(fileName))
-            return QStringLiteral("Unspecified file open error\nDocument not saved.");
-        break;
-    }
-    return QStringLiteral("File open failure\nPermission to write file not\ngranted by the operating system.\n"
-                          "Document not saved.");
-}
-
-void showOpenFailure(const QString &fileName, QFile::FileError error)
+void showWarning(const QString &text)
 {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(paragraph + openFailureText(fileName, error));
+    box.setText(paragraph + text);
     box.exec();
+}
+
+// Failures found before the file was touched.
+QString refusalText(const SafeFileWriter &file, SafeFileWriter::Result result)
+{
+    const QString notSaved = QStringLiteral("Document not saved.");
+    switch (result) {
+    case SafeFileWriter::NotRegular:
+        return FileKind::notRegularText(file.target(), file.targetMode(), notSaved);
+    case SafeFileWriter::FolderMissing:
+        return QStringLiteral("The folder \u201C") + QFileInfo(file.target()).path().toHtmlEscaped()
+            + QStringLiteral("\u201D\ndoes not exist.\n") + notSaved;
+    case SafeFileWriter::NameTooLong:
+        return QStringLiteral("The file name or its path is too long\nfor the file system.\n") + notSaved;
+    case SafeFileWriter::NotPermitted:
+        return QStringLiteral("File open failure\nPermission to write file not\ngranted by the operating system.\n")
+            + notSaved;
+    case SafeFileWriter::NoSpace:
+        return QStringLiteral("There is not enough free disk space\nto save the file safely.\n"
+                              "The file was left as it was.\n")
+            + notSaved;
+    default:
+        return QStringLiteral("Unspecified file open error\n") + notSaved;
+    }
 }
 
 QByteArray byteOrderMark(const QTextCodec *codec)
@@ -237,25 +232,31 @@ bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
     return box.clickedButton() == saveAnyway;
 }
 
-// The old file is replaced only after the new one is completely on disk, so a
-// failure in the middle (a full disk, a size limit) leaves it as it was.
+// A failure in the middle of the write (a full disk, a size limit) leaves
+// the file as it was; the dialog says so, or where the original's bytes are
+// kept when even putting them back failed.
 bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
 {
-    QSaveFile file(fileName);
-    // A file in a folder we may not create files in can still be saved, in
-    // place, as before.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        showOpenFailure(fileName, file.error());
-        return false;
-    }
-    const bool written = file.write(mark) == mark.size() && file.write(bytes) == bytes.size();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit()) {
+    SafeFileWriter file(fileName);
+    const SafeFileWriter::Result result = file.write(mark, bytes);
+    switch (result) {
+    case SafeFileWriter::Written:
+        return true;
+    case SafeFileWriter::WriteFailed:
+    case SafeFileWriter::RestoreFailed: {
         WriteFailureDialog failure;
+        if (result == SafeFileWriter::WriteFailed)
+            failure.setOutcome(tr("The file on disk was left as it was."));
+        else if (!file.keptOriginal().isEmpty())
+            failure.setOutcome(tr("The original file could not be put back. A copy of it is kept in %1.")
+                                   .arg(file.keptOriginal().toHtmlEscaped()));
+        else
+            failure.setOutcome(tr("The original file could not be put back."));
         failure.exec();
         return false;
     }
-    return true;
+    default:
+        showWarning(refusalText(file, result));
+        return false;
+    }
 }

@@ -9,9 +9,10 @@ class QTextCodec;
 
 // Writes one string to a file through a named codec. A UTF-8 file gets a byte
 // order mark only when the user asks for one, UTF-16 and UTF-32 files always
-// get one, other encodings never. The old file is replaced only once the new
-// one is completely written. Every failure is reported to the user here;
-// callers only learn whether the write succeeded.
+// get one, other encodings never. Only regular files are written, and a write
+// that fails part-way leaves the file as it was (SafeFileWriter). Every
+// failure is reported to the user here; callers only learn whether the write
+// succeeded.
 class WriteTextFile : public QObject
 {
     Q_OBJECT

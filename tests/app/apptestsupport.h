@@ -2,7 +2,9 @@
 #define APPTESTSUPPORT_H
 
 #include "modaldriver.h"
+#include "tessorahelpmainwindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
@@ -39,6 +41,17 @@ inline void expectAnswered(const ModalDriver &driver)
 {
     QVERIFY2(driver.unanswered().isEmpty(), qPrintable(driver.unanswered().join(", ")));
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+}
+
+// Help windows alive as top-level widgets.
+inline int helpWindowCount()
+{
+    int count = 0;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TessoraHelpMainWindow *>(top))
+            ++count;
+    }
+    return count;
 }
 
 #endif // APPTESTSUPPORT_H

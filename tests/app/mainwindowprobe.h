@@ -83,6 +83,7 @@ public:
     }
 
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
+    QString &helpProjectPath() { return window.helpProjectPath; }
     CloseMessageDialog *&closeMessageDialog() { return window.closeMessageDialog; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
 

@@ -46,20 +46,6 @@ private:
     UrlCatcher catcher;
 };
 
-namespace {
-
-int helpWindowCount()
-{
-    int count = 0;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TessoraHelpMainWindow *>(top))
-            ++count;
-    }
-    return count;
-}
-
-} // namespace
-
 void TestHelpActions::initTestCase()
 {
     useProgramSettings();

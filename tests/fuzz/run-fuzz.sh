@@ -2,20 +2,22 @@
 # Builds the libFuzzer targets with clang in their own build directory and
 # runs each for the given number of seconds (default 30):
 #
-#   run-fuzz.sh [seconds] [target...]     targets: stylesheet helparchive
+#   run-fuzz.sh [seconds] [target...]     targets: stylesheet helparchive helppage
 #
 # The style sheet parser is seeded with real style sheets from Debian
 # packages (docutils-common, node-normalize.css, qtbase5-doc-html) and the
 # regression inputs in tests/css/corpus; the help archive reader with the
 # archives its tests make with Info-ZIP zip and python's zipfile
-# (tests/helparchive/make_archives.py). A crash leaves its input in the
+# (tests/helparchive/make_archives.py); the help page walk with the smaller
+# qtbase5-doc-html pages made well-formed by tidy and the pages of its
+# tests (tests/helprender/corpus). A crash leaves its input in the
 # target's artifacts folder under the build directory and makes the script
 # fail.
 set -eu
 
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
-targets=${*:-stylesheet helparchive}
+targets=${*:-stylesheet helparchive helppage}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${TESSORA_FUZZ_BUILD_DIR:-$(dirname "$root")/build-fuzz}
@@ -47,6 +49,20 @@ seed_helparchive() {
     python3 "$root/tests/helparchive/make_archives.py" "$1"
 }
 
+seed_helppage() {
+    n=0
+    for file in "$root"/tests/helprender/corpus/*; do
+        [ -f "$file" ] || continue
+        n=$((n + 1))
+        cp "$file" "$1/$n-$(basename "$file")"
+    done
+    # Pages under 24 KB keep the runs fast.
+    for file in $(find /usr/share/qt5/doc/qtcore -name '*.html' -size -24k 2>/dev/null | sort | head -n 24); do
+        n=$((n + 1))
+        tidy -q -asxhtml -numeric -utf8 "$file" >"$1/$n-$(basename "$file")" 2>/dev/null || true
+    done
+}
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
@@ -54,6 +70,7 @@ for target in $targets; do
     case $target in
         stylesheet) dict=css.dict ;;
         helparchive) dict=zip.dict ;;
+        helppage) dict=html.dict ;;
         *) echo "run-fuzz.sh: no fuzz target $target" >&2; exit 2 ;;
     esac
     work="$build/$target"

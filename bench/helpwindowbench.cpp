@@ -1,0 +1,227 @@
+// Times the help window on a manual-sized help project: from construction
+// until the window is shown and idle (ready for input), and a search of the
+// whole manual for a common word. Prints the best of several runs as a
+// share of the time allowed (1.5 s to open, 0.5 s to search), and where the
+// opening time goes: reading the archive, rendering the pages one by one as
+// the window does, and the rest (trees, index, showing).
+//
+//   tessora-helpwindow-bench [--pages N] [--runs N] [--word TEXT] [--archive FILE.zip]
+//
+// Without --archive, python's zipfile writes a generated project: N pages
+// (default 48) in three levels, each with headings, paragraphs with inline
+// markup, a list, a table, links to other pages and index anchors, one
+// project style sheet and a few images.
+#include "tessorahelpmainwindow.h"
+#include "tessorahelpviewer.h"
+#include "tessoraunzip.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const char makeProject[] = R"PY(
+import random, struct, sys, zipfile, zlib
+path, pages = sys.argv[1], int(sys.argv[2])
+rng = random.Random(24)
+common = ['the', 'of', 'and', 'to', 'a', 'in', 'is', 'that', 'for', 'it']
+words = common * 30 + ['encoding', 'file', 'text', 'editor', 'character', 'window', 'search',
+    'menu', 'dictionary', 'spell', 'print', 'page', 'codec', 'unicode', 'save', 'open',
+    'convert', 'line', 'font', 'insert', 'replace', 'highlight', 'option', 'document']
+def sentence(n):
+    out = [rng.choice(words) for _ in range(n)]
+    out[0] = out[0].capitalize()
+    return ' '.join(out) + '.'
+def para():
+    parts = []
+    for _ in range(rng.randint(3, 6)):
+        s = sentence(rng.randint(8, 18))
+        r = rng.random()
+        if r < 0.2: s = '<em>' + s + '</em>'
+        elif r < 0.35: s = '<strong>' + s + '</strong>'
+        elif r < 0.45: s = s[:-1] + ' <code>Ctrl+S</code>.'
+        parts.append(s)
+    return '<p>' + ' '.join(parts) + '</p>'
+names = []
+for i in range(pages):
+    if i % 12 == 0: names.append('Chapter %d' % (i // 12 + 1))
+    elif i % 4 == 0: names.append('%s/Section %d' % (names[(i // 12) * 12], i))
+    else:
+        parent = names[(i // 4) * 4] if (i // 4) * 4 % 12 else names[(i // 12) * 12]
+        names.append('%s/Topic %d' % (parent, i))
+sheet = ('body{font-family:"DejaVu Sans";font-size:12pt}h1{color:#203060;font-size:18pt}'
+         'h2{color:#305080}p{margin-bottom:6px}code{font-family:monospace;color:#802020}'
+         'table{border-collapse:collapse}td,th{border:1px solid #999999;padding:3px}'
+         'li{margin-bottom:2px}.note{background-color:#ffffe0}')
+def png(w, h, rgb):
+    raw = b''.join(b'\x00' + bytes(rgb) * w for _ in range(h))
+    chunk = lambda t, d: struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Project Style Sheet/StyleSheet.txt', sheet)
+    for k in range(4):
+        z.writestr('Project Images/%d/url.txt' % k, 'picture%d.png' % k)
+        z.writestr('Project Images/%d/imagePath.txt' % k, 'pictures/picture%d.png' % k)
+        z.writestr('Project Images/%d/picture.png' % k, png(120, 60, (40 * k, 100, 200)))
+    z.writestr('Contents/source.txt', '<html><body><h1>Contents</h1>' + para()
+        + '<ul>' + ''.join('<li><a href="root/Contents/%s">%s</a></li>' % (n, n.split('/')[-1])
+                           for n in names if '/' not in n) + '</ul></body></html>')
+    for i, name in enumerate(names):
+        body = ['<h1><a id="top%d" wordindex="%s,%s"></a>%s</h1>' % (i, rng.choice(words[300:]),
+                rng.choice(words[300:]), name.split('/')[-1])]
+        for s in range(3):
+            body.append('<h2><a id="s%d" wordindex="%s"></a>Part %d</h2>' % (s, rng.choice(words[300:]), s))
+            body.append(para()); body.append(para())
+        body.append('<ul>' + ''.join('<li>%s</li>' % sentence(6) for _ in range(5)) + '</ul>')
+        body.append('<table><tr><th>Key</th><th>Action</th><th>Menu</th></tr>' + ''.join(
+            '<tr><td>Ctrl+%s</td><td>%s</td><td>%s</td></tr>' % (chr(65 + r), sentence(4), sentence(2))
+            for r in range(4)) + '</table>')
+        body.append('<p class="note"><img src="images/picture%d.png" /> See <a href="root/Contents/%s#s1">%s</a>.</p>'
+                    % (i % 4, names[(i + 5) % len(names)], names[(i + 5) % len(names)].split('/')[-1]))
+        body.append(para())
+        z.writestr('Contents/%s/source.txt' % name, '<html><body>' + ''.join(body) + '</body></html>')
+)PY";
+
+struct Options
+{
+    int pages = 48;
+    int runs = 5;
+    QString word = QStringLiteral("the");
+    QString archive;
+};
+
+Options parse(const QStringList &arguments)
+{
+    Options options;
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        const QString &name = arguments.at(i);
+        const QString &value = arguments.at(i + 1);
+        if (name == QLatin1String("--pages"))
+            options.pages = value.toInt();
+        else if (name == QLatin1String("--runs"))
+            options.runs = value.toInt();
+        else if (name == QLatin1String("--word"))
+            options.word = value;
+        else if (name == QLatin1String("--archive"))
+            options.archive = value;
+    }
+    return options;
+}
+
+// Lets the window finish what it queued (splitter, layout, painting).
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+qint64 readArchive(const QString &path, QStringList &sources, QString &sheet)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TessoraUnZip zip;
+    if (zip.open(path) != 0)
+        qFatal("cannot open %s", qPrintable(path));
+    sources.clear();
+    for (const QString &name : zip.fileNames()) {
+        const QByteArray data = zip.fileData(name);
+        if (name.endsWith(QLatin1String("/source.txt")))
+            sources << QString::fromUtf8(data);
+        else if (name == QLatin1String("Project Style Sheet/StyleSheet.txt"))
+            sheet = QString::fromUtf8(data);
+    }
+    return timer.nsecsElapsed();
+}
+
+// The pre-rendering step alone: one fresh viewer per page, as the window
+// does it, and a clone of the result.
+qint64 renderPages(const QStringList &sources, const QString &sheet)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &source : sources) {
+        TessoraHelpViewer viewer;
+        viewer.setPagePath(QStringLiteral("root/Contents/Bench"));
+        viewer.document()->setDefaultStyleSheet(sheet);
+        viewer.setHtmlPage(source);
+        delete viewer.document()->clone(nullptr);
+    }
+    return timer.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    const Options options = parse(QCoreApplication::arguments());
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    QString path = options.archive;
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("help.zip"));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QString::fromLatin1(makeProject), path,
+                      QString::number(options.pages)});
+        if (!python.waitForFinished(-1) || python.exitCode() != 0)
+            qFatal("python3 could not write the project: %s",
+                   python.readAllStandardError().constData());
+    }
+
+    qint64 bestOpen = std::numeric_limits<qint64>::max();
+    qint64 bestSearch = bestOpen;
+    qint64 bestRead = bestOpen;
+    qint64 bestRender = bestOpen;
+    int hits = 0;
+    int pages = 0;
+    for (int run = 0; run < options.runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *window = new TessoraHelpMainWindow(path);
+        window->show();
+        settle();
+        bestOpen = std::min(bestOpen, timer.nsecsElapsed());
+
+        auto *line = window->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+        auto *results = window->findChild<QTreeWidget *>(QStringLiteral("searchTreeWidget"));
+        line->setText(options.word);
+        timer.start();
+        emit line->returnPressed();
+        bestSearch = std::min(bestSearch, timer.nsecsElapsed());
+        hits = 0;
+        for (int i = 0; i < results->topLevelItemCount(); ++i)
+            hits += results->topLevelItem(i)->childCount();
+        delete window;
+
+        QStringList sources;
+        QString sheet;
+        bestRead = std::min(bestRead, readArchive(path, sources, sheet));
+        bestRender = std::min(bestRender, renderPages(sources, sheet));
+        pages = sources.size();
+    }
+
+    const auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 1); };
+    out << "help project: " << pages << " pages, best of " << options.runs << " runs\n";
+    out << "open until ready for input: " << ms(bestOpen) << " ms, "
+        << QString::number(bestOpen / 1.5e9, 'f', 2) << " of the 1.5 s allowed\n";
+    out << "  reading the archive:      " << ms(bestRead) << " ms\n";
+    out << "  rendering every page:     " << ms(bestRender) << " ms\n";
+    out << "  the rest (trees, window): " << ms(std::max<qint64>(0, bestOpen - bestRead - bestRender))
+        << " ms\n";
+    out << "search for \"" << options.word << "\": " << hits << " hits in " << ms(bestSearch)
+        << " ms, " << QString::number(bestSearch / 0.5e9, 'f', 2) << " of the 0.5 s allowed\n";
+    return 0;
+}

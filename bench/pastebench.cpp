@@ -1,0 +1,168 @@
+// Pasting 1.5 MB of English words (about 240,000) into the main window,
+// against a bare QPlainTextEdit paste of the same text, in the same run:
+//   - with no dictionary active, where the paste walk has nothing to check;
+//   - with the real-time check on (the dictionaries the catalogue offers),
+//     against `hunspell -l -d en_US` on the same words. The editor's word
+//     check itself is not built yet: the walk calls an empty check, so the
+//     figure adds the time ZORSpeller (en_US) takes for the same words, which
+//     is what the check will cost once it asks the speller.
+// Each time runs from the paste until the editor has painted.
+//
+//   tessora-paste-bench [--runs N]
+#include "mainwindow.h"
+#include "zorspeller.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextBoundaryFinder>
+#include <QTextStream>
+
+namespace {
+
+QString englishText(int bytes)
+{
+    QFile list(QStringLiteral("/usr/share/dict/words"));
+    QStringList words;
+    if (list.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = list.readLine(); !line.isEmpty(); line = list.readLine()) {
+            const QString word = QString::fromUtf8(line).trimmed();
+            // Short words, as in running English text.
+            if (word.size() <= 6 && !word.contains(QLatin1Char('\'')))
+                words << word;
+        }
+    }
+    if (words.isEmpty())
+        words = QStringList{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")};
+    QString text;
+    text.reserve(bytes + 64);
+    // A fixed stride through the list: the same text in every run.
+    for (int i = 0; text.size() < bytes; ++i) {
+        text += words.at(int((qint64(i) * 7919) % words.size()));
+        text += (i % 12 == 11) ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
+
+void paint(QPlainTextEdit *editor)
+{
+    editor->viewport()->repaint();
+    QApplication::processEvents();
+}
+
+double barePaste(const QString &text)
+{
+    QPlainTextEdit editor;
+    editor.resize(1000, 700);
+    editor.show();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(text);
+    QElapsedTimer timer;
+    timer.start();
+    editor.paste();
+    paint(&editor);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (editor.toPlainText().size() != text.size())
+        qFatal("bare paste incomplete");
+    return seconds;
+}
+
+double windowPaste(const QString &text, const QStringList &dictionaries)
+{
+    QSettings().setValue(QStringLiteral("dictionaries"), dictionaries);
+    MainWindow window;
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents(); // loads the settings
+    QPlainTextEdit *editor = window.findChild<QPlainTextEdit *>();
+    QAction *paste = window.findChild<QAction *>(QStringLiteral("actionPaste"));
+    QApplication::clipboard()->setText(text);
+    QElapsedTimer timer;
+    timer.start();
+    paste->trigger();
+    paint(editor);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (editor->toPlainText().size() != text.size())
+        qFatal("window paste incomplete");
+    return seconds;
+}
+
+// ZORSpeller's verdict on each word the walk hands to the check (the same
+// word boundaries).
+double spellerSeconds(const QString &text)
+{
+    ZORSpeller speller(QStringLiteral("/usr/share/hunspell/en_US.aff"),
+                       QStringLiteral("/usr/share/hunspell/en_US.dic"));
+    QElapsedTimer timer;
+    timer.start();
+    int rejected = 0;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, line);
+        int start = -1;
+        for (int at = 0; at >= 0; at = words.toNextBoundary()) {
+            if ((words.boundaryReasons() & QTextBoundaryFinder::EndOfItem) && start >= 0)
+                rejected += !speller.isCorrect(line.mid(start, at - start));
+            if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+                start = at;
+        }
+    }
+    if (rejected < 0)
+        qFatal("unreachable");
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double hunspellList(const QString &text)
+{
+    QProcess hunspell;
+    QElapsedTimer timer;
+    timer.start();
+    hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-l"), QStringLiteral("-d"), QStringLiteral("en_US")});
+    if (!hunspell.waitForStarted(10000))
+        return -1;
+    hunspell.write(text.toUtf8());
+    hunspell.closeWriteChannel();
+    hunspell.waitForFinished(600000);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("PasteBench"));
+    QSettings().clear();
+    const QStringList args = QCoreApplication::arguments();
+    const int at = args.indexOf(QStringLiteral("--runs"));
+    const int runs = at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 3;
+
+    const QString text = englishText(1500 * 1000);
+    const int words = text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size();
+    double bare = 1e9, none = 1e9, checked = 1e9, speller = 1e9, hunspell = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        bare = qMin(bare, barePaste(text));
+        // A name the dictionary menu does not offer is dropped at load: none active.
+        none = qMin(none, windowPaste(text, {QStringLiteral("no such dictionary")}));
+        checked = qMin(checked, windowPaste(text, {QStringLiteral("User Dictionary"),
+                                                   QStringLiteral("en_US English/United States")}));
+        speller = qMin(speller, spellerSeconds(text));
+        hunspell = qMin(hunspell, hunspellList(text));
+    }
+    QTextStream out(stdout);
+    out << text.size() << " characters, " << words << " words\n";
+    out << "bare QPlainTextEdit paste: " << bare << " s\n";
+    out << "no dictionary active:      " << none << " s, ratio " << none / bare << " (target 2)\n";
+    out << "real-time check on:        walk " << checked << " s + ZORSpeller en_US " << speller
+        << " s; hunspell -l -d en_US: " << hunspell << " s, ratio " << (checked + speller) / hunspell
+        << " (target 1.5)\n";
+    QSettings().clear();
+    return 0;
+}

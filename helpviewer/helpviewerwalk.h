@@ -1,0 +1,46 @@
+#ifndef HELPVIEWERWALK_H
+#define HELPVIEWERWALK_H
+
+#include "tessorahelpviewer.h"
+
+#include <QDomElement>
+
+// What the page walk prepares for every element before it hands the element
+// to the handler of its layout category.
+struct TessoraHelpViewer::ElementContext
+{
+    QDomElement element;
+    QString name;                                  // lower case
+    QHash<QString, QString> attributes;            // names lower case
+    QHash<QString, CssValue> sheetDeclarations;    // matching sheet rules
+    QHash<QString, CssValue> declarations;         // with the style attribute over them
+    TessoraRTFTagData record;
+    int id = 0;
+    ElementCategory category = ElementCategory::Body;
+};
+
+namespace HelpViewerWalk {
+
+// Marks an otherwise empty block; paragraphs and boxes ignore it.
+constexpr QChar zeroWidthSpace(0x200B);
+// Carries an in-page anchor.
+constexpr QChar wordJoiner(0x2060);
+
+// Beyond this many open elements the walk inserts the rest of a subtree as
+// plain text, so that no page can exhaust the stack.
+constexpr int maxWalkDepth = 256;
+// Frames the walk keeps open at once, the root frame included. Rich-text
+// layout takes time exponential in the nesting of tables, so boxes nested
+// deeper than this are built as plain blocks.
+constexpr int maxFrameDepth = 14;
+
+// The text of a block without the zero-width spaces that mark it empty.
+QString visibleText(const QTextBlock &block);
+
+// An integer attribute or declaration text; 0 when it is no number.
+int toInt(const QString &text);
+qreal toReal(const QString &text);
+
+} // namespace HelpViewerWalk
+
+#endif // HELPVIEWERWALK_H

@@ -1,0 +1,321 @@
+#include "tessorahelpviewer.h"
+
+#include "helpviewerwalk.h"
+#include "tessorastylesheetparse.h"
+
+#include <QDomElement>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
+
+// Paragraphs become blocks of the frame they stand in; block elements become
+// one-cell tables holding their content.
+
+using namespace HelpViewerWalk;
+
+namespace {
+
+// "left", "center", "right" and "justify" as a block alignment; 0 for any
+// other word.
+int alignmentWord(const QString &value, bool withJustify)
+{
+    const QString word = value.toLower();
+    if (word == QLatin1String("left"))
+        return Qt::AlignLeft;
+    if (word == QLatin1String("center"))
+        return Qt::AlignCenter;
+    if (word == QLatin1String("right"))
+        return Qt::AlignRight;
+    if (withJustify && word == QLatin1String("justify"))
+        return Qt::AlignJustify;
+    return 0;
+}
+
+qreal averageCharWidth(const QTextCharFormat &format)
+{
+    return QFontMetricsF(format.font()).averageCharWidth();
+}
+
+} // namespace
+
+void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssRule> &rules)
+{
+    if (!visibleText(buildCursor.block()).isEmpty())
+        buildCursor.insertBlock();
+
+    TessoraRTFTagData &record = context.record;
+    QTextFrame *frame = frameStack.constLast();
+    QTextFrameFormat frameFormat =
+        applyFrameStyle(frame, context.declarations, context.attributes, context.name);
+    frameFormat.setPosition(QTextFrameFormat::InFlow);
+    mergeFormat(record.frameFormat, frameFormat);
+    record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, context.name);
+    record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, context.name);
+
+    QTextCharFormat charFormat;
+    if (context.name == QLatin1String("address"))
+        charFormat.setFontItalic(true);
+    if (context.name == QLatin1String("p") && context.attributes.contains(QStringLiteral("align"))) {
+        const int alignment = alignmentWord(context.attributes.value(QStringLiteral("align")), true);
+        if (alignment)
+            record.blockFormat.setAlignment(Qt::Alignment(alignment));
+    }
+    mergeFormat(charFormat, record.charFormat);
+    // Every format carries the body font's style, so address sets its
+    // italic over it unless its declarations name a style.
+    if (context.name == QLatin1String("address")
+        && !context.declarations.contains(QStringLiteral("font-style")))
+        charFormat.setFontItalic(true);
+
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setCharFormat(charFormat);
+    QTextBlockFormat registered = buildCursor.blockFormat();
+    const int key = newBlockDataKey(registered);
+    buildCursor.setBlockFormat(registered);
+    blockElementData.insert(key, record);
+
+    walkChildren(context.element, rules, &charFormat);
+
+    if (context.category != ElementCategory::Paragraph)
+        return;
+    QTextBlockFormat last = buildCursor.blockFormat();
+    if (!last.hasProperty(QTextFormat::BlockBottomMargin)) {
+        last.setBottomMargin(blockTextHeight(buildCursor.block()));
+        buildCursor.setBlockFormat(last);
+    }
+}
+
+void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule> &rules)
+{
+    if (!frameDepthLeft(1)) {
+        buildFlattenedBox(context, rules);
+        return;
+    }
+    const QTextCharFormat savedChar = buildCursor.charFormat();
+    const QTextBlockFormat savedBlock = buildCursor.blockFormat();
+
+    TessoraRTFTagData &record = context.record;
+    const auto &declarations = context.declarations;
+    const auto &attributes = context.attributes;
+    const QString &name = context.name;
+    QTextFrame *frame = frameStack.constLast();
+    record.frameFormat = applyFrameStyle(frame, declarations, attributes, name);
+    record.blockFormat = applyBlockStyle(frame, declarations, attributes, name);
+    record.charFormat = applyCharStyle(frame, declarations, attributes, name);
+
+    QTextTableFormat table;
+    table.setBorder(0);
+    table.setCellPadding(0);
+    table.setCellSpacing(0);
+    mergeFormat(table, record.frameFormat);
+    if (table.border() != 0)
+        table.setCellSpacing(-table.border());
+    if (table.padding() != 0) {
+        table.setCellPadding(table.padding());
+        table.setPadding(0);
+    }
+    auto isAuto = [&declarations](const char *key) {
+        const auto it = declarations.constFind(QLatin1String(key));
+        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
+    };
+    const bool autoLeft = isAuto("margin-left");
+    const bool autoRight = isAuto("margin-right");
+    if (autoLeft && autoRight)
+        table.setAlignment(Qt::AlignHCenter);
+    else if (autoLeft)
+        table.setAlignment(Qt::AlignRight);
+    else if (autoRight)
+        table.setAlignment(Qt::AlignLeft);
+
+    static const QHash<QString, qreal> headingFactors = {
+        {QStringLiteral("h1"), 2.0}, {QStringLiteral("h2"), 1.6}, {QStringLiteral("h3"), 1.25},
+        {QStringLiteral("h4"), 1.0}, {QStringLiteral("h5"), 0.8}, {QStringLiteral("h6"), 0.6}};
+    const auto heading = headingFactors.constFind(name);
+    if (heading != headingFactors.cend()) {
+        if (!declarations.contains(QStringLiteral("font-weight")))
+            record.charFormat.setFontWeight(QFont::Bold);
+        const qreal size = record.charFormat.font().pointSizeF() * *heading;
+        if (!declarations.contains(QStringLiteral("font-size")) && size > 0)
+            record.charFormat.setFontPointSize(size);
+        const QString align = attributes.value(QStringLiteral("align")).toLower();
+        const int alignment = alignmentWord(align, true);
+        if (alignment)
+            record.blockFormat.setAlignment(Qt::Alignment(alignment));
+        if (alignment && alignment != Qt::AlignJustify)
+            table.setAlignment(Qt::Alignment(alignment));
+    } else if (name == QLatin1String("center")) {
+        table.setAlignment(Qt::AlignHCenter);
+    } else if (name == QLatin1String("hr")) {
+        buildRuleFormats(context, table);
+    } else if (name == QLatin1String("blockquote")) {
+        record.charFormat.setFontItalic(true);
+        table.setLeftMargin(6.0 * averageCharWidth(record.charFormat));
+        table.setAlignment(Qt::AlignLeft);
+        if (!declarations.contains(QStringLiteral("margin-bottom")))
+            table.setBottomMargin(0);
+    } else if (name == QLatin1String("div")) {
+        const int alignment = alignmentWord(attributes.value(QStringLiteral("align")), true);
+        if (alignment)
+            record.blockFormat.setAlignment(Qt::Alignment(alignment));
+    } else if (name == QLatin1String("dl") || name == QLatin1String("dt")) {
+        if (declarations.contains(QStringLiteral("margin-left"))) {
+            table.setAlignment(Qt::AlignLeft);
+            table.setLeftMargin(0);
+        }
+    } else if (name == QLatin1String("dd")) {
+        if (declarations.contains(QStringLiteral("margin-left")))
+            table.setAlignment(Qt::AlignLeft);
+        table.setLeftMargin(6.0 * averageCharWidth(record.charFormat));
+    }
+
+    // A div, heading, pre or definition list that nothing styles would only
+    // repeat the box around it, and boxes are costly: rich text lays nested
+    // tables out in time exponential in their depth, and every table added
+    // makes the document scan all its frames again. It becomes a plain block.
+    static const QStringList plainWhenUnstyled = {
+        QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
+        QStringLiteral("h4"),  QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("pre"),
+        QStringLiteral("dl"),  QStringLiteral("dt")};
+    if (declarations.isEmpty() && !attributes.contains(QStringLiteral("align"))
+        && plainWhenUnstyled.contains(name)) {
+        buildPlainBox(context, rules, savedBlock, savedChar);
+        return;
+    }
+
+    QTextTable *box = buildCursor.insertTable(1, 1, table);
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setCharFormat(record.charFormat);
+    const QTextTableCellFormat padding = applyCellPadding(box, declarations, attributes, name);
+    QTextTableCell cell = box->cellAt(0, 0);
+    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+    mergeFormat(cellFormat, padding);
+    cell.setFormat(cellFormat);
+
+    QTextTableFormat registered = box->format();
+    const int key = newFrameDataKey(registered);
+    box->setFormat(registered);
+    record.frameFormat = registered;
+    frameElementData.insert(key, record);
+
+    frameStack.append(box);
+    walkChildren(context.element, rules);
+    frameStack.removeLast();
+
+    // A last line of the cell that holds nothing visible goes (the line
+    // break at the end of a pre, for one), and the line before keeps its
+    // format.
+    const QTextBlock previous = buildCursor.block().previous();
+    if (buildCursor.currentTable() == box && visibleText(buildCursor.block()).isEmpty()
+        && previous.isValid() && box->cellAt(previous.position()) == cell
+        && QTextCursor(previous).currentFrame() == buildCursor.currentFrame()) {
+        const QTextBlockFormat before = previous.blockFormat();
+        QTextCursor join(previous);
+        join.movePosition(QTextCursor::EndOfBlock);
+        join.setPosition(buildCursor.block().position() + buildCursor.block().length() - 1,
+                         QTextCursor::KeepAnchor);
+        join.removeSelectedText();
+        buildCursor.setPosition(join.position());
+        buildCursor.setBlockFormat(before);
+    }
+
+    leaveFrame(box);
+    buildCursor.setBlockFormat(savedBlock);
+    buildCursor.setBlockCharFormat(savedChar);
+}
+
+// The content of a box without its frame: blocks of their own with the
+// element's formats; what follows starts a new block with the formats in
+// force before the element, as after a frame.
+void TessoraHelpViewer::buildPlainBox(ElementContext &context, const QList<CssRule> &rules,
+                                      const QTextBlockFormat &savedBlock,
+                                      const QTextCharFormat &savedChar)
+{
+    const TessoraRTFTagData &record = context.record;
+    if (!visibleText(buildCursor.block()).isEmpty())
+        buildCursor.insertBlock();
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setCharFormat(record.charFormat);
+    QTextBlockFormat registered = buildCursor.blockFormat();
+    const int key = newBlockDataKey(registered);
+    buildCursor.setBlockFormat(registered);
+    blockElementData.insert(key, record);
+
+    walkChildren(context.element, rules);
+
+    if (!visibleText(buildCursor.block()).isEmpty())
+        buildCursor.insertBlock();
+    buildCursor.setBlockFormat(savedBlock);
+    buildCursor.setBlockCharFormat(savedChar);
+    buildCursor.setCharFormat(savedChar);
+}
+
+void TessoraHelpViewer::buildRuleFormats(ElementContext &context, QTextTableFormat &table)
+{
+    TessoraRTFTagData &record = context.record;
+    const auto &declarations = context.declarations;
+    const auto &attributes = context.attributes;
+    if (!declarations.contains(QStringLiteral("margin-left"))
+        && !declarations.contains(QStringLiteral("margin-right"))
+        && !declarations.contains(QStringLiteral("text-align")))
+        table.setAlignment(Qt::AlignHCenter);
+    if (!declarations.contains(QStringLiteral("width")))
+        table.setWidth(QTextLength(QTextLength::PercentageLength, 80.0));
+    if (!declarations.contains(QStringLiteral("background-color"))) {
+        const QBrush grey(TessoraStyleSheetParse::parseColor(QStringLiteral("#cccccc")));
+        table.setBackground(grey);
+        record.blockFormat.setBackground(grey);
+        record.charFormat.setBackground(grey);
+    }
+    const QTextLength height = declarations.contains(QStringLiteral("height"))
+                                   ? table.height()
+                                   : QTextLength(QTextLength::FixedLength, 1.0);
+    table.setHeight(height);
+
+    const QString align = attributes.value(QStringLiteral("align")).toLower();
+    if (align == QLatin1String("left"))
+        table.setAlignment(Qt::AlignLeft);
+    else if (align == QLatin1String("center"))
+        table.setAlignment(Qt::AlignHCenter);
+    else if (align == QLatin1String("right"))
+        table.setAlignment(Qt::AlignRight);
+
+    const auto width = attributes.constFind(QStringLiteral("width"));
+    if (width != attributes.cend()) {
+        QString text = width->trimmed();
+        bool ok = false;
+        if (text.endsWith(QLatin1Char('%'))) {
+            text.chop(1);
+            const qreal percent = text.toDouble(&ok);
+            if (ok && std::isfinite(percent))
+                table.setWidth(QTextLength(QTextLength::PercentageLength, qBound(1.0, percent, 100.0)));
+        } else {
+            const qreal pixels = text.toDouble(&ok);
+            if (ok && std::isfinite(pixels))
+                table.setWidth(QTextLength(QTextLength::FixedLength,
+                                           qMax<qreal>(1.0, boundedLength(pixels))));
+        }
+    }
+
+    bool sized = false;
+    const auto size = attributes.constFind(QStringLiteral("size"));
+    if (size != attributes.cend()) {
+        const qreal value = size->trimmed().toDouble(&sized);
+        sized = sized && std::isfinite(value);
+        if (sized)
+            record.charFormat.setFontPointSize(qMax<qreal>(1.0, qMin<qreal>(value, 1000.0)) * 4 / 3);
+    }
+    if (!sized && height.type() == QTextLength::FixedLength && height.rawValue() > 0)
+        record.charFormat.setFontPointSize(qMin<qreal>(height.rawValue(), 1000.0) * 4 / 3);
+
+    table.setTopMargin(0);
+    table.setBottomMargin(0);
+    table.setPadding(0);
+    record.blockFormat.setTopMargin(0);
+    record.blockFormat.setBottomMargin(0);
+}

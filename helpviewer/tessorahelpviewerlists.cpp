@@ -1,0 +1,324 @@
+#include "tessorahelpviewer.h"
+
+#include "csstables.h"
+#include "helpviewerwalk.h"
+#include "tessorartfutils.h"
+
+#include <QDomElement>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+
+// Lists are drawn as tables of two columns, one row per item: the marker
+// right-aligned in the first cell, the item's content in the second.
+// Ordered lists count their items themselves; nested lists change their
+// marker style with the nesting level.
+
+using namespace HelpViewerWalk;
+
+namespace {
+
+const QString disc(QChar(0x25CF));
+const QString square(QChar(0x25A0));
+const QString circle(QChar(0x25CB));
+
+const QStringList &unorderedTypes()
+{
+    static const QStringList types = {QStringLiteral("none"), QStringLiteral("disc"),
+                                      QStringLiteral("circle"), QStringLiteral("square")};
+    return types;
+}
+
+const QStringList &orderedTypes()
+{
+    static const QStringList types = {
+        QStringLiteral("decimal"),     QStringLiteral("lower-alpha"), QStringLiteral("lower-latin"),
+        QStringLiteral("upper-alpha"), QStringLiteral("upper-latin"), QStringLiteral("lower-roman"),
+        QStringLiteral("upper-roman")};
+    return types;
+}
+
+QString unorderedMarker(const QString &type)
+{
+    if (type == QLatin1String("none"))
+        return QStringLiteral(" ");
+    if (type == QLatin1String("square"))
+        return square;
+    if (type == QLatin1String("circle"))
+        return circle;
+    return disc;
+}
+
+int countItems(const QDomElement &list)
+{
+    int items = 0;
+    for (QDomNode child = list.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName().toLower() == QLatin1String("li"))
+            ++items;
+    }
+    return items;
+}
+
+// The number a "counter-reset" text gives; false for a keyword or another
+// kind of value.
+bool counterReset(const QHash<QString, CssValue> &declarations, int &number)
+{
+    const auto it = declarations.constFind(QStringLiteral("counter-reset"));
+    if (it == declarations.cend() || it->kind != CssValue::Text)
+        return false;
+    const QString text = it->value.toString().trimmed();
+    if (CssTables::propertyValuePatterns().value(QStringLiteral("counter-reset")).contains(text))
+        return false;
+    number = toInt(text);
+    return true;
+}
+
+// The type an element asks for: its list-style-type, then its type attribute.
+QString requestedType(const TessoraRTFTagData &record)
+{
+    QString type;
+    const auto declared = record.declarations.constFind(QStringLiteral("list-style-type"));
+    if (declared != record.declarations.cend())
+        type = declared->value.toString().toLower();
+    const auto attribute = record.attributes.constFind(QStringLiteral("type"));
+    if (attribute != record.attributes.cend())
+        type = *attribute;
+    return type;
+}
+
+} // namespace
+
+void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> &rules)
+{
+    if (!frameDepthLeft(1)) {
+        buildFlattenedBox(context, rules);
+        return;
+    }
+    const QTextCharFormat savedChar = buildCursor.charFormat();
+    TessoraRTFTagData &record = context.record;
+    QTextFrame *frame = frameStack.constLast();
+    record.frameFormat = applyFrameStyle(frame, context.declarations, context.attributes, context.name);
+    record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, context.name);
+    record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, context.name);
+
+    QTextTableFormat tableFormat;
+    tableFormat.setBorder(0);
+    tableFormat.setCellPadding(0);
+    tableFormat.setCellSpacing(0);
+    mergeFormat(tableFormat, record.frameFormat);
+    const int items = countItems(context.element);
+    if (items == 0)
+        return;
+
+    // A list directly in an item's content cell is one level deeper.
+    int level = 0;
+    if (QTextTable *around = buildCursor.currentTable()) {
+        const QTextTableFormat aroundFormat = around->format();
+        const QString tag = frameTagName(aroundFormat);
+        const auto outer = listData.constFind(listDataKey(aroundFormat));
+        if ((tag == QLatin1String("ul") || tag == QLatin1String("ol")) && outer != listData.cend())
+            level = outer->markerStyle + 1;
+    }
+
+    TessoraRTFListData list;
+    list.listTag = context.name;
+    list.markerStyle = level;
+    if (context.name == QLatin1String("ul")) {
+        static const QStringList byLevel = {QStringLiteral("disc"), QStringLiteral("square"),
+                                            QStringLiteral("circle")};
+        QString type = byLevel.at(level % 3);
+        const QString requested = requestedType(record);
+        if (!requested.isNull())
+            type = requested.toLower();
+        list.listStyleType = type;
+        list.marker = unorderedMarker(type);
+        if (type == QLatin1String("disc"))
+            list.markerStyle = 0;
+        else if (type == QLatin1String("square"))
+            list.markerStyle = 1;
+        else if (type == QLatin1String("circle"))
+            list.markerStyle = 2;
+    } else {
+        static const QStringList byLevel = {QStringLiteral("decimal"), QStringLiteral("upper-alpha"),
+                                            QStringLiteral("lower-alpha"), QStringLiteral("upper-roman"),
+                                            QStringLiteral("lower-roman")};
+        QString type = byLevel.at(level % 5);
+        const auto declared = context.declarations.constFind(QStringLiteral("list-style-type"));
+        if (declared != context.declarations.cend())
+            type = declared->value.toString();
+        static const QHash<QString, QPair<QString, int>> typeAttributes = {
+            {QStringLiteral("1"), {QStringLiteral("decimal"), 0}},
+            {QStringLiteral("a"), {QStringLiteral("lower-alpha"), 1}},
+            {QStringLiteral("A"), {QStringLiteral("upper-alpha"), 2}},
+            {QStringLiteral("I"), {QStringLiteral("upper-roman"), 3}},
+            {QStringLiteral("i"), {QStringLiteral("lower-roman"), 4}}};
+        const auto typed = typeAttributes.constFind(context.attributes.value(QStringLiteral("type")));
+        if (context.attributes.contains(QStringLiteral("type")) && typed != typeAttributes.cend()) {
+            type = typed->first;
+            list.markerStyle = typed->second;
+        }
+        int start = 1;
+        int reset = 0;
+        if (counterReset(context.declarations, reset) && reset > 0)
+            start = reset;
+        const auto startAttribute = context.attributes.constFind(QStringLiteral("start"));
+        if (startAttribute != context.attributes.cend()) {
+            const int value = toInt(*startAttribute);
+            start = value > 0 ? value : 1;
+        }
+        list.listStyleType = type;
+        list.marker = TessoraRTFUtils::listMarker(start, type);
+    }
+    list.tagData = record;
+
+    QTextTable *table = buildCursor.insertTable(items, 2, tableFormat);
+    QTextTableFormat registered = table->format();
+    const int frameKey = newFrameDataKey(registered);
+    const int listKey = newListDataKey(registered);
+    table->setFormat(registered);
+    record.frameFormat = registered;
+    list.tagData = record;
+    frameElementData.insert(frameKey, record);
+    listData.insert(listKey, list);
+
+    frameStack.append(table);
+    for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement() || child.nodeName().toLower() != QLatin1String("li"))
+            continue;
+        buildCursor.setBlockFormat(record.blockFormat);
+        buildCursor.setBlockCharFormat(record.charFormat);
+        buildNode(child, rules);
+    }
+    frameStack.removeLast();
+    // Whatever its items did, what follows the list comes after it.
+    leaveFrame(table);
+    buildCursor.setCharFormat(savedChar);
+}
+
+void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRule> &rules)
+{
+    TessoraRTFTagData &record = context.record;
+    QTextFrame *frame = frameStack.constLast();
+    record.frameFormat = applyFrameStyle(frame, context.declarations, context.attributes, context.name);
+    record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, context.name);
+    record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, context.name);
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+
+    // An item counts only in the marker cell of its own list's table.
+    QTextTable *table = buildCursor.currentTable();
+    if (!table || table != frame)
+        return;
+    // A box inside an item inherits the list's format, list key included;
+    // only the list's own table names it as its frame.
+    const QTextTableFormat listFormat = table->format();
+    const QString listTag = frameTagName(listFormat);
+    if (listTag != QLatin1String("ul") && listTag != QLatin1String("ol"))
+        return;
+    const auto list = listData.constFind(listDataKey(listFormat));
+    if (list == listData.cend() || table->columns() != 2)
+        return;
+    const QTextTableCell markerCell = table->cellAt(buildCursor);
+    if (!markerCell.isValid() || markerCell.column() != 0)
+        return;
+    const int row = markerCell.row();
+
+    TessoraRTFListItemData item;
+    if (row == 0) {
+        item.listStyleType = list->listStyleType;
+        item.marker = list->marker;
+    } else {
+        item = listItemData.value(listItemDataKey(table->cellAt(row - 1, 0).format()));
+    }
+    item.tagData = record;
+
+    const bool unordered = list->listTag == QLatin1String("ul");
+    if (unordered) {
+        if (!unorderedTypes().contains(item.listStyleType))
+            return;
+        const QString requested = requestedType(record);
+        if (requested != item.listStyleType && unorderedTypes().contains(requested)) {
+            item.listStyleType = requested;
+            item.marker = unorderedMarker(requested);
+        }
+    } else {
+        if (row > 0) {
+            const int previous = TessoraRTFUtils::listMarkerValue(item.marker, item.listStyleType);
+            item.marker = TessoraRTFUtils::listMarker(previous < INT_MAX ? previous + 1 : previous,
+                                                      item.listStyleType);
+        }
+        if (!orderedTypes().contains(item.listStyleType))
+            return;
+        const QString typeInForce = item.listStyleType;
+        const QString requested = requestedType(record);
+        if (requested != item.listStyleType && orderedTypes().contains(requested))
+            item.listStyleType = requested;
+        int number = TessoraRTFUtils::listMarkerValue(item.marker, typeInForce);
+        int reset = 0;
+        if (counterReset(context.declarations, reset))
+            number = reset;
+        const auto value = context.attributes.constFind(QStringLiteral("value"));
+        if (value != context.attributes.cend())
+            number = toInt(*value);
+        item.marker = TessoraRTFUtils::listMarker(number, item.listStyleType);
+    }
+
+    // The marker cell.
+    QTextBlockFormat markerBlock = record.blockFormat;
+    QTextBlockFormat alignment;
+    alignment.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    if (unordered)
+        alignment.setTopMargin(0);
+    mergeFormat(markerBlock, alignment);
+    buildCursor.setBlockFormat(markerBlock);
+    QTextCharFormat markerFormat = list->tagData.charFormat;
+    const auto listRecord = frameElementData.constFind(frameDataKey(listFormat));
+    if (listRecord != frameElementData.cend())
+        markerFormat = listRecord->charFormat;
+    markerFormat.setVerticalAlignment(QTextCharFormat::AlignTop);
+    markerFormat.setFontWeight(QFont::Bold);
+    buildCursor.setBlockCharFormat(markerFormat);
+    buildCursor.setCharFormat(markerFormat);
+    if (unordered) {
+        QTextTableCell cell = table->cellAt(row, 0);
+        QTextCharFormat cellFormat = cell.format();
+        mergeFormat(cellFormat, markerFormat);
+        cell.setFormat(cellFormat);
+        QTextBlockFormat background = buildCursor.blockFormat();
+        const QTextBlockFormat listBlock = listRecord != frameElementData.cend()
+                                               ? listRecord->blockFormat
+                                               : list->tagData.blockFormat;
+        if (listBlock.hasProperty(QTextFormat::BackgroundBrush))
+            background.setBackground(listBlock.background());
+        else
+            background.clearBackground();
+        buildCursor.setBlockFormat(background);
+    }
+    const QBrush visible = markerFormat.foreground();
+    QTextCharFormat hidden = markerFormat;
+    hidden.setForeground(QBrush(QColor(0, 0, 0, 0)));
+    buildCursor.insertText(QStringLiteral("   "), hidden);
+    buildCursor.insertText(item.marker, markerFormat);
+    buildCursor.insertText(QStringLiteral(" "), hidden);
+    buildCursor.setCharFormat(markerFormat);
+    buildCursor.movePosition(QTextCursor::EndOfBlock);
+    buildCursor.movePosition(QTextCursor::Right);
+
+    // The content cell.
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setCharFormat(record.charFormat);
+
+    QTextTableCellFormat rowFormat = table->cellAt(row, 0).format().toTableCellFormat();
+    rowFormat.setBottomPadding(record.blockFormat.bottomMargin());
+    const int key = newListItemDataKey(rowFormat);
+    table->cellAt(row, 0).setFormat(rowFormat);
+    table->cellAt(row, 1).setFormat(rowFormat);
+    listItemData.insert(key, item);
+
+    walkChildren(context.element, rules);
+
+    // On to the next row's marker cell, or out of the list after the last.
+    buildCursor = table->cellAt(row, 1).lastCursorPosition();
+    buildCursor.movePosition(QTextCursor::Right);
+}

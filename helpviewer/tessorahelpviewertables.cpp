@@ -1,0 +1,541 @@
+#include "tessorahelpviewer.h"
+
+#include "helpviewerwalk.h"
+#include "tessorastylesheetparse.h"
+
+#include <QDomElement>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+
+// A table element becomes a one-cell wrapper table that carries its outer
+// box and holds its captions and the grid table of its rows and cells.
+
+using namespace HelpViewerWalk;
+
+namespace {
+
+bool named(const QDomNode &node, const char *name)
+{
+    return node.isElement() && node.nodeName().toLower() == QLatin1String(name);
+}
+
+// The rows that the walk builds, in the order it builds them: the last
+// head's, then those of every body and the rows placed directly in the
+// table, then the last foot's. Rows of nested row groups are not built.
+struct GridPlan
+{
+    QDomElement head;
+    QDomElement foot;
+    QDomElement caption;
+    bool captionAtBottom = false;
+    QList<QDomElement> rows;
+    int columns = 0;
+};
+
+void appendRows(QList<QDomElement> &rows, const QDomElement &group)
+{
+    for (QDomNode child = group.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "tr"))
+            rows.append(child.toElement());
+    }
+}
+
+void readCaptionSide(const QDomElement &caption, bool &bottom)
+{
+    const QDomNamedNodeMap attributes = caption.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        const QString name = attribute.nodeName().toLower();
+        const QString value = attribute.nodeValue().toLower();
+        if (name == QLatin1String("style")) {
+            const QStringList pieces = value.split(QLatin1Char(';'));
+            for (const QString &piece : pieces) {
+                if (!piece.contains(QLatin1String("caption-side")) || !piece.contains(QLatin1Char(':')))
+                    continue;
+                const QString side = piece.section(QLatin1Char(':'), 1, 1).simplified();
+                if (side == QLatin1String("top"))
+                    bottom = false;
+                else if (side == QLatin1String("bottom"))
+                    bottom = true;
+            }
+        } else if (name == QLatin1String("align")) {
+            if (value == QLatin1String("bottom"))
+                bottom = true;
+            else if (value == QLatin1String("top"))
+                bottom = false;
+        }
+    }
+}
+
+GridPlan planGrid(const QDomElement &table)
+{
+    GridPlan plan;
+    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "thead")) {
+            plan.head = child.toElement();
+        } else if (named(child, "tfoot")) {
+            plan.foot = child.toElement();
+        } else if (named(child, "caption")) {
+            plan.caption = child.toElement();
+            readCaptionSide(plan.caption, plan.captionAtBottom);
+        }
+    }
+    appendRows(plan.rows, plan.head);
+    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "tbody"))
+            appendRows(plan.rows, child.toElement());
+        else if (named(child, "tr"))
+            plan.rows.append(child.toElement());
+    }
+    appendRows(plan.rows, plan.foot);
+    for (const QDomElement &row : qAsConst(plan.rows))
+        plan.columns = qMax(plan.columns, TessoraHelpViewer::countRowCells(row));
+    return plan;
+}
+
+// "align" and "valign" of row groups, rows and cells.
+enum class AlignmentKind { Head, BodyOrFoot, RowOrData, HeaderCell };
+
+int horizontalWord(const QString &word, int otherWord)
+{
+    if (word == QLatin1String("left"))
+        return Qt::AlignLeft;
+    if (word == QLatin1String("right"))
+        return Qt::AlignRight;
+    if (word == QLatin1String("center"))
+        return Qt::AlignHCenter;
+    if (word == QLatin1String("justify"))
+        return Qt::AlignJustify;
+    return otherWord;
+}
+
+bool verticalWord(const QString &word, int &flag, QTextCharFormat::VerticalAlignment &vertical)
+{
+    if (word == QLatin1String("top")) {
+        flag = Qt::AlignTop;
+        vertical = QTextCharFormat::AlignTop;
+    } else if (word == QLatin1String("middle")) {
+        flag = Qt::AlignVCenter;
+        vertical = QTextCharFormat::AlignMiddle;
+    } else if (word == QLatin1String("bottom")) {
+        flag = Qt::AlignBottom;
+        vertical = QTextCharFormat::AlignBottom;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void applyAlignment(TessoraRTFTagData &record, AlignmentKind kind)
+{
+    const auto &attributes = record.attributes;
+    const bool hasAlign = attributes.contains(QStringLiteral("align"));
+    const bool hasValign = attributes.contains(QStringLiteral("valign"));
+    const QString align = attributes.value(QStringLiteral("align")).toLower();
+    const QString valign = attributes.value(QStringLiteral("valign")).toLower();
+    int flag = 0;
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+    const bool verticalMatched = hasValign && verticalWord(valign, flag, vertical);
+
+    switch (kind) {
+    case AlignmentKind::Head: {
+        int flags = (hasAlign ? horizontalWord(align, Qt::AlignHCenter) : int(Qt::AlignHCenter)) | flag;
+        if (!record.declarations.contains(QStringLiteral("vertical-align")))
+            flags |= Qt::AlignVCenter;
+        record.blockFormat.setAlignment(Qt::Alignment(flags));
+        record.charFormat.setVerticalAlignment(verticalMatched ? vertical
+                                                               : QTextCharFormat::AlignMiddle);
+        break;
+    }
+    case AlignmentKind::BodyOrFoot: {
+        const int flags = (hasAlign ? horizontalWord(align, Qt::AlignLeft) : int(Qt::AlignLeft)) | flag;
+        if (flags != Qt::AlignLeft)
+            record.blockFormat.setAlignment(Qt::Alignment(flags));
+        if (verticalMatched)
+            record.charFormat.setVerticalAlignment(vertical);
+        break;
+    }
+    case AlignmentKind::RowOrData:
+    case AlignmentKind::HeaderCell: {
+        const bool header = kind == AlignmentKind::HeaderCell;
+        const int start = header ? int(Qt::AlignHCenter) : 0;
+        const int horizontal = hasAlign ? horizontalWord(align, start) : start;
+        if (hasAlign)
+            record.blockFormat.setAlignment(Qt::Alignment(horizontal));
+        if (hasValign) {
+            record.blockFormat.setAlignment(Qt::Alignment(horizontal | flag));
+            if (!verticalMatched)
+                vertical = header ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignTop;
+            record.charFormat.setVerticalAlignment(vertical);
+        }
+        break;
+    }
+    }
+}
+
+void applyBackgroundColor(TessoraRTFTagData &record)
+{
+    const auto it = record.attributes.constFind(QStringLiteral("bgcolor"));
+    if (it == record.attributes.cend())
+        return;
+    const QBrush brush(TessoraStyleSheetParse::parseColor(it->toLower()));
+    record.blockFormat.setBackground(brush);
+    record.charFormat.setBackground(brush);
+}
+
+// A CSS length of "border-spacing" in pixels; 0 for anything else.
+qreal spacingLength(const QString &value)
+{
+    const QString text = value.trimmed();
+    if (text.endsWith(QLatin1String("px")))
+        return TessoraHelpViewer::boundedLength(toReal(text.chopped(2)));
+    if (text.endsWith(QLatin1String("pt")))
+        return TessoraHelpViewer::boundedLength(toReal(text.chopped(2)) * 4 / 3);
+    return 0;
+}
+
+} // namespace
+
+void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<CssRule> &rules)
+{
+    const QString &name = context.name;
+    if (name == QLatin1String("table")) {
+        if (!frameDepthLeft(2)) {
+            buildFlattenedBox(context, rules);
+            return;
+        }
+    } else if (name != QLatin1String("caption")) {
+        // Row groups, rows and cells only build inside the grid being filled.
+        if (!activeGrid || buildCursor.currentTable() != activeGrid)
+            return;
+    }
+
+    TessoraRTFTagData &record = context.record;
+    QTextFrame *frame = frameStack.constLast();
+    record.frameFormat = applyFrameStyle(frame, context.declarations, context.attributes, name);
+    record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, name);
+    record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, name);
+
+    if (name == QLatin1String("table"))
+        buildTable(context, rules);
+    else if (name == QLatin1String("caption"))
+        buildCaption(context, rules);
+    else if (name == QLatin1String("tr"))
+        buildRow(context, rules);
+    else if (name == QLatin1String("td") || name == QLatin1String("th"))
+        buildCell(context, rules);
+    else
+        buildRowGroup(context, rules);
+}
+
+void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule> &rules)
+{
+    const QTextCharFormat savedChar = buildCursor.charFormat();
+    const QTextBlockFormat savedBlock = buildCursor.blockFormat();
+    TessoraRTFTagData &record = context.record;
+    const auto &declarations = context.declarations;
+    const auto &attributes = context.attributes;
+
+    QTextTableFormat wrapperFormat;
+    mergeFormat(wrapperFormat, record.frameFormat);
+    const qreal outerBorder = wrapperFormat.border();
+    wrapperFormat.setBorder(0);
+    wrapperFormat.setCellPadding(0);
+    wrapperFormat.setCellSpacing(0);
+    wrapperFormat.setMargin(0);
+    auto isAuto = [&declarations](const char *key) {
+        const auto it = declarations.constFind(QLatin1String(key));
+        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
+    };
+    const bool autoLeft = isAuto("margin-left");
+    const bool autoRight = isAuto("margin-right");
+    if (autoLeft && autoRight)
+        wrapperFormat.setAlignment(Qt::AlignHCenter);
+    else if (autoLeft)
+        wrapperFormat.setAlignment(Qt::AlignRight);
+    else if (autoRight)
+        wrapperFormat.setAlignment(Qt::AlignLeft);
+
+    const GridPlan plan = planGrid(context.element);
+
+    const auto width = attributes.constFind(QStringLiteral("width"));
+    if (width != attributes.cend()) {
+        const QString text = width->trimmed();
+        if (text.endsWith(QLatin1Char('%')))
+            wrapperFormat.setWidth(QTextLength(QTextLength::PercentageLength,
+                                               boundedLength(toReal(text.chopped(1)))));
+        else
+            wrapperFormat.setWidth(QTextLength(QTextLength::FixedLength, boundedLength(toReal(text))));
+    }
+    const QString align = attributes.value(QStringLiteral("align"));
+    if (align == QLatin1String("left"))
+        wrapperFormat.setPosition(QTextFrameFormat::FloatLeft);
+    else if (align == QLatin1String("right"))
+        wrapperFormat.setPosition(QTextFrameFormat::FloatRight);
+    else if (align == QLatin1String("center"))
+        wrapperFormat.setAlignment(Qt::AlignHCenter);
+    if (attributes.contains(QStringLiteral("bgcolor")))
+        wrapperFormat.setBackground(
+            QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
+
+    const int wrapperKey = newFrameDataKey(wrapperFormat);
+    frameElementData.insert(wrapperKey, record);
+    QTextTable *wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
+    frameStack.append(wrapper);
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+
+    QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
+    QTextTableCellFormat wrapperCellFormat = wrapperCell.format().toTableCellFormat();
+    mergeFormat(wrapperCellFormat, record.charFormat);
+    const int cellKey = newCellDataKey(wrapperCellFormat);
+    cellElementData.insert(cellKey, record);
+    wrapperCell.setFormat(wrapperCellFormat);
+
+    QTextTable *const outerGrid = activeGrid;
+    activeGrid = nullptr;
+    if (!plan.caption.isNull() && !plan.captionAtBottom)
+        buildNode(plan.caption, rules);
+
+    QTextTableFormat grid = wrapperFormat;
+    grid.setMargin(0);
+    grid.setPadding(0);
+    grid.setCellPadding(record.frameFormat.padding());
+    grid.setBorder(record.frameFormat.border());
+    grid.setCellSpacing(-record.frameFormat.border());
+    const auto collapse = declarations.constFind(QStringLiteral("border-collapse"));
+    if (collapse != declarations.cend() && collapse->value.toString() == QLatin1String("separate"))
+        grid.setCellSpacing(0);
+    const auto spacing = declarations.constFind(QStringLiteral("border-spacing"));
+    if (spacing != declarations.cend() && spacing->kind == CssValue::Text) {
+        grid.setCellSpacing(spacingLength(spacing->value.toString()));
+        QTextTableFormat bordered = wrapper->format();
+        bordered.setBorder(outerBorder);
+        wrapper->setFormat(bordered);
+    }
+    const auto border = attributes.constFind(QStringLiteral("border"));
+    if (border != attributes.cend() && (border->isEmpty() || *border == QLatin1String("0"))) {
+        grid.setBorder(0);
+        grid.setCellSpacing(0);
+    }
+    if (attributes.contains(QStringLiteral("cellpadding")))
+        grid.setCellPadding(boundedLength(toReal(attributes.value(QStringLiteral("cellpadding")))));
+    if (attributes.contains(QStringLiteral("cellspacing")))
+        grid.setCellSpacing(qBound<qreal>(-100000, toReal(attributes.value(QStringLiteral("cellspacing"))),
+                                          100000));
+    grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTableFormat gridFormat = wrapperFormat;
+    mergeFormat(gridFormat, grid);
+    // The grid stays in the wrapper's cell, whatever its own alignment.
+    gridFormat.setPosition(QTextFrameFormat::InFlow);
+    const int gridKey = newFrameDataKey(gridFormat);
+    frameElementData.insert(gridKey, record);
+
+    // A table without rows or cells has no grid, and nothing is built
+    // against one.
+    if (!plan.rows.isEmpty() && plan.columns > 0) {
+        QTextTable *table = buildCursor.insertTable(plan.rows.size(), plan.columns, gridFormat);
+        frameStack.append(table);
+        activeGrid = table;
+        if (!plan.head.isNull())
+            buildNode(plan.head, rules);
+        for (QDomNode child = context.element.firstChild(); !child.isNull();
+             child = child.nextSibling()) {
+            if (named(child, "tbody")) {
+                buildNode(child, rules);
+            } else if (named(child, "tr") && buildCursor.currentTable() == table) {
+                QTextTableCellFormat rowFormat;
+                const int rowKey = newTableRowDataKey(rowFormat);
+                table->cellAt(buildCursor).setFormat(rowFormat);
+                tableRowData.insert(rowKey, TessoraRTFTableRowData());
+                buildNode(child, rules);
+            }
+        }
+        if (!plan.foot.isNull())
+            buildNode(plan.foot, rules);
+        activeGrid = nullptr;
+        frameStack.removeLast();
+        leaveFrame(table);
+    }
+
+    if (!plan.caption.isNull() && plan.captionAtBottom)
+        buildNode(plan.caption, rules);
+    activeGrid = outerGrid;
+    frameStack.removeLast();
+
+    leaveFrame(wrapper);
+    buildCursor.setBlockCharFormat(savedChar);
+    buildCursor.setBlockFormat(savedBlock);
+    buildCursor.insertText(QString(zeroWidthSpace));
+}
+
+void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRule> &rules)
+{
+    if (context.element.parentNode().nodeName().toLower() != QLatin1String("table"))
+        return;
+    TessoraRTFTagData &record = context.record;
+    if (!context.declarations.contains(QStringLiteral("text-align")))
+        record.blockFormat.setAlignment(Qt::AlignHCenter);
+    buildCursor.setCharFormat(record.charFormat);
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+    QTextBlockFormat registered = buildCursor.blockFormat();
+    const int key = newBlockDataKey(registered);
+    blockElementData.insert(key, record);
+    buildCursor.setBlockFormat(registered);
+    walkChildren(context.element, rules);
+}
+
+void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRule> &rules)
+{
+    TessoraRTFTagData &record = context.record;
+    applyAlignment(record, context.name == QLatin1String("thead") ? AlignmentKind::Head
+                                                                  : AlignmentKind::BodyOrFoot);
+    buildCursor.setCharFormat(record.charFormat);
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+
+    TessoraRTFTableRowData rowTemplate;
+    rowTemplate.rowGroupTagData = record;
+    rowTemplate.hasRowGroup = true;
+    QTextTable *grid = activeGrid;
+    for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!named(child, "tr") || buildCursor.currentTable() != grid)
+            continue;
+        QTextTableCellFormat rowFormat;
+        mergeFormat(rowFormat, record.charFormat);
+        const int key = newTableRowDataKey(rowFormat);
+        grid->cellAt(buildCursor).setFormat(rowFormat);
+        tableRowData.insert(key, rowTemplate);
+        buildNode(child, rules);
+    }
+}
+
+void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &rules)
+{
+    QTextTable *grid = activeGrid;
+    const QTextTableCell first = grid->cellAt(buildCursor);
+    if (!first.isValid() || first.column() != 0)
+        return;
+    const int row = first.row();
+    QTextTableCellFormat rowFormat = first.format().toTableCellFormat();
+    int key = tableRowDataKey(rowFormat);
+
+    TessoraRTFTableRowData rowRecord = tableRowData.value(key);
+    TessoraRTFTagData &record = context.record;
+    if (rowRecord.hasRowGroup) {
+        QTextBlockFormat block = rowRecord.rowGroupTagData.blockFormat;
+        mergeFormat(block, record.blockFormat);
+        record.blockFormat = block;
+        QTextCharFormat chars = rowRecord.rowGroupTagData.charFormat;
+        mergeFormat(chars, record.charFormat);
+        record.charFormat = chars;
+    }
+    applyAlignment(record, AlignmentKind::RowOrData);
+    applyBackgroundColor(record);
+    rowRecord.rowTagData = record;
+    if (key == -1) {
+        rowRecord.hasRowGroup = false;
+        key = newTableRowDataKey(rowFormat);
+    }
+    mergeFormat(rowFormat, record.charFormat);
+    grid->cellAt(row, 0).setFormat(rowFormat);
+    rowRecord.rowTagData.charFormat = rowFormat;
+    tableRowData.insert(key, rowRecord);
+
+    int cells = 0;
+    for (QDomNode child = context.element.firstChild(); !child.isNull() && cells < grid->columns();
+         child = child.nextSibling()) {
+        if (!named(child, "td") && !named(child, "th"))
+            continue;
+        grid->cellAt(row, cells).setFormat(rowFormat);
+        buildCursor = grid->cellAt(row, cells).firstCursorPosition();
+        buildNode(child, rules);
+        ++cells;
+    }
+
+    // Filler cells carry the row's formats and a record of their own.
+    for (int column = cells; column < grid->columns(); ++column) {
+        QTextTableCell cell = grid->cellAt(row, column);
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        mergeFormat(cellFormat, rowRecord.rowTagData.charFormat);
+        const int cellKey = newCellDataKey(cellFormat);
+        TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
+        index.tableRowKey = key;
+        storeElementDataIndex(cellFormat, index);
+        TessoraRTFTagData filler;
+        filler.tagName = rowRecord.hasRowGroup
+                                 && rowRecord.rowGroupTagData.tagName.toLower() == QLatin1String("th")
+                             ? QStringLiteral("th")
+                             : QStringLiteral("td");
+        filler.styleSheetDeclarations = record.styleSheetDeclarations;
+        filler.frameFormat = record.frameFormat;
+        filler.blockFormat = record.blockFormat;
+        filler.charFormat = rowRecord.rowTagData.charFormat;
+        cellElementData.insert(cellKey, filler);
+        cell.setFormat(cellFormat);
+        QTextCursor firstBlock = cell.firstCursorPosition();
+        firstBlock.setBlockFormat(record.blockFormat);
+    }
+
+    // On to the next row's first cell, or past the grid after the last row.
+    buildCursor = grid->cellAt(row, grid->columns() - 1).lastCursorPosition();
+    buildCursor.movePosition(QTextCursor::Right);
+    buildCursor.setBlockCharFormat(rowRecord.rowTagData.charFormat);
+}
+
+void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> &rules)
+{
+    QTextTable *grid = activeGrid;
+    QTextTableCell cell = grid->cellAt(buildCursor);
+    if (!cell.isValid())
+        return;
+    const int row = cell.row();
+    const int column = cell.column();
+    const int rowKey = tableRowDataKey(cell.format());
+
+    TessoraRTFTagData &record = context.record;
+    const auto rowRecord = tableRowData.constFind(rowKey);
+    if (rowRecord != tableRowData.cend()) {
+        QTextBlockFormat block = rowRecord->rowTagData.blockFormat;
+        mergeFormat(block, record.blockFormat);
+        record.blockFormat = block;
+        QTextCharFormat chars = rowRecord->rowTagData.charFormat;
+        mergeFormat(chars, record.charFormat);
+        record.charFormat = chars;
+    }
+    applyAlignment(record, context.name == QLatin1String("th") ? AlignmentKind::HeaderCell
+                                                               : AlignmentKind::RowOrData);
+    applyBackgroundColor(record);
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
+
+    cell = grid->cellAt(row, column);
+    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+    mergeFormat(cellFormat, record.charFormat);
+    int cellKey = cellDataKey(cellFormat);
+    if (cellKey == -1)
+        cellKey = newCellDataKey(cellFormat);
+    // The row's key stays with the cell, whatever the merged format held.
+    TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
+    index.tableRowKey = rowKey;
+    storeElementDataIndex(cellFormat, index);
+    cell.setFormat(cellFormat);
+    record.charFormat = cellFormat;
+    cellElementData.insert(cellKey, record);
+
+    // Content builds against no grid until a table of its own opens one.
+    activeGrid = nullptr;
+    for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        QTextCursor firstBlock = grid->cellAt(row, column).firstCursorPosition();
+        const QTextBlockFormat kept = firstBlock.blockFormat();
+        buildNode(child, rules);
+        firstBlock = grid->cellAt(row, column).firstCursorPosition();
+        firstBlock.setBlockFormat(kept);
+    }
+    activeGrid = grid;
+
+    buildCursor = grid->cellAt(row, column).lastCursorPosition();
+    buildCursor.movePosition(QTextCursor::Right);
+}

@@ -1,0 +1,425 @@
+#include "tessorahelpviewer.h"
+
+#include "helpviewerwalk.h"
+#include "tessorartfutils.h"
+#include "tessorastylesheetparse.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QPalette>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+// The page walk: parses a help page as XML and builds it into the document
+// through one cursor, element by element, keeping a record of each element
+// in the element-data tables.
+
+using namespace HelpViewerWalk;
+
+namespace {
+
+// QDom parses recursively; a page nested deeper than this is refused before
+// it reaches the parser, as a page that is not well-formed is.
+constexpr int maxPageDepth = 16384;
+
+bool nestingWithinLimit(const QString &page)
+{
+    QXmlStreamReader reader(page);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxPageDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// No-break spaces are kept: a page writes them to keep words together.
+bool collapsible(QChar c)
+{
+    return c.isSpace() && c != QChar(0x00A0) && c != QChar(0x2007) && c != QChar(0x202F);
+}
+
+QString collapseWhiteSpace(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool inSpace = false;
+    for (const QChar c : text) {
+        if (collapsible(c)) {
+            if (!inSpace)
+                result += QLatin1Char(' ');
+            inSpace = true;
+        } else {
+            result += c;
+            inSpace = false;
+        }
+    }
+    return result;
+}
+
+QString textOf(const QDomNode &node)
+{
+    QString text = TessoraRTFUtils::decodeEntities(node.nodeValue());
+    if (node.parentNode().nodeName().toLower() != QLatin1String("pre"))
+        text = collapseWhiteSpace(text);
+    return text;
+}
+
+// The root frame is no table, whatever format the frame applier gives.
+QTextFrameFormat rootFormat(QTextFrameFormat format)
+{
+    format.clearProperty(QTextFormat::ObjectType);
+    return format;
+}
+
+} // namespace
+
+QString HelpViewerWalk::visibleText(const QTextBlock &block)
+{
+    QString text = block.text();
+    text.remove(zeroWidthSpace);
+    return text;
+}
+
+int HelpViewerWalk::toInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+qreal HelpViewerWalk::toReal(const QString &text)
+{
+    bool ok = false;
+    const qreal value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+void TessoraHelpViewer::setHtmlPage(const QString &page)
+{
+    // A page load from the events that the walk processes would empty the
+    // document under the frames the walk holds.
+    if (pageBuilding)
+        return;
+    pageDocument.clear();
+    if (!nestingWithinLimit(page) || !pageDocument.setContent(page, false))
+        return;
+    pageBuilding = true;
+
+    clearMovies();
+    QTextDocument *doc = document();
+    // The page is built without undo steps, which would only be dropped.
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    rootFrame = doc->rootFrame();
+    rootFrame->setFrameFormat(initialRootFrameFormat);
+    QTextCursor first(doc);
+    first.setBlockCharFormat(initialCharFormat);
+
+    frameElementData.clear();
+    blockElementData.clear();
+    listData.clear();
+    listItemData.clear();
+    tableRowData.clear();
+    cellElementData.clear();
+    TessoraHelpData::anchorIndex().insert(pagePath, {});
+    pressedAnchor.clear();
+    pressedPosition = -1;
+
+    TessoraStyleSheetParse sheet(doc->defaultStyleSheet());
+    const QList<CssRule> rules = sheet.valid ? sheet.rules : QList<CssRule>();
+
+    // Without a page size the document is not laid out after every
+    // insertion; the view lays the finished page out once.
+    const QSizeF pageSize = doc->pageSize();
+    if (!pageSize.isNull())
+        doc->setPageSize(QSizeF(0, 0));
+
+    const QDomElement root = pageDocument.documentElement();
+    frameStack.clear();
+    buildCursor = textCursor();
+    buildCursor.movePosition(QTextCursor::Start);
+    const bool blocked = blockSignals(true);
+
+    const qreal basePixels = buildCursor.charFormat().fontPointSize() * 4.0 / 3.0;
+    QTextFrameFormat frameFormat = rootFrame->frameFormat();
+    frameFormat.setTopMargin(0);
+    frameFormat.setRightMargin(0);
+    frameFormat.setBottomMargin(basePixels);
+    frameFormat.setLeftMargin(0);
+    rootFrame->setFrameFormat(frameFormat);
+    QTextBlockFormat blockFormat = buildCursor.blockFormat();
+    blockFormat.setTopMargin(0);
+    blockFormat.setRightMargin(0);
+    blockFormat.setBottomMargin(basePixels);
+    blockFormat.setLeftMargin(0);
+    buildCursor.setBlockFormat(blockFormat);
+
+    currentFrame = rootFrame;
+    frameStack.append(rootFrame);
+    walkDepth = 0;
+    buildNode(root, rules);
+
+    blockSignals(blocked);
+    frameStack.clear();
+    doc->setUndoRedoEnabled(true);
+    if (doc->pageSize().isNull() && !pageSize.isNull())
+        doc->setPageSize(pageSize);
+    pageBuilding = false;
+}
+
+bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
+{
+    QCoreApplication::processEvents();
+    switch (node.nodeType()) {
+    case QDomNode::TextNode:
+        walkText(node);
+        return true;
+    case QDomNode::DocumentNode:
+        walkChildren(node, rules);
+        return true;
+    case QDomNode::ElementNode:
+        break;
+    default:
+        return false;
+    }
+
+    if (walkDepth >= maxWalkDepth) {
+        walkFlattened(node);
+        return true;
+    }
+    struct DepthGuard
+    {
+        int &depth;
+        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(walkDepth);
+
+    ElementContext context;
+    prepareElement(node.toElement(), rules, context);
+    if (context.name == QLatin1String("head"))
+        return true;
+
+    // Only the document element and body empty the page, and only while
+    // no box is open: the handlers around hold frames that must survive.
+    // A body counts only as the document element or directly inside it.
+    const QDomElement documentElement = node.ownerDocument().documentElement();
+    const bool isDocumentElement = node == documentElement;
+    const bool bodyLike = context.category == ElementCategory::Body
+                          && (isDocumentElement
+                              || (context.id != 0 && node.parentNode() == documentElement));
+    if (bodyLike && frameStack.size() <= 1) {
+        buildBody(context, rules);
+        return true;
+    }
+    if (context.category == ElementCategory::Body) {
+        // Any other element the table does not know is walked like span.
+        context.name = QStringLiteral("span");
+        context.record.tagName = context.name;
+        context.id = elementIds().value(context.name);
+        context.category = ElementCategory::Inline;
+    }
+
+    const bool box = context.category == ElementCategory::Block
+                     || context.category == ElementCategory::List
+                     || context.category == ElementCategory::Table;
+    if (box && flatBoxDepth > 0) {
+        buildFlattenedBox(context, rules);
+        return true;
+    }
+
+    switch (context.category) {
+    case ElementCategory::Inline:
+        buildInline(context, rules);
+        break;
+    case ElementCategory::Paragraph:
+        buildParagraph(context, rules);
+        break;
+    case ElementCategory::Block:
+        buildBlock(context, rules);
+        break;
+    case ElementCategory::List:
+        if (context.name == QLatin1String("li"))
+            buildListItem(context, rules);
+        else
+            buildList(context, rules);
+        break;
+    case ElementCategory::Table:
+        buildTableElement(context, rules);
+        break;
+    case ElementCategory::Body:
+        break;
+    }
+    return true;
+}
+
+void TessoraHelpViewer::walkChildren(const QDomNode &parent, const QList<CssRule> &rules,
+                                     const QTextCharFormat *formatBeforeEach)
+{
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (formatBeforeEach)
+            buildCursor.setCharFormat(*formatBeforeEach);
+        buildNode(child, rules);
+    }
+}
+
+void TessoraHelpViewer::walkText(const QDomNode &node)
+{
+    buildCursor.insertText(textOf(node));
+}
+
+// The text of a subtree too deep to walk, in document order, with the
+// format in force; walked without recursion.
+void TessoraHelpViewer::walkFlattened(const QDomNode &node)
+{
+    QDomNode n = node;
+    while (!n.isNull()) {
+        if (n.nodeType() == QDomNode::TextNode)
+            buildCursor.insertText(textOf(n));
+        if (n.nodeType() == QDomNode::ElementNode && n.hasChildNodes()) {
+            n = n.firstChild();
+            continue;
+        }
+        while (!n.isNull() && n != node && n.nextSibling().isNull())
+            n = n.parentNode();
+        if (n.isNull() || n == node)
+            break;
+        n = n.nextSibling();
+    }
+}
+
+void TessoraHelpViewer::prepareElement(const QDomElement &element, const QList<CssRule> &rules,
+                                       ElementContext &context) const
+{
+    context.element = element;
+    context.name = element.nodeName().toLower();
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        context.attributes.insert(attribute.nodeName().toLower(), attribute.nodeValue());
+    }
+    if (!rules.isEmpty())
+        context.sheetDeclarations = matchStyleRules(element, rules, context.attributes);
+    context.declarations = context.sheetDeclarations;
+    const auto style = context.attributes.constFind(QStringLiteral("style"));
+    if (style != context.attributes.cend()) {
+        TessoraStyleSheetParse parser(context.name + QLatin1Char('{') + *style + QLatin1Char('}'));
+        for (auto it = parser.declarations.cbegin(); it != parser.declarations.cend(); ++it)
+            context.declarations.insert(it.key(), it.value());
+    }
+    context.record.tagName = context.name;
+    context.record.attributes = context.attributes;
+    context.record.declarations = context.declarations;
+    context.record.styleSheetDeclarations = context.sheetDeclarations;
+    context.id = elementIds().value(context.name);
+    context.category = elementCategories().value(context.id, ElementCategory::Body);
+}
+
+void TessoraHelpViewer::buildBody(ElementContext &context, const QList<CssRule> &rules)
+{
+    buildCursor.movePosition(QTextCursor::Start);
+    buildCursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    buildCursor.removeSelectedText();
+    buildCursor.movePosition(QTextCursor::Start);
+
+    frameStack.clear();
+    frameStack.append(rootFrame);
+    currentFrame = rootFrame;
+
+    const QFont font = currentFont();
+    insertFallbackSubstitutions(font.family(), QFont::substitutes(font.family()));
+    QTextCharFormat blockChar = buildCursor.blockCharFormat();
+    blockChar.setFont(font);
+    buildCursor.setBlockCharFormat(blockChar);
+
+    TessoraRTFTagData &record = context.record;
+    QTextFrameFormat frameFormat =
+        applyFrameStyle(rootFrame, context.declarations, context.attributes, context.name);
+    const auto &attributes = context.attributes;
+    if (attributes.contains(QStringLiteral("bgcolor"))) {
+        frameFormat.setBackground(
+            QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
+    }
+    if (attributes.contains(QStringLiteral("background"))) {
+        frameFormat.setBackground(
+            QBrush(QPixmap(attributes.value(QStringLiteral("background"))).toImage()));
+    }
+    if (attributes.contains(QStringLiteral("text"))) {
+        frameFormat.setForeground(
+            QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("text")))));
+    }
+    record.frameFormat = rootFormat(frameFormat);
+    rootFrame->setFrameFormat(record.frameFormat);
+
+    record.blockFormat =
+        applyBlockStyle(rootFrame, context.declarations, context.attributes, context.name);
+    buildCursor.setBlockFormat(record.blockFormat);
+    record.charFormat =
+        applyCharStyle(rootFrame, context.declarations, context.attributes, context.name);
+    buildCursor.setBlockCharFormat(record.charFormat);
+
+    QTextFrameFormat registered = rootFrame->frameFormat();
+    const int key = newFrameDataKey(registered);
+    rootFrame->setFrameFormat(registered);
+    record.frameFormat = registered;
+    frameElementData.insert(key, record);
+
+    buildCursor.setCharFormat(record.charFormat);
+    buildCursor.insertText(QString(zeroWidthSpace));
+
+    QPalette links = palette();
+    bool paletteChanged = false;
+    for (const auto &role : {std::make_pair(QStringLiteral("link"), QPalette::Link),
+                             std::make_pair(QStringLiteral("vlink"), QPalette::LinkVisited)}) {
+        const auto it = attributes.constFind(role.first);
+        if (it == attributes.cend())
+            continue;
+        links.setBrush(QPalette::All, role.second, QBrush(TessoraStyleSheetParse::parseColor(*it)));
+        paletteChanged = true;
+    }
+    if (paletteChanged)
+        setPalette(links);
+
+    walkChildren(context.element, rules, &record.charFormat);
+
+    buildCursor = currentFrame->lastCursorPosition();
+    buildCursor.setCharFormat(record.charFormat);
+}
+
+bool TessoraHelpViewer::frameDepthLeft(int frames) const
+{
+    return frameStack.size() + frames <= maxFrameDepth;
+}
+
+// A box too deep for a frame of its own becomes a plain block, and so does
+// every box inside it, lists and tables with their items, rows and cells.
+void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules)
+{
+    ++flatBoxDepth;
+    buildParagraph(context, rules);
+    --flatBoxDepth;
+}
+
+// Puts the cursor in the block after a frame the walk built, wherever the
+// content left it.
+void TessoraHelpViewer::leaveFrame(QTextFrame *frame)
+{
+    buildCursor.setPosition(frame->lastPosition());
+    buildCursor.movePosition(QTextCursor::Right);
+}

@@ -1,0 +1,74 @@
+#ifndef HELPRENDERTESTSUPPORT_H
+#define HELPRENDERTESTSUPPORT_H
+
+#include "../helpviewer/helpviewertestaccess.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+// Builds pages the way the help window does: the page's style sheet on the
+// document, then the page.
+namespace HelpRenderTest {
+
+inline void render(TessoraHelpViewer &viewer, const QString &page, const QString &css = QString())
+{
+    viewer.document()->setDefaultStyleSheet(css);
+    viewer.setHtmlPage(page);
+}
+
+// A page whose body holds the given markup.
+inline void renderBody(TessoraHelpViewer &viewer, const QString &body, const QString &css = QString())
+{
+    render(viewer, QStringLiteral("<html><head><title>T</title></head><body>") + body
+                       + QStringLiteral("</body></html>"),
+           css);
+}
+
+// The first block whose text contains the given text.
+inline QTextBlock blockWith(const QTextDocument *document, const QString &text)
+{
+    for (QTextBlock b = document->firstBlock(); b.isValid(); b = b.next()) {
+        if (b.text().contains(text))
+            return b;
+    }
+    return {};
+}
+
+// The character format at the first character of the given text.
+inline QTextCharFormat formatOf(const QTextDocument *document, const QString &text)
+{
+    const QTextCursor found = document->find(text);
+    if (found.isNull())
+        return {};
+    QTextCursor at(const_cast<QTextDocument *>(document));
+    at.setPosition(found.selectionStart() + 1);
+    return at.charFormat();
+}
+
+// The table that holds the given text, the innermost one.
+inline QTextTable *tableWith(const QTextDocument *document, const QString &text)
+{
+    const QTextCursor found = document->find(text);
+    return found.isNull() ? nullptr : found.currentTable();
+}
+
+// The document's text as a reader sees it: without the frame marks and the
+// invisible marks of empty blocks and anchors, blocks on lines of their own.
+inline QString visibleText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    for (const QChar c : {QChar(0x200B), QChar(0x2060), QChar(0xFDD0), QChar(0xFDD1)})
+        text.remove(c);
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+inline QString zwsp()
+{
+    return QString(QChar(0x200B));
+}
+
+} // namespace HelpRenderTest
+
+#endif // HELPRENDERTESTSUPPORT_H

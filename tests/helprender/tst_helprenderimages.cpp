@@ -1,0 +1,234 @@
+// Images: project images, floating images and sources fetched once from a
+// server on this machine or from the program's resources.
+#include "helprendertestsupport.h"
+#include "testregistry.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextImageFormat>
+#include <QtTest>
+
+using namespace HelpRenderTest;
+
+namespace {
+
+QByteArray stillGif()
+{
+    QFile file(QStringLiteral(":/helprendertest/data/still.gif"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers GET requests on 127.0.0.1: /ok.gif with an image, /missing.gif
+// with a 404 page, /huge.gif with a body over the size limit, and
+// /silent.gif never.
+class ImageServer : public QObject
+{
+public:
+    ImageServer()
+    {
+        server.listen(QHostAddress::LocalHost);
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+        });
+    }
+
+    QString url(const char *path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.serverPort()).arg(QLatin1String(path));
+    }
+
+    int requests = 0;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        const QByteArray request = socket->readAll();
+        if (!request.startsWith("GET "))
+            return;
+        ++requests;
+        const QByteArray path = request.split(' ').value(1);
+        QByteArray status = "200 OK";
+        QByteArray body;
+        if (path == "/ok.gif") {
+            body = stillGif();
+        } else if (path == "/missing.gif") {
+            status = "404 Not Found";
+            body = "<html>not here</html>";
+        } else if (path == "/huge.gif") {
+            body = QByteArray(TessoraHelpViewer::remoteImageLimit + 1, 'x');
+        } else {
+            return; // silent
+        }
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: image/gif\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer server;
+};
+
+QTextImageFormat imageFormat(const QTextDocument *document)
+{
+    const QString text = document->toPlainText();
+    const int at = text.indexOf(QChar::ObjectReplacementCharacter);
+    if (at < 0)
+        return {};
+    QTextCursor c(const_cast<QTextDocument *>(document));
+    c.setPosition(at + 1);
+    return c.charFormat().toImageFormat();
+}
+
+} // namespace
+
+class TestHelpRenderImages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void projectImage_data();
+    void projectImage();
+    void withoutSource();
+    void floating_data();
+    void floating();
+    void fetched_data();
+    void fetched();
+    void fetchedOnce();
+};
+
+void TestHelpRenderImages::init()
+{
+    TessoraHelpData::projectImages().clear();
+    TessoraHelpData::projectImages()[QUrl(QStringLiteral("pic.gif"))].imageData = stillGif();
+    TessoraHelpViewer::setRemoteImageTimeout(10000);
+}
+
+void TestHelpRenderImages::cleanup()
+{
+    TessoraHelpData::projectImages().clear();
+    TessoraHelpViewer::setRemoteImageTimeout(10000);
+}
+
+void TestHelpRenderImages::projectImage_data()
+{
+    QTest::addColumn<QString>("img");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<int>("vertical");
+    QTest::newRow("bare name") << "<img src=\"pic.gif\" width=\"20\" height=\"10\"/>" << "pic.gif" << 20.0
+                               << int(QTextCharFormat::AlignNormal);
+    QTest::newRow("path") << "<img src=\" images/pic.gif \" align=\"top\"/>" << "pic.gif" << 0.0
+                          << int(QTextCharFormat::AlignTop);
+    QTest::newRow("trailing slash") << "<img src=\"elsewhere/pic.gif/\" width=\"x\"/>" << "pic.gif" << 0.0
+                                    << int(QTextCharFormat::AlignNormal);
+    QTest::newRow("backslashes") << "<img src=\"C:\\dir\\pic.gif\" align=\"Top\"/>"
+                                 << "C:\\dir\\pic.gif" << 0.0 << int(QTextCharFormat::AlignNormal);
+}
+
+void TestHelpRenderImages::projectImage()
+{
+    QFETCH(QString, img);
+    QFETCH(QString, name);
+    QFETCH(qreal, width);
+    QFETCH(int, vertical);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<p>a") + img + QStringLiteral("b</p>"));
+    const QTextImageFormat image = imageFormat(viewer.document());
+    QVERIFY(image.isValid());
+    QCOMPARE(image.name(), name);
+    QCOMPARE(image.width(), width);
+    QCOMPARE(int(image.verticalAlignment()), vertical);
+    QCOMPARE(blockWith(viewer.document(), QStringLiteral("a")).text(),
+             zwsp() + QStringLiteral("a") + QChar::ObjectReplacementCharacter + QStringLiteral("b"));
+    if (name == QLatin1String("pic.gif")) {
+        const QVariant pixels = viewer.document()->resource(QTextDocument::ImageResource, QUrl(name));
+        QVERIFY(!pixels.value<QPixmap>().isNull());
+    }
+}
+
+void TestHelpRenderImages::withoutSource()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<p>a<img width=\"20\" alt=\"x\" style=\"float:left\"/>b</p>"));
+    QVERIFY(!viewer.toPlainText().contains(QChar::ObjectReplacementCharacter));
+}
+
+void TestHelpRenderImages::floating_data()
+{
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<int>("position");
+    QTest::newRow("left") << "left" << int(QTextFrameFormat::FloatLeft);
+    QTest::newRow("right") << "right" << int(QTextFrameFormat::FloatRight);
+    QTest::newRow("none") << "none" << int(QTextFrameFormat::InFlow);
+}
+
+void TestHelpRenderImages::floating()
+{
+    QFETCH(QString, side);
+    QFETCH(int, position);
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<p><b>x</b><img src=\"pic.gif\" style=\"float:%1\"/>after</p>").arg(side));
+    QTextCursor image = viewer.document()->find(QString(QChar::ObjectReplacementCharacter));
+    QTextTable *box = image.currentTable();
+    QVERIFY(box);
+    QCOMPARE(int(box->format().position()), position);
+    QCOMPARE(box->format().border(), 0.0);
+    QCOMPARE(access.frameElementData().value(viewer.frameDataKey(box->format())).tagName,
+             QStringLiteral("div"));
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+    QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).fontWeight() < 75);
+}
+
+void TestHelpRenderImages::fetched_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("200") << "ok.gif" << true;
+    QTest::newRow("404 page") << "missing.gif" << false;
+    QTest::newRow("over the size limit") << "huge.gif" << false;
+    QTest::newRow("no answer") << "silent.gif" << false;
+    QTest::newRow("resource") << ":/helprendertest/data/still.gif" << true;
+    QTest::newRow("qrc") << "qrc:/helprendertest/data/still.gif" << true;
+    QTest::newRow("missing resource") << ":/helprendertest/data/none.gif" << false;
+    QTest::newRow("missing file") << "file:///nonexistent/dir/none.gif" << false;
+}
+
+void TestHelpRenderImages::fetched()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, kept);
+    ImageServer server;
+    const QString source = path.contains(QLatin1Char(':')) ? path : server.url(qPrintable(path));
+    const QUrl name(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1));
+    TessoraHelpViewer::setRemoteImageTimeout(500);
+    TessoraHelpViewer viewer;
+    QElapsedTimer timer;
+    timer.start();
+    renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/>after</p>").arg(source));
+    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
+    const TessoraHelpData::ProjectImage image = TessoraHelpData::projectImages().value(name);
+    QCOMPARE(image.imageData.isEmpty(), !kept);
+    if (kept) {
+        QCOMPARE(image.imageData, stillGif());
+        QCOMPARE(image.imagePath, source);
+    }
+}
+
+// An image fetched once is used again by its name, from anywhere.
+void TestHelpRenderImages::fetchedOnce()
+{
+    ImageServer server;
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/><img src=\"%1\"/></p>").arg(server.url("ok.gif")));
+    renderBody(viewer, QStringLiteral("<p><img src=\"ok.gif\"/></p>"));
+    QCOMPARE(server.requests, 1);
+}
+
+TESSORA_TEST(TestHelpRenderImages)
+#include "tst_helprenderimages.moc"

@@ -1,0 +1,187 @@
+// Lists: two-column tables of markers and content.
+#include "helprendertestsupport.h"
+#include "testregistry.h"
+
+#include <QtTest>
+
+using namespace HelpRenderTest;
+
+namespace {
+
+// The marker texts of a list table, row by row, without the hidden spaces.
+QStringList markers(QTextTable *table)
+{
+    QStringList result;
+    for (int row = 0; row < table->rows(); ++row) {
+        QTextCursor c = table->cellAt(row, 0).firstCursorPosition();
+        result << c.block().text().trimmed();
+    }
+    return result;
+}
+
+QString items(int count)
+{
+    QString text;
+    for (int i = 1; i <= count; ++i)
+        text += QStringLiteral("<li>item%1</li>").arg(i);
+    return text;
+}
+
+} // namespace
+
+class TestHelpRenderLists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unorderedList();
+    void nesting_data();
+    void nesting();
+    void numbering_data();
+    void numbering();
+    void textBetweenItemsDropped();
+    void unknownTypeLeavesTheList_data();
+    void unknownTypeLeavesTheList();
+    void blankMarkers();
+};
+
+void TestHelpRenderLists::unorderedList()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<ul>") + items(3) + QStringLiteral("</ul><p>after</p>"));
+    QTextTable *list = tableWith(viewer.document(), QStringLiteral("item1"));
+    QVERIFY(list);
+    QCOMPARE(list->rows(), 3);
+    QCOMPARE(list->columns(), 2);
+    const QTextBlock marker = list->cellAt(0, 0).firstCursorPosition().block();
+    QCOMPARE(marker.text(), QStringLiteral("   ") + QChar(0x25CF) + QLatin1Char(' '));
+    QCOMPARE(int(marker.blockFormat().alignment()), int(Qt::AlignRight | Qt::AlignTop));
+    QTextCursor hidden(marker);
+    hidden.setPosition(marker.position() + 1);
+    QCOMPARE(hidden.charFormat().foreground().color().alpha(), 0);
+    QCOMPARE(list->cellAt(2, 1).firstCursorPosition().block().text(), QStringLiteral("item3"));
+    const TessoraRTFListData record = access.listData().value(viewer.listDataKey(list->format()));
+    QCOMPARE(record.listTag, QStringLiteral("ul"));
+    QCOMPARE(record.listStyleType, QStringLiteral("disc"));
+    QCOMPARE(access.listItemData().size(), 3);
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderLists::nesting_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ul") << "ul"
+                        << QStringList{QString(QChar(0x25CF)), QString(QChar(0x25A0)),
+                                       QString(QChar(0x25CB)), QString(QChar(0x25CF))};
+    QTest::newRow("ol") << "ol" << QStringList{"1", "A", "a", "I", "i", "1"};
+}
+
+void TestHelpRenderLists::nesting()
+{
+    QFETCH(QString, tag);
+    QFETCH(QStringList, expected);
+    QString page;
+    for (int level = 0; level < expected.size(); ++level)
+        page += QStringLiteral("<%1><li>level%2").arg(tag).arg(level);
+    for (int level = 0; level < expected.size(); ++level)
+        page += QStringLiteral("</li></%1>").arg(tag);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, page + QStringLiteral("<p>after</p>"));
+    for (int level = 0; level < expected.size(); ++level) {
+        QTextTable *list = tableWith(viewer.document(), QStringLiteral("level%1").arg(level));
+        QVERIFY(list);
+        QCOMPARE(markers(list), QStringList{expected.at(level)});
+    }
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderLists::numbering_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QStringList>("expected");
+    const QString three = items(3);
+    QTest::newRow("start 5") << "<ol start=\"5\">" + three + "</ol>" << "" << QStringList{"5", "6", "7"};
+    QTest::newRow("start 0") << "<ol start=\"0\">" + three + "</ol>" << "" << QStringList{"1", "2", "3"};
+    QTest::newRow("start word") << "<ol start=\"x\">" + three + "</ol>" << "" << QStringList{"1", "2", "3"};
+    QTest::newRow("counter-reset 3") << "<ol>" + three + "</ol>" << "ol{counter-reset:3}"
+                                     << QStringList{"3", "4", "5"};
+    QTest::newRow("counter-reset none") << "<ol>" + three + "</ol>" << "ol{counter-reset:none}"
+                                        << QStringList{"1", "2", "3"};
+    QTest::newRow("start wins over css") << "<ol start=\"7\">" + three + "</ol>" << "ol{counter-reset:3}"
+                                         << QStringList{"7", "8", "9"};
+    QTest::newRow("value") << "<ol><li>a</li><li value=\"10\">b</li><li>c</li></ol>" << ""
+                           << QStringList{"1", "10", "11"};
+    QTest::newRow("item type") << "<ol><li>a</li><li type=\"lower-roman\">b</li><li>c</li></ol>" << ""
+                               << QStringList{"1", "ii", "iii"};
+    QTest::newRow("item type letter ignored") << "<ol><li>a</li><li type=\"a\">b</li></ol>" << ""
+                                              << QStringList{"1", "2"};
+    QTest::newRow("type a") << "<ol type=\"a\">" + three + "</ol>" << "" << QStringList{"a", "b", "c"};
+    QTest::newRow("type I") << "<ol type=\"I\">" + three + "</ol>" << "" << QStringList{"I", "II", "III"};
+    QStringList decimal;
+    for (int i = 1; i <= 27; ++i)
+        decimal << QString::number(i);
+    QTest::newRow("27 decimal") << "<ol>" + items(27) + "</ol>" << "" << decimal;
+    QStringList alpha;
+    for (char c = 'a'; c <= 'z'; ++c)
+        alpha << QString(QLatin1Char(c));
+    alpha << "aa" << "ab";
+    QTest::newRow("28 lower-alpha") << "<ol style=\"list-style-type:lower-alpha\">" + items(28) + "</ol>"
+                                    << "" << alpha;
+}
+
+void TestHelpRenderLists::numbering()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, css);
+    QFETCH(QStringList, expected);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, list, css);
+    QTextTable *table = viewer.document()->rootFrame()->childFrames().isEmpty()
+                            ? nullptr
+                            : qobject_cast<QTextTable *>(viewer.document()->rootFrame()->childFrames().first());
+    QVERIFY(table);
+    QCOMPARE(markers(table), expected);
+}
+
+void TestHelpRenderLists::textBetweenItemsDropped()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<ul>stray<li>a</li><b>bold</b><li>b</li></ul>"));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("stray")));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("bold")));
+}
+
+void TestHelpRenderLists::unknownTypeLeavesTheList_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("ul decimal") << "<ul style=\"list-style-type:decimal\"><li>a</li><li>b</li></ul>";
+    QTest::newRow("ol none") << "<ol style=\"list-style-type:none\"><li>a</li></ol>";
+    QTest::newRow("ul type word") << "<ul type=\"star\"><li>a</li></ul>";
+    QTest::newRow("li outside its list") << "<ul><li>a<div><li>b</li></div></li></ul>";
+}
+
+// Items that cannot be built are dropped, and what follows the list is
+// never caught in its table.
+void TestHelpRenderLists::unknownTypeLeavesTheList()
+{
+    QFETCH(QString, list);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, list + QStringLiteral("<p>after</p>"));
+    QVERIFY(blockWith(viewer.document(), QStringLiteral("after")).isValid());
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderLists::blankMarkers()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<ul type=\"none\"><li>outer<ul><li>inner</li></ul></li></ul>"));
+    QCOMPARE(markers(tableWith(viewer.document(), QStringLiteral("outer"))), QStringList{QString()});
+    QCOMPARE(markers(tableWith(viewer.document(), QStringLiteral("inner"))),
+             QStringList{QString(QChar(0x25A0))});
+}
+
+TESSORA_TEST(TestHelpRenderLists)
+#include "tst_helprenderlists.moc"

@@ -1,0 +1,366 @@
+// Tables: a wrapper table around the grid of rows and cells.
+#include "helprendertestsupport.h"
+#include "testregistry.h"
+
+#include <QtTest>
+
+using namespace HelpRenderTest;
+
+namespace {
+
+QTextTable *firstTable(const QTextDocument *document)
+{
+    const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+    return frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.first());
+}
+
+// The grid inside a wrapper.
+QTextTable *gridOf(QTextTable *wrapper)
+{
+    const QList<QTextFrame *> frames = wrapper ? wrapper->childFrames() : QList<QTextFrame *>();
+    return frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.first());
+}
+
+QString cellText(QTextTable *grid, int row, int column)
+{
+    const QTextTableCell cell = grid->cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+} // namespace
+
+class TestHelpRenderTables : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrapperAndGrid();
+    void borders_data();
+    void borders();
+    void borderSpacing();
+    void placement_data();
+    void placement();
+    void width_data();
+    void width();
+    void caption_data();
+    void caption();
+    void captionOutsideTable();
+    void footBuiltLast();
+    void nestedTable();
+    void fillerCells();
+    void rowsBuiltSizeTheGrid_data();
+    void rowsBuiltSizeTheGrid();
+    void strayRowsSkipped_data();
+    void strayRowsSkipped();
+    void cellAlignment_data();
+    void cellAlignment();
+    void rowBackground();
+};
+
+void TestHelpRenderTables::wrapperAndGrid()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"
+                                      "</table>"));
+    QTextTable *wrapper = firstTable(viewer.document());
+    QVERIFY(wrapper);
+    QCOMPARE(wrapper->rows(), 1);
+    QCOMPARE(wrapper->columns(), 1);
+    QTextTable *grid = gridOf(wrapper);
+    QVERIFY(grid);
+    QCOMPARE(grid->rows(), 2);
+    QCOMPARE(grid->columns(), 2);
+    const QTextTableFormat format = grid->format();
+    QCOMPARE(format.border(), 0.0);
+    QCOMPARE(format.cellPadding(), 0.0);
+    QCOMPARE(format.cellSpacing(), 0.0);
+    QCOMPARE(format.width(), QTextLength(QTextLength::PercentageLength, 100));
+    QCOMPARE(cellText(grid, 0, 0), QStringLiteral("a"));
+    QCOMPARE(cellText(grid, 1, 1), QStringLiteral("d"));
+    QCOMPARE(access.frameElementData().value(viewer.frameDataKey(wrapper->format())).tagName,
+             QStringLiteral("table"));
+    QCOMPARE(access.cellElementData().value(viewer.cellDataKey(grid->cellAt(1, 1).format())).tagName,
+             QStringLiteral("td"));
+    // After the wrapper, a block holding one zero-width space.
+    QTextCursor after(viewer.document());
+    after.setPosition(wrapper->lastPosition());
+    after.movePosition(QTextCursor::Right);
+    QCOMPARE(after.block().text(), zwsp());
+}
+
+void TestHelpRenderTables::borders_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<qreal>("border");
+    QTest::addColumn<qreal>("spacing");
+    QTest::newRow("css border") << "" << "table{border:1px solid #000000}" << 1.0 << -1.0;
+    QTest::newRow("separate") << "" << "table{border:1px solid #000000;border-collapse:separate}" << 1.0
+                              << 0.0;
+    QTest::newRow("border 0") << "border=\"0\"" << "table{border:1px solid #000000}" << 0.0 << 0.0;
+    QTest::newRow("border empty") << "border=\"\"" << "table{border:1px solid #000000}" << 0.0 << 0.0;
+    QTest::newRow("border 2 keeps css") << "border=\"2\"" << "table{border:1px solid #000000}" << 1.0
+                                        << -1.0;
+    QTest::newRow("cellspacing") << "cellspacing=\"3\" cellpadding=\"4\"" << "" << 0.0 << 3.0;
+}
+
+void TestHelpRenderTables::borders()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, css);
+    QFETCH(qreal, border);
+    QFETCH(qreal, spacing);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table %1><tr><td>a</td></tr></table>").arg(attributes), css);
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QVERIFY(grid);
+    QCOMPARE(grid->format().border(), border);
+    QCOMPARE(grid->format().cellSpacing(), spacing);
+    if (attributes.contains(QLatin1String("cellpadding")))
+        QCOMPARE(grid->format().cellPadding(), 4.0);
+}
+
+void TestHelpRenderTables::borderSpacing()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table><tr><td>a</td></tr></table>"),
+               QStringLiteral("table{border:2px solid #000000;border-spacing:3pt}"));
+    QTextTable *wrapper = firstTable(viewer.document());
+    QCOMPARE(gridOf(wrapper)->format().cellSpacing(), 4.0);
+    QCOMPARE(wrapper->format().border(), 2.0);
+}
+
+void TestHelpRenderTables::placement_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("position");
+    QTest::newRow("auto margins") << "style=\"margin-left:auto;margin-right:auto\"" << int(Qt::AlignHCenter)
+                                  << int(QTextFrameFormat::InFlow);
+    QTest::newRow("auto left") << "style=\"margin-left:auto\"" << int(Qt::AlignRight)
+                               << int(QTextFrameFormat::InFlow);
+    QTest::newRow("align left") << "style=\"margin-left:auto\" align=\"left\"" << int(Qt::AlignRight)
+                                << int(QTextFrameFormat::FloatLeft);
+    QTest::newRow("align Left") << "align=\"Left\"" << 0 << int(QTextFrameFormat::InFlow);
+    QTest::newRow("align center") << "style=\"margin-left:auto\" align=\"center\"" << int(Qt::AlignHCenter)
+                                  << int(QTextFrameFormat::InFlow);
+}
+
+void TestHelpRenderTables::placement()
+{
+    QFETCH(QString, attributes);
+    QFETCH(int, alignment);
+    QFETCH(int, position);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table %1><tr><td>a</td></tr></table>").arg(attributes));
+    const QTextTableFormat format = firstTable(viewer.document())->format();
+    QCOMPARE(int(format.alignment()), alignment);
+    QCOMPARE(int(format.position()), position);
+}
+
+void TestHelpRenderTables::width_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QTextLength>("width");
+    QTest::newRow("50%") << "50%" << QTextLength(QTextLength::PercentageLength, 50);
+    QTest::newRow("300") << "300" << QTextLength(QTextLength::FixedLength, 300);
+    QTest::newRow("word") << "wide" << QTextLength(QTextLength::FixedLength, 0);
+}
+
+void TestHelpRenderTables::width()
+{
+    QFETCH(QString, value);
+    QFETCH(QTextLength, width);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table width=\"%1\"><tr><td>a</td></tr></table>").arg(value));
+    QTextTable *wrapper = firstTable(viewer.document());
+    QCOMPARE(wrapper->format().width(), width);
+    QCOMPARE(gridOf(wrapper)->format().width(), QTextLength(QTextLength::PercentageLength, 100));
+}
+
+void TestHelpRenderTables::caption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("top") << "<caption>Cap</caption>" << false;
+    QTest::newRow("style bottom") << "<caption style=\"caption-side: bottom\">Cap</caption>" << true;
+    QTest::newRow("align BOTTOM") << "<caption align=\"BOTTOM\">Cap</caption>" << true;
+}
+
+void TestHelpRenderTables::caption()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, bottom);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table>") + caption
+                           + QStringLiteral("<tr><td>cell</td></tr></table><p>after</p>"));
+    QTextTable *wrapper = firstTable(viewer.document());
+    QTextTable *grid = gridOf(wrapper);
+    const QTextBlock cap = blockWith(viewer.document(), QStringLiteral("Cap"));
+    QVERIFY(cap.isValid());
+    QCOMPARE(cap.position() > grid->lastPosition(), bottom);
+    QCOMPARE(QTextCursor(cap).currentTable(), wrapper);
+    QVERIFY(cap.blockFormat().alignment() & Qt::AlignHCenter);
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderTables::captionOutsideTable()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<div><caption>Cap</caption>text</div>"));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("Cap")));
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("text")));
+}
+
+void TestHelpRenderTables::footBuiltLast()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table><tfoot><tr><td>foot</td></tr></tfoot>"
+                                      "<tbody><tr><td>body</td></tr></tbody>"
+                                      "<thead><tr><th>head</th></tr></thead></table>"));
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QCOMPARE(grid->rows(), 3);
+    QCOMPARE(cellText(grid, 0, 0), QStringLiteral("head"));
+    QCOMPARE(cellText(grid, 1, 0), QStringLiteral("body"));
+    QCOMPARE(cellText(grid, 2, 0), QStringLiteral("foot"));
+}
+
+void TestHelpRenderTables::nestedTable()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table><tr><td><table><tr><td>inner</td></tr></table></td>"
+                                      "<td>next</td></tr></table><p>after</p>"),
+               QStringLiteral("table{border:1px solid #000000}"));
+    QTextTable *outer = gridOf(firstTable(viewer.document()));
+    QVERIFY(outer);
+    QCOMPARE(cellText(outer, 0, 1), QStringLiteral("next"));
+    QTextTable *innerGrid = tableWith(viewer.document(), QStringLiteral("inner"));
+    QVERIFY(innerGrid && innerGrid != outer);
+    QCOMPARE(innerGrid->parentFrame()->parentFrame(), static_cast<QTextFrame *>(outer));
+    QVERIFY(cellText(outer, 0, 0).contains(zwsp()));
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderTables::fillerCells()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<table><tr bgcolor=\"#00ff00\"><td>1</td><td>2</td><td>3</td></tr>"
+                                      "<tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td></tr></table>"));
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QCOMPARE(grid->columns(), 5);
+    QCOMPARE(cellText(grid, 1, 0), QStringLiteral("a"));
+    for (int column = 3; column < 5; ++column) {
+        const QTextCharFormat format = grid->cellAt(0, column).format();
+        const TessoraRTFElementDataIndex index = viewer.elementDataIndex(format);
+        QVERIFY(access.cellElementData().contains(index.cellKey));
+        QCOMPARE(access.cellElementData().value(index.cellKey).tagName, QStringLiteral("td"));
+        QCOMPARE(index.tableRowKey, viewer.tableRowDataKey(grid->cellAt(0, 0).format()));
+        QCOMPARE(format.background().color(), QColor(0, 255, 0));
+        QCOMPARE(cellText(grid, 0, column), QString());
+    }
+}
+
+void TestHelpRenderTables::rowsBuiltSizeTheGrid_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("upper-case TR") << "<table><tbody><TR><td>a</td></TR><tr><td>b</td></tr></tbody></table>"
+                                   << 2 << QStringList{"a", "b"};
+    QTest::newRow("row group in a row group")
+        << "<table><tbody><tr><td>a</td></tr><tbody><tr><td>lost</td></tr></tbody></tbody></table>" << 1
+        << QStringList{"a"};
+    QTest::newRow("two heads") << "<table><thead><tr><td>h1</td></tr></thead><thead><tr><td>h2</td></tr>"
+                                  "</thead><tr><td>b</td></tr></table>"
+                               << 2 << QStringList{"h2", "b"};
+}
+
+// Only rows that are built count, so nothing after the table lands in an
+// empty row of its grid.
+void TestHelpRenderTables::rowsBuiltSizeTheGrid()
+{
+    QFETCH(QString, table);
+    QFETCH(int, rows);
+    QFETCH(QStringList, texts);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, table + QStringLiteral("<p>after</p>"));
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QVERIFY(grid);
+    QCOMPARE(grid->rows(), rows);
+    for (int row = 0; row < rows; ++row)
+        QCOMPARE(cellText(grid, row, 0), texts.at(row));
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderTables::strayRowsSkipped_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("wrapper"); // a table or box is built
+    QTest::newRow("no rows") << "<table><caption>Cap</caption></table>" << true;
+    QTest::newRow("rows without cells") << "<table><tr></tr><tr>x</tr></table>" << true;
+    QTest::newRow("tr in a div") << "<div><tr><td>stray</td></tr></div>" << false;
+    QTest::newRow("td in body") << "<td>stray</td>" << false;
+    QTest::newRow("tbody in p") << "<p><tbody><tr><td>stray</td></tr></tbody></p>" << false;
+    QTest::newRow("tr in a cell") << "<table><tr><td>a<tr><td>stray</td></tr></td></tr></table>" << true;
+    QTest::newRow("tr in a caption") << "<table><caption><tr><td>stray</td></tr></caption><tr><td>a</td>"
+                                        "</tr></table>"
+                                     << true;
+}
+
+void TestHelpRenderTables::strayRowsSkipped()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, wrapper);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, markup + QStringLiteral("<p>after</p>"));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("stray")));
+    QCOMPARE(firstTable(viewer.document()) != nullptr, wrapper);
+    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+void TestHelpRenderTables::cellAlignment_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("vertical");
+    QTest::newRow("td valign middle") << "<tr><td valign=\"middle\">X</td></tr>" << int(Qt::AlignVCenter)
+                                      << int(QTextCharFormat::AlignMiddle);
+    QTest::newRow("td valign baseline") << "<tr><td valign=\"baseline\">X</td></tr>" << 0
+                                        << int(QTextCharFormat::AlignTop);
+    QTest::newRow("th valign bottom") << "<tr><th valign=\"bottom\">X</th></tr>"
+                                      << int(Qt::AlignHCenter | Qt::AlignBottom)
+                                      << int(QTextCharFormat::AlignBottom);
+    QTest::newRow("thead") << "<thead><tr><td>X</td></tr></thead>" << int(Qt::AlignHCenter | Qt::AlignVCenter)
+                           << int(QTextCharFormat::AlignMiddle);
+    QTest::newRow("tbody valign top") << "<tbody valign=\"top\"><tr><td>X</td></tr></tbody>"
+                                      << int(Qt::AlignLeft | Qt::AlignTop) << int(QTextCharFormat::AlignTop);
+}
+
+void TestHelpRenderTables::cellAlignment()
+{
+    QFETCH(QString, table);
+    QFETCH(int, alignment);
+    QFETCH(int, vertical);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table>") + table + QStringLiteral("</table>"));
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    const QTextTableCell cell = grid->cellAt(0, 0);
+    QCOMPARE(cell.firstCursorPosition().blockFormat().intProperty(QTextFormat::BlockAlignment), alignment);
+    QCOMPARE(int(cell.format().verticalAlignment()), vertical);
+}
+
+void TestHelpRenderTables::rowBackground()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table><tr bgcolor=\"#FF0000\"><td>X</td></tr></table>"));
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QCOMPARE(grid->cellAt(0, 0).format().background().color(), QColor(255, 0, 0));
+    QCOMPARE(grid->cellAt(0, 0).firstCursorPosition().blockFormat().background().color(), QColor(255, 0, 0));
+}
+
+TESSORA_TEST(TestHelpRenderTables)
+#include "tst_helprendertables.moc"

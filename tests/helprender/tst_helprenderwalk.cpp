@@ -1,0 +1,258 @@
+// The page walk: loading, styles, text nodes, unknown elements and pages
+// that must neither crash nor hang it.
+#include "helprendertestsupport.h"
+#include "testregistry.h"
+
+#include <QMetaMethod>
+#include <QtTest>
+
+using namespace HelpRenderTest;
+
+class TestHelpRenderWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void styledParagraph_data();
+    void styledParagraph();
+    void styleAttributeOverSheet();
+    void whiteSpace_data();
+    void whiteSpace();
+    void malformedPageKeepsPrevious();
+    void headIsSkipped();
+    void unknownElementsWalkedLikeSpan_data();
+    void unknownElementsWalkedLikeSpan();
+    void bodyRecordAndBackground();
+    void loadResetsUndoAnchorsAndKeys();
+    void deepNesting_data();
+    void deepNesting();
+    void tooDeepPageKeepsPrevious();
+    void metaObjectMethods();
+};
+
+void TestHelpRenderWalk::styledParagraph_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<bool>("styled");
+    QTest::newRow("valid sheet") << "p{color:#ff0000;text-align:center}" << true;
+    QTest::newRow("unsupported property drops the sheet") << "p{foo:1}" << false;
+    QTest::newRow("one bad rule drops every rule")
+        << "p{color:#ff0000;text-align:center} b{foo:1}" << false;
+}
+
+void TestHelpRenderWalk::styledParagraph()
+{
+    QFETCH(QString, css);
+    QFETCH(bool, styled);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<p>Hello <b>bold</b></p>"), css);
+    const QTextBlock first = viewer.document()->firstBlock();
+    QCOMPARE(first.text(), zwsp() + QStringLiteral("Hello bold"));
+    QCOMPARE(bool(first.blockFormat().alignment() & Qt::AlignHCenter), styled);
+    const QTextCharFormat hello = formatOf(viewer.document(), QStringLiteral("Hello"));
+    QCOMPARE(hello.foreground().color() == QColor(255, 0, 0), styled);
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("bold")).fontWeight(), 75);
+}
+
+void TestHelpRenderWalk::styleAttributeOverSheet()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer,
+               QStringLiteral("<p>sheet</p><p style=\"color:#0000ff\">attribute</p>"
+                              "<p class=\"k\">later</p>"),
+               QStringLiteral("p{color:#ff0000} .k{color:#00ff00}"));
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("sheet")).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("attribute")).foreground().color(),
+             QColor(0, 0, 255));
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("later")).foreground().color(), QColor(0, 255, 0));
+}
+
+void TestHelpRenderWalk::whiteSpace_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("collapsed in p") << "<p>a  b\n c</p>" << "a b c";
+    QTest::newRow("tabs and returns") << "<p>a\t\r\n\tb</p>" << "a b";
+    QTest::newRow("kept in pre") << "<pre>a  b\n c</pre>" << "a  b\n c";
+    QTest::newRow("collapsed in b inside pre") << "<pre><b>a  b</b></pre>" << "a b";
+    QTest::newRow("no-break space kept") << "<p>a&#160;&#160;b &#xA0; c</p>"
+                                         << QString::fromUtf8("a\u00a0\u00a0b \u00a0 c");
+    QTest::newRow("entity decoded before collapsing") << "<p>a &amp;amp; b</p>" << "a & b";
+    QTest::newRow("no space between elements") << "<p><b>x</b> <i>y</i></p>" << "xy";
+}
+
+void TestHelpRenderWalk::whiteSpace()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    QCOMPARE(visibleText(viewer.document()).trimmed(), text);
+}
+
+void TestHelpRenderWalk::malformedPageKeepsPrevious()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<p>first page</p>"));
+    const int records = access.blockElementData().size();
+    for (const char *bad : {"<html><body><p>unclosed</body></html>", "<html><body>a < b</body></html>",
+                            "", "<html>"}) {
+        viewer.setHtmlPage(QLatin1String(bad));
+        QVERIFY(viewer.toPlainText().contains(QStringLiteral("first page")));
+        QCOMPARE(access.blockElementData().size(), records);
+    }
+}
+
+void TestHelpRenderWalk::headIsSkipped()
+{
+    TessoraHelpViewer viewer;
+    render(viewer, QStringLiteral("<html><head><title>Title text</title><meta name=\"x\"/></head>"
+                                  "<body><p>Body text</p></body></html>"));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("Title text")));
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("Body text")));
+}
+
+void TestHelpRenderWalk::unknownElementsWalkedLikeSpan_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("in body") << "<p>before</p><section>inside</section><p>after</p>"
+                             << QStringList{"before", "inside", "after"};
+    QTest::newRow("in p") << "<p>x<article>y</article>z</p>" << QStringList{"xyz"};
+    QTest::newRow("keeps the bold around it") << "<p><b>x<mark>y</mark></b></p>" << QStringList{"xy"};
+    QTest::newRow("in a list item") << "<p>before</p><ul><li>a<nav>b</nav></li><li>c</li></ul><p>after</p>"
+                                    << QStringList{"before", "ab", "c", "after"};
+    QTest::newRow("in a cell") << "<table><tr><td>a<section>b</section></td></tr></table><p>after</p>"
+                               << QStringList{"ab", "after"};
+    QTest::newRow("body in a cell") << "<table><tr><td>a<body>b</body></td></tr></table><p>after</p>"
+                                    << QStringList{"ab", "after"};
+    QTest::newRow("body in a list") << "<ul><li>a<body><p>b</p></body></li></ul><p>after</p>"
+                                    << QStringList{"a", "b", "after"};
+    QTest::newRow("html in a div") << "<div>a<html><body>b</body></html></div><p>after</p>"
+                                   << QStringList{"ab", "after"};
+}
+
+void TestHelpRenderWalk::unknownElementsWalkedLikeSpan()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, texts);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    for (const QString &text : texts)
+        QVERIFY2(blockWith(viewer.document(), text).isValid(), qPrintable(text));
+    if (body.contains(QLatin1String("<b>")))
+        QCOMPARE(formatOf(viewer.document(), QStringLiteral("y")).fontWeight(), 75);
+}
+
+void TestHelpRenderWalk::bodyRecordAndBackground()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<p>x</p>"));
+    render(viewer, QStringLiteral("<html><body bgcolor=\"#123456\"><p>x</p></body></html>"));
+    const QTextFrameFormat root = viewer.document()->rootFrame()->frameFormat();
+    QCOMPARE(root.background().color(), QColor(0x12, 0x34, 0x56));
+    const int key = viewer.frameDataKey(root);
+    QVERIFY(access.frameElementData().contains(key));
+    QCOMPARE(access.frameElementData().value(key).tagName, QStringLiteral("body"));
+    QCOMPARE(access.frameElementData().value(key).frameFormat.background().color(),
+             QColor(0x12, 0x34, 0x56));
+    // The page starts with a zero-width space in the body's format.
+    QCOMPARE(viewer.document()->characterAt(0), QChar(0x200B));
+}
+
+void TestHelpRenderWalk::loadResetsUndoAnchorsAndKeys()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    viewer.setPagePath(QStringLiteral("root/Contents/Page"));
+    const QString page = QStringLiteral("<p><a id=\"n\" wordindex=\"one,two\">x</a></p><p>y</p>");
+    renderBody(viewer, page);
+    renderBody(viewer, page);
+    QVERIFY(!viewer.document()->isUndoAvailable());
+    QVERIFY(!viewer.document()->isRedoAvailable());
+    QCOMPARE(TessoraHelpData::anchorIndex().value(QStringLiteral("root/Contents/Page")).size(), 2);
+    QCOMPARE(access.blockElementData().keys().size(), 2);
+    QVERIFY(access.blockElementData().contains(0));
+    QVERIFY(access.blockElementData().contains(1));
+    QVERIFY(access.frameStack().isEmpty());
+    TessoraHelpData::anchorIndex().clear();
+}
+
+void TestHelpRenderWalk::deepNesting_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::newRow("inline") << "b";
+    QTest::newRow("unknown") << "section";
+    QTest::newRow("block") << "div";
+    QTest::newRow("list") << "ul><li";
+    QTest::newRow("table") << "table><tr><td";
+}
+
+// Ten thousand levels must neither overflow the stack nor hang the walk or
+// the layout; the innermost text is still shown.
+void TestHelpRenderWalk::deepNesting()
+{
+    QFETCH(QString, element);
+    const int levels = 10000;
+    const QStringList parts = element.split(QStringLiteral("><"));
+    QString open;
+    QString close;
+    for (const QString &part : parts) {
+        open += QLatin1Char('<') + part + QLatin1Char('>');
+        close.prepend(QStringLiteral("</") + part + QLatin1Char('>'));
+    }
+    const QString page = open.repeated(levels / parts.size()) + QStringLiteral("deep text")
+                         + close.repeated(levels / parts.size());
+    TessoraHelpViewer viewer;
+    QElapsedTimer timer;
+    timer.start();
+    renderBody(viewer, page);
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("deep text")));
+    viewer.resize(600, 400);
+    viewer.document()->setTextWidth(600);
+    QVERIFY(viewer.document()->size().height() > 0);
+    QVERIFY2(timer.elapsed() < 60000, "the walk or the layout hung");
+}
+
+void TestHelpRenderWalk::tooDeepPageKeepsPrevious()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<p>first page</p>"));
+    const int levels = 200000;
+    renderBody(viewer, QStringLiteral("<b>").repeated(levels) + QStringLiteral("x")
+                           + QStringLiteral("</b>").repeated(levels));
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("first page")));
+}
+
+void TestHelpRenderWalk::metaObjectMethods()
+{
+    const QMetaObject &meta = TessoraHelpViewer::staticMetaObject;
+    QCOMPARE(QString::fromLatin1(meta.className()), QStringLiteral("TessoraHelpViewer"));
+    QCOMPARE(meta.superClass(), &QTextEdit::staticMetaObject);
+    const QStringList expected = {
+        "focusLost()", "focusSet()", "boldStatus(bool)", "italicStatus(bool)",
+        "underlineStatus(bool)", "strikeoutStatus(bool)", "subscriptStatus(bool)",
+        "superscriptStatus(bool)", "codeStatus(bool)", "alignStatus(Qt::Alignment)",
+        "addProjectImage(QUrl,QString)", "addHyperlinkAnchor(TessoraHelpData::IndexedAnchors)",
+        "findAndReplaceProjectImage(QUrl,QString)", "addEditImage(QUrl)", "gotoBookmark(QString)",
+        "externalSignal(QString)", "positionBookmark(QString)", "addImage(QUrl)", "animateImage()",
+        "changeAlignment(Qt::Alignment)", "refreshView()", "textCursorChanged()"};
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(QString::fromLatin1(method.methodSignature()), expected.at(i));
+        QCOMPARE(method.methodType(), i < 16 ? QMetaMethod::Signal : QMetaMethod::Slot);
+        // Qt 5 makes signals public.
+        const QMetaMethod::Access access = i < 20 ? QMetaMethod::Public : QMetaMethod::Private;
+        QCOMPARE(method.access(), access);
+    }
+    QCOMPARE(meta.propertyCount() - meta.propertyOffset(), 0);
+    QCOMPARE(meta.enumeratorCount() - meta.enumeratorOffset(), 0);
+    QCOMPARE(meta.classInfoCount() - meta.classInfoOffset(), 0);
+    QCOMPARE(meta.constructorCount(), 0);
+}
+
+TESSORA_TEST(TestHelpRenderWalk)
+#include "tst_helprenderwalk.moc"

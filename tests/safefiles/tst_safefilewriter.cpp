@@ -1,0 +1,294 @@
+#include "modaldriver.h"
+#include "safefilestestutil.h"
+#include "safefilewriter.h"
+#include "testregistry.h"
+#include "writetextfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace SafeFilesTest;
+
+// Saving: only regular files, a temporary name that fits, owner and links
+// kept, and an in-place write that is undone when it fails part-way.
+class TestSafeFileWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void longNamesSave_data();
+    void longNamesSave();
+    void refusals_data();
+    void refusals();
+    void refusalMessages_data();
+    void refusalMessages();
+    void hardLinkWrittenInPlace();
+    void ownerAndGroupKept();
+    void failedInPlaceWriteRestored_data();
+    void failedInPlaceWriteRestored();
+    void failureDialogSaysFileKept_data();
+    void failureDialogSaysFileKept();
+    void otherUsersFile_data();
+    void otherUsersFile();
+
+private:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    static QString limitedSave(const QStringList &arguments);
+    QString originalFile(const QString &name, const QString &secondName = QString()) const;
+
+    QTemporaryDir dir;
+};
+
+namespace {
+
+const QByteArray original(40000, 'o');
+
+QString fileNameOfBytes(int bytes, const QString &unit)
+{
+    QString name;
+    while (QFile::encodeName(name + unit).size() <= bytes)
+        name += unit;
+    return name;
+}
+
+} // namespace
+
+QString TestSafeFileWriter::limitedSave(const QStringList &arguments)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(LIMITED_SAVE), arguments);
+    if (!helper.waitForFinished(60000))
+        return QStringLiteral("<did not finish>");
+    return QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+}
+
+// A file holding `original`, fresh; with a second hard link when named.
+QString TestSafeFileWriter::originalFile(const QString &name, const QString &secondName) const
+{
+    const QString file = path(name);
+    QFile::remove(file);
+    if (!writeBytes(file, original))
+        return QString();
+    if (!secondName.isEmpty()) {
+        QFile::remove(path(secondName));
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(path(secondName)).constData()) != 0)
+            return QString();
+    }
+    return file;
+}
+
+// A temporary name built from a long name must still fit the name limit.
+void TestSafeFileWriter::longNamesSave_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("250 bytes") << fileNameOfBytes(250, QStringLiteral("a"));
+    QTest::newRow("255 bytes") << fileNameOfBytes(255, QStringLiteral("b"));
+    QTest::newRow("254 bytes of two-byte letters") << fileNameOfBytes(255, QStringLiteral("\u00E9"));
+    QTest::newRow("253 bytes of four-byte letters") << fileNameOfBytes(255, QStringLiteral("\U0001F600"));
+}
+
+void TestSafeFileWriter::longNamesSave()
+{
+    QFETCH(QString, name);
+    const QString file = path(name);
+    QVERIFY(writeBytes(file, original));
+    SafeFileWriter writer(file);
+    QCOMPARE(writer.write("<", "new"), SafeFileWriter::Written);
+    QVERIFY(!writer.wroteInPlace());
+    QCOMPARE(readBytes(file), QByteArray("<new"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(QFile::remove(file));
+}
+
+void TestSafeFileWriter::refusals_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("named pipe") << QStringLiteral("fifo") << int(SafeFileWriter::NotRegular);
+    QTest::newRow("character device") << QStringLiteral("/dev/null") << int(SafeFileWriter::NotRegular);
+    QTest::newRow("folder") << QStringLiteral("folder") << int(SafeFileWriter::NotRegular);
+    QTest::newRow("link to a pipe") << QStringLiteral("fifo-link") << int(SafeFileWriter::NotRegular);
+    QTest::newRow("missing folder") << QStringLiteral("missing/a.txt") << int(SafeFileWriter::FolderMissing);
+    QTest::newRow("name of 256 bytes") << fileNameOfBytes(256, QStringLiteral("c"))
+                                       << int(SafeFileWriter::NameTooLong);
+    QTest::newRow("path beyond the limit") << QString(300, QLatin1Char('d')) + QStringLiteral("/")
+            .repeated(20) + QStringLiteral("x") << int(SafeFileWriter::NameTooLong);
+}
+
+// Nothing is written, and the special file stays what it was.
+void TestSafeFileWriter::refusals()
+{
+    QFETCH(QString, target);
+    QFETCH(int, expected);
+    QVERIFY(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0644) == 0
+            || errno == EEXIST);
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    QFile::link(path(QStringLiteral("fifo")), path(QStringLiteral("fifo-link")));
+    const QString file = target.startsWith(QLatin1Char('/')) ? target : path(target);
+    const struct stat before = statOf(file);
+
+    SafeFileWriter writer(file);
+    QCOMPARE(int(writer.write(QByteArray(), "new")), expected);
+    const struct stat after = statOf(file);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(after.st_ino, before.st_ino);
+}
+
+void TestSafeFileWriter::refusalMessages_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pipe") << QStringLiteral("fifo")
+                          << QStringLiteral("\u201Cfifo\u201D is a named pipe (FIFO), not a regular file. Document not saved.");
+    QTest::newRow("device") << QStringLiteral("/dev/null")
+                            << QStringLiteral("\u201Cnull\u201D is a character device, not a regular file. Document not saved.");
+    QTest::newRow("missing folder") << QStringLiteral("missing/a.txt")
+                                    << QStringLiteral("\u201D does not exist. Document not saved.");
+    QTest::newRow("long name") << fileNameOfBytes(256, QStringLiteral("e"))
+                               << QStringLiteral("The file name or its path is too long for the file system. Document not saved.");
+}
+
+// The writer names what is wrong instead of blaming permissions.
+void TestSafeFileWriter::refusalMessages()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    ::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0644);
+    ModalDriver driver;
+    QString shown;
+    captureMessage(driver, &shown);
+    WriteTextFile writer;
+    writer.fileName = target.startsWith(QLatin1Char('/')) ? target : path(target);
+    writer.codec = "ISO-8859-1";
+    writer.text = QStringLiteral("new");
+    QVERIFY(!writer.write());
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY2(shown.endsWith(message), qPrintable(shown));
+}
+
+// Every name of the file sees the new text.
+void TestSafeFileWriter::hardLinkWrittenInPlace()
+{
+    const QString file = originalFile(QStringLiteral("linked.txt"), QStringLiteral("other-name.txt"));
+    const QString other = path(QStringLiteral("other-name.txt"));
+    QVERIFY(!file.isEmpty());
+    SafeFileWriter writer(file);
+    QCOMPARE(writer.write(QByteArray(), "short"), SafeFileWriter::Written);
+    QVERIFY(writer.wroteInPlace());
+    QCOMPARE(readBytes(file), QByteArray("short"));
+    QCOMPARE(readBytes(other), QByteArray("short"));
+    QCOMPARE(statOf(other).st_nlink, nlink_t(2));
+}
+
+void TestSafeFileWriter::ownerAndGroupKept()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    const QString file = path(QStringLiteral("owned.txt"));
+    QVERIFY(writeBytes(file, original));
+    QVERIFY(::chown(QFile::encodeName(file).constData(), nobody, nogroup) == 0);
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+    SafeFileWriter writer(file);
+    QCOMPARE(writer.write(QByteArray(), "new"), SafeFileWriter::Written);
+    const struct stat after = statOf(file);
+    QCOMPARE(after.st_uid, nobody);
+    QCOMPARE(after.st_gid, nogroup);
+    QCOMPARE(after.st_mode & 07777, mode_t(0640));
+    QCOMPARE(readBytes(file), QByteArray("new"));
+}
+
+void TestSafeFileWriter::failedInPlaceWriteRestored_data()
+{
+    QTest::addColumn<QString>("inMemoryLimit");
+    QTest::newRow("original kept in memory") << QStringLiteral("1000000");
+    QTest::newRow("original kept in the cache folder") << QStringLiteral("0");
+}
+
+// A size limit makes the write fail after 60,000 bytes, as a full disk would.
+void TestSafeFileWriter::failedInPlaceWriteRestored()
+{
+    QFETCH(QString, inMemoryLimit);
+    const QString file = originalFile(QStringLiteral("limited.txt"), QStringLiteral("limited-link.txt"));
+    const QString other = path(QStringLiteral("limited-link.txt"));
+    QVERIFY(!file.isEmpty());
+
+    const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000"), inMemoryLimit});
+    QCOMPARE(output, QStringLiteral("result=%1 inplace=1").arg(int(SafeFileWriter::WriteFailed)));
+    QCOMPARE(readBytes(file), original);
+    QCOMPARE(readBytes(other), original);
+    const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Tessora/TessoraTextEditor/kept-originals");
+    QCOMPARE(QDir(kept).entryList(QDir::Files), QStringList());
+}
+
+void TestSafeFileWriter::failureDialogSaysFileKept_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("replaced by rename") << false;
+    QTest::newRow("written in place") << true;
+}
+
+void TestSafeFileWriter::failureDialogSaysFileKept()
+{
+    QFETCH(bool, hardLinked);
+    const QString file = originalFile(QStringLiteral("dialog.txt"),
+                                      hardLinked ? QStringLiteral("dialog-link.txt") : QString());
+    QVERIFY(!file.isEmpty());
+
+    const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000")});
+    QVERIFY2(output.startsWith(QStringLiteral("result=0 dialogs=WriteFailureDialog: ")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("The file on disk was left as it was.")), qPrintable(output));
+    QCOMPARE(readBytes(file), original);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".dialog*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestSafeFileWriter::otherUsersFile_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("read-only folder, disk full") << false << QStringLiteral("60000") << QStringLiteral("result=0");
+    QTest::newRow("read-only folder") << false << QStringLiteral("100000000") << QStringLiteral("result=1");
+    QTest::newRow("root's file in a shared folder") << true << QStringLiteral("100000000") << QStringLiteral("result=1");
+}
+
+// Run as nobody: a folder it may not create files in, or a file it may write
+// but not own, is written in place, protected, and keeps its owner.
+void TestSafeFileWriter::otherUsersFile()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(QString, limit);
+    QFETCH(QString, expected);
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    QTemporaryDir shared(QStringLiteral("/tmp/tessora-safefiles-XXXXXX"));
+    QVERIFY(shared.isValid());
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), folderWritable ? 01777 : 0755) == 0);
+    const QString cache = shared.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(cache));
+    QVERIFY(::chown(QFile::encodeName(cache).constData(), nobody, nogroup) == 0);
+    const QString file = shared.filePath(QStringLiteral("theirs.txt"));
+    QVERIFY(writeBytes(file, original));
+    const uid_t owner = folderWritable ? 0 : nobody;
+    QVERIFY(::chown(QFile::encodeName(file).constData(), owner, owner) == 0);
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), folderWritable ? 0666 : 0644) == 0);
+    const ino_t inode = statOf(file).st_ino;
+
+    const QString output = runAsNobody(QStringLiteral(LIMITED_SAVE), {file, limit, QStringLiteral("100000")}, cache);
+    QVERIFY2(output.startsWith(expected), qPrintable(output));
+    QCOMPARE(readBytes(file), expected == QLatin1String("result=1") ? QByteArray(100000, 'n') : original);
+    const struct stat after = statOf(file);
+    QCOMPARE(after.st_ino, inode);
+    QCOMPARE(after.st_uid, owner);
+}
+
+TESSORA_TEST(TestSafeFileWriter)
+#include "tst_safefilewriter.moc"

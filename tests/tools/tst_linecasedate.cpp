@@ -1,0 +1,234 @@
+#include "editingtoolsprobe.h"
+#include "modaldriver.h"
+#include "testregistry.h"
+
+#include <QDateTime>
+#include <QInputDialog>
+#include <QSpinBox>
+#include <QtTest>
+
+// Go To Line, To Upper Case, To Lower Case and the two Date/Time commands.
+class TestLineCaseDate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void goToLine_data();
+    void goToLine();
+    void goToCurrentLineKeepsSelection();
+    void goToLineCancelled();
+    void goToLineRange();
+
+    void caseConversion_data();
+    void caseConversion();
+    void caseWithoutSelection();
+
+    void dateTime_data();
+    void dateTime();
+
+private:
+
+    MainWindow *window = nullptr;
+    QarnBasicTextEdit *editor = nullptr;
+};
+
+void TestLineCaseDate::initTestCase()
+{
+    useProgramSettings();
+}
+
+void TestLineCaseDate::init()
+{
+    window = showMainWindow();
+    editor = EditingToolsProbe(*window).editor();
+}
+
+void TestLineCaseDate::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+namespace {
+
+const QString sevenLines = QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix\nseven");
+
+// Answers the line dialog with `line`, noting its texts and range.
+ModalDriver::Handler enterLine(int line, QStringList *seen = nullptr)
+{
+    return [line, seen](QWidget *window) {
+        auto *dialog = qobject_cast<QInputDialog *>(window);
+        if (!dialog) {
+            window->close();
+            return;
+        }
+        if (seen)
+            *seen << dialog->windowTitle() << dialog->labelText()
+                  << QString::number(dialog->intMinimum()) << QString::number(dialog->intMaximum())
+                  << QString::number(dialog->intValue());
+        dialog->setIntValue(line);
+        dialog->accept();
+    };
+}
+
+} // namespace
+
+void TestLineCaseDate::goToLine_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("down to 5") << 0 << 5 << 19;
+    QTest::newRow("up from 5 to 4") << 21 << 4 << 14;
+    QTest::newRow("first") << 21 << 1 << 0;
+    QTest::newRow("last") << 2 << 7 << 28;
+}
+
+void TestLineCaseDate::goToLine()
+{
+    QFETCH(int, from);
+    QFETCH(int, line);
+    QFETCH(int, position);
+    editor->setPlainText(sevenLines);
+    selectText(editor, from, from + 1);
+    ModalDriver driver;
+    driver.handle(enterLine(line));
+    EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
+    expectAnswered(driver);
+    QCOMPARE(editor->textCursor().blockNumber(), line - 1);
+    QCOMPARE(editor->textCursor().position(), position);
+    QVERIFY(!editor->textCursor().hasSelection());
+}
+
+void TestLineCaseDate::goToCurrentLineKeepsSelection()
+{
+    editor->setPlainText(sevenLines);
+    selectText(editor, 15, 17);
+    ModalDriver driver;
+    driver.handle(enterLine(4));
+    EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
+    expectAnswered(driver);
+    QCOMPARE(editor->textCursor().anchor(), 15);
+    QCOMPARE(editor->textCursor().position(), 17);
+}
+
+void TestLineCaseDate::goToLineCancelled()
+{
+    editor->setPlainText(sevenLines);
+    selectText(editor, 15, 17);
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Cancel"));
+    EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
+    expectAnswered(driver);
+    QCOMPARE(editor->textCursor().anchor(), 15);
+    QCOMPARE(editor->textCursor().position(), 17);
+}
+
+void TestLineCaseDate::goToLineRange()
+{
+    editor->setPlainText(sevenLines);
+    QStringList seen;
+    ModalDriver driver;
+    driver.handle(enterLine(0, &seen));
+    EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
+    expectAnswered(driver);
+    QCOMPARE(seen, (QStringList{QStringLiteral("Go To Line"), QStringLiteral("Enter Line Number:"),
+                                QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("1")}));
+    // 0 is not taken: the dialog keeps 1.
+    QCOMPARE(editor->textCursor().blockNumber(), 0);
+
+    // A number above the last line is not taken either.
+    editor->setPlainText(QStringLiteral("only line"));
+    seen.clear();
+    driver.handle(enterLine(5, &seen));
+    EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
+    expectAnswered(driver);
+    QCOMPARE(seen.at(3), QStringLiteral("1"));
+    QCOMPARE(editor->textCursor().blockNumber(), 0);
+}
+
+void TestLineCaseDate::caseConversion_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("upper") << "actionTo_Upper_Case" << "say hello, 42 times!" << 4 << 20
+                           << "say HELLO, 42 TIMES!";
+    QTest::newRow("lower") << "actionTo_Lower_Case" << "SAY Hello, 42 TIMES!" << 0 << 9
+                           << "say hello, 42 TIMES!";
+    QTest::newRow("upper over lines") << "actionTo_Upper_Case" << "ab\ncd\nef" << 1 << 7
+                                      << "aB\nCD\nEf";
+    QTest::newRow("upper, longer") << "actionTo_Upper_Case" << QString::fromUtf8("stra\xC3\x9F" "e")
+                                   << 0 << 6 << "STRASSE";
+    QTest::newRow("lower, non-Latin") << "actionTo_Lower_Case"
+                                      << QString::fromUtf8("\xCE\x91\xCE\x92\xCE\x93 \xD0\x96")
+                                      << 5 << 0
+                                      << QString::fromUtf8("\xCE\xB1\xCE\xB2\xCE\xB3 \xD0\xB6");
+}
+
+void TestLineCaseDate::caseConversion()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, expected);
+
+    editor->setPlainText(text);
+    selectText(editor, anchor, position);
+    EditingToolsProbe(*window).action(qPrintable(action))->trigger();
+    QCOMPARE(editor->toPlainText(), expected);
+    QVERIFY(!editor->textCursor().hasSelection());
+    QCOMPARE(editor->textCursor().position(),
+             qMin(anchor, position) + expected.length() - text.length() + qAbs(position - anchor));
+    // One undo step.
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), text);
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+void TestLineCaseDate::caseWithoutSelection()
+{
+    editor->setPlainText(QStringLiteral("Mixed Text"));
+    selectText(editor, 3, 3);
+    EditingToolsProbe probe(*window);
+    probe.action("actionTo_Upper_Case")->trigger();
+    probe.action("actionTo_Lower_Case")->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Mixed Text"));
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+void TestLineCaseDate::dateTime_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Edit menu") << "actionDate_Time";
+    QTest::newRow("Insert menu") << "actionInsert_Date_Time";
+}
+
+void TestLineCaseDate::dateTime()
+{
+    QFETCH(QString, action);
+    editor->setPlainText(QStringLiteral("at: [old]"));
+    selectText(editor, 5, 8);
+    const QString before = QDateTime::currentDateTime().toString(Qt::TextDate);
+    EditingToolsProbe(*window).action(qPrintable(action))->trigger();
+    const QString after = QDateTime::currentDateTime().toString(Qt::TextDate);
+    const QString text = editor->toPlainText();
+    QVERIFY2(text == QStringLiteral("at: [") + before + QStringLiteral("]")
+                 || text == QStringLiteral("at: [") + after + QStringLiteral("]"),
+             qPrintable(text));
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("at: [old]"));
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+TESSORA_TEST(TestLineCaseDate)
+#include "tst_linecasedate.moc"

@@ -1,0 +1,444 @@
+#include "editingtoolsprobe.h"
+#include "testregistry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTextDocument>
+#include <QtTest>
+
+// Replace All: every match from the start, literal, in one undo step, with
+// the user's input kept away from the document while it runs.
+class TestReplaceAll : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void replacesEveryMatch_data();
+    void replacesEveryMatch();
+    void oneUndoStepAndCursorAfterLast();
+    void noMatchStillCountsAsChange();
+    void progressCountsLiteralMatches_data();
+    void progressCountsLiteralMatches();
+    void inputBlockedWhileRunning();
+    void agreesWithPythonReplace();
+    void agreesWithDocumentFind_data();
+    void agreesWithDocumentFind();
+    void marksMoveWithText();
+
+private:
+    MainWindow *window = nullptr;
+    UnexpectedDialogGuard *guard = nullptr;
+    QarnBasicTextEdit *editor = nullptr;
+};
+
+namespace {
+
+// Code points that make matches overlap, touch words, change case, cross
+// lines and need two UTF-16 units.
+const QList<uint> alphabet = {'a', 'b', 'A', 'B', ' ', '.', '\n', 0xE9, 0xC9, 0x1F600};
+
+QString randomText(QRandomGenerator &random, int maximum, const QList<uint> &from)
+{
+    QString text;
+    const int length = random.bounded(maximum + 1);
+    for (int i = 0; i < length; ++i) {
+        const uint code = from.at(random.bounded(from.size()));
+        text += QString::fromUcs4(&code, 1);
+    }
+    return text;
+}
+
+// A search text as the dialog's one-line field gives it.
+QString randomPattern(QRandomGenerator &random, const QList<uint> &from)
+{
+    QList<uint> inLine = from;
+    inLine.removeAll('\n');
+    QString pattern;
+    while (pattern.isEmpty())
+        pattern = randomText(random, 3, inLine);
+    return pattern;
+}
+
+// The text that the plain loop gives: the document's find, then an insert
+// over the match, from the start, in one edit block.
+QString replacedByFindLoop(const QString &text, const QString &find, const QString &with,
+                           QTextDocument::FindFlags flags)
+{
+    QTextDocument document;
+    document.setPlainText(text);
+    QTextCursor cursor(&document);
+    QTextCursor block(&document);
+    block.beginEditBlock();
+    for (;;) {
+        cursor = document.find(find, cursor, flags);
+        if (cursor.isNull())
+            break;
+        cursor.insertText(with);
+    }
+    block.endEditBlock();
+    return document.toPlainText();
+}
+
+} // namespace
+
+void TestReplaceAll::initTestCase()
+{
+    useProgramSettings();
+}
+
+void TestReplaceAll::init()
+{
+    window = showMainWindow();
+    editor = EditingToolsProbe(*window).editor();
+    guard = new UnexpectedDialogGuard;
+}
+
+void TestReplaceAll::cleanup()
+{
+    const QStringList unexpected = guard->seen;
+    delete guard;
+    delete window;
+    window = nullptr;
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
+}
+
+void TestReplaceAll::replacesEveryMatch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("non-overlapping") << "aaaaa" << "aa" << "b" << true << false << "bba";
+    QTest::newRow("full stop literal") << "abc a.c a.c" << "a.c" << "X" << true << false << "abc X X";
+    QTest::newRow("brackets literal") << "f(x) f(x)" << "(x)" << "[y]" << true << false << "f[y] f[y]";
+    QTest::newRow("replacement holds text") << "ab ab" << "ab" << "abab" << true << false
+                                            << "abab abab";
+    QTest::newRow("case ignored") << "Cat cat CAT" << "cat" << "dog" << false << false
+                                  << "dog dog dog";
+    QTest::newRow("case matched") << "Cat cat CAT" << "cat" << "dog" << true << false
+                                  << "Cat dog CAT";
+    QTest::newRow("whole words") << "cat cats scat cat." << "cat" << "dog" << true << true
+                                 << "dog cats scat dog.";
+    QTest::newRow("to nothing") << "a-b-c" << "-" << "" << true << false << "abc";
+    QTest::newRow("over lines") << "one\ntwo one\none" << "one" << "1" << true << false
+                                << "1\ntwo 1\n1";
+    QTest::newRow("new lines in") << "a,b,c" << "," << "\n" << true << false << "a\nb\nc";
+    QTest::newRow("surrogate pairs") << QString::fromUtf8("x\xF0\x9F\x98\x80y\xF0\x9F\x98\x80")
+                                     << QString::fromUtf8("\xF0\x9F\x98\x80") << "!" << true
+                                     << false << "x!y!";
+    QTest::newRow("no-break space as space") << QString::fromUtf8("a\xC2\xA0" "b c") << " " << "_"
+                                             << true << false << "a_b_c";
+}
+
+void TestReplaceAll::replacesEveryMatch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, wholeWord);
+    QFETCH(QString, expected);
+
+    editor->setPlainText(text);
+    // The cursor's place and the dialog's direction play no part.
+    editor->moveCursor(QTextCursor::End);
+    EditingToolsProbe(*window).replaceAll(find, with, matchCase, wholeWord);
+    QCOMPARE(editor->toPlainText(), expected);
+}
+
+void TestReplaceAll::oneUndoStepAndCursorAfterLast()
+{
+    editor->setPlainText(QStringLiteral("one two one two one"));
+    editor->moveCursor(QTextCursor::End);
+    EditingToolsProbe probe(*window);
+    probe.documentModified() = false;
+    probe.replaceAll(QStringLiteral("one"), QStringLiteral("three"), true, false);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("three two three two three"));
+    QVERIFY(probe.documentModified());
+    QCOMPARE(editor->textCursor().position(), 25);
+    QVERIFY(!editor->textCursor().hasSelection());
+    QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
+
+    // One undo step.
+    probe.action("actionUndo")->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("one two one two one"));
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+void TestReplaceAll::noMatchStillCountsAsChange()
+{
+    editor->setPlainText(QStringLiteral("one two"));
+    editor->moveCursor(QTextCursor::End);
+    EditingToolsProbe probe(*window);
+    probe.documentModified() = false;
+    RunObservation seen;
+    observeNextRun(seen, editor, nullptr);
+    probe.replaceAll(QStringLiteral("six"), QStringLiteral("x"), true, false);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.maximum, 0);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("one two"));
+    QVERIFY(probe.documentModified());
+    QVERIFY(!editor->document()->isUndoAvailable());
+    QCOMPARE(editor->textCursor().position(), 0);
+}
+
+void TestReplaceAll::progressCountsLiteralMatches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("full stop") << "abc a.c axc" << "a.c" << true << false << 1;
+    QTest::newRow("invalid expression") << "f(x f(x" << "f(" << true << false << 2;
+    QTest::newRow("backtracking expression") << QString(40, QLatin1Char('a')) + QStringLiteral("b")
+                                             << "(a*)*c" << true << false << 0;
+    QTest::newRow("case ignored") << "Ab aB ab" << "ab" << false << false << 3;
+    QTest::newRow("whole words") << "ab abc ab" << "ab" << false << true << 2;
+}
+
+void TestReplaceAll::progressCountsLiteralMatches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, wholeWord);
+    QFETCH(int, count);
+
+    editor->setPlainText(text);
+    RunObservation seen;
+    observeNextRun(seen, editor, nullptr);
+    EditingToolsProbe(*window).replaceAll(find, QStringLiteral("#"), matchCase, wholeWord);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("Replace Text Progress"));
+    QCOMPARE(seen.maximum, count);
+    QCOMPARE(editor->toPlainText().count(QLatin1Char('#')), count);
+}
+
+void TestReplaceAll::inputBlockedWhileRunning()
+{
+    editor->setPlainText(QStringLiteral("abc abc abc"));
+    EditingToolsProbe probe(*window);
+    probe.action("actionReplace")->trigger();
+    FindReplaceDialog *dialog = probe.dialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    child<QLineEdit>(dialog, "findLineEdit")->setText(QStringLiteral("abc"));
+    child<QLineEdit>(dialog, "replaceLineEdit")->setText(QStringLiteral("x"));
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+
+    RunObservation seen;
+    observeNextRun(seen, editor, dialog, [&] {
+        // What a user could do while the window shows: type into the
+        // editor, click in it, start another Replace All.
+        QTest::keyClicks(editor, QStringLiteral("zz"));
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+        child<QPushButton>(dialog, "replaceAllPushButton")->click();
+        probe.replaceAll(QStringLiteral("x"), QStringLiteral("yyy"), true, false);
+    });
+    child<QPushButton>(dialog, "replaceAllPushButton")->click();
+
+    QVERIFY(seen.seen);
+    QVERIFY(seen.applicationModal);
+    QVERIFY(seen.progressStaysOnClose);
+    QVERIFY(!seen.editorTakesText);
+    QVERIFY(!seen.dialogEnabled);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("x x x"));
+    QCOMPARE(editor->textCursor().position(), 5);
+
+    // Afterwards everything takes input again, and the dialog has the
+    // keyboard back.
+    QVERIFY(dialog->isEnabled());
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
+    QVERIFY(!QApplication::activeModalWidget());
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("abc abc abc"));
+    QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+// Case-sensitive Replace All without whole words is Python's str.replace.
+void TestReplaceAll::agreesWithPythonReplace()
+{
+    QRandomGenerator random(18);
+    QJsonArray cases;
+    for (int i = 0; i < 300; ++i) {
+        QString find = randomPattern(random, alphabet);
+        // A text shorter than the search text is turned away before any
+        // replacing; the messages have their own test.
+        QString text;
+        while (text.size() < find.size())
+            text = randomText(random, 40, alphabet);
+        // Half the patterns come out of the text, so that they match.
+        if (i % 2 && text.size() > 3) {
+            const int at = random.bounded(text.size() - 2);
+            const QString piece = text.mid(at, 1 + random.bounded(3));
+            if (!piece.contains(QLatin1Char('\n')) && !piece.at(0).isLowSurrogate()
+                && !piece.back().isHighSurrogate())
+                find = piece;
+        }
+        QString with = randomText(random, 3, alphabet);
+        if (i % 5 == 0)
+            with = find + with;
+        cases.append(QJsonArray{text, find, with});
+    }
+
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\n"
+                                 "cases = json.load(sys.stdin)\n"
+                                 "json.dump([t.replace(f, w) for t, f, w in cases], sys.stdout)\n")});
+    QVERIFY2(python.waitForStarted(), "python3 is needed for this test");
+    python.write(QJsonDocument(cases).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+    const QJsonArray expected = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(expected.size(), cases.size());
+
+    EditingToolsProbe probe(*window);
+    for (int i = 0; i < cases.size(); ++i) {
+        const QJsonArray row = cases.at(i).toArray();
+        const QString text = row.at(0).toString();
+        editor->setPlainText(text);
+        probe.replaceAll(row.at(1).toString(), row.at(2).toString(), true, false);
+        const QString message = QStringLiteral("case %1: %2").arg(i).arg(
+            QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact)));
+        QVERIFY2(editor->toPlainText() == expected.at(i).toString(), qPrintable(message));
+        if (editor->document()->isUndoAvailable()) {
+            editor->undo();
+            QVERIFY2(editor->toPlainText() == text, qPrintable(message));
+        }
+    }
+}
+
+void TestReplaceAll::agreesWithDocumentFind_data()
+{
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::newRow("case ignored") << false << false;
+    QTest::newRow("whole words") << true << true;
+    QTest::newRow("whole words, case ignored") << false << true;
+}
+
+// With case ignored or whole words, the document's own find, one match
+// after another, is the measure. Whole-word patterns are letters only: a
+// pattern that begins or ends in a non-letter can make two matches touch, and
+// the document's loop then judges the second by the first's replacement.
+void TestReplaceAll::agreesWithDocumentFind()
+{
+    QFETCH(bool, matchCase);
+    QFETCH(bool, wholeWord);
+    QRandomGenerator random(wholeWord ? 1801 : 1802);
+    const QList<uint> letters = {'a', 'b', 'A', 'B', 0xE9, 0xC9};
+    EditingToolsProbe probe(*window);
+    QTextDocument::FindFlags flags;
+    if (matchCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWord)
+        flags |= QTextDocument::FindWholeWords;
+    for (int i = 0; i < 200; ++i) {
+        const QString find = randomPattern(random, wholeWord ? letters : alphabet);
+        QString text;
+        while (text.size() < find.size())
+            text = randomText(random, 30, alphabet);
+        const QString with = randomText(random, 3, alphabet);
+        editor->setPlainText(text);
+        probe.replaceAll(find, with, matchCase, wholeWord);
+        const QString message = QStringLiteral("case %1: \"%2\" / \"%3\" / \"%4\"")
+                                    .arg(i)
+                                    .arg(text, find, with);
+        QVERIFY2(editor->toPlainText() == replacedByFindLoop(text, find, with, flags),
+                 qPrintable(message));
+    }
+}
+
+// Highlights and misspelling marks end where the document's own cursors
+// would have moved them, had they stayed in the editor through the run; a
+// mark whose text was replaced whole goes.
+void TestReplaceAll::marksMoveWithText()
+{
+    QRandomGenerator random(1803);
+    EditingToolsProbe probe(*window);
+    QTextCharFormat yellow;
+    yellow.setBackground(Qt::yellow);
+    for (int i = 0; i < 300; ++i) {
+        const QString find = randomPattern(random, alphabet);
+        QString text;
+        while (text.size() < find.size())
+            text = randomText(random, 30, alphabet);
+        const QString with = randomText(random, 3, alphabet);
+        editor->setPlainText(text);
+
+        QTextDocument twin;
+        twin.setPlainText(text);
+        QList<QTextEdit::ExtraSelection> marks;
+        QList<QTextCursor> twinMarks;
+        for (int m = 0; m < 4; ++m) {
+            int anchor = random.bounded(text.size() + 1);
+            int position = random.bounded(text.size() + 1);
+            // Not between the halves of a surrogate pair.
+            if (anchor < text.size() && text.at(anchor).isLowSurrogate())
+                --anchor;
+            if (position < text.size() && text.at(position).isLowSurrogate())
+                --position;
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(editor->document());
+            mark.cursor.setPosition(anchor);
+            mark.cursor.setPosition(position, QTextCursor::KeepAnchor);
+            mark.format = yellow;
+            marks.append(mark);
+            QTextCursor twinMark(&twin);
+            twinMark.setPosition(anchor);
+            twinMark.setPosition(position, QTextCursor::KeepAnchor);
+            twinMarks.append(twinMark);
+        }
+        editor->setExtraSelections(marks);
+        QList<bool> selecting;
+        for (const QTextEdit::ExtraSelection &mark : qAsConst(marks))
+            selecting.append(mark.cursor.hasSelection());
+        marks.clear();
+
+        probe.replaceAll(find, with, true, false);
+        QTextCursor cursor(&twin);
+        QTextCursor block(&twin);
+        block.beginEditBlock();
+        for (;;) {
+            cursor = twin.find(find, cursor, QTextDocument::FindCaseSensitively);
+            if (cursor.isNull())
+                break;
+            cursor.insertText(with);
+        }
+        block.endEditBlock();
+
+        QList<QPair<int, int>> expected;
+        for (int m = 0; m < twinMarks.size(); ++m) {
+            if (!selecting.at(m) || twinMarks.at(m).hasSelection())
+                expected.append({twinMarks.at(m).anchor(), twinMarks.at(m).position()});
+        }
+        QList<QPair<int, int>> found;
+        for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
+            found.append({mark.cursor.anchor(), mark.cursor.position()});
+            QCOMPARE(mark.format, QTextFormat(yellow));
+        }
+        const QString message = QStringLiteral("case %1: \"%2\" / \"%3\" / \"%4\"")
+                                    .arg(i)
+                                    .arg(text, find, with);
+        QVERIFY2(editor->toPlainText() == twin.toPlainText(), qPrintable(message));
+        QVERIFY2(found == expected, qPrintable(message));
+    }
+}
+
+TESSORA_TEST(TestReplaceAll)
+#include "tst_replaceall.moc"

@@ -1,0 +1,52 @@
+#include "textsizelimit.h"
+
+#include <QLocale>
+#include <QTextCodec>
+
+namespace TextSizeLimit {
+
+namespace {
+
+// Block bookkeeping and layout of the editor's document for each line, as
+// measured on a file of 500 MB in ordinary lines.
+constexpr qint64 bytesPerLine = 320;
+
+} // namespace
+
+// One code unit per byte at most in every other codec the toolkit has; a
+// UTF-32 code point of four bytes gives at most two.
+qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec)
+{
+    const QByteArray name = codec ? codec->name() : QByteArray();
+    return name.startsWith("UTF-16") || name.startsWith("UTF-32") ? bytes / 2 : bytes;
+}
+
+qint64 memoryNeeded(qint64 bytes, const QTextCodec *codec, qint64 lines)
+{
+    const qint64 characters = maxCharactersOf(bytes, codec);
+    if (lines < 0)
+        lines = 0;
+    // The bytes, the decoded text, the document's own copy of it, and room
+    // for one more copy (the pieces of long lines, or the undo of a first
+    // edit).
+    return bytes + 3 * 2 * characters + lines * bytesPerLine;
+}
+
+QString refusal(qint64 bytes, const QTextCodec *codec, qint64 lines, qint64 available)
+{
+    const QLocale locale;
+    if (maxCharactersOf(bytes, codec) > maxCharacters || bytes > std::numeric_limits<int>::max() - 64) {
+        return QStringLiteral("The file is too large to open:\nat %1 it exceeds the %2 characters\n"
+                              "that the editor can hold.\nFile not read.")
+            .arg(locale.formattedDataSize(bytes), locale.toString(maxCharacters));
+    }
+    const qint64 needed = memoryNeeded(bytes, codec, lines);
+    if (available >= 0 && needed > available) {
+        return QStringLiteral("The file is too large to open:\nits text needs about %1 of memory,\n"
+                              "but only %2 is free.\nFile not read.")
+            .arg(locale.formattedDataSize(needed), locale.formattedDataSize(available));
+    }
+    return QString();
+}
+
+} // namespace TextSizeLimit

@@ -1,0 +1,33 @@
+#ifndef TEXTSIZELIMIT_H
+#define TEXTSIZELIMIT_H
+
+#include <QString>
+#include <QtGlobal>
+
+#include <limits>
+
+class QTextCodec;
+
+// Whether the text of a file can be held at all, judged before it is read:
+// a string holds at most about a thousand million UTF-16 code units, and the
+// file's bytes, its decoded text and the editor's copy of it must fit the
+// memory that is free. Without this check a file too big ends the program.
+namespace TextSizeLimit {
+
+// The most UTF-16 code units that one string, and so one document, holds.
+constexpr qint64 maxCharacters = (qint64(std::numeric_limits<int>::max()) - 64) / 2 - 1;
+
+// At most this many code units come out of `bytes` bytes in the codec.
+qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec);
+
+// Bytes of memory needed to read and show a file of `bytes` bytes with
+// `lines` line breaks (-1 when not yet counted).
+qint64 memoryNeeded(qint64 bytes, const QTextCodec *codec, qint64 lines);
+
+// Empty when the file can be read; otherwise the message paragraph that
+// says why not. `available` is the free memory, -1 when unknown.
+QString refusal(qint64 bytes, const QTextCodec *codec, qint64 lines, qint64 available);
+
+} // namespace TextSizeLimit
+
+#endif // TEXTSIZELIMIT_H
