@@ -154,10 +154,10 @@ shoot_screen 700x360+0+19 dictionaries-menu.png
 close_menus
 click 110 30
 click 168 79
-click 421 179
 debug insert-menu
-shoot_screen 730x350+0+19 insert-menu.png
+shoot_screen 480x225+87+19 insert-menu.png
 # The grid of the Currency Symbols block.
+click 421 179
 click 650 179
 grid=$(window "Unicode Character Insertion")
 sleep 1
@@ -190,4 +190,12 @@ sleep 0.5
 debug printer-options
 shoot_window "$options" printer-options.png
 click_in "$options" 505 387
+
+# The help window on its first page.
+click 351 30
+click 380 52
+help=$(window "Tessora Text Editor Help")
+sleep 2
+debug help-window
+shoot_window "$help" help-window.png
 debug done
