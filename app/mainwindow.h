@@ -1,6 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -21,6 +23,7 @@ class QDialog;
 class QMenu;
 class QPrinter;
 class QTextDocument;
+class ReadTextFile;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -169,6 +172,8 @@ private:
     void showText(const QString &text);
     void showLongLineNotice();
     void forgetRecentFile(const QString &path);
+    bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
+    void adoptReadFile(const ReadTextFile &reader, bool changed);
 
     // Save commands.
     bool confirmSaveCodec();
@@ -293,6 +298,9 @@ private:
     QMenu *convertToMenu = nullptr;
     bool codecMenusFilled = false;
     bool saveCancelled = false;
+    // The line-end form the document is written in: that of the file read,
+    // when all its lines ended alike.
+    LineEnds documentLineEnds = LineEnds::Lf;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     QHash<QString, ZORSpeller *> spellers;
@@ -323,6 +331,7 @@ private:
     friend class MainWindowProbe;
     friend class CharacterBench;
     friend class TestDocuments;
+    friend class TestDocumentEncoding;
     friend class TestSaveCommands;
     friend class EditingToolsProbe;
     friend class TestPrintCommands;

@@ -22,6 +22,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
@@ -79,18 +80,86 @@ void markEntry(QMenu *menu, const QString &text, const QString &fallback, const 
         marked->setIcon(mark);
 }
 
+// The editor's text document turns these characters into block breaks:
+// U+2029 is its own block separator, U+FDD0 and U+FDD1 mark its frames. Saved
+// again, each would come out as a line feed.
+int firstBlockBreakCharacter(const QString &text)
+{
+    const ushort *begin = text.utf16();
+    const ushort *end = begin + text.size();
+    for (const ushort *p = begin; p != end; ++p) {
+        if (*p == 0x2029 || *p == 0xFDD0 || *p == 0xFDD1)
+            return int(p - begin);
+    }
+    return -1;
+}
+
+QString blockBreakText(const QString &text, int position)
+{
+    const ushort character = text.at(position).unicode();
+    const QString name = character == 0x2029 ? QStringLiteral("paragraph separator")
+                                             : QStringLiteral("a noncharacter");
+    const int line = text.leftRef(position).count(QLatin1Char('\n')) + 1;
+    return QStringLiteral("<p style=\"font-size:12pt;\">This file holds the character U+")
+        + QString::number(character, 16).toUpper() + QStringLiteral(" (") + name + QStringLiteral(") on line ")
+        + QString::number(line)
+        + QStringLiteral(", which the editor can only show as a line break. Opening the file turns every such"
+                         " character into a line break, and saving it then writes line breaks in their place."
+                         " Do you want to open the file?</p>");
+}
+
+// True when the user chose to open the file all the same.
+bool askOpenWithBlockBreaks(const QString &text, int position)
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-question.png")));
+    box.setText(blockBreakText(text, position));
+    QPushButton *open = box.addButton(MainWindow::tr("Open"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == open;
+}
+
 } // namespace
+
+// Asked before the document is shown, so that declining changes nothing: the
+// old document stays, and so does the codec it was read with. `changed` tells
+// whether the editor will hold the text otherwise than the file does.
+bool MainWindow::confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed)
+{
+    const QString text = reader.text();
+    const int position = firstBlockBreakCharacter(text);
+    *changed = position >= 0;
+    if (position < 0 || askOpenWithBlockBreaks(text, position))
+        return true;
+    lastReadCodec = previousCodec;
+    return false;
+}
+
+// After the text is in the editor: the file's line-end form for the saves,
+// and a document that differs from its file counts as modified.
+void MainWindow::adoptReadFile(const ReadTextFile &reader, bool changed)
+{
+    documentLineEnds = reader.lineEnds();
+    if (changed)
+        ui->qarnPlainTextEdit->document()->setModified(true);
+}
 
 void MainWindow::openFile(const QString &path)
 {
+    const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (!reader.read())
+    bool changed = false;
+    if (!reader.read() || !confirmReadText(reader, previousCodec, &changed))
         return;
     const QString text = reader.text();
     showText(text);
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
+    adoptReadFile(reader, changed);
 }
 
 // A file opened before the window is shown has its notice wait for the
@@ -269,6 +338,7 @@ void MainWindow::on_actionNew_triggered()
     headerEnabled = false;
     footerEnabled = false;
     lastReadCodec = noCodec;
+    documentLineEnds = LineEnds::Lf;
     documentModified = false;
     undoCursorPositions.clear();
     undoIndex = -1;
@@ -285,9 +355,13 @@ void MainWindow::on_actionOpen_triggered()
         ? openFileNameChooser(this, caption, QDir::homePath(), filter)
         : QFileDialog::getOpenFileName(this, caption, QDir::homePath(), filter);
     // A cancelled file dialog gives an empty path, which the reader refuses.
+    const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (reader.read())
+    bool changed = false;
+    if (reader.read() && confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
+        adoptReadFile(reader, changed);
+    }
 }
 
 void MainWindow::actionRecentDocumentTriggered(QAction *action)
@@ -297,11 +371,20 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
     const QString path = action->data().toString();
     if (!remindReadEncoding() || !checkFileSave())
         return;
+    const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (reader.read())
+    if (!reader.read()) {
+        // Only a file that could not be opened leaves the list; one that
+        // opened but did not read (corrupt, too large) may read another time.
+        if (!reader.opened())
+            forgetRecentFile(path);
+        return;
+    }
+    bool changed = false;
+    if (confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
-    else if (!reader.opened())
-        forgetRecentFile(path);
+        adoptReadFile(reader, changed);
+    }
 }
 
 void MainWindow::on_actionExit_triggered()
@@ -418,6 +501,7 @@ bool MainWindow::writeDocument(const QString &fileName)
     WriteTextFile writer(nullptr);
     writer.codec = writeCodec;
     writer.text = documentText();
+    writer.lineEnds = documentLineEnds;
     writer.fileName = fileName;
     if (!writer.write())
         return false;

@@ -1,10 +1,11 @@
 #include "readtextfile.h"
 
-#include "byteordermarkdialog.h"
+#include "utfbomdialog.h"
 #include "filekind.h"
 #include "platform.h"
 #include "programstate.h"
 #include "readfailuredialog.h"
+#include "textconversion.h"
 #include "textsizelimit.h"
 
 #include <QFile>
@@ -19,98 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QChar replacementChar(0xFFFD);
-
-bool isUtf16Or32(const QTextCodec *codec)
-{
-    switch (codec->mibEnum()) {
-    case 1013: // UTF-16BE
-    case 1014: // UTF-16LE
-    case 1015: // UTF-16
-    case 1017: // UTF-32
-    case 1018: // UTF-32BE
-    case 1019: // UTF-32LE
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Qt's own UTF codecs count invalid and incomplete input; the others (backed
-// by ICU) count nothing.
-bool countsInvalidInput(const QTextCodec *codec)
-{
-    return codec->mibEnum() == 106 || isUtf16Or32(codec);
-}
-
-// The UTF-16 and UTF-32 decoders pass unpaired surrogates through and turn
-// code points beyond U+10FFFF into stray low surrogates, without counting
-// either as invalid.
-bool hasUnpairedSurrogate(const QString &text)
-{
-    const ushort *p = text.utf16();
-    const ushort *end = p + text.size();
-    bool any = false;
-    for (const ushort *q = p; q != end; ++q)
-        any |= ushort(*q - 0xD800) < 0x800;
-    if (!any)
-        return false;
-    for (; p != end; ++p) {
-        if (QChar::isLowSurrogate(*p))
-            return true;
-        if (QChar::isHighSurrogate(*p)) {
-            if (p + 1 == end || !QChar::isLowSurrogate(p[1]))
-                return true;
-            ++p;
-        }
-    }
-    return false;
-}
-
-// Decodes the whole file in one call; false when the bytes are not valid in
-// the codec. Qt's text stream would have substituted U+FFFD and reported
-// success, so that saving the document again destroyed the original bytes.
-bool decode(const QTextCodec *codec, const QByteArray &bytes, QString *text)
-{
-    QTextCodec::ConverterState state;
-    *text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
-        return false;
-    if (!countsInvalidInput(codec)) {
-        // ICU holds an incomplete last sequence back without a word; a line
-        // feed fed after it flushes it out as a substitute.
-        if (codec->toUnicode("\n", 1, &state).contains(replacementChar))
-            return false;
-        if (!codec->canEncode(replacementChar) && text->contains(replacementChar))
-            return false;
-    }
-    if (isUtf16Or32(codec) && hasUnpairedSurrogate(*text))
-        return false;
-    return true;
-}
-
-// CR LF and lone CR become LF, in place: the text may be hundreds of
-// megabytes and must not be copied.
-void normalizeLineEnds(QString *text)
-{
-    const int first = text->indexOf(QLatin1Char('\r'));
-    if (first < 0)
-        return;
-    QChar *data = text->data();
-    const int size = text->size();
-    int out = first;
-    for (int in = first; in < size; ++in) {
-        if (data[in] == QLatin1Char('\r')) {
-            data[out++] = QLatin1Char('\n');
-            if (in + 1 < size && data[in + 1] == QLatin1Char('\n'))
-                ++in;
-        } else {
-            data[out++] = data[in];
-        }
-    }
-    text->truncate(out);
-}
 
 QString openFailureText(const QFile &file, QFile::FileError error)
 {
@@ -175,6 +84,11 @@ QString ReadTextFile::text() const
     return fileText;
 }
 
+LineEnds ReadTextFile::lineEnds() const
+{
+    return fileLineEnds;
+}
+
 bool ReadTextFile::read()
 {
     if (fileName.isEmpty())
@@ -205,10 +119,10 @@ bool ReadTextFile::read()
         file.close();
         if (!fitsInMemory(expected, codec, bytes.count('\n')))
             return false;
-        valid = decode(codec, bytes, &fileText);
+        valid = decodeText(codec, bytes, &fileText);
         bytes.clear();
         if (valid)
-            normalizeLineEnds(&fileText);
+            fileLineEnds = normalizeLineEnds(&fileText);
     } catch (const std::bad_alloc &) {
         fileText.clear();
         showMessage(QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
@@ -275,7 +189,7 @@ void ReadTextFile::settleByteOrderMark(QFile &file)
 
 bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName)
 {
-    ByteOrderMarkDialog dialog(codecName, markCodecName);
+    UTFBOMDialog dialog(codecName, markCodecName);
     dialog.setMessageText(byteOrderMarkMessage(QString::fromLatin1(markCodecName.constData()),
                                                QString::fromLatin1(codecName.constData())));
     if (dialog.exec() != 1)

@@ -1,6 +1,8 @@
 #ifndef READTEXTFILE_H
 #define READTEXTFILE_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -22,6 +24,8 @@ public:
 
     bool read();
     QString text() const;
+    // The form of the file's line ends; the text itself holds LF only.
+    LineEnds lineEnds() const;
     // Whether read() got as far as opening the file: a failure after that
     // (a decoding error, a file too large) says nothing against the file.
     bool opened() const { return fileOpened; }
@@ -35,6 +39,7 @@ private:
     QString fileName;
     QString fileText;
     QByteArray codecName;
+    LineEnds fileLineEnds = LineEnds::Lf;
     bool fileOpened = false;
 };
 

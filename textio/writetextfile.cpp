@@ -2,12 +2,12 @@
 
 #include "filekind.h"
 #include "safefilewriter.h"
+#include "textconversion.h"
 #include "writefailuredialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QtEndian>
 #include <QTextCodec>
 
 namespace {
@@ -32,65 +32,16 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
     return QMessageBox::StandardButton(box.exec());
 }
 
-bool isUtf32(const QTextCodec *codec)
-{
-    const int mib = codec->mibEnum();
-    return mib == 1017 || mib == 1018 || mib == 1019; // UTF-32, UTF-32BE, UTF-32LE
-}
-
-// Qt 5's UTF-32 encoder sizes its output by UTF-16 code units, so every
-// surrogate pair leaves four stray zero bytes at the end of the file, and it
-// turns unpaired surrogates into U+FFFD without counting them.
-QByteArray encodeUtf32(const QChar *chars, int length, bool bigEndian, int *unencodable)
-{
-    QByteArray bytes(length * 4, Qt::Uninitialized);
-    uchar *out = reinterpret_cast<uchar *>(bytes.data());
-    for (int i = 0; i < length; ++i) {
-        uint codePoint = chars[i].unicode();
-        if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
-            ++i;
-        } else if (chars[i].isSurrogate()) {
-            ++*unencodable;
-            codePoint = QChar::ReplacementCharacter;
-        }
-        if (bigEndian)
-            qToBigEndian<quint32>(codePoint, out);
-        else
-            qToLittleEndian<quint32>(codePoint, out);
-        out += 4;
-    }
-    bytes.truncate(int(out - reinterpret_cast<uchar *>(bytes.data())));
-    return bytes;
-}
-
-// The text without a byte order mark, and the number of characters the codec
-// could not represent.
-QByteArray encode(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
-{
-    *unencodable = 0;
-    if (isUtf32(codec)) {
-        const bool bigEndian = codec->mibEnum() == 1018
-            || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
-        return encodeUtf32(chars, length, bigEndian, unencodable);
-    }
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QByteArray bytes = codec->fromUnicode(chars, length, &state);
-    *unencodable = state.invalidChars + state.remainingChars;
-    return bytes;
-}
-
 bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
     int unencodable = 0;
-    encode(codec, chars, length, &unencodable);
+    encodeText(codec, chars, length, &unencodable);
     return unencodable == 0;
 }
 
 struct Unencodable
 {
     int position = -1;
-    int length = 0;
     int line = 0;
 };
 
@@ -110,7 +61,6 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
                                     && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
                 if (!encodes(codec, text.constData() + i, length)) {
                     found.position = i;
-                    found.length = length;
                     found.line = line;
                     return found;
                 }
@@ -122,26 +72,54 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
     return found;
 }
 
+// The character at `position` as the messages show it: itself in quotes (unless
+// it has no glyph or is half of a broken surrogate pair) and its code point.
+QString describeCharacter(const QString &text, int position)
+{
+    const QChar first = text.at(position);
+    const bool pair = first.isHighSurrogate() && position + 1 < text.size()
+        && text.at(position + 1).isLowSurrogate();
+    const uint codePoint = pair ? QChar::surrogateToUcs4(first, text.at(position + 1)) : first.unicode();
+    const QString shown = (first.isSurrogate() && !pair) || !QChar::isPrint(codePoint)
+        ? QString() : QStringLiteral("\"") + text.mid(position, pair ? 2 : 1).toHtmlEscaped() + QStringLiteral("\" ");
+    return shown + QStringLiteral("(U+") + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
+        + QStringLiteral(")");
+}
+
 QString lossyWriteText(const QTextCodec *codec, const QString &text)
 {
     const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
     QString where;
     const Unencodable bad = firstUnencodable(codec, text);
     if (bad.position >= 0) {
-        const QString character = text.mid(bad.position, bad.length);
-        const uint codePoint = bad.length == 2
-            ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-            : character.at(0).unicode();
-        const QString shown = character.at(0).isSurrogate() && bad.length == 1
-            ? QString() : QStringLiteral("\"") + character.toHtmlEscaped() + QStringLiteral("\" ");
-        where = QStringLiteral(" The first one that cannot be written is ") + shown + QStringLiteral("(U+")
-            + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()
-            + QStringLiteral(") on line ") + QString::number(bad.line) + QStringLiteral(".");
+        where = QStringLiteral(" The first one that cannot be written is ") + describeCharacter(text, bad.position)
+            + QStringLiteral(" on line ") + QString::number(bad.line) + QStringLiteral(".");
     }
     return paragraph + QStringLiteral("The <b>") + encoding
         + QStringLiteral("</b> encoding cannot represent every character of this text.") + where
         + QStringLiteral(" Saving anyway replaces each such character, and the original is lost."
                          " Do you want to save anyway?</p>");
+}
+
+// Line number of `position` in a text whose line ends may be LF, CR LF or CR.
+int lineOf(const QString &text, int position)
+{
+    const QStringRef before = text.leftRef(position);
+    return 1 + before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r'))
+        - before.count(QLatin1String("\r\n"));
+}
+
+QString unfaithfulWriteText(const QTextCodec *codec, const QString &text, int position)
+{
+    const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
+    const QString where = position < text.size()
+        ? QStringLiteral("the first character that would not read back as it stands is ")
+            + describeCharacter(text, position) + QStringLiteral(" on line ")
+            + QString::number(lineOf(text, position))
+        : QStringLiteral("the end of the text would not read back as it stands");
+    return QStringLiteral("The <b>") + encoding
+        + QStringLiteral("</b> encoding would not write this text faithfully: ") + where
+        + QStringLiteral(". The document was not saved, and the file on disk is unchanged.");
 }
 
 void showWarning(const QString &text)
@@ -180,7 +158,7 @@ QByteArray byteOrderMark(const QTextCodec *codec)
 {
     const QChar mark(QChar::ByteOrderMark);
     int unencodable = 0;
-    return encode(codec, &mark, 1, &unencodable);
+    return encodeText(codec, &mark, 1, &unencodable);
 }
 
 } // namespace
@@ -210,10 +188,21 @@ bool WriteTextFile::write()
         withMark = true;
 
     // The mark is written apart from the text, in the codec's own byte order.
+    const QString fileText = withLineEnds(text, lineEnds);
     int unencodable = 0;
-    const QByteArray bytes = encode(textCodec, text.constData(), text.size(), &unencodable);
+    const QByteArray bytes = encodeText(textCodec, fileText.constData(), fileText.size(), &unencodable);
     if (unencodable > 0 && !confirmLossyWrite(textCodec))
         return false;
+    // What a codec with state writes is read back before the old file is
+    // replaced. Once the user has accepted substitutes the text cannot come
+    // back whole, and they know it.
+    if (unencodable == 0 && convertsWithState(textCodec)) {
+        const int lost = firstUnfaithfulPosition(textCodec, fileText, bytes);
+        if (lost >= 0) {
+            showWarning(unfaithfulWriteText(textCodec, fileText, lost));
+            return false;
+        }
+    }
     return save(withMark ? byteOrderMark(textCodec) : QByteArray(), bytes);
 }
 

@@ -1,6 +1,8 @@
 #ifndef WRITETEXTFILE_H
 #define WRITETEXTFILE_H
 
+#include "lineends.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -25,6 +27,8 @@ public:
     QString fileName;
     QString text;
     QByteArray codec;
+    // The form every LF of the text is written in.
+    LineEnds lineEnds = LineEnds::Lf;
 
 private:
     bool confirmLossyWrite(const QTextCodec *textCodec) const;

@@ -217,7 +217,9 @@ void TestEditCommands::fontRestylesEnabledHeader()
     probe.headerEnabled() = true;
     probe.headerDocument() = new QTextDocument;
     probe.headerDocument()->setPlainText(QStringLiteral("Page __n__"));
-    QTextDocument *old = probe.headerDocument();
+    QTextCursor before(probe.headerDocument());
+    before.movePosition(QTextCursor::NextCharacter);
+    QVERIFY(before.charFormat().font().pointSize() != 17);
     QFont font = editor->font();
     font.setPointSize(17);
     editor->setFont(font);
@@ -227,8 +229,9 @@ void TestEditCommands::fontRestylesEnabledHeader()
     probe.action("actionFont")->trigger();
 
     QVERIFY(probe.headerEnabled());
+    // What the header holds, not its address: a new document may reuse the
+    // freed one's.
     QVERIFY(probe.headerDocument());
-    QVERIFY(probe.headerDocument() != old);
     QCOMPARE(probe.headerDocument()->toPlainText(), QStringLiteral("Page __n__"));
     QTextCursor cursor(probe.headerDocument());
     cursor.movePosition(QTextCursor::NextCharacter);

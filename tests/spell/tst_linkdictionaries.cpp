@@ -95,10 +95,10 @@ void TestLinkDictionaries::debianNames()
     QTemporaryDir systemDir;
     QTemporaryDir dataHome;
     QVERIFY(systemDir.isValid() && dataHome.isValid());
-    for (const QString &spec : system) {
-        const QString name = spec.section(QLatin1Char('>'), 0, 0).section(QLatin1Char(':'), 0, 0);
-        const QString aliasOf = spec.section(QLatin1Char('>'), 1);
-        const QString title = spec.section(QLatin1Char(':'), 1);
+    for (const QString &entry : system) {
+        const QString name = entry.section(QLatin1Char('>'), 0, 0).section(QLatin1Char(':'), 0, 0);
+        const QString aliasOf = entry.section(QLatin1Char('>'), 1);
+        const QString title = entry.section(QLatin1Char(':'), 1);
         for (const QString &extension : {QStringLiteral(".dic"), QStringLiteral(".aff")}) {
             const QString path = systemDir.filePath(name + extension);
             if (!aliasOf.isEmpty()) {

@@ -1,4 +1,4 @@
-#include "byteordermarkdialog.h"
+#include "utfbomdialog.h"
 #include "modaldriver.h"
 #include "newsavecodecdialog.h"
 #include "readfailuredialog.h"
@@ -52,8 +52,8 @@ std::unique_ptr<QDialog> makeDialog(const QString &kind)
         return std::make_unique<SaveasCodecConflictDialog>(QStringLiteral("ISO-8859-2"), QStringLiteral("UTF-8"));
     if (kind == QLatin1String("NewSaveCodecDialog"))
         return std::make_unique<NewSaveCodecDialog>(QStringLiteral("UTF-8"));
-    if (kind == QLatin1String("ByteOrderMarkDialog"))
-        return std::make_unique<ByteOrderMarkDialog>("UTF-8", "UTF-16LE");
+    if (kind == QLatin1String("UTFBOMDialog"))
+        return std::make_unique<UTFBOMDialog>("UTF-8", "UTF-16LE");
     if (kind == QLatin1String("TessoraMessageBox"))
         return std::make_unique<TessoraMessageBox>();
     if (kind == QLatin1String("ReadFailureDialog"))
@@ -63,7 +63,7 @@ std::unique_ptr<QDialog> makeDialog(const QString &kind)
 
 const QStringList encodingDialogs = {
     QStringLiteral("SaveCodecConflictDialog"), QStringLiteral("SaveasCodecConflictDialog"),
-    QStringLiteral("NewSaveCodecDialog"),      QStringLiteral("ByteOrderMarkDialog"),
+    QStringLiteral("NewSaveCodecDialog"),      QStringLiteral("UTFBOMDialog"),
     QStringLiteral("TessoraMessageBox"),
 };
 
@@ -98,8 +98,8 @@ void TestTextioDialogs::buttonCodes_data()
     QTest::newRow("save as CHANGE") << saveAs << "changeButton" << "CHANGE" << 3;
     QTest::newRow("save as CANCEL") << saveAs << "cancelButton" << "CANCEL" << 0;
     QTest::newRow("new CANCEL") << "NewSaveCodecDialog" << "cancelButton" << "CANCEL" << 0;
-    QTest::newRow("mark YES") << "ByteOrderMarkDialog" << "yesButton" << "YES" << 1;
-    QTest::newRow("mark NO") << "ByteOrderMarkDialog" << "noButton" << "NO" << 0;
+    QTest::newRow("mark YES") << "UTFBOMDialog" << "yesButton" << "YES" << 1;
+    QTest::newRow("mark NO") << "UTFBOMDialog" << "noButton" << "NO" << 0;
     QTest::newRow("reminder OK") << "TessoraMessageBox" << "okButton" << "OK" << 1;
     QTest::newRow("reminder CANCEL") << "TessoraMessageBox" << "cancelButton" << "CANCEL" << 0;
     QTest::newRow("read failure OK") << "ReadFailureDialog" << "pushButton" << "OK" << 1;
@@ -239,7 +239,7 @@ void TestTextioDialogs::newSaveCodecTexts()
 
 void TestTextioDialogs::byteOrderMarkDialog()
 {
-    ByteOrderMarkDialog dialog("UTF-8", "UTF-16LE");
+    UTFBOMDialog dialog("UTF-8", "UTF-16LE");
     auto *message = dialog.findChild<QLabel *>(QStringLiteral("descrLabel"));
     QVERIFY(message->text().contains(QStringLiteral("specifying that is encoded in a UTF-16LE format. "
                                                     "Your current specified read format is UTF-8. Do you wish to "

@@ -27,6 +27,7 @@ private slots:
     void marksWithoutQuestion();
     void unencodableCancelKeepsFile_data();
     void unencodableCancelKeepsFile();
+    void unencodableSaveAnyway_data();
     void unencodableSaveAnyway();
     void keepsPermissionsAndFollowsLinks();
     void openFailureReported();
@@ -157,6 +158,15 @@ void TestWriteTextFile::unencodableCancelKeepsFile_data()
     QTest::newRow("UTF-32BE cannot write a lone surrogate") << QByteArray("UTF-32BE")
                                                            << QStringLiteral("ab") + QChar(0xDC00)
                                                            << QStringLiteral("(U+DC00) on line 1") << false;
+    QTest::newRow("UTF-16LE cannot write a lone surrogate") << QByteArray("UTF-16LE")
+                                                           << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
+                                                           << QStringLiteral("(U+D800) on line 1") << false;
+    QTest::newRow("UTF-16BE cannot write a lone low surrogate") << QByteArray("UTF-16BE")
+                                                               << QStringLiteral("x\n") + QChar(0xDC00)
+                                                               << QStringLiteral("(U+DC00) on line 2") << false;
+    QTest::newRow("UTF-16 cannot write a reversed pair") << QByteArray("UTF-16")
+                                                         << QString(QChar(0xDE00)) + QChar(0xD83D)
+                                                         << QStringLiteral("(U+DE00) on line 1") << false;
     QTest::newRow("windows-1252 escape") << QByteArray("windows-1252") << QStringLiteral("\u20AC \u0416")
                                          << QStringLiteral("(U+0416) on line 1") << true;
 }
@@ -191,14 +201,29 @@ void TestWriteTextFile::unencodableCancelKeepsFile()
     QVERIFY2(warning.contains(named), qPrintable(warning));
 }
 
+void TestWriteTextFile::unencodableSaveAnyway_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Latin-1") << QByteArray("ISO-8859-1") << QStringLiteral("a\u0142b") << QByteArray("a?b");
+    // The file stays one the editor can read again: U+FFFD for the lone half.
+    QTest::newRow("UTF-16LE lone surrogate")
+        << QByteArray("UTF-16LE") << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
+        << QByteArray("\xff\xfe" "a\0" "\xfd\xff" "b\0", 8);
+}
+
 void TestWriteTextFile::unencodableSaveAnyway()
 {
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
     const QString file = path(QStringLiteral("anyway.txt"));
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Save Anyway"));
-    QVERIFY(write(file, QStringLiteral("a\u0142b"), "ISO-8859-1"));
+    QVERIFY(write(file, text, codec));
     QVERIFY(driver.unanswered().isEmpty());
-    QCOMPARE(readBytes(file), QByteArray("a?b"));
+    QCOMPARE(readBytes(file), bytes);
 }
 
 void TestWriteTextFile::keepsPermissionsAndFollowsLinks()

@@ -1,22 +1,22 @@
-#ifndef BYTEORDERMARKDIALOG_H
-#define BYTEORDERMARKDIALOG_H
+#ifndef UTFBOMDIALOG_H
+#define UTFBOMDIALOG_H
 
 #include <QDialog>
 
 namespace Ui {
-class ByteOrderMarkDialog;
+class UTFBOMDialog;
 }
 
 // Asks whether to read a file in the encoding its byte order mark announces
 // instead of the requested one. Codes: 1 YES, 0 NO.
-class ByteOrderMarkDialog : public QDialog
+class UTFBOMDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit ByteOrderMarkDialog(const QByteArray &readCodecName, const QByteArray &bomCodecName,
+    explicit UTFBOMDialog(const QByteArray &readCodecName, const QByteArray &bomCodecName,
                                  QWidget *parent = nullptr);
-    ~ByteOrderMarkDialog() override;
+    ~UTFBOMDialog() override;
 
     void setMessageText(const QString &text);
     bool alwaysConvert() const;
@@ -26,7 +26,7 @@ private slots:
     void on_noButton_clicked();
 
 private:
-    Ui::ByteOrderMarkDialog *ui;
+    Ui::UTFBOMDialog *ui;
 };
 
-#endif // BYTEORDERMARKDIALOG_H
+#endif // UTFBOMDIALOG_H

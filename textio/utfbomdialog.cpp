@@ -1,12 +1,12 @@
-#include "byteordermarkdialog.h"
-#include "ui_byteordermarkdialog.h"
+#include "utfbomdialog.h"
+#include "ui_utfbomdialog.h"
 
 #include "fittotext.h"
 
 #include <QDebug>
 
-ByteOrderMarkDialog::ByteOrderMarkDialog(const QByteArray &readCodecName, const QByteArray &bomCodecName, QWidget *parent)
-    : QDialog(parent), ui(new Ui::ByteOrderMarkDialog)
+UTFBOMDialog::UTFBOMDialog(const QByteArray &readCodecName, const QByteArray &bomCodecName, QWidget *parent)
+    : QDialog(parent), ui(new Ui::UTFBOMDialog)
 {
     ui->setupUi(this);
     const QString bom = QString::fromLatin1(bomCodecName.constData());
@@ -19,30 +19,30 @@ ByteOrderMarkDialog::ByteOrderMarkDialog(const QByteArray &readCodecName, const 
     fitToText(this);
 }
 
-ByteOrderMarkDialog::~ByteOrderMarkDialog()
+UTFBOMDialog::~UTFBOMDialog()
 {
     delete ui;
 }
 
-void ByteOrderMarkDialog::setMessageText(const QString &text)
+void UTFBOMDialog::setMessageText(const QString &text)
 {
     ui->descrLabel->setText(text);
     fitToText(this);
 }
 
-bool ByteOrderMarkDialog::alwaysConvert() const
+bool UTFBOMDialog::alwaysConvert() const
 {
     const bool ticked = ui->checkBox->checkState() != Qt::Unchecked;
     qDebug() << "dialog show again" << ticked;
     return ticked;
 }
 
-void ByteOrderMarkDialog::on_yesButton_clicked()
+void UTFBOMDialog::on_yesButton_clicked()
 {
     done(1);
 }
 
-void ByteOrderMarkDialog::on_noButton_clicked()
+void UTFBOMDialog::on_noButton_clicked()
 {
     done(0);
 }

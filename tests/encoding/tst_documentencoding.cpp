@@ -1,0 +1,226 @@
+// What the open and save commands do about the characters the editor cannot
+// hold and about a file's line ends.
+#include "apptestsupport.h"
+#include "mainwindowprobe.h"
+#include "modaldriver.h"
+#include "programstate.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QtTest>
+
+class TestDocumentEncoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void blockBreakCharacterAsked_data();
+    void blockBreakCharacterAsked();
+    void commandLineOpenAsksToo();
+    void declinedRecentEntryKept();
+    void lineEndsWrittenBack_data();
+    void lineEndsWrittenBack();
+    void newDocumentUsesLf();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
+    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
+    void useCodec(const QByteArray &codec);
+
+    QTemporaryDir *folder = nullptr;
+    MainWindow *window = nullptr;
+    QStringList offeredNames;
+};
+
+void TestDocumentEncoding::initTestCase()
+{
+    useProgramSettings();
+}
+
+void TestDocumentEncoding::init()
+{
+    QSettings().clear();
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    window = new MainWindow;
+    QCoreApplication::processEvents();
+    window->showEncodingReminder = false;
+    offeredNames.clear();
+    const auto chooser = [this](QWidget *, const QString &, const QString &, const QString &) {
+        return offeredNames.isEmpty() ? QString() : offeredNames.takeFirst();
+    };
+    window->openFileNameChooser = chooser;
+    window->saveFileNameChooser = chooser;
+}
+
+void TestDocumentEncoding::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete folder;
+    folder = nullptr;
+    lastReadCodec = QByteArrayLiteral("NONE");
+}
+
+QString TestDocumentEncoding::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    return writeFixture(QDir(folder->path()).filePath(name), bytes);
+}
+
+// Read and written in one codec, so saving asks no encoding question.
+void TestDocumentEncoding::useCodec(const QByteArray &codec)
+{
+    MainWindowProbe probe(*window);
+    probe.setReadCodec(codec);
+    probe.setWriteCodec(codec);
+}
+
+void TestDocumentEncoding::blockBreakCharacterAsked_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("U+2029 opened") << QStringLiteral("\u2029") << QStringLiteral("U+2029 (paragraph separator)")
+                                   << true;
+    QTest::newRow("U+FDD0 opened") << QStringLiteral("\uFDD0") << QStringLiteral("U+FDD0 (a noncharacter)") << true;
+    QTest::newRow("U+FDD1 declined") << QStringLiteral("\uFDD1") << QStringLiteral("U+FDD1 (a noncharacter)")
+                                     << false;
+}
+
+// The editor would turn the character into a line break and a save would
+// write a line feed: the user decides before the document is shown.
+void TestDocumentEncoding::blockBreakCharacterAsked()
+{
+    QFETCH(QString, character);
+    QFETCH(QString, named);
+    QFETCH(bool, open);
+    useCodec("ISO-8859-1");
+    const QString old = writeFile(QStringLiteral("old.txt"), "old text");
+    window->openFile(old);
+    useCodec("UTF-8");
+    const QString path = writeFile(QStringLiteral("odd.txt"), QStringLiteral("one\r\ntwo %1 three\r\n").arg(character).toUtf8());
+
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message, open](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, open ? QStringLiteral("Open") : QStringLiteral("Cancel"));
+    });
+    offeredNames << path;
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QVERIFY2(message.contains(QStringLiteral("the character ") + named + QStringLiteral(" on line 2")),
+             qPrintable(message));
+
+    if (open) {
+        QCOMPARE(window->documentText(), QStringLiteral("one\ntwo \n three\n"));
+        QCOMPARE(window->currentFileName, path);
+        QVERIFY(window->documentModified);
+        QCOMPARE(lastReadCodec, QByteArray("UTF-8"));
+    } else {
+        QCOMPARE(window->documentText(), QStringLiteral("old text"));
+        QCOMPARE(window->currentFileName, old);
+        QVERIFY(!window->documentModified);
+        QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
+    }
+}
+
+void TestDocumentEncoding::commandLineOpenAsksToo()
+{
+    useCodec("ISO-8859-1");
+    window->openFile(writeFile(QStringLiteral("old.txt"), "old"));
+    useCodec("UTF-16LE");
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Cancel"));
+    window->openFile(writeFile(QStringLiteral("odd.txt"), QByteArray("a\0\x29\x20", 4)));
+    expectAnswered(driver);
+    QCOMPARE(window->documentText(), QStringLiteral("old"));
+    QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
+}
+
+// Declining is not a failure to read: the entry stays in the recent list.
+void TestDocumentEncoding::declinedRecentEntryKept()
+{
+    useCodec("UTF-8");
+    const QString path = writeFile(QStringLiteral("odd.txt"), "a\xEF\xB7\x90" "b");
+    window->updateRecentFiles(path);
+    window->openFile(writeFile(QStringLiteral("other.txt"), "other"));
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Cancel"));
+    window->recentDocumentsMenu->actions().first()->trigger();
+    expectAnswered(driver);
+    QCOMPARE(window->documentText(), QStringLiteral("other"));
+    QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{path});
+}
+
+void TestDocumentEncoding::lineEndsWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("CR LF") << QByteArray("windows-1252") << QByteArray("a\r\nb\r\n")
+                           << QByteArray("a\r\nb\r\nadded\r\nline");
+    QTest::newRow("CR") << QByteArray("macintosh") << QByteArray("a\rb\r") << QByteArray("a\rb\radded\rline");
+    QTest::newRow("mixed") << QByteArray("ISO-8859-1") << QByteArray("a\r\nb\n")
+                           << QByteArray("a\nb\nadded\nline");
+    QTest::newRow("UTF-16BE CR LF") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\r\0\n", 8)
+                                    << QByteArray("\xFE\xFF\0a\0\r\0\n\0a\0d\0d\0e\0d\0\r\0\n\0l\0i\0n\0e", 30);
+}
+
+// A file whose lines all end alike keeps that form through Save and Save As;
+// lines the user adds get it too.
+void TestDocumentEncoding::lineEndsWrittenBack()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    useCodec(codec);
+    const QString path = writeFile(QStringLiteral("doc.txt"), bytes);
+    offeredNames << path;
+    window->on_actionOpen_triggered();
+    QCOMPARE(window->currentFileName, path);
+    QTextCursor cursor(editor()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("added\nline"));
+
+    ModalDriver driver;
+    window->on_actionSave_triggered();
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(fileBytes(path), saved);
+
+    const QString copy = QDir(folder->path()).filePath(QStringLiteral("copy.txt"));
+    offeredNames << copy;
+    window->on_actionSave_as_triggered();
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(fileBytes(copy), saved);
+}
+
+// After New nothing is known of a file: LF, whatever the document before had.
+void TestDocumentEncoding::newDocumentUsesLf()
+{
+    useCodec("ISO-8859-1");
+    window->openFile(writeFile(QStringLiteral("crlf.txt"), "a\r\nb\r\n"));
+    ModalDriver driver;
+    window->on_actionNew_triggered();
+    editor()->insertPlainText(QStringLiteral("x\ny"));
+    driver.handle([](QWidget *dialog) {
+        dialog->findChild<QRadioButton *>(QStringLiteral("currentRadioButton"))->setChecked(true);
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("okButton"));
+    });
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("new.txt"));
+    offeredNames << path;
+    window->on_actionSave_as_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(path), QByteArray("x\ny"));
+}
+
+TESSORA_TEST(TestDocumentEncoding)
+#include "tst_documentencoding.moc"

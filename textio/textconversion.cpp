@@ -1,0 +1,363 @@
+#include "textconversion.h"
+
+#include <QTextCodec>
+#include <QtEndian>
+
+namespace {
+
+const QChar replacementChar(0xFFFD);
+
+bool isUtf16Or32(const QTextCodec *codec)
+{
+    switch (codec->mibEnum()) {
+    case 1013: // UTF-16BE
+    case 1014: // UTF-16LE
+    case 1015: // UTF-16
+    case 1017: // UTF-32
+    case 1018: // UTF-32BE
+    case 1019: // UTF-32LE
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isUtf32(const QTextCodec *codec)
+{
+    const int mib = codec->mibEnum();
+    return mib == 1017 || mib == 1018 || mib == 1019; // UTF-32, UTF-32BE, UTF-32LE
+}
+
+// Qt's own UTF codecs count invalid and incomplete input; the others (backed
+// by ICU) count nothing.
+bool countsInvalidInput(const QTextCodec *codec)
+{
+    return codec->mibEnum() == 106 || isUtf16Or32(codec);
+}
+
+// The ISO 2022 codecs and HZ switch between character sets with escape or
+// shift sequences; one text has many such spellings.
+bool isIso2022(const QByteArray &name)
+{
+    return name.startsWith("ISO-2022-");
+}
+
+bool isHz(const QByteArray &name)
+{
+    return name == "HZ-GB-2312";
+}
+
+// The encoders that can end a text in a shifted state. Qt never tells ICU that
+// the text is complete, so the sequence that returns to the initial state (and
+// UTF-7's last base64 digits) would be missing from the file.
+bool needsClosingSequence(const QByteArray &name)
+{
+    return isIso2022(name) || isHz(name) || name == "UTF-7";
+}
+
+// The UTF-16 and UTF-32 decoders pass unpaired surrogates through without
+// counting them. The text is well paired exactly when every unit is a high
+// surrogate just when the next one is a low surrogate, and neither end is cut:
+// one branch-free pass that the compiler vectorises.
+bool hasUnpairedSurrogate(const QString &text)
+{
+    const ushort *p = text.utf16();
+    const int size = text.size();
+    if (size == 0)
+        return false;
+    unsigned broken = (p[0] & 0xFC00u) == 0xDC00u || (p[size - 1] & 0xFC00u) == 0xD800u;
+    for (int i = 0; i + 1 < size; ++i) {
+        const unsigned high = (p[i] & 0xFC00u) == 0xD800u;
+        const unsigned low = (p[i + 1] & 0xFC00u) == 0xDC00u;
+        broken |= high ^ low;
+    }
+    return broken != 0;
+}
+
+// Qt's UTF-16 encoder writes unpaired surrogates as they are, without
+// counting them, and such a file then reads back as corrupt. They count as
+// unencodable, and a save that goes ahead anyway writes U+FFFD for each, as
+// the UTF-8 and UTF-32 encoders do.
+QString withLoneSurrogatesReplaced(const QChar *chars, int length, int *replaced)
+{
+    QString text(chars, length);
+    for (int i = 0; i < length; ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (text.at(i).isSurrogate()) {
+            text[i] = QChar(QChar::ReplacementCharacter);
+            ++*replaced;
+        }
+    }
+    return text;
+}
+
+// Qt's UTF-32 decoders keep only the low 21 bits of a code unit, so a unit
+// beyond U+10FFFF can decode to a valid character instead of an error; a
+// surrogate code unit passes as half a pair. The generic codec follows a
+// leading mark and reads in the machine's order without one.
+bool hasInvalidUtf32Unit(const QTextCodec *codec, const QByteArray &bytes)
+{
+    const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const uchar *end = p + (bytes.size() & ~3);
+    bool bigEndian = codec->mibEnum() == 1018;
+    if (codec->mibEnum() == 1017) {
+        bigEndian = QSysInfo::ByteOrder == QSysInfo::BigEndian;
+        if (bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
+            bigEndian = true;
+        else if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")))
+            bigEndian = false;
+    }
+    for (; p != end; p += 4) {
+        const quint32 unit = bigEndian ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
+        if (unit > 0x10FFFF || (unit >= 0xD800 && unit < 0xE000))
+            return true;
+    }
+    return false;
+}
+
+// Qt 5's UTF-32 encoder sizes its output by UTF-16 code units, so every
+// surrogate pair leaves four stray zero bytes at the end of the file, and it
+// turns unpaired surrogates into U+FFFD without counting them.
+QByteArray encodeUtf32(const QChar *chars, int length, bool bigEndian, int *unencodable)
+{
+    QByteArray bytes(length * 4, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int i = 0; i < length; ++i) {
+        uint codePoint = chars[i].unicode();
+        if (chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(chars[i], chars[i + 1]);
+            ++i;
+        } else if (chars[i].isSurrogate()) {
+            ++*unencodable;
+            codePoint = QChar::ReplacementCharacter;
+        }
+        if (bigEndian)
+            qToBigEndian<quint32>(codePoint, out);
+        else
+            qToLittleEndian<quint32>(codePoint, out);
+        out += 4;
+    }
+    bytes.truncate(int(out - reinterpret_cast<uchar *>(bytes.data())));
+    return bytes;
+}
+
+// Encoding one more ASCII letter makes the encoder return to its initial
+// state first; the letter itself, as written from that state, is then taken
+// off again.
+QByteArray closingSequence(const QTextCodec *codec, QTextCodec::ConverterState *state)
+{
+    const QChar letter(QLatin1Char('A'));
+    QTextCodec::ConverterState settled(QTextCodec::IgnoreHeader);
+    codec->fromUnicode(&letter, 1, &settled);
+    const QByteArray plain = codec->fromUnicode(&letter, 1, &settled);
+    QByteArray tail = codec->fromUnicode(&letter, 1, state);
+    if (tail.endsWith(plain))
+        tail.chop(plain.size());
+    return tail;
+}
+
+// How many U+FFFD the bytes really hold: the codec's own encoding of it,
+// counted in the input. Zero when the codec cannot encode it.
+int encodedReplacements(const QTextCodec *codec, const QByteArray &bytes)
+{
+    int unencodable = 0;
+    const QByteArray encoded = encodeText(codec, &replacementChar, 1, &unencodable);
+    return unencodable > 0 || encoded.isEmpty() ? 0 : bytes.count(encoded);
+}
+
+// The bytes without the escape and shift sequences of ISO 2022 and HZ, which
+// only select character sets: two spellings of one text in these codecs
+// differ in them alone.
+QByteArray withoutShiftSequences(const QByteArray &name, const QByteArray &bytes)
+{
+    QByteArray kept;
+    kept.reserve(bytes.size());
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (isIso2022(name)) {
+            if (c == '\x0E' || c == '\x0F')
+                continue;
+            if (c == '\x1B') {
+                int j = i + 1;
+                while (j < size && bytes.at(j) >= 0x20 && bytes.at(j) <= 0x2F)
+                    ++j;
+                if (j < size && bytes.at(j) >= 0x30 && bytes.at(j) <= 0x7E) {
+                    i = j;
+                    continue;
+                }
+            }
+        } else if (c == '~' && i + 1 < size) {
+            const char next = bytes.at(i + 1);
+            if (next == '{' || next == '}' || next == '\n') {
+                ++i;
+                continue;
+            }
+            kept += c;
+            kept += next;
+            ++i;
+            continue;
+        }
+        kept += c;
+    }
+    return kept;
+}
+
+int base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    return c == '/' ? 63 : -1;
+}
+
+// A strict UTF-7 decoder: false for bytes beyond ASCII, a "+" that opens no
+// run, and a run that ends with spare bits set. UTF-7 spells one text in many
+// ways (any character may go in base64, the "-" after a run is optional), so
+// ICU's reading is checked against this one instead of against a second
+// encoding.
+bool decodeUtf7Strictly(const QByteArray &bytes, QString *text)
+{
+    text->clear();
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        if (uchar(c) >= 0x80)
+            return false;
+        if (c != '+') {
+            *text += QLatin1Char(c);
+            continue;
+        }
+        if (i + 1 < size && bytes.at(i + 1) == '-') {
+            *text += QLatin1Char('+');
+            ++i;
+            continue;
+        }
+        quint32 bits = 0;
+        int count = 0;
+        int digits = 0;
+        int value;
+        while (i + 1 < size && (value = base64Value(bytes.at(i + 1))) >= 0) {
+            bits = (bits << 6) | quint32(value);
+            count += 6;
+            ++digits;
+            ++i;
+            if (count >= 16) {
+                count -= 16;
+                *text += QChar(ushort(bits >> count));
+                bits &= (1u << count) - 1;
+            }
+        }
+        if (digits == 0 || count >= 6 || bits != 0)
+            return false;
+        if (i + 1 < size && bytes.at(i + 1) == '-')
+            ++i;
+    }
+    return true;
+}
+
+// Whether encoding the decoded text again gives the input back, allowing only
+// another spelling of the shift sequences. Where it does not, the decoder
+// skipped or reinterpreted some of the input.
+bool givesBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
+{
+    int unencodable = 0;
+    const QByteArray again = encodeText(codec, text.constData(), text.size(), &unencodable);
+    if (unencodable > 0)
+        return false;
+    if (again == bytes)
+        return true;
+    const QByteArray name = codec->name();
+    if (!isIso2022(name) && !isHz(name))
+        return false;
+    return withoutShiftSequences(name, again) == withoutShiftSequences(name, bytes);
+}
+
+} // namespace
+
+bool convertsWithState(const QTextCodec *codec)
+{
+    const QByteArray name = codec->name();
+    return needsClosingSequence(name) || name == "SCSU" || name == "BOCU-1" || name == "CESU-8"
+        || name == "TSCII";
+}
+
+bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
+{
+    QTextCodec::ConverterState state;
+    *text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        return false;
+    if (isUtf32(codec) && hasInvalidUtf32Unit(codec, bytes))
+        return false;
+    if (isUtf16Or32(codec))
+        return !hasUnpairedSurrogate(*text);
+    if (countsInvalidInput(codec))
+        return true;
+    // ICU holds an incomplete last sequence back without a word; a line feed
+    // fed after it flushes it out as a substitute.
+    if (codec->toUnicode("\n", 1, &state).contains(replacementChar))
+        return false;
+    if (codec->name() == "UTF-7") {
+        QString strict;
+        return decodeUtf7Strictly(bytes, &strict) && strict == *text;
+    }
+    // Converting back also catches every substitute these decoders made.
+    if (convertsWithState(codec))
+        return givesBack(codec, *text, bytes);
+    // Some codecs can encode U+FFFD and substitute it for invalid input too.
+    return !text->contains(replacementChar) || text->count(replacementChar) <= encodedReplacements(codec, bytes);
+}
+
+QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
+{
+    *unencodable = 0;
+    if (isUtf32(codec)) {
+        const bool bigEndian = codec->mibEnum() == 1018
+            || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+        return encodeUtf32(chars, length, bigEndian, unencodable);
+    }
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    if (isUtf16Or32(codec) && hasUnpairedSurrogate(QString::fromRawData(chars, length))) {
+        int replaced = 0;
+        const QString mended = withLoneSurrogatesReplaced(chars, length, &replaced);
+        QByteArray bytes = codec->fromUnicode(mended.constData(), mended.size(), &state);
+        *unencodable = replaced + state.invalidChars + state.remainingChars;
+        return bytes;
+    }
+    QByteArray bytes = codec->fromUnicode(chars, length, &state);
+    *unencodable = state.invalidChars + state.remainingChars;
+    const QByteArray name = codec->name();
+    if (length > 0 && needsClosingSequence(name))
+        bytes += closingSequence(codec, &state);
+    // ICU's HZ encoder opens with a return to ASCII, where the decoder starts
+    // anyway; strict decoders refuse it.
+    if (isHz(name) && bytes.startsWith("~}"))
+        bytes.remove(0, 2);
+    return bytes;
+}
+
+int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
+{
+    QString back;
+    const bool decoded = decodeText(codec, bytes, &back);
+    const int common = qMin(text.size(), back.size());
+    int i = 0;
+    while (i < common && text.at(i) == back.at(i))
+        ++i;
+    if (i == text.size() && i == back.size() && decoded)
+        return -1;
+    if (text.isEmpty())
+        return 0;
+    if (i >= text.size())
+        i = qMax(0, text.size() - 1);
+    if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
+        --i;
+    return i;
+}

@@ -1,0 +1,39 @@
+#ifndef TEXTCONVERSION_H
+#define TEXTCONVERSION_H
+
+#include <QByteArray>
+#include <QString>
+
+class QTextCodec;
+
+// The conversions between a file's bytes and the editor's text, made so that
+// no byte is lost or changed without the user hearing of it first. Qt's
+// codecs substitute, drop or hold back input in places without saying so;
+// these functions find those places.
+
+// Decodes a whole file's bytes. False when they are not a faithful encoding of
+// a text in the codec: invalid or incomplete input, a U+FFFD that the bytes
+// do not hold, or (for the codecs that convertsWithState() names) bytes that
+// the decoder skipped.
+bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text);
+
+// Encodes `length` characters without a byte order mark and closes any shift
+// state that the codec is left in at the end. `unencodable` receives the
+// number of characters the codec could not represent.
+QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, int *unencodable);
+
+// True for the codecs whose converters carry state from one character to the
+// next (shift and escape sequences, windows, base64 runs) or can skip input
+// without counting it: UTF-7, SCSU, BOCU-1, CESU-8, TSCII, HZ and the ISO 2022
+// family. Whatever they read is checked by a second conversion (encoded again;
+// UTF-7 decoded again by a strict decoder), and whatever they are to write is
+// decoded again, before it is trusted. The table codecs and Qt's own UTF and
+// Latin-1 codecs are left out: they are exact, and large files are common in
+// them.
+bool convertsWithState(const QTextCodec *codec);
+
+// Position in `text` of the first character that `bytes` do not give back
+// when decoded with `codec`; -1 when they give back the whole text.
+int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const QByteArray &bytes);
+
+#endif // TEXTCONVERSION_H
