@@ -140,6 +140,18 @@ shoot_window "$conflict" save-conflict.png
 xdotool key Escape
 sleep 0.5
 
+# The Find and Replace window with a search typed in.
+click 20 250
+xdotool key ctrl+f
+find=$(window "Find and Replace")
+click_in "$find" 150 20
+xdotool type --delay 50 "VAT"
+sleep 0.5
+debug find
+shoot_window "$find" find-replace.png
+xdotool key Escape
+sleep 0.5
+
 # The Edit and Options menus, the dictionaries, the Insert Character menus.
 click 62 30
 debug edit-menu
