@@ -1,12 +1,14 @@
 // Every page of the shipped manual renders in the help viewer without a
-// message, with its project images, and files exactly the index anchors it
-// declares.
+// message, shows every picture it names from the project images, and files
+// exactly the index anchors it declares.
 #include "helpmanualproject.h"
 #include "tessorahelpdata.h"
 #include "tessorahelpviewer.h"
 #include "testregistry.h"
 
 #include <QDomDocument>
+#include <QImage>
+#include <QPixmap>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -36,6 +38,18 @@ QStringList declaredIndex(const QString &source)
             pairs.append(a.attribute(QStringLiteral("id")) + QLatin1Char(' ') + word.trimmed());
     }
     return pairs;
+}
+
+// The image names of a page's img elements, as the renderer files them.
+QStringList imageNames(const QString &source)
+{
+    QStringList names;
+    QDomDocument document;
+    document.setContent(source);
+    const QDomNodeList images = document.elementsByTagName(QStringLiteral("img"));
+    for (int i = 0; i < images.count(); ++i)
+        names.append(images.at(i).toElement().attribute(QStringLiteral("src")).trimmed().section(QLatin1Char('/'), -1));
+    return names;
 }
 
 } // namespace
@@ -100,6 +114,14 @@ void TestHelpManualRender::pageRendersWithoutMessage()
         filed.append(anchor.anchorName + QLatin1Char(' ') + anchor.word);
     }
     QCOMPARE(filed, declaredIndex(section->source));
+
+    // Every picture the page names reached the document from the project.
+    for (const QString &name : imageNames(section->source)) {
+        const QVariant resource = viewer.document()->resource(QTextDocument::ImageResource, QUrl(name));
+        const bool drawn = (resource.canConvert<QImage>() && !resource.value<QImage>().isNull())
+            || (resource.canConvert<QPixmap>() && !resource.value<QPixmap>().isNull());
+        QVERIFY2(drawn, qPrintable(name));
+    }
 #endif
 }
 
