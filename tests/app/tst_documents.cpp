@@ -544,6 +544,7 @@ void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
 {
     loadModifiedDocument();
     MainWindowProbe probe(*window);
+    useQuickHelpProject(probe.helpProjectPath());
     probe.action("actionContent_Search")->trigger();
     QPointer<TessoraHelpMainWindow> help = window->helpWindow;
     QVERIFY(help);

@@ -114,6 +114,8 @@ void TestHelpActions::contentSearchOpensAndCloses()
 {
     MainWindow window;
     MainWindowProbe probe(window);
+    QCOMPARE(probe.helpProjectPath(), helpArchivePath);
+    useQuickHelpProject(probe.helpProjectPath());
     QAction *action = probe.action("actionContent_Search");
     action->trigger();
     QVERIFY(action->isChecked());
@@ -121,7 +123,7 @@ void TestHelpActions::contentSearchOpensAndCloses()
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Tessora Text Editor Help"));
-    QCOMPARE(help->projectPath(), helpArchivePath);
+    QCOMPARE(help->projectPath(), probe.helpProjectPath());
     QVERIFY(!help->parent());
 
     action->trigger();
@@ -139,6 +141,7 @@ void TestHelpActions::closingHelpWindowUnchecksAction()
 {
     MainWindow window;
     MainWindowProbe probe(window);
+    useQuickHelpProject(probe.helpProjectPath());
     QAction *action = probe.action("actionContent_Search");
     action->trigger();
     QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
@@ -159,6 +162,7 @@ void TestHelpActions::triggerDuringConstructionIgnored()
 {
     MainWindow window;
     MainWindowProbe probe(window);
+    useQuickHelpProject(probe.helpProjectPath());
     QAction *action = probe.action("actionContent_Search");
     QSignalSpy triggers(action, &QAction::triggered);
     // Runs inside the event processing that shows the help splash screen.
@@ -174,6 +178,7 @@ void TestHelpActions::closingMainWindowRemovesHelpWindow()
 {
     MainWindow window;
     MainWindowProbe probe(window);
+    useQuickHelpProject(probe.helpProjectPath());
     window.show();
     probe.action("actionContent_Search")->trigger();
     QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
@@ -187,6 +192,7 @@ void TestHelpActions::helpCommandsIgnored()
 {
     MainWindow window;
     MainWindowProbe probe(window);
+    useQuickHelpProject(probe.helpProjectPath());
     probe.action("actionContent_Search")->trigger();
     probe.editor()->setPlainText(QStringLiteral("text"));
     emit probe.helpWindow()->externalSignal(QStringLiteral("open::somewhere"));

@@ -16,7 +16,6 @@ class TestHelpFromMainWindow : public QObject
 private slots:
     void initTestCase();
     void opensOneWindowOnTheProject();
-    void shippedProjectMissing();
 };
 
 void TestHelpFromMainWindow::initTestCase()
@@ -56,22 +55,6 @@ void TestHelpFromMainWindow::opensOneWindowOnTheProject()
     QVERIFY(!action->isChecked());
     QTRY_VERIFY(!help);
     QCOMPARE(helpWindowCount(), 0);
-}
-
-// Until the manual ships, the resource is absent: the window opens and its
-// viewer says why there is no help.
-void TestHelpFromMainWindow::shippedProjectMissing()
-{
-    MainWindow window;
-    MainWindowProbe probe(window);
-    probe.action("actionContent_Search")->trigger();
-    TessoraHelpMainWindow *help = probe.helpWindow();
-    QVERIFY(help);
-    if (QFile::exists(help->projectPath()))
-        QSKIP("the shipped help project exists");
-    HelpWindowTestAccess access(*help);
-    const QString text = shownText(access.ui()->helpViewer->document());
-    QVERIFY2(text.contains(QStringLiteral("Help not available")), qPrintable(text));
 }
 
 TESSORA_TEST(TestHelpFromMainWindow)

@@ -358,8 +358,6 @@ void TestHelpLoading::unreadableProject_data()
     QTest::newRow("missing") << "/nonexistent/help.zip";
     QTest::newRow("not a zip") << QFINDTESTDATA("tst_helploading.cpp");
     QTest::newRow("a folder") << QDir::tempPath();
-    // The shipped project, until the manual is written.
-    QTest::newRow("missing resource") << ":/TextData/Edit_Help_1.0.zip";
 }
 
 void TestHelpLoading::unreadableProject()
