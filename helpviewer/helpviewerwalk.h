@@ -37,6 +37,27 @@ constexpr int maxFrameDepth = 14;
 // The text of a block without the zero-width spaces that mark it empty.
 QString visibleText(const QTextBlock &block);
 
+// Merges a character format into a cell format without its element-data
+// index or code record: a cell's keys are its own, and a row or cell that
+// took the keys of the format it started from would read another
+// element's records.
+inline void mergeCharProperties(const TessoraHelpViewer &viewer, QTextFormat &cell,
+                                const QTextFormat &chars)
+{
+    QTextFormat properties = chars;
+    properties.clearProperty(QTextFormat::UserProperty);
+    properties.clearProperty(TessoraHelpViewer::elementDataIndexHashProperty);
+    viewer.mergeFormat(cell, properties);
+}
+
+// The one-cell table of a box: no border, padding or spacing of its own,
+// the element's frame format over that, its border drawn by a spacing of
+// minus its width and its padding moved into the cell.
+QTextTableFormat boxTableFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frameFormat);
+
+// Centres, right- or left-aligns a table whose side margins are "auto".
+void applyAutoMargins(QTextTableFormat &table, const QHash<QString, CssValue> &declarations);
+
 // An integer attribute or declaration text; 0 when it is no number.
 int toInt(const QString &text);
 qreal toReal(const QString &text);

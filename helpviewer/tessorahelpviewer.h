@@ -12,6 +12,7 @@
 #include "tessorartftagdata.h"
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -242,6 +243,8 @@ private:
     int walkDepth = 0;
     int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
     QTextTable *activeGrid = nullptr; // the grid whose rows are being built
+    QElapsedTimer eventClock;          // since the walk last processed events
+    static constexpr qint64 eventInterval = 5; // milliseconds
 
     struct RuleIndex;
     const RuleIndex &ruleIndexFor(const QList<CssRule> &rules) const;

@@ -107,29 +107,8 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     record.blockFormat = applyBlockStyle(frame, declarations, attributes, name);
     record.charFormat = applyCharStyle(frame, declarations, attributes, name);
 
-    QTextTableFormat table;
-    table.setBorder(0);
-    table.setCellPadding(0);
-    table.setCellSpacing(0);
-    mergeFormat(table, record.frameFormat);
-    if (table.border() != 0)
-        table.setCellSpacing(-table.border());
-    if (table.padding() != 0) {
-        table.setCellPadding(table.padding());
-        table.setPadding(0);
-    }
-    auto isAuto = [&declarations](const char *key) {
-        const auto it = declarations.constFind(QLatin1String(key));
-        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
-    };
-    const bool autoLeft = isAuto("margin-left");
-    const bool autoRight = isAuto("margin-right");
-    if (autoLeft && autoRight)
-        table.setAlignment(Qt::AlignHCenter);
-    else if (autoLeft)
-        table.setAlignment(Qt::AlignRight);
-    else if (autoRight)
-        table.setAlignment(Qt::AlignLeft);
+    QTextTableFormat table = boxTableFormat(*this, record.frameFormat);
+    applyAutoMargins(table, declarations);
 
     static const QHash<QString, qreal> headingFactors = {
         {QStringLiteral("h1"), 2.0}, {QStringLiteral("h2"), 1.6}, {QStringLiteral("h3"), 1.25},

@@ -153,17 +153,7 @@ void TessoraHelpViewer::buildFloatTable(ElementContext &context)
     record.charFormat =
         applyCharStyle(frame, record.declarations, record.attributes, record.tagName);
 
-    QTextTableFormat table;
-    table.setBorder(0);
-    table.setCellPadding(0);
-    table.setCellSpacing(0);
-    mergeFormat(table, record.frameFormat);
-    if (table.border() != 0)
-        table.setCellSpacing(-table.border());
-    if (table.padding() != 0) {
-        table.setCellPadding(table.padding());
-        table.setPadding(0);
-    }
+    QTextTableFormat table = boxTableFormat(*this, record.frameFormat);
     const QString side = context.declarations.value(QStringLiteral("float")).value.toString().toLower();
     if (side == QLatin1String("left"))
         table.setPosition(QTextFrameFormat::FloatLeft);

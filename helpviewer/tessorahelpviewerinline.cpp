@@ -60,10 +60,13 @@ void TessoraHelpViewer::buildInline(ElementContext &context, const QList<CssRule
 {
     const QTextCharFormat entry = buildCursor.charFormat();
     QTextCharFormat format = entry;
-    QTextFrame *frame = buildCursor.currentFrame();
-    const QTextCharFormat styled =
-        applyCharStyle(frame, context.declarations, context.attributes, context.name);
-    mergeFormat(format, styled);
+    // Without declarations the applier gives the entry format back.
+    if (!context.declarations.isEmpty()) {
+        QTextFrame *frame = buildCursor.currentFrame();
+        const QTextCharFormat styled =
+            applyCharStyle(frame, context.declarations, context.attributes, context.name);
+        mergeFormat(format, styled);
+    }
 
     const QString &name = context.name;
     if (name == QLatin1String("em") || name == QLatin1String("i") || name == QLatin1String("cite")

@@ -282,7 +282,7 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     if (unordered) {
         QTextTableCell cell = table->cellAt(row, 0);
         QTextCharFormat cellFormat = cell.format();
-        mergeFormat(cellFormat, markerFormat);
+        mergeCharProperties(*this, cellFormat, markerFormat);
         cell.setFormat(cellFormat);
         QTextBlockFormat background = buildCursor.blockFormat();
         const QTextBlockFormat listBlock = listRecord != frameElementData.cend()

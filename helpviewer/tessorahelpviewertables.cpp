@@ -244,18 +244,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     wrapperFormat.setCellPadding(0);
     wrapperFormat.setCellSpacing(0);
     wrapperFormat.setMargin(0);
-    auto isAuto = [&declarations](const char *key) {
-        const auto it = declarations.constFind(QLatin1String(key));
-        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
-    };
-    const bool autoLeft = isAuto("margin-left");
-    const bool autoRight = isAuto("margin-right");
-    if (autoLeft && autoRight)
-        wrapperFormat.setAlignment(Qt::AlignHCenter);
-    else if (autoLeft)
-        wrapperFormat.setAlignment(Qt::AlignRight);
-    else if (autoRight)
-        wrapperFormat.setAlignment(Qt::AlignLeft);
+    applyAutoMargins(wrapperFormat, declarations);
 
     const GridPlan plan = planGrid(context.element);
 
@@ -288,7 +277,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 
     QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
     QTextTableCellFormat wrapperCellFormat = wrapperCell.format().toTableCellFormat();
-    mergeFormat(wrapperCellFormat, record.charFormat);
+    mergeCharProperties(*this, wrapperCellFormat, record.charFormat);
     const int cellKey = newCellDataKey(wrapperCellFormat);
     cellElementData.insert(cellKey, record);
     wrapperCell.setFormat(wrapperCellFormat);
@@ -404,7 +393,7 @@ void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRu
         if (!named(child, "tr") || buildCursor.currentTable() != grid)
             continue;
         QTextTableCellFormat rowFormat;
-        mergeFormat(rowFormat, record.charFormat);
+        mergeCharProperties(*this, rowFormat, record.charFormat);
         const int key = newTableRowDataKey(rowFormat);
         grid->cellAt(buildCursor).setFormat(rowFormat);
         tableRowData.insert(key, rowTemplate);
@@ -439,7 +428,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
         rowRecord.hasRowGroup = false;
         key = newTableRowDataKey(rowFormat);
     }
-    mergeFormat(rowFormat, record.charFormat);
+    mergeCharProperties(*this, rowFormat, record.charFormat);
     grid->cellAt(row, 0).setFormat(rowFormat);
     rowRecord.rowTagData.charFormat = rowFormat;
     tableRowData.insert(key, rowRecord);
@@ -459,7 +448,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     for (int column = cells; column < grid->columns(); ++column) {
         QTextTableCell cell = grid->cellAt(row, column);
         QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-        mergeFormat(cellFormat, rowRecord.rowTagData.charFormat);
+        mergeCharProperties(*this, cellFormat, rowRecord.rowTagData.charFormat);
         const int cellKey = newCellDataKey(cellFormat);
         TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
         index.tableRowKey = key;
@@ -480,9 +469,13 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     }
 
     // On to the next row's first cell, or past the grid after the last row.
+    // The first block's character format of a cell is the cell's format, so
+    // the row's format goes only to the block after the grid: on the next
+    // row's first cell it would hand this row's keys to the next row.
     buildCursor = grid->cellAt(row, grid->columns() - 1).lastCursorPosition();
     buildCursor.movePosition(QTextCursor::Right);
-    buildCursor.setBlockCharFormat(rowRecord.rowTagData.charFormat);
+    if (buildCursor.currentTable() != grid)
+        buildCursor.setBlockCharFormat(rowRecord.rowTagData.charFormat);
 }
 
 void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> &rules)
@@ -513,7 +506,7 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
 
     cell = grid->cellAt(row, column);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-    mergeFormat(cellFormat, record.charFormat);
+    mergeCharProperties(*this, cellFormat, record.charFormat);
     int cellKey = cellDataKey(cellFormat);
     if (cellKey == -1)
         cellKey = newCellDataKey(cellFormat);

@@ -97,6 +97,40 @@ QString HelpViewerWalk::visibleText(const QTextBlock &block)
     return text;
 }
 
+QTextTableFormat HelpViewerWalk::boxTableFormat(const TessoraHelpViewer &viewer,
+                                                const QTextFrameFormat &frameFormat)
+{
+    QTextTableFormat table;
+    table.setBorder(0);
+    table.setCellPadding(0);
+    table.setCellSpacing(0);
+    viewer.mergeFormat(table, frameFormat);
+    if (table.border() != 0)
+        table.setCellSpacing(-table.border());
+    if (table.padding() != 0) {
+        table.setCellPadding(table.padding());
+        table.setPadding(0);
+    }
+    return table;
+}
+
+void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
+                                      const QHash<QString, CssValue> &declarations)
+{
+    auto isAuto = [&declarations](const char *key) {
+        const auto it = declarations.constFind(QLatin1String(key));
+        return it != declarations.cend() && it->value.toString() == QLatin1String("auto");
+    };
+    const bool left = isAuto("margin-left");
+    const bool right = isAuto("margin-right");
+    if (left && right)
+        table.setAlignment(Qt::AlignHCenter);
+    else if (left)
+        table.setAlignment(Qt::AlignRight);
+    else if (right)
+        table.setAlignment(Qt::AlignLeft);
+}
+
 int HelpViewerWalk::toInt(const QString &text)
 {
     bool ok = false;
@@ -174,6 +208,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     currentFrame = rootFrame;
     frameStack.append(rootFrame);
     walkDepth = 0;
+    eventClock.invalidate();
     buildNode(root, rules);
 
     blockSignals(blocked);
@@ -186,7 +221,13 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
 
 bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
 {
-    QCoreApplication::processEvents();
+    // Repaints, timers and input run while a page is built. Asking for
+    // events at every node costs more than the node itself on large pages,
+    // so the walk asks when a few milliseconds have passed.
+    if (!eventClock.isValid() || eventClock.elapsed() >= eventInterval) {
+        QCoreApplication::processEvents();
+        eventClock.start();
+    }
     switch (node.nodeType()) {
     case QDomNode::TextNode:
         walkText(node);

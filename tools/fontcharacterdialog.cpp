@@ -49,6 +49,34 @@ const CharacterBlock characterBlocks[] = {
 // with them.
 const int lastScannedCodePoint = 0xD7FE;
 
+struct CodePointRange
+{
+    int first;
+    int last;
+};
+
+// The default-ignorable code points of the BMP (format controls, variation
+// selectors, the reserved U+2065 and U+FFF0..U+FFF8), less the Hangul
+// fillers, which fonts draw as spacing characters. They are meant to be
+// drawn as nothing, so their cells show no text, only the tool tip. That also
+// keeps them away from a Qt 5.15 fault: laid out alone in a font without a
+// space glyph, such a character makes the layout read uninitialised memory,
+// and the label painting it can crash.
+const CodePointRange invisibleCharacters[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},
+    {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFF0, 0xFFF8},
+};
+
+bool isInvisible(int codePoint)
+{
+    for (const CodePointRange &range : invisibleCharacters) {
+        if (codePoint >= range.first && codePoint <= range.last)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 FontCharacterDialog::FontCharacterDialog(const QString &blockName, const QFont &font,
@@ -146,7 +174,8 @@ void FontCharacterDialog::loadCharacters()
             label->setStyleSheet(familySheet);
             if (index < count) {
                 const int codePoint = codePoints.at(index);
-                label->setText(QString(QChar(codePoint)));
+                if (!isInvisible(codePoint))
+                    label->setText(QString(QChar(codePoint)));
                 label->setToolTip(
                     QStringLiteral("<p style=\"font-size:12pt;font-weight:bold;\">Unicode Value: 0x")
                     + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper()

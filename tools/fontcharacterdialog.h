@@ -16,6 +16,8 @@ class FontCharacterDialog;
 // supports. A click on a cell emits the cell's code point (a space for the
 // empty cells of the last row); the dialog stays open for more clicks until
 // CLOSE, and always ends with 0. The whole grid is built in the constructor.
+// Characters that are drawn as nothing (format controls and the like) get
+// a cell without text, with their tool tip and click as any other.
 class FontCharacterDialog : public QDialog
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
@@ -37,6 +38,8 @@ private:
     // Blocks.txt of Debian's unicode-data: block name -> first and last
     // code point as the file writes them.
     QHash<QString, QStringList> unicodeBlocks;
+    // The Default_Ignorable_Code_Point entries of DerivedCoreProperties.txt.
+    QSet<int> defaultIgnorables;
 };
 
 namespace {
@@ -83,6 +86,22 @@ void TestFontCharacterDialog::initTestCase()
             unicodeBlocks.insert(match.captured(3), {match.captured(1), match.captured(2)});
     }
     QVERIFY(unicodeBlocks.size() > 300);
+
+    QFile properties(QStringLiteral("/usr/share/unicode/DerivedCoreProperties.txt"));
+    QVERIFY2(properties.open(QIODevice::ReadOnly | QIODevice::Text),
+             "DerivedCoreProperties.txt of the unicode-data package is missing");
+    const QRegularExpression ignorable(
+        QStringLiteral("^([0-9A-F]+)(?:\\.\\.([0-9A-F]+))? *; Default_Ignorable_Code_Point\\b"));
+    while (!properties.atEnd()) {
+        const auto match = ignorable.match(QString::fromUtf8(properties.readLine()));
+        if (!match.hasMatch())
+            continue;
+        const int first = match.captured(1).toInt(nullptr, 16);
+        const int last = match.capturedLength(2) ? match.captured(2).toInt(nullptr, 16) : first;
+        for (int codePoint = first; codePoint <= last; ++codePoint)
+            defaultIgnorables.insert(codePoint);
+    }
+    QVERIFY(defaultIgnorables.contains(0x2065));
 }
 
 // The grid's block names beside the standard names they stand for.
@@ -122,6 +141,10 @@ void TestFontCharacterDialog::blocks_data()
 
 // Every code point of the block, in order, each cell showing its character
 // with its value as tool tip, and one more row than the characters fill.
+// The default-ignorable characters, drawn as nothing, have a cell without
+// text: the fixture font has no space glyph, and Qt 5.15 lays out such a
+// character alone in such a font from uninitialised memory (valgrind shows
+// it as the cells paint; a plain build crashes now and then).
 void TestFontCharacterDialog::blocks()
 {
     QFETCH(QString, block);
@@ -144,8 +167,11 @@ void TestFontCharacterDialog::blocks()
         QLabel *label = cell(dialog, index / 16, index % 16);
         QCOMPARE(label->size(), QSize(26, 26));
         if (index < cells) {
-            QCOMPARE(label->text(), QString(QChar(first + index)));
+            const int codePoint = first + index;
+            const QString shown = defaultIgnorables.contains(codePoint) ? QString() : QString(QChar(codePoint));
+            QCOMPARE(label->text(), shown);
             QVERIFY(!tips.at(index).isEmpty());
+            label->grab();
         } else {
             QCOMPARE(label->text(), QString());
             QCOMPARE(tips.at(index), QString());
@@ -197,6 +223,7 @@ void TestFontCharacterDialog::clicks_data()
     QTest::newRow("Arrows-A, last character") << "Arrows-A" << 0 << 15 << 0x27FF;
     QTest::newRow("Arrows-A, empty second row") << "Arrows-A" << 1 << 0 << 32;
     QTest::newRow("current font, empty cell") << "family" << 0 << 4 << 32;
+    QTest::newRow("U+2065, a cell without text") << "General Punctuation" << 6 << 5 << 0x2065;
 }
 
 void TestFontCharacterDialog::clicks()

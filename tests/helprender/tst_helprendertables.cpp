@@ -57,6 +57,7 @@ private slots:
     void cellAlignment_data();
     void cellAlignment();
     void rowBackground();
+    void headKeepsItsFormatsToItself();
 };
 
 void TestHelpRenderTables::wrapperAndGrid()
@@ -360,6 +361,26 @@ void TestHelpRenderTables::rowBackground()
     QTextTable *grid = gridOf(firstTable(viewer.document()));
     QCOMPARE(grid->cellAt(0, 0).format().background().color(), QColor(255, 0, 0));
     QCOMPARE(grid->cellAt(0, 0).firstCursorPosition().blockFormat().background().color(), QColor(255, 0, 0));
+}
+
+// The head's centring and its cell records stay with the head: body cells
+// carry keys of their own.
+void TestHelpRenderTables::headKeepsItsFormatsToItself()
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<table><caption>Cap</caption><thead><tr><th>H</th></tr></thead>"
+                                      "<tbody><tr><td>X</td></tr></tbody></table>"));
+    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    const TessoraRTFElementDataIndex head = viewer.elementDataIndex(grid->cellAt(0, 0).format());
+    const TessoraRTFElementDataIndex body = viewer.elementDataIndex(grid->cellAt(1, 0).format());
+    QVERIFY(head.cellKey != body.cellKey);
+    QVERIFY(head.tableRowKey != body.tableRowKey);
+    QCOMPARE(access.cellElementData().value(head.cellKey).tagName, QStringLiteral("th"));
+    QCOMPARE(access.cellElementData().value(body.cellKey).tagName, QStringLiteral("td"));
+    const int alignment =
+        grid->cellAt(1, 0).firstCursorPosition().blockFormat().intProperty(QTextFormat::BlockAlignment);
+    QVERIFY(!(alignment & Qt::AlignHCenter));
 }
 
 TESSORA_TEST(TestHelpRenderTables)

@@ -27,6 +27,7 @@ private slots:
     void deepNesting_data();
     void deepNesting();
     void tooDeepPageKeepsPrevious();
+    void visibleViewerLaysOutOnce();
     void metaObjectMethods();
 };
 
@@ -224,6 +225,22 @@ void TestHelpRenderWalk::tooDeepPageKeepsPrevious()
     renderBody(viewer, QStringLiteral("<b>").repeated(levels) + QStringLiteral("x")
                            + QStringLiteral("</b>").repeated(levels));
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("first page")));
+}
+
+// A shown viewer builds the page without laying it out at every insertion
+// and lays the finished page out at its own width.
+void TestHelpRenderWalk::visibleViewerLaysOutOnce()
+{
+    TessoraHelpViewer viewer;
+    viewer.resize(500, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    const QSizeF pageSize = viewer.document()->pageSize();
+    QVERIFY(!pageSize.isNull());
+    renderBody(viewer, QStringLiteral("<p>shown</p><ul><li>item</li></ul><table><tr><td>cell</td></tr></table>"));
+    QCOMPARE(viewer.document()->pageSize(), pageSize);
+    QVERIFY(viewer.document()->size().height() > 0);
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("cell")));
 }
 
 void TestHelpRenderWalk::metaObjectMethods()
