@@ -408,7 +408,8 @@ protected:
     {
         if (armed) {
             armed = false;
-            QMetaObject::invokeMethod(this, [this] { delete this; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { delete this; },
+                                      Qt::QueuedConnection);
         }
         return QBuffer::readData(data, maxSize);
     }
