@@ -30,6 +30,9 @@ void MainWindow::deleteHelpWindow()
     disconnect(helpWindow, &TessoraHelpMainWindow::tessoraWindowClosed, nullptr, nullptr);
     delete helpWindow;
     helpWindow = nullptr;
+    // Closing the main window removes the help window even when that close
+    // is cancelled; the menu must not go on showing it open.
+    ui->actionContent_Search->setChecked(false);
 }
 
 void MainWindow::openHelpWindow()

@@ -13,16 +13,6 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-namespace {
-constexpr int millimetreUnit = 0;
-constexpr int inchUnit = 2;
-
-bool usesFractionalMargins(int unit)
-{
-    return unit == millimetreUnit || unit == inchUnit;
-}
-} // namespace
-
 int MainWindow::runPrintDialog(QDialog &dialog)
 {
     return printDialogRunner ? printDialogRunner(dialog) : dialog.exec();
@@ -122,7 +112,7 @@ void MainWindow::takePrintOptions(const Header_FooterDialogBox &dialog)
     }
     marginUnit = dialog.marginUnit();
     printLineNumbers = dialog.printLineNumbers();
-    if (usesFractionalMargins(marginUnit)) {
+    if (Header_FooterDialogBox::usesFractionalMargins(marginUnit)) {
         marginLeftF = dialog.leftMarginF();
         marginRightF = dialog.rightMarginF();
         marginTopF = dialog.topMarginF();
@@ -143,7 +133,7 @@ void MainWindow::qarnPrint(QPrinter *target)
     delete printDocument;
     printDocument = ui->qarnPlainTextEdit->document()->clone();
 
-    const QMarginsF margins = usesFractionalMargins(marginUnit)
+    const QMarginsF margins = Header_FooterDialogBox::usesFractionalMargins(marginUnit)
                                   ? QMarginsF(marginLeftF, marginTopF, marginRightF, marginBottomF)
                                   : QMarginsF(marginLeft, marginTop, marginRight, marginBottom);
     PagePainter painter(target);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -261,6 +262,36 @@ private:
     QPlainTextEdit *editor;
     QVector<Mark> marks;
 };
+
+// Changes the case of the selection one block at a time, leaving the breaks
+// between blocks in place: in a long line shown in pieces a block break is
+// no line break of the file, and writing the selected text back whole would
+// make every piece end one. One undo step; the cursor ends after the text.
+void changeSelectionCase(QPlainTextEdit *editor, bool upper)
+{
+    const QTextCursor selection = editor->textCursor();
+    if (!selection.hasSelection())
+        return;
+    QTextDocument *document = editor->document();
+    const int start = selection.selectionStart();
+    int end = selection.selectionEnd();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
+        const int blockEnd = block.position() + block.length() - 1;
+        const bool last = end <= blockEnd;
+        cursor.setPosition(qMax(start, block.position()));
+        cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
+        const QString part = cursor.selectedText();
+        const QString changed = upper ? part.toUpper() : part.toLower();
+        cursor.insertText(changed);
+        end += changed.size() - part.size();
+        if (last)
+            break;
+    }
+    cursor.endEditBlock();
+    editor->setTextCursor(cursor);
+}
 
 } // namespace
 
@@ -529,20 +560,14 @@ void MainWindow::on_actionGo_To_Line_triggered()
     editor->ensureCursorVisible();
 }
 
-// Inserting over the selection replaces it as one undo step; line breaks in
-// the selection come back as line breaks.
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
-    QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
-    if (cursor.hasSelection())
-        cursor.insertText(cursor.selectedText().toUpper());
+    changeSelectionCase(ui->qarnPlainTextEdit, true);
 }
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
-    QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
-    if (cursor.hasSelection())
-        cursor.insertText(cursor.selectedText().toLower());
+    changeSelectionCase(ui->qarnPlainTextEdit, false);
 }
 
 void MainWindow::on_actionDate_Time_triggered()

@@ -12,11 +12,6 @@ namespace {
 constexpr int millimetreUnit = 0;
 constexpr int inchUnit = 2;
 constexpr int lastUnit = 6;
-
-bool usesFractionalMargins(int unit)
-{
-    return unit == millimetreUnit || unit == inchUnit;
-}
 } // namespace
 
 // The widgets of one of the two parts, header or footer.
@@ -97,6 +92,11 @@ int Header_FooterDialogBox::marginUnit() const
 {
     const int index = ui->comboBox->currentIndex();
     return index >= 0 && index <= lastUnit ? index : inchUnit;
+}
+
+bool Header_FooterDialogBox::usesFractionalMargins(int unit)
+{
+    return unit == millimetreUnit || unit == inchUnit;
 }
 
 void Header_FooterDialogBox::setLeftMargin(int margin) { ui->leftMarginSpinBox->setValue(margin); }
@@ -284,8 +284,7 @@ void Header_FooterDialogBox::on_footAlignComboBox_currentIndexChanged(int index)
     alignAll(ui->footerTextEdit, index);
 }
 
-// Millimetre and inch take fractional margins, the other units whole
-// numbers; the hidden boxes keep their values.
+// The hidden boxes keep their values.
 void Header_FooterDialogBox::on_comboBox_currentIndexChanged(int index)
 {
     const bool fractional = usesFractionalMargins(index);

@@ -39,6 +39,9 @@ public:
     // A QPrinter::Unit; anything outside 0..6 is taken as inch (2).
     void setMarginUnit(int unit);
     int marginUnit() const;
+    // Millimetre and inch take the fractional margins, the other units the
+    // whole-number ones.
+    static bool usesFractionalMargins(int unit);
 
     // Whole-number margins (0..500), used by every unit but millimetre and
     // inch.

@@ -228,7 +228,7 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     return TessoraUnZip::Ok;
 }
 
-QByteArray TessoraUnZipPrivate::entryData(const ZipDirectoryEntry &entry) const
+QByteArray TessoraUnZipPrivate::entryData(ZipDirectoryEntry entry) const
 {
     // Encrypted data is never handed out as if it were the entry.
     if (entry.flags & EncryptedFlag)

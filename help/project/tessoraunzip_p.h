@@ -34,7 +34,8 @@ public:
     int openDevice(QIODevice *newDevice);
     int locateCentralDirectory();
     int readCentralDirectoryEntry();
-    QByteArray entryData(const ZipDirectoryEntry &entry) const;
+    // By value: events run while an entry inflates, and may close the archive.
+    QByteArray entryData(ZipDirectoryEntry entry) const;
     void closeArchive();
     void reset();
 

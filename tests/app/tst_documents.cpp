@@ -556,6 +556,10 @@ void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
     QVERIFY(!help);
     QVERIFY(!window->helpWindow);
     QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
+    // The menu shows the window gone, and one trigger brings it back.
+    QVERIFY(!probe.action("actionContent_Search")->isChecked());
+    probe.action("actionContent_Search")->trigger();
+    QVERIFY(window->helpWindow);
 }
 
 TESSORA_TEST(TestDocuments)

@@ -26,6 +26,7 @@ private slots:
     void closedReader();
     void reopenReplacesEntries();
     void destroyedDevice();
+    void deviceDestroyedWhileReading();
     void errorStrings_data();
     void errorStrings();
 
@@ -392,6 +393,44 @@ void TestUnZipFaults::destroyedDevice()
     QVERIFY(!reader.isOpen());
     QVERIFY(reader.fileNames().isEmpty());
     QVERIFY(reader.fileData(QStringLiteral("a.txt")).isEmpty());
+}
+
+namespace {
+
+// Deletes itself from the event loop once read from after arming.
+class DoomedBuffer : public QBuffer
+{
+public:
+    bool armed = false;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (armed) {
+            armed = false;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { delete this; },
+                                      Qt::QueuedConnection);
+        }
+        return QBuffer::readData(data, maxSize);
+    }
+};
+
+} // namespace
+
+// Reading an entry lets events run; one of them may destroy the device and
+// with it the reader's directory.
+void TestUnZipFaults::deviceDestroyedWhileReading()
+{
+    auto *buffer = new DoomedBuffer;
+    buffer->setData(oneEntry(ZipTestEntry::deflated("a.txt", pageText)).bytes());
+    TessoraUnZip reader;
+    QCOMPARE(reader.open(buffer), 0);
+    buffer->armed = true;
+    QTest::ignoreMessage(QtDebugMsg, "Unexpected device destruction detected.");
+    const QByteArray data = reader.fileData(QStringLiteral("a.txt"));
+    QVERIFY(data.isEmpty() || data == pageText);
+    QVERIFY(!reader.isOpen());
+    QVERIFY(reader.fileNames().isEmpty());
 }
 
 void TestUnZipFaults::errorStrings_data()

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QInputDialog>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QtTest>
 
 // Go To Line, To Upper Case, To Lower Case and the two Date/Time commands.
@@ -26,6 +27,7 @@ private slots:
     void caseConversion_data();
     void caseConversion();
     void caseWithoutSelection();
+    void caseAcrossPieceEnd();
 
     void dateTime_data();
     void dateTime();
@@ -204,6 +206,26 @@ void TestLineCaseDate::caseWithoutSelection()
     probe.action("actionTo_Lower_Case")->trigger();
     QCOMPARE(editor->toPlainText(), QStringLiteral("Mixed Text"));
     QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+// A line too long to edit is shown in pieces; a case change over a piece end
+// must not write a line break where the pieces meet.
+void TestLineCaseDate::caseAcrossPieceEnd()
+{
+    const int pieceLength = QarnBasicTextEdit::pieceLength;
+    const QString text(QarnBasicTextEdit::longLineLimit + 10, QLatin1Char('w'));
+    QVERIFY(editor->setDocumentText(text));
+    QCOMPARE(editor->document()->findBlock(pieceLength + 1).position(), pieceLength + 1);
+    // Five characters on each side of the first piece end.
+    selectText(editor, pieceLength - 5, pieceLength + 1 + 5);
+    EditingToolsProbe(*window).action("actionTo_Upper_Case")->trigger();
+    QString expected = text;
+    expected.replace(pieceLength - 5, 10, QString(10, QLatin1Char('W')));
+    QVERIFY(editor->joinedText() == expected);
+    QVERIFY(!editor->textCursor().hasSelection());
+    QCOMPARE(editor->textCursor().position(), pieceLength + 1 + 5);
+    editor->undo();
+    QVERIFY(editor->joinedText() == text);
 }
 
 void TestLineCaseDate::dateTime_data()
