@@ -205,6 +205,7 @@ private:
     // Character insertion.
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
+    void fillEntityMenu(QMenu *menu);
     void runCharacterGrid(const QString &blockName);
     void deleteCharacterGrids();
 

@@ -53,23 +53,34 @@ void MainWindow::createEntityMenu()
 }
 
 // One letter menu ("A/a") with an upper-case and a lower-case submenu of the
-// reference names that start with that letter, in the table's order (by
-// UTF-16 code units, so "AElig" and "AMP" come before "Aacute").
+// reference names that start with that letter. The submenus get their
+// entries when they first open: the two thousand actions would otherwise be
+// made at every start.
 void MainWindow::addEntityLetterMenus(QMenu *parent, const QString &letter)
 {
     const QString upper = letter.toUpper();
     const QString lower = letter.toLower();
     QMenu *letterMenu = parent->addMenu(upper + QLatin1Char('/') + lower);
-    const QMap<QString, int> &entities = htmlEntityCodePoints();
     for (const QString &initial : {upper, lower}) {
         QMenu *menu = letterMenu->addMenu(initial);
-        for (auto entity = entities.lowerBound(initial);
-             entity != entities.end() && entity.key().startsWith(initial); ++entity) {
-            auto *action = new QAction(entity.key(), this);
-            action->setData(entity.key());
-            menu->addAction(action);
-        }
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillEntityMenu(menu); });
         connect(menu, &QMenu::triggered, this, &MainWindow::insertEntityCharacters);
+    }
+}
+
+// The reference names that start with the menu's letter, in the table's
+// order (by UTF-16 code units, so "AElig" and "AMP" come before "Aacute").
+void MainWindow::fillEntityMenu(QMenu *menu)
+{
+    if (!menu->isEmpty())
+        return;
+    const QString initial = menu->title();
+    const QMap<QString, int> &entities = htmlEntityCodePoints();
+    for (auto entity = entities.lowerBound(initial); entity != entities.end() && entity.key().startsWith(initial);
+         ++entity) {
+        auto *action = new QAction(entity.key(), menu);
+        action->setData(entity.key());
+        menu->addAction(action);
     }
 }
 

@@ -83,12 +83,29 @@ void markEntry(QMenu *menu, const QString &text, const QString &fallback, const 
 // The editor's text document turns these characters into block breaks:
 // U+2029 is its own block separator, U+FDD0 and U+FDD1 mark its frames. Saved
 // again, each would come out as a line feed.
+bool breaksBlock(ushort unit)
+{
+    return unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
+}
+
 int firstBlockBreakCharacter(const QString &text)
 {
+    // Whole chunks are tested without an early exit, which the compiler can
+    // vectorise: the file is scanned in a fraction of the time of a plain
+    // search. The chunk with a hit, and the tail, are searched one by one.
+    constexpr int chunk = 256;
     const ushort *begin = text.utf16();
     const ushort *end = begin + text.size();
-    for (const ushort *p = begin; p != end; ++p) {
-        if (*p == 0x2029 || *p == 0xFDD0 || *p == 0xFDD1)
+    const ushort *p = begin;
+    for (; end - p >= chunk; p += chunk) {
+        unsigned hits = 0;
+        for (int i = 0; i < chunk; ++i)
+            hits |= unsigned(breaksBlock(p[i]));
+        if (hits)
+            break;
+    }
+    for (; p != end; ++p) {
+        if (breaksBlock(*p))
             return int(p - begin);
     }
     return -1;

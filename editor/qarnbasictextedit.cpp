@@ -30,13 +30,30 @@ bool breaksBlock(QChar c)
     return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
 }
 
-bool hasLongLine(const QString &text)
+bool hasLongBlock(const QString &text, int start, int end)
 {
     int length = 0;
-    for (const QChar c : text) {
-        length = breaksBlock(c) ? 0 : length + 1;
+    for (int i = start; i < end; ++i) {
+        length = breaksBlock(text.at(i)) ? 0 : length + 1;
         if (length > QarnBasicTextEdit::longLineLimit)
             return true;
+    }
+    return false;
+}
+
+// Hops from line feed to line feed with QString::indexOf, which is
+// vectorised; only a line longer than the limit is walked character by
+// character, since a paragraph separator may still break it.
+bool hasLongLine(const QString &text)
+{
+    const int size = text.size();
+    for (int start = 0; start < size;) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = size;
+        if (end - start > QarnBasicTextEdit::longLineLimit && hasLongBlock(text, start, end))
+            return true;
+        start = end + 1;
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -117,7 +118,9 @@ bool ReadTextFile::read()
             return false;
         }
         file.close();
-        if (!fitsInMemory(expected, codec, bytes.count('\n')))
+        // std::count is vectorised here; QByteArray::count(char) is a plain
+        // loop several times slower on a big file.
+        if (!fitsInMemory(expected, codec, std::count(bytes.cbegin(), bytes.cend(), '\n')))
             return false;
         valid = decodeText(codec, bytes, &fileText);
         bytes.clear();

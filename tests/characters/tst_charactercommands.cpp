@@ -36,6 +36,7 @@ private slots:
     void insertMenus();
     void entityMenuLetters();
     void entityMenuOffersEveryNameOnce();
+    void entityNamesComeWhenTheirMenuOpens();
     void entityInsertion_data();
     void entityInsertion();
     void insertCodePoint_data();
@@ -69,6 +70,13 @@ QStringList texts(const QMenu *menu)
     for (const QAction *action : menu->actions())
         entries << action->text();
     return entries;
+}
+
+// A submenu of reference names gets its entries as it opens.
+QMenu *opened(QMenu *menu)
+{
+    emit menu->aboutToShow();
+    return menu;
 }
 
 QTableWidget *tableOf(QWidget *grid)
@@ -141,7 +149,7 @@ QAction *TestCharacterCommands::entityAction(const QString &name) const
         for (QAction *submenu : letter->menu()->actions()) {
             if (submenu->text() != initial)
                 continue;
-            for (QAction *entry : submenu->menu()->actions()) {
+            for (QAction *entry : opened(submenu->menu())->actions()) {
                 if (entry->text() == name)
                     return entry;
             }
@@ -190,15 +198,15 @@ void TestCharacterCommands::entityMenuLetters()
     }
 
     const QList<QAction *> q = menu->actions().at('Q' - 'A')->menu()->actions();
-    QCOMPARE(texts(q.at(0)->menu()), QStringList({"QUOT", "Qfr", "Qopf", "Qscr"}));
-    QCOMPARE(texts(q.at(1)->menu()),
+    QCOMPARE(texts(opened(q.at(0)->menu())), QStringList({"QUOT", "Qfr", "Qopf", "Qscr"}));
+    QCOMPARE(texts(opened(q.at(1)->menu())),
              QStringList({"qfr", "qint", "qopf", "qprime", "qscr", "quaternions", "quatint", "quest",
                           "questeq", "quot"}));
     const QList<QAction *> y = menu->actions().at('Y' - 'A')->menu()->actions();
-    QVERIFY(texts(y.at(0)->menu()).contains(QStringLiteral("Yacute")));
-    QVERIFY(texts(y.at(1)->menu()).contains(QStringLiteral("yen")));
+    QVERIFY(texts(opened(y.at(0)->menu())).contains(QStringLiteral("Yacute")));
+    QVERIFY(texts(opened(y.at(1)->menu())).contains(QStringLiteral("yen")));
     QVERIFY(texts(y.at(1)->menu()).contains(QStringLiteral("yuml")));
-    const QStringList a = texts(menu->actions().at(0)->menu()->actions().at(0)->menu());
+    const QStringList a = texts(opened(menu->actions().at(0)->menu()->actions().at(0)->menu()));
     QCOMPARE(a.mid(0, 4), QStringList({"AElig", "AMP", "Aacute", "Abreve"}));
 }
 
@@ -210,7 +218,7 @@ void TestCharacterCommands::entityMenuOffersEveryNameOnce()
     for (QAction *letter : entityMenu()->actions()) {
         for (QAction *submenu : letter->menu()->actions()) {
             QStringList names;
-            for (QAction *entry : submenu->menu()->actions()) {
+            for (QAction *entry : opened(submenu->menu())->actions()) {
                 QVERIFY(entry->text().startsWith(submenu->text()));
                 QCOMPARE(entry->data().toString(), entry->text());
                 names << entry->text();
@@ -225,6 +233,25 @@ void TestCharacterCommands::entityMenuOffersEveryNameOnce()
     QStringList expected = htmlEntityCodePoints().keys();
     std::sort(offered.begin(), offered.end());
     QCOMPARE(offered, expected);
+}
+
+// The names are not made at start; a submenu shown for real fills, and
+// opening it again adds nothing.
+void TestCharacterCommands::entityNamesComeWhenTheirMenuOpens()
+{
+    const QList<QAction *> letters = entityMenu()->actions();
+    for (QAction *letter : letters) {
+        for (QAction *submenu : letter->menu()->actions())
+            QVERIFY2(submenu->menu()->isEmpty(), qPrintable(submenu->text()));
+    }
+    QMenu *q = letters.at('Q' - 'A')->menu()->actions().at(1)->menu();
+    q->popup(QPoint(0, 0));
+    QVERIFY(q->isVisible());
+    q->hide();
+    QCOMPARE(q->actions().size(), 10);
+    emit q->aboutToShow();
+    QCOMPARE(q->actions().size(), 10);
+    QVERIFY(letters.at('Q' - 'A')->menu()->actions().at(0)->menu()->isEmpty());
 }
 
 void TestCharacterCommands::entityInsertion_data()

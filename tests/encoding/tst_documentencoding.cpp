@@ -86,12 +86,22 @@ void TestDocumentEncoding::blockBreakCharacterAsked_data()
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("firstLine");
 
+    const QString one = QStringLiteral("one");
+    // The search goes by chunks of a few hundred characters: a long first
+    // line puts the character well past the first of them.
+    const QString longLine(1000, QLatin1Char('x'));
     QTest::newRow("U+2029 opened") << QStringLiteral("\u2029") << QStringLiteral("U+2029 (paragraph separator)")
-                                   << true;
-    QTest::newRow("U+FDD0 opened") << QStringLiteral("\uFDD0") << QStringLiteral("U+FDD0 (a noncharacter)") << true;
+                                   << true << one;
+    QTest::newRow("U+FDD0 opened") << QStringLiteral("\uFDD0") << QStringLiteral("U+FDD0 (a noncharacter)") << true
+                                   << one;
     QTest::newRow("U+FDD1 declined") << QStringLiteral("\uFDD1") << QStringLiteral("U+FDD1 (a noncharacter)")
-                                     << false;
+                                     << false << one;
+    QTest::newRow("U+2029 after a long line") << QStringLiteral("\u2029")
+                                              << QStringLiteral("U+2029 (paragraph separator)") << true << longLine;
+    QTest::newRow("U+FDD1 after a long line") << QStringLiteral("\uFDD1")
+                                              << QStringLiteral("U+FDD1 (a noncharacter)") << true << longLine;
 }
 
 // The editor would turn the character into a line break and a save would
@@ -101,11 +111,13 @@ void TestDocumentEncoding::blockBreakCharacterAsked()
     QFETCH(QString, character);
     QFETCH(QString, named);
     QFETCH(bool, open);
+    QFETCH(QString, firstLine);
     useCodec("ISO-8859-1");
     const QString old = writeFile(QStringLiteral("old.txt"), "old text");
     window->openFile(old);
     useCodec("UTF-8");
-    const QString path = writeFile(QStringLiteral("odd.txt"), QStringLiteral("one\r\ntwo %1 three\r\n").arg(character).toUtf8());
+    const QString path = writeFile(QStringLiteral("odd.txt"),
+                                   QStringLiteral("%1\r\ntwo %2 three\r\n").arg(firstLine, character).toUtf8());
 
     ModalDriver driver;
     QString message;
@@ -120,7 +132,7 @@ void TestDocumentEncoding::blockBreakCharacterAsked()
              qPrintable(message));
 
     if (open) {
-        QCOMPARE(window->documentText(), QStringLiteral("one\ntwo \n three\n"));
+        QCOMPARE(window->documentText(), firstLine + QStringLiteral("\ntwo \n three\n"));
         QCOMPARE(window->currentFileName, path);
         QVERIFY(window->documentModified);
         QCOMPARE(lastReadCodec, QByteArray("UTF-8"));

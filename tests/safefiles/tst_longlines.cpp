@@ -45,6 +45,16 @@ void TestLongLines::shownInPiecesAndJoinedWhole_data()
     QTest::newRow("paragraph separator inside") << words(limit) + QChar(QChar::ParagraphSeparator) + words(2 * limit)
                                                << true;
     QTest::newRow("two long lines") << words(2 * limit) + QStringLiteral("\n") + words(2 * limit) << true;
+    // Between two line feeds, but broken by paragraph separators into lines
+    // at the limit.
+    QTest::newRow("separators break a long stretch")
+        << QStringLiteral("a\n")
+            + QString(QString(limit, QLatin1Char('a')) + QChar(QChar::ParagraphSeparator)).repeated(3)
+            + QStringLiteral("\nb")
+        << false;
+    QTest::newRow("only the last line long") << QStringLiteral("a\n\nb\n") + words(limit + 1) << true;
+    QTest::newRow("lines at the limit")
+        << QString(QString(limit, QLatin1Char('a')) + QLatin1Char('\n')).repeated(3) << false;
 }
 
 void TestLongLines::shownInPiecesAndJoinedWhole()
