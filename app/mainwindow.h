@@ -188,7 +188,7 @@ private:
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
     bool realTimeCheckActive() const;
-    int walkWords(QTextCursor cursor, int to, bool check);
+    int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
     void showProgressWindow(QProgressBar &progress, const QString &title, int maximum);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();

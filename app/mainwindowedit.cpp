@@ -86,7 +86,7 @@ void MainWindow::checkChangedWords(int recorded)
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.setPosition(qMin(recorded, after), QTextCursor::MoveAnchor);
     ui->qarnPlainTextEdit->setTextCursor(cursor);
-    cursor.setPosition(walkWords(cursor, qMax(recorded, after), realTimeCheckActive()));
+    cursor.setPosition(walkWords(cursor, qMax(recorded, after), realTimeCheckActive(), false));
     ui->qarnPlainTextEdit->setTextCursor(cursor);
 }
 
@@ -102,10 +102,12 @@ bool MainWindow::realTimeCheckActive() const
 // cursor's position when there is none). Words come from the text itself:
 // a cursor placed or moved in a paragraph lays the paragraph out, which costs
 // far more than the check, and moving the editor's cursor would also scroll
-// and repaint the editor for each word. Events are processed at most every
-// 20 ms, so the window stays painted without that costing more than the
-// check either.
-int MainWindow::walkWords(QTextCursor cursor, int to, bool check)
+// and repaint the editor for each word. When the caller has blocked input
+// (`eventsSafe`), events are processed at most every 20 ms, so the window
+// stays painted without that costing more than the check either; otherwise
+// none are, since a keystroke or another command in between would change the
+// text under the walk.
+int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe)
 {
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -130,7 +132,7 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check)
             }
             if (reasons & QTextBoundaryFinder::StartOfItem)
                 start = at;
-            if (check && sinceEvents.elapsed() >= 20) {
+            if (check && eventsSafe && sinceEvents.elapsed() >= 20) {
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }
@@ -179,7 +181,7 @@ void MainWindow::on_actionPaste_triggered()
     const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
     editor->setTextInteractionFlags(Qt::NoTextInteraction);
     if (realTimeCheckActive())
-        walkWords(cursor, qMax(start, end), true);
+        walkWords(cursor, qMax(start, end), true, true);
     editor->setTextInteractionFlags(interaction);
     editor->setTextCursor(saved);
     progress.close();

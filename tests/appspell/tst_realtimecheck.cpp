@@ -23,6 +23,7 @@ private slots:
     void keystrokeTestsOnlyNearbyWords();
     void wordOfAWalk();
     void pasteAndUndo();
+    void undoWalkLetsNoEventThrough();
 };
 
 void TestRealTimeCheck::initTestCase()
@@ -172,6 +173,27 @@ void TestRealTimeCheck::pasteAndUndo()
     probe.action("actionRedo")->trigger();
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));
     QCOMPARE(probe.marks(), (QStringList{"4-7:m", "13-18:m"}));
+}
+
+// The walk after Undo and Redo runs with input live: an event let through in
+// the middle of it (a keystroke, another Undo) would change the text under
+// it. A long walk therefore processes no events at all.
+void TestRealTimeCheck::undoWalkLetsNoEventThrough()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QApplication::clipboard()->setText(QStringLiteral("alpha teh beta gamma ").repeated(1500));
+    probe.action("actionPaste")->trigger();
+    probe.action("actionUndo")->trigger();
+    QVERIFY(probe.editor()->toPlainText().isEmpty());
+
+    bool delivered = false;
+    QTimer::singleShot(0, &window, [&delivered] { delivered = true; });
+    probe.action("actionRedo")->trigger();
+    QVERIFY(!delivered);
+    QCOMPARE(probe.marks().size(), 1500);
+    QTRY_VERIFY(delivered);
 }
 
 TESSORA_TEST(TestRealTimeCheck)

@@ -161,8 +161,8 @@ void TestSafeDocuments::walkEndsAtLastWordStart()
     editor()->setDocumentText(QStringLiteral("hello, world\nfoo bar"));
     QTextCursor cursor(editor()->document());
     cursor.setPosition(from);
-    QCOMPARE(window->walkWords(cursor, to, false), last);
-    QCOMPARE(window->walkWords(cursor, to, true), last);
+    QCOMPARE(window->walkWords(cursor, to, false, false), last);
+    QCOMPARE(window->walkWords(cursor, to, true, false), last);
 }
 
 void TestSafeDocuments::recentEntryKeptUnlessUnopenable_data()
