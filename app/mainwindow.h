@@ -17,6 +17,7 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class MarkBatch;
 class Header_FooterDialogBox;
 class QAction;
 class QDialog;
@@ -189,6 +190,7 @@ private:
     static QString fontFamilyStyleSheet(const QFont &font);
     bool realTimeCheckActive() const;
     int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
+    int walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe);
     void showProgressWindow(QProgressBar &progress, const QString &title, int maximum);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
@@ -223,6 +225,7 @@ private:
     void removeMisspellingMark(const QTextCursor &cursor);
     QTextCursor rejectedWordAt(const QTextCursor &cursor);
     void rtCheckWord(int position, const QString &word);
+    void checkWordInto(MarkBatch &marks, int position, const QString &word);
     void checkDocumentWords(int from, int last, QProgressBar *progress);
     bool addListedWord(const QAction *action, QStringList &list);
     void replaceWordList(QStringList &list, const QStringList &edited);

@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "header_footerdialogbox.h"
+#include "markbatch.h"
 
 #include <QElapsedTimer>
 #include <QFontDialog>
@@ -109,6 +110,19 @@ bool MainWindow::realTimeCheckActive() const
 // text under the walk.
 int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe)
 {
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    check = check && ui->actionEnable_RT_Spelling->isChecked();
+    // The marks are read once and written once: a word at a time would make
+    // a long walk cost words times marks.
+    MarkBatch marks(check ? editor->extraSelections() : QList<QTextEdit::ExtraSelection>());
+    const int last = walkWordsInto(cursor, to, check ? &marks : nullptr, eventsSafe);
+    if (check)
+        editor->setExtraSelections(marks.result());
+    return last;
+}
+
+int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
+{
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     const int from = cursor.position();
@@ -126,13 +140,13 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
                     return last;
                 if (base + start > from)
                     last = base + start;
-                if (check)
-                    rtCheckWord(base + start, text.mid(start, at - start));
+                if (marks)
+                    checkWordInto(*marks, base + start, text.mid(start, at - start));
                 start = -1;
             }
             if (reasons & QTextBoundaryFinder::StartOfItem)
                 start = at;
-            if (check && eventsSafe && sinceEvents.elapsed() >= 20) {
+            if (marks && eventsSafe && sinceEvents.elapsed() >= 20) {
                 QCoreApplication::processEvents();
                 sinceEvents.restart();
             }

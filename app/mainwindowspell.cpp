@@ -344,6 +344,20 @@ void MainWindow::rtCheckWord(int position, const QString &word)
         editor->setExtraSelections(marks);
 }
 
+// rtCheckWord for the walks over many words: the changes go into `marks`,
+// which the walk writes back once.
+void MainWindow::checkWordInto(MarkBatch &marks, int position, const QString &word)
+{
+    QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const int end = position + word.size();
+    marks.clear(position, end);
+    const auto neighbours = [document, position, end] {
+        return textNeighbours(document, position, end);
+    };
+    if (!acceptsWord(word, neighbours))
+        marks.add(selection(document, position, end), misspelledFormat);
+}
+
 // Re-tests the word at the cursor, and after white space or punctuation the
 // two words before it and the one after it. Only these words are looked at,
 // so a keystroke costs the same in a long document as in a short one.

@@ -1,16 +1,13 @@
 // Pasting 1.5 MB of English words (about 240,000) into the main window,
 // against a bare QPlainTextEdit paste of the same text, in the same run:
 //   - with no dictionary active, where the paste walk has nothing to check;
-//   - with the real-time check on (the dictionaries the catalogue offers),
-//     against `hunspell -l -d en_US` on the same words. The editor's word
-//     check itself is not built yet: the walk calls an empty check, so the
-//     figure adds the time ZORSpeller (en_US) takes for the same words, which
-//     is what the check will cost once it asks the speller.
+//   - with the real-time check on (the User Dictionary and en_US, linked
+//     into the dictionary folder as the run command does), against
+//     `hunspell -l -d en_US` on the same words.
 // Each time runs from the paste until the editor has painted.
 //
 //   tessora-paste-bench [--runs N]
 #include "mainwindow.h"
-#include "zorspeller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,31 +90,6 @@ double windowPaste(const QString &text, const QStringList &dictionaries)
     return seconds;
 }
 
-// ZORSpeller's verdict on each word the walk hands to the check (the same
-// word boundaries).
-double spellerSeconds(const QString &text)
-{
-    ZORSpeller speller(QStringLiteral("/usr/share/hunspell/en_US.aff"),
-                       QStringLiteral("/usr/share/hunspell/en_US.dic"));
-    QElapsedTimer timer;
-    timer.start();
-    int rejected = 0;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        QTextBoundaryFinder words(QTextBoundaryFinder::Word, line);
-        int start = -1;
-        for (int at = 0; at >= 0; at = words.toNextBoundary()) {
-            if ((words.boundaryReasons() & QTextBoundaryFinder::EndOfItem) && start >= 0)
-                rejected += !speller.isCorrect(line.mid(start, at - start));
-            if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-                start = at;
-        }
-    }
-    if (rejected < 0)
-        qFatal("unreachable");
-    return timer.nsecsElapsed() / 1e9;
-}
-
 double hunspellList(const QString &text)
 {
     QProcess hunspell;
@@ -146,22 +118,21 @@ int main(int argc, char **argv)
 
     const QString text = englishText(1500 * 1000);
     const int words = text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size();
-    double bare = 1e9, none = 1e9, checked = 1e9, speller = 1e9, hunspell = 1e9;
+    double bare = 1e9, none = 1e9, checked = 1e9, hunspell = 1e9;
     for (int run = 0; run < runs; ++run) {
         bare = qMin(bare, barePaste(text));
         // A name the dictionary menu does not offer is dropped at load: none active.
         none = qMin(none, windowPaste(text, {QStringLiteral("no such dictionary")}));
         checked = qMin(checked, windowPaste(text, {QStringLiteral("User Dictionary"),
                                                    QStringLiteral("en_US English/United States")}));
-        speller = qMin(speller, spellerSeconds(text));
         hunspell = qMin(hunspell, hunspellList(text));
     }
     QTextStream out(stdout);
     out << text.size() << " characters, " << words << " words\n";
     out << "bare QPlainTextEdit paste: " << bare << " s\n";
     out << "no dictionary active:      " << none << " s, ratio " << none / bare << " (target 2)\n";
-    out << "real-time check on:        walk " << checked << " s + ZORSpeller en_US " << speller
-        << " s; hunspell -l -d en_US: " << hunspell << " s, ratio " << (checked + speller) / hunspell
+    out << "real-time check on:        " << checked << " s; hunspell -l -d en_US: " << hunspell
+        << " s, ratio " << checked / hunspell
         << " (target 1.5)\n";
     QSettings().clear();
     return 0;
