@@ -119,6 +119,7 @@ void MainWindow::loadSettings()
         createSpellers();
     connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
             &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
+    rtCheckCurrentWord();
 }
 
 // A damaged or foreign stored geometry could bring the window up too small to

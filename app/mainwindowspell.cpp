@@ -363,7 +363,10 @@ void MainWindow::checkWordInto(MarkBatch &marks, int position, const QString &wo
 // so a keystroke costs the same in a long document as in a short one.
 void MainWindow::rtCheckCurrentWord()
 {
-    if (!ui->actionEnable_RT_Spelling->isChecked())
+    // The dictionaries are known only once the settings have loaded; a word
+    // checked before then (a command-line file opens first) would be judged
+    // against none and marked. The settings load checks the word instead.
+    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad)
         return;
     // One read and at most one write of the marks: each copies all of them.
     Marks marks = ui->qarnPlainTextEdit->extraSelections();

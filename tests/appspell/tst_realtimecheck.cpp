@@ -24,6 +24,7 @@ private slots:
     void wordOfAWalk();
     void pasteAndUndo();
     void undoWalkLetsNoEventThrough();
+    void wordBeforeSettingsWaitsForDictionaries();
 };
 
 void TestRealTimeCheck::initTestCase()
@@ -194,6 +195,28 @@ void TestRealTimeCheck::undoWalkLetsNoEventThrough()
     QVERIFY(!delivered);
     QCOMPARE(probe.marks().size(), 1500);
     QTRY_VERIFY(delivered);
+}
+
+// A command-line file opens before the settings load the dictionaries: the
+// word at the cursor must not be judged against no dictionary then, and is
+// checked once they are there.
+void TestRealTimeCheck::wordBeforeSettingsWaitsForDictionaries()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QVERIFY(!probe.settingsLoaded());
+    probe.editor()->loadText(QStringLiteral("Hello world"));
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(2);
+    probe.editor()->setTextCursor(cursor);
+    QCOMPARE(probe.marks(), QStringList());
+    QTRY_VERIFY(probe.settingsLoaded());
+    QCOMPARE(probe.marks(), QStringList());
+
+    probe.editor()->loadText(QStringLiteral("Helo world"));
+    cursor.setPosition(2);
+    probe.editor()->setTextCursor(cursor);
+    QCOMPARE(probe.marks(), QStringList{"0-4:m"});
 }
 
 TESSORA_TEST(TestRealTimeCheck)
