@@ -4,9 +4,15 @@
 
 namespace {
 
-void storeIndex(QTextFormat &format, const TessoraRTFElementDataIndex &index)
+// One slot changed, the other five kept: read the index, set the slot, store
+// the whole index back.
+int setSlot(const TessoraHelpViewer &viewer, QTextFormat &format, int TessoraRTFElementDataIndex::*slot,
+            int key)
 {
+    TessoraRTFElementDataIndex index = viewer.elementDataIndex(format);
+    index.*slot = key;
     TessoraHelpViewer::storeElementDataIndex(format, index);
+    return key;
 }
 
 // The lowest key that the table does not hold yet.
@@ -75,64 +81,42 @@ int TessoraHelpViewer::cellDataKey(const QTextFormat &format) const
 
 void TessoraHelpViewer::clearFrameDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.frameKey = -1;
-    storeIndex(format, index);
+    setSlot(*this, format, &TessoraRTFElementDataIndex::frameKey, -1);
 }
 
 void TessoraHelpViewer::clearBlockDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.blockKey = -1;
-    storeIndex(format, index);
+    setSlot(*this, format, &TessoraRTFElementDataIndex::blockKey, -1);
 }
 
 int TessoraHelpViewer::newFrameDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.frameKey = freeFrameDataKey();
-    storeIndex(format, index);
-    return index.frameKey;
+    return setSlot(*this, format, &TessoraRTFElementDataIndex::frameKey, freeFrameDataKey());
 }
 
 int TessoraHelpViewer::newBlockDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.blockKey = freeBlockDataKey();
-    storeIndex(format, index);
-    return index.blockKey;
+    return setSlot(*this, format, &TessoraRTFElementDataIndex::blockKey, freeBlockDataKey());
 }
 
 int TessoraHelpViewer::newListDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.listKey = freeListDataKey();
-    storeIndex(format, index);
-    return index.listKey;
+    return setSlot(*this, format, &TessoraRTFElementDataIndex::listKey, freeListDataKey());
 }
 
 int TessoraHelpViewer::newListItemDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.listItemKey = freeListItemDataKey();
-    storeIndex(format, index);
-    return index.listItemKey;
+    return setSlot(*this, format, &TessoraRTFElementDataIndex::listItemKey, freeListItemDataKey());
 }
 
 int TessoraHelpViewer::newTableRowDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.tableRowKey = freeTableRowDataKey();
-    storeIndex(format, index);
-    return index.tableRowKey;
+    return setSlot(*this, format, &TessoraRTFElementDataIndex::tableRowKey, freeTableRowDataKey());
 }
 
 int TessoraHelpViewer::newCellDataKey(QTextFormat &format) const
 {
-    TessoraRTFElementDataIndex index = elementDataIndex(format);
-    index.cellKey = freeCellDataKey();
-    storeIndex(format, index);
-    return index.cellKey;
+    return setSlot(*this, format, &TessoraRTFElementDataIndex::cellKey, freeCellDataKey());
 }
 
 int TessoraHelpViewer::freeFrameDataKey() const
