@@ -6,6 +6,7 @@
 #include "programstate.h"
 #include "readfailuredialog.h"
 #include "textconversion.h"
+#include "textscan.h"
 #include "textsizelimit.h"
 
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <QTextCodec>
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -93,22 +93,25 @@ LineEnds ReadTextFile::lineEnds() const
 
 namespace {
 
-// Counts in blocks with a 32-bit count each, a loop the compiler turns into
-// vector code; std::count and QByteArray::count walk the bytes one by one,
-// which costs a big file three times as much.
-qint64 countLineFeeds(const QByteArray &bytes)
+// Reads the whole file in pieces small enough to stay in the cache, and
+// counts each piece's line ends while it is there: a second pass over a big
+// file's bytes would cost about a third of the read. False when the file does
+// not hold exactly `size` bytes, as when it changes while being read.
+bool readWhole(QFile &file, qint64 size, QByteArray *bytes, LineBytes *lineBytes)
 {
-    const char *data = bytes.constData();
-    const qint64 size = bytes.size();
-    qint64 total = 0;
-    for (qint64 start = 0; start < size; start += qint64(1) << 16) {
-        const qint64 end = qMin(size, start + (qint64(1) << 16));
-        quint32 block = 0;
-        for (qint64 i = start; i < end; ++i)
-            block += data[i] == '\n';
-        total += block;
+    constexpr qint64 piece = 256 * 1024;
+    *bytes = QByteArray(int(size), Qt::Uninitialized);
+    char *data = bytes->data();
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 got = file.read(data + done, qMin(piece, size - done));
+        if (got <= 0)
+            return false;
+        scanLineBytes(data + done, got, lineBytes);
+        done += got;
     }
-    return total;
+    char more;
+    return file.read(&more, 1) == 0 && file.error() == QFile::NoError;
 }
 
 // Codecs in which a carriage return is always written with a 0D byte: in
@@ -147,15 +150,16 @@ bool ReadTextFile::read()
     // The estimate leaves room, but the memory free may shrink meanwhile; a
     // failed allocation must end this read, not the program.
     try {
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFile::NoError || bytes.size() != expected) {
+        QByteArray bytes;
+        LineBytes lineBytes;
+        if (!readWhole(file, expected, &bytes, &lineBytes)) {
             showOpenFailure(file, QFile::ReadError);
             return false;
         }
         file.close();
-        if (!fitsInMemory(expected, codec, countLineFeeds(bytes)))
+        if (!fitsInMemory(expected, codec, lineBytes.lineFeeds))
             return false;
-        const bool noCarriageReturnByte = std::memchr(bytes.constData(), '\r', size_t(bytes.size())) == nullptr;
+        const bool noCarriageReturnByte = !lineBytes.carriageReturn;
         valid = decodeText(codec, bytes, &fileText);
         bytes.clear();
         if (valid && noCarriageReturnByte && carriageReturnNeedsItsByte(codec))

@@ -1,7 +1,11 @@
 #include "textconversion.h"
 
+#include "textscan.h"
+
 #include <QTextCodec>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
@@ -20,6 +24,12 @@ bool isUtf16Or32(const QTextCodec *codec)
     default:
         return false;
     }
+}
+
+bool isUtf16(const QTextCodec *codec)
+{
+    const int mib = codec->mibEnum();
+    return mib == 1013 || mib == 1014 || mib == 1015; // UTF-16BE, UTF-16LE, UTF-16
 }
 
 bool isUtf32(const QTextCodec *codec)
@@ -55,25 +65,6 @@ bool needsClosingSequence(const QByteArray &name)
     return isIso2022(name) || isHz(name) || name == "UTF-7";
 }
 
-// The UTF-16 and UTF-32 decoders pass unpaired surrogates through without
-// counting them. The text is well paired exactly when every unit is a high
-// surrogate just when the next one is a low surrogate, and neither end is cut:
-// one branch-free pass that the compiler vectorises.
-bool hasUnpairedSurrogate(const QString &text)
-{
-    const ushort *p = text.utf16();
-    const int size = text.size();
-    if (size == 0)
-        return false;
-    unsigned broken = (p[0] & 0xFC00u) == 0xDC00u || (p[size - 1] & 0xFC00u) == 0xD800u;
-    for (int i = 0; i + 1 < size; ++i) {
-        const unsigned high = (p[i] & 0xFC00u) == 0xD800u;
-        const unsigned low = (p[i + 1] & 0xFC00u) == 0xDC00u;
-        broken |= high ^ low;
-    }
-    return broken != 0;
-}
-
 // Qt's UTF-16 encoder writes unpaired surrogates as they are, without
 // counting them, and such a file then reads back as corrupt. They count as
 // unencodable, and a save that goes ahead anyway writes U+FFFD for each, as
@@ -90,6 +81,85 @@ QString withLoneSurrogatesReplaced(const QChar *chars, int length, int *replaced
         }
     }
     return text;
+}
+
+const ushort *unitsOf(const QChar *chars)
+{
+    return reinterpret_cast<const ushort *>(chars);
+}
+
+// Qt's UTF-16 decoder goes a byte at a time and lets unpaired surrogates pass.
+// Here the units are copied (swapped where the file's order is not the
+// machine's) a block at a time, and each block's pairing is checked while it
+// is still in the cache. The byte order mark is treated as Qt treats it:
+// UTF-16LE and UTF-16BE drop a leading mark in their own order, UTF-16 takes
+// its order from a leading mark of either kind and drops it, and without one
+// reads in the machine's order. False for an unpaired surrogate or a last
+// byte left over.
+bool decodeUtf16(const QTextCodec *codec, const QByteArray &bytes, QString *text)
+{
+    const int mib = codec->mibEnum();
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qint64 size = bytes.size();
+    bool bigEndian = mib == 1013 || (mib == 1015 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    if (size >= 2) {
+        const bool littleMark = data[0] == 0xFF && data[1] == 0xFE;
+        const bool bigMark = data[0] == 0xFE && data[1] == 0xFF;
+        if (mib == 1015 && (littleMark || bigMark))
+            bigEndian = bigMark;
+        if ((mib == 1015 && (littleMark || bigMark)) || (bigEndian ? bigMark : littleMark)) {
+            data += 2;
+            size -= 2;
+        }
+    }
+    const qint64 units = size / 2;
+    *text = QString(int(units), Qt::Uninitialized);
+    ushort *out = reinterpret_cast<ushort *>(text->data());
+    constexpr qint64 block = 16384;
+    bool broken = false;
+    for (qint64 start = 0; start < units; start += block) {
+        const qint64 count = qMin(block, units - start);
+        if (bigEndian)
+            qFromBigEndian<ushort>(data + 2 * start, count, out + start);
+        else
+            qFromLittleEndian<ushort>(data + 2 * start, count, out + start);
+        broken |= breaksPairing(out, qMax<qint64>(0, start - 1), start + count);
+    }
+    if (units > 0)
+        broken |= (out[0] & 0xFC00u) == 0xDC00u || (out[units - 1] & 0xFC00u) == 0xD800u;
+    return !broken && size % 2 == 0;
+}
+
+// Encodes UTF-16 in the codec's byte order (the machine's for UTF-16, whose
+// mark is written apart) a block at a time, checking each block's pairing
+// while it is in the cache. Unpaired surrogates go the slow way, through
+// withLoneSurrogatesReplaced().
+QByteArray encodeUtf16(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
+{
+    const bool bigEndian = codec->mibEnum() == 1013
+        || (codec->mibEnum() == 1015 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    const ushort *units = unitsOf(chars);
+    QByteArray bytes(2 * length, Qt::Uninitialized);
+    uchar *out = reinterpret_cast<uchar *>(bytes.data());
+    constexpr int block = 16384;
+    bool broken = length > 0
+        && ((units[0] & 0xFC00u) == 0xDC00u || (units[length - 1] & 0xFC00u) == 0xD800u);
+    for (int start = 0; start < length && !broken; start += block) {
+        const int count = qMin(block, length - start);
+        if (bigEndian)
+            qToBigEndian<ushort>(units + start, count, out + 2 * start);
+        else
+            qToLittleEndian<ushort>(units + start, count, out + 2 * start);
+        broken = breaksPairing(units, qMax(0, start - 1), start + count);
+    }
+    if (!broken)
+        return bytes;
+    bytes.clear();
+    const QString mended = withLoneSurrogatesReplaced(chars, length, unencodable);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    bytes = codec->fromUnicode(mended.constData(), mended.size(), &state);
+    *unencodable += state.invalidChars + state.remainingChars;
+    return bytes;
 }
 
 // Qt's UTF-32 decoders keep only the low 21 bits of a code unit, so a unit
@@ -291,13 +361,16 @@ bool convertsWithState(const QTextCodec *codec)
 bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
 {
     QTextCodec::ConverterState state;
+    if (isUtf16(codec))
+        return decodeUtf16(codec, bytes, text);
     *text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
         return false;
     if (isUtf32(codec) && hasInvalidUtf32Unit(codec, bytes))
         return false;
-    if (isUtf16Or32(codec))
-        return !hasUnpairedSurrogate(*text);
+    // The UTF-32 decoders pass unpaired surrogates through without counting them.
+    if (isUtf32(codec))
+        return !hasUnpairedSurrogate(unitsOf(text->constData()), text->size());
     if (countsInvalidInput(codec))
         return true;
     // ICU holds an incomplete last sequence back without a word; a line feed
@@ -312,7 +385,9 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
     if (convertsWithState(codec))
         return givesBack(codec, *text, bytes);
     // Some codecs can encode U+FFFD and substitute it for invalid input too.
-    return !text->contains(replacementChar) || text->count(replacementChar) <= encodedReplacements(codec, bytes);
+    if (!containsUnit(unitsOf(text->constData()), text->size(), replacementChar.unicode()))
+        return true;
+    return text->count(replacementChar) <= encodedReplacements(codec, bytes);
 }
 
 QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
@@ -323,14 +398,9 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
             || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
         return encodeUtf32(chars, length, bigEndian, unencodable);
     }
+    if (isUtf16(codec))
+        return encodeUtf16(codec, chars, length, unencodable);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    if (isUtf16Or32(codec) && hasUnpairedSurrogate(QString::fromRawData(chars, length))) {
-        int replaced = 0;
-        const QString mended = withLoneSurrogatesReplaced(chars, length, &replaced);
-        QByteArray bytes = codec->fromUnicode(mended.constData(), mended.size(), &state);
-        *unencodable = replaced + state.invalidChars + state.remainingChars;
-        return bytes;
-    }
     QByteArray bytes = codec->fromUnicode(chars, length, &state);
     *unencodable = state.invalidChars + state.remainingChars;
     const QByteArray name = codec->name();

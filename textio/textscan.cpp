@@ -1,0 +1,102 @@
+#include "textscan.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+bool isHigh(ushort unit)
+{
+    return (unit & 0xFC00u) == 0xD800u;
+}
+
+bool isLow(ushort unit)
+{
+    return (unit & 0xFC00u) == 0xDC00u;
+}
+
+} // namespace
+
+void scanLineBytes(const char *data, qint64 size, LineBytes *into)
+{
+    qint64 i = 0;
+    qint64 lineFeeds = 0;
+    bool carriageReturn = false;
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    __m128i crSeen = _mm_setzero_si128();
+    while (size - i >= 16) {
+        // Byte counters: each comparison adds 0 or 1 to every lane, so at
+        // most 255 rounds fit before they are summed into 64-bit totals.
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 255 && size - i >= 16; ++round, i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));
+            crSeen = _mm_or_si128(crSeen, _mm_cmpeq_epi8(bytes, cr));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+        lineFeeds += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+    carriageReturn = _mm_movemask_epi8(crSeen) != 0;
+#endif
+    for (; i < size; ++i) {
+        lineFeeds += data[i] == '\n';
+        carriageReturn |= data[i] == '\r';
+    }
+    into->lineFeeds += lineFeeds;
+    into->carriageReturn |= carriageReturn;
+}
+
+bool breaksPairing(const ushort *units, qint64 from, qint64 to)
+{
+    qint64 i = from;
+    bool broken = false;
+#ifdef __SSE2__
+    const __m128i mask = _mm_set1_epi16(short(0xFC00));
+    const __m128i high = _mm_set1_epi16(short(0xD800));
+    const __m128i low = _mm_set1_epi16(short(0xDC00));
+    __m128i wrong = _mm_setzero_si128();
+    for (; to - i >= 9; i += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i + 1));
+        wrong = _mm_or_si128(wrong, _mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(here, mask), high),
+                                                  _mm_cmpeq_epi16(_mm_and_si128(next, mask), low)));
+    }
+    broken = _mm_movemask_epi8(wrong) != 0;
+#endif
+    for (; i + 1 < to; ++i)
+        broken |= isHigh(units[i]) != isLow(units[i + 1]);
+    return broken;
+}
+
+bool hasUnpairedSurrogate(const ushort *units, qint64 size)
+{
+    if (size == 0)
+        return false;
+    return isLow(units[0]) || isHigh(units[size - 1]) || breaksPairing(units, 0, size);
+}
+
+bool containsUnit(const ushort *units, qint64 size, ushort unit)
+{
+    qint64 i = 0;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(unit));
+    while (size - i >= 8) {
+        // Looked at a block at a time, so that a hit ends the pass early.
+        __m128i found = _mm_setzero_si128();
+        for (int round = 0; round < 512 && size - i >= 8; ++round, i += 8) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            found = _mm_or_si128(found, _mm_cmpeq_epi16(here, wanted));
+        }
+        if (_mm_movemask_epi8(found) != 0)
+            return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (units[i] == unit)
+            return true;
+    }
+    return false;
+}
