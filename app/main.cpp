@@ -4,6 +4,7 @@
 
 int main(int argc, char *argv[])
 {
+    prepareTextEditor();
     QApplication application(argc, argv);
     return runTextEditor(application);
 }

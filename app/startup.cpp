@@ -44,6 +44,15 @@ private:
 
 } // namespace
 
+// Every window draws with the raster engine and none holds an OpenGL child,
+// so the windows need no OpenGL surface; asking for one makes the first
+// window load the system's OpenGL libraries, which takes about as long as the
+// rest of start-up together.
+void prepareTextEditor()
+{
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+}
+
 int runTextEditor(QApplication &application)
 {
     const QStringList arguments = QCoreApplication::arguments();

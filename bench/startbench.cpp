@@ -110,6 +110,8 @@ int runFloor(QApplication &application)
 
 int runChild(int argc, char *argv[], const QByteArray &role)
 {
+    if (role != "floor")
+        prepareTextEditor();
     QApplication application(argc, argv);
     StartProbe probe(qgetenv(launchVariable).toLongLong());
     return role == "floor" ? runFloor(application) : runTextEditor(application);

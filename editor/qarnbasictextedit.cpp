@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QTextBlock>
 
-#include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -96,6 +98,36 @@ QString inPiecesOf(const QString &text)
     return shown;
 }
 
+// Counted with 16-bit lane counters (SSE2 where the processor has it):
+// std::count and QString::count() walk a 50 MB text a unit at a time at the
+// optimisation level the program is normally built with.
+int countLineFeeds(const QString &text)
+{
+    const ushort *units = text.utf16();
+    const int size = text.size();
+    int i = 0;
+    int count = 0;
+#ifdef __SSE2__
+    const __m128i lineFeed = _mm_set1_epi16(0x0A);
+    while (size - i >= 8) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 65535 && size - i >= 8; ++round, i += 8) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(here, lineFeed));
+        }
+        // Widen the eight 16-bit lanes to 32 bits and add them up.
+        const __m128i wide = _mm_add_epi32(_mm_unpacklo_epi16(lanes, _mm_setzero_si128()),
+                                           _mm_unpackhi_epi16(lanes, _mm_setzero_si128()));
+        alignas(16) int sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), wide);
+        count += sums[0] + sums[1] + sums[2] + sums[3];
+    }
+#endif
+    for (; i < size; ++i)
+        count += units[i] == QChar::LineFeed;
+    return count;
+}
+
 } // namespace
 
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
@@ -179,10 +211,7 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
-    // A plain loop the compiler vectorises; QString::count() is several
-    // times slower on a big file.
-    const ushort *units = text.utf16();
-    const int blocks = int(std::count(units, units + text.size(), ushort(QChar::LineFeed))) + 1;
+    const int blocks = countLineFeeds(text) + 1;
     setViewportMargins(lineReferenceAreaWidth(blocks), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;
@@ -191,7 +220,20 @@ void QarnBasicTextEdit::loadText(const QString &text)
     const Qt::ScrollBarPolicy policy = verticalScrollBarPolicy();
     if (needsScrollBar && policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setPlainText(text);
+
+    // The document takes the text itself. The text control's setPlainText
+    // would then walk every character once more to give it the cursor's
+    // character format, which this editor never sets: a tenth of the time a
+    // large file takes to open. What else the control does is done here: the
+    // view's cursor stays at the start rather than follow the text in, the
+    // document is unmodified, and the cursor is reported at the start once.
+    QTextCursor start = textCursor();
+    start.setKeepPositionOnInsert(true);
+    setTextCursor(start);
+    document()->setPlainText(text);
+    document()->setModified(false);
+    setTextCursor(QTextCursor(document()));
+    emit cursorPositionChanged();
     setVerticalScrollBarPolicy(policy);
 }
 

@@ -25,6 +25,7 @@ private slots:
     void paintedNumbers();
     void loadTextSettlesMarginFirst_data();
     void loadTextSettlesMarginFirst();
+    void loadTextReplacesAsNew();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -304,6 +305,49 @@ void TestEditor::loadTextSettlesMarginFirst()
     QCOMPARE(counter.resizes, 0);
     QCOMPARE(edit.verticalScrollBar()->isVisible(), scrollBar);
     QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+// A load over an edited, scrolled document leaves what opening a file
+// promises: the new text only, no undo history, unmodified, the cursor and
+// the view at the start, and the cursor reported there once, never at the
+// end the text went in at.
+void TestEditor::loadTextReplacesAsNew()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.loadText(QStringLiteral("old\n").repeated(500));
+    edit.moveCursor(QTextCursor::End);
+    edit.insertPlainText(QStringLiteral("typed"));
+    QVERIFY(edit.document()->isUndoAvailable());
+    QVERIFY(edit.document()->isModified());
+    QVERIFY(edit.verticalScrollBar()->value() > 0);
+
+    QVector<int> reported;
+    QObject::connect(&edit, &QPlainTextEdit::cursorPositionChanged, &edit,
+                     [&] { reported << edit.textCursor().position(); });
+    QSignalSpy textChanges(&edit, &QPlainTextEdit::textChanged);
+    const QString text = QStringLiteral("new line\n").repeated(400) + QStringLiteral("last");
+    edit.loadText(text);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(edit.toPlainText(), text);
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QVERIFY(!edit.document()->isRedoAvailable());
+    QVERIFY(!edit.document()->isModified());
+    QCOMPARE(edit.textCursor().position(), 0);
+    QVERIFY(!edit.textCursor().hasSelection());
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    QCOMPARE(reported, QVector<int>{0});
+    QVERIFY(textChanges.count() >= 1);
+
+    // Typing and undoing work on the new document alone.
+    edit.insertPlainText(QStringLiteral("x"));
+    QCOMPARE(edit.toPlainText(), QStringLiteral("x") + text);
+    edit.undo();
+    QCOMPARE(edit.toPlainText(), text);
+    QVERIFY(!edit.document()->isUndoAvailable());
 }
 
 // Records the texts a widget paints and where, so the test reads the line

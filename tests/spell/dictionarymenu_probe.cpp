@@ -46,6 +46,7 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    prepareTextEditor();
     QApplication application(argc, argv);
     ShowWatcher watcher;
     application.installEventFilter(&watcher);
