@@ -243,6 +243,7 @@ private:
 
     // Settings.
     void captureDefaultSettings();
+    void restoreView();
     void loadRecentDocuments(const QStringList &paths);
     bool geometryUsable() const;
     void loadDictionaries();
@@ -259,6 +260,8 @@ private:
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;
+    bool viewRestoredForStartFile = false;
+    bool defaultsCaptured = false;
     QByteArray defaultGeometry;
     QByteArray defaultState;
     QFont defaultFont;

@@ -224,6 +224,8 @@ void MainWindow::openFileOnceShown(const QString &path)
 void MainWindow::openStartFile()
 {
     const QString path = std::exchange(startFile, QString());
+    restoreView();
+    viewRestoredForStartFile = true;
     openFile(path);
     if (settingsWaitForStartFile) {
         settingsWaitForStartFile = false;

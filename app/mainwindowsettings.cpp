@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <utility>
+
 namespace {
 
 constexpr int inchUnit = 2;
@@ -53,6 +55,8 @@ void MainWindow::saveSettings()
 
 void MainWindow::captureDefaultSettings()
 {
+    if (std::exchange(defaultsCaptured, true))
+        return;
     defaultGeometry = saveGeometry();
     defaultState = saveState(0);
     defaultFont = ui->qarnPlainTextEdit->font();
@@ -62,7 +66,6 @@ void MainWindow::captureDefaultSettings()
     defaultMarginUnit = inchUnit;
     defaultMarginLeft = defaultMarginRight = defaultMarginTop = defaultMarginBottom = 0;
     defaultMarginLeftF = defaultMarginRightF = defaultMarginTopF = defaultMarginBottomF = 0.5f;
-    firstSettingsLoad = false;
 }
 
 void MainWindow::loadSettings()
@@ -72,25 +75,14 @@ void MainWindow::loadSettings()
         settingsWaitForStartFile = true;
         return;
     }
-    if (firstSettingsLoad)
-        captureDefaultSettings();
+    // Loaded again, the settings are applied again, the view included,
+    // unless it was restored for the command-line file just now.
+    if (!std::exchange(viewRestoredForStartFile, false))
+        restoreView();
+    firstSettingsLoad = false;
 
     QSettings settings;
     const QHash<QString, QString> groups = settingsGroups;
-
-    settings.beginGroup(groups.value(QStringLiteral("mainwindow")));
-    restoreGeometry(settings.value(QStringLiteral("geometry"), defaultGeometry).toByteArray());
-    if (!geometryUsable())
-        restoreGeometry(defaultGeometry);
-    restoreState(settings.value(QStringLiteral("state"), defaultState).toByteArray(), 0);
-    settings.endGroup();
-
-    settings.beginGroup(groups.value(QStringLiteral("fontbase")));
-    const QFont font = settings.value(QStringLiteral("font"), defaultFont).value<QFont>();
-    QFont::insertSubstitutions(font.family(), fontSubstitutes);
-    ui->qarnPlainTextEdit->setFont(font);
-    ui->qarnPlainTextEdit->setStyleSheet(fontFamilyStyleSheet(font));
-    settings.endGroup();
 
     settings.beginGroup(groups.value(QStringLiteral("printOptions")));
     marginUnit = settings.value(QStringLiteral("marginUnit"), defaultMarginUnit).toInt();
@@ -120,6 +112,31 @@ void MainWindow::loadSettings()
     connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
             &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
     rtCheckCurrentWord();
+}
+
+// The window's stored size and place and the editor's font decide how the
+// text is laid out. A command-line file gets them before its text goes in,
+// rather than have every line laid out again when the other settings load.
+void MainWindow::restoreView()
+{
+    captureDefaultSettings();
+
+    QSettings settings;
+    const QHash<QString, QString> groups = settingsGroups;
+
+    settings.beginGroup(groups.value(QStringLiteral("mainwindow")));
+    restoreGeometry(settings.value(QStringLiteral("geometry"), defaultGeometry).toByteArray());
+    if (!geometryUsable())
+        restoreGeometry(defaultGeometry);
+    restoreState(settings.value(QStringLiteral("state"), defaultState).toByteArray(), 0);
+    settings.endGroup();
+
+    settings.beginGroup(groups.value(QStringLiteral("fontbase")));
+    const QFont font = settings.value(QStringLiteral("font"), defaultFont).value<QFont>();
+    QFont::insertSubstitutions(font.family(), fontSubstitutes);
+    ui->qarnPlainTextEdit->setFont(font);
+    ui->qarnPlainTextEdit->setStyleSheet(fontFamilyStyleSheet(font));
+    settings.endGroup();
 }
 
 // A damaged or foreign stored geometry could bring the window up too small to

@@ -3,7 +3,9 @@
 #include "programstate.h"
 #include "testregistry.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 // The command-line file opens once the window is on the screen, its encoding
@@ -17,6 +19,7 @@ private slots:
     void startFileOpensOnceShown();
     void settingsWaitForStartFile();
     void noStartFileLoadsSettingsAtOnce();
+    void storedViewBeforeStartFile();
 };
 
 void TestStartup::initTestCase()
@@ -78,6 +81,48 @@ void TestStartup::noStartFileLoadsSettingsAtOnce()
     MainWindow window;
     MainWindowProbe probe(window);
     QTRY_VERIFY(!probe.firstSettingsLoad());
+}
+
+// A stored window size and font reach the editor before the command-line
+// file's text does, so that the text is laid out once, at its final width;
+// the other settings still wait for the file.
+void TestStartup::storedViewBeforeStartFile()
+{
+    {
+        MainWindow window;
+        MainWindowProbe probe(window);
+        probe.loadSettings();
+        window.resize(700, 480);
+        QFont font = probe.editor()->font();
+        font.setPointSize(15);
+        probe.editor()->setFont(font);
+    }
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir.filePath(QStringLiteral("lines.txt")),
+                                      QByteArray("a line of text\n").repeated(300));
+    MainWindow window;
+    MainWindowProbe probe(window);
+    window.openFileOnceShown(path);
+    int widthAtInsert = -1;
+    int pointSizeAtInsert = -1;
+    bool settingsLoadedAtInsert = true;
+    QObject::connect(probe.editor()->document(), &QTextDocument::contentsChange, &window,
+                     [&](int, int, int added) {
+                         if (added > 1) {
+                             widthAtInsert = probe.editor()->viewport()->width();
+                             pointSizeAtInsert = probe.editor()->font().pointSize();
+                             settingsLoadedAtInsert = !probe.firstSettingsLoad();
+                         }
+                     });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!probe.firstSettingsLoad());
+    QCOMPARE(probe.editor()->blockCount(), 301);
+    QCOMPARE(window.size(), QSize(700, 480));
+    QCOMPARE(pointSizeAtInsert, 15);
+    QCOMPARE(widthAtInsert, probe.editor()->viewport()->width());
+    QVERIFY(!settingsLoadedAtInsert);
+    QSettings().clear();
 }
 
 TESSORA_TEST(TestStartup)
