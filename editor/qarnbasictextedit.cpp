@@ -227,6 +227,10 @@ void QarnBasicTextEdit::loadText(const QString &text)
     // large file takes to open. What else the control does is done here: the
     // view's cursor stays at the start rather than follow the text in, the
     // document is unmodified, and the cursor is reported at the start once.
+    // Marks belong to the text they were made on, and every mark's cursor
+    // would be moved for each line going in: a few thousand spelling marks
+    // made a large file take minutes to open.
+    setExtraSelections({});
     QTextCursor start = textCursor();
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);

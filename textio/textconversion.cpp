@@ -3,9 +3,15 @@
 #include "textscan.h"
 
 #include <QTextCodec>
+#include <QThread>
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <new>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -160,6 +166,125 @@ QByteArray encodeUtf16(const QTextCodec *codec, const QChar *chars, int length, 
     bytes = codec->fromUnicode(mended.constData(), mended.size(), &state);
     *unencodable += state.invalidChars + state.remainingChars;
     return bytes;
+}
+
+// Where a piece of UTF-8 that starts near `offset` begins: at the next byte
+// that is not a continuation byte. Valid UTF-8 has one within four bytes;
+// -1 when there is none, which only invalid input can cause.
+qint64 utf8PieceStart(const char *data, qint64 size, qint64 offset)
+{
+    for (qint64 i = offset; i < size && i < offset + 4; ++i) {
+        if ((uchar(data[i]) & 0xC0) != 0x80)
+            return i;
+    }
+    return offset >= size ? size : -1;
+}
+
+// Whether at least a quarter of the bytes, judged from samples spread over
+// the text, belong to characters beyond ASCII. Qt decodes runs of ASCII at
+// the speed of memory; only the other characters are worth the threads and
+// the copy that joins the pieces.
+bool mostlyBeyondAscii(const char *data, qint64 size)
+{
+    constexpr int samples = 32;
+    constexpr qint64 sampleSize = 4096;
+    qint64 seen = 0;
+    qint64 beyond = 0;
+    for (int i = 0; i < samples; ++i) {
+        const qint64 start = (size - sampleSize) / (samples - 1) * i;
+        for (qint64 j = start; j < start + sampleSize && j < size; ++j)
+            beyond += uchar(data[j]) >= 0x80;
+        seen += qMin(sampleSize, size - start);
+    }
+    return beyond * 4 >= seen;
+}
+
+// UTF-16 units that valid UTF-8 decodes to: one for each byte that starts a
+// character, and one more for each character beyond U+FFFF.
+qint64 utf16Length(const char *data, qint64 begin, qint64 end)
+{
+    qint64 units = 0;
+    for (qint64 i = begin; i < end; ++i) {
+        const uchar byte = uchar(data[i]);
+        units += int((byte & 0xC0) != 0x80) + int(byte >= 0xF0);
+    }
+    return units;
+}
+
+// A large UTF-8 file is decoded in pieces on several threads: Qt's decoder
+// takes a tenth of a second for 50 MB of text in non-Latin scripts, and valid
+// UTF-8 decodes the same cut at any character boundary. The text's length is
+// counted first, so each thread decodes its piece a little at a time straight
+// into its own stretch of the text, and the memory needed stays below that of
+// decoding in one go. A leading byte order mark is dropped as Qt drops it;
+// any other U+FEFF is read as the character it is. False when the text was
+// not decoded here: a small file, a single processor, text mostly in ASCII,
+// or input that is not valid UTF-8, which the one-thread path then reports as
+// it always has.
+bool decodeUtf8InPieces(const QTextCodec *codec, const QByteArray &bytes, QString *text)
+{
+    constexpr qint64 smallestPiece = 4 * 1024 * 1024;
+    constexpr qint64 step = 512 * 1024;
+    const qint64 size = bytes.size();
+    const int pieces = int(qBound<qint64>(1, qMin<qint64>(QThread::idealThreadCount(), 8), size / smallestPiece));
+    const char *data = bytes.constData();
+    if (pieces < 2 || !mostlyBeyondAscii(data, size))
+        return false;
+    std::vector<qint64> starts(size_t(pieces) + 1, size);
+    starts[0] = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (int i = 1; i < pieces; ++i) {
+        starts[size_t(i)] = utf8PieceStart(data, size, size * i / pieces);
+        if (starts[size_t(i)] < 0)
+            return false;
+    }
+    const auto onThreads = [pieces](const std::function<void(size_t)> &work) {
+        std::vector<std::thread> threads;
+        for (int i = 1; i < pieces; ++i)
+            threads.emplace_back(work, size_t(i));
+        work(0);
+        for (std::thread &thread : threads)
+            thread.join();
+    };
+
+    std::vector<qint64> offsets(size_t(pieces) + 1, 0);
+    onThreads([&](size_t i) { offsets[i + 1] = utf16Length(data, starts[i], starts[i + 1]); });
+    for (size_t i = 1; i < offsets.size(); ++i)
+        offsets[i] += offsets[i - 1];
+    if (offsets.back() > std::numeric_limits<int>::max())
+        return false;
+    *text = QString(int(offsets.back()), Qt::Uninitialized);
+    QChar *out = text->data();
+
+    std::vector<char> decoded(size_t(pieces), 0);
+    onThreads([&](size_t i) {
+        // A failed allocation must not leave the thread: the one-thread path
+        // tries again and reports it.
+        try {
+            qint64 written = offsets[i];
+            for (qint64 begin = starts[i]; begin < starts[i + 1];) {
+                const qint64 end = begin + step >= starts[i + 1] ? starts[i + 1]
+                                                                  : utf8PieceStart(data, size, begin + step);
+                if (end < 0)
+                    return;
+                QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+                const QString part = codec->toUnicode(data + begin, int(end - begin), &state);
+                if (state.invalidChars > 0 || state.remainingChars > 0 || written + part.size() > offsets[i + 1])
+                    return;
+                std::memcpy(out + written, part.constData(), size_t(part.size()) * sizeof(QChar));
+                written += part.size();
+                begin = end;
+            }
+            decoded[i] = written == offsets[i + 1];
+        } catch (const std::bad_alloc &) {
+        }
+    });
+    for (const char pieceDecoded : decoded) {
+        if (!pieceDecoded) {
+            text->clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 // Qt's UTF-32 decoders keep only the low 21 bits of a code unit, so a unit
@@ -363,6 +488,8 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
     QTextCodec::ConverterState state;
     if (isUtf16(codec))
         return decodeUtf16(codec, bytes, text);
+    if (codec->mibEnum() == 106 && decodeUtf8InPieces(codec, bytes, text))
+        return true;
     *text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
         return false;

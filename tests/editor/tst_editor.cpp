@@ -1,6 +1,7 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QElapsedTimer>
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,6 +27,7 @@ private slots:
     void loadTextSettlesMarginFirst_data();
     void loadTextSettlesMarginFirst();
     void loadTextReplacesAsNew();
+    void loadTextDropsOldMarks();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -348,6 +350,33 @@ void TestEditor::loadTextReplacesAsNew()
     edit.undo();
     QCOMPARE(edit.toPlainText(), text);
     QVERIFY(!edit.document()->isUndoAvailable());
+}
+
+// Marks of the old text would collapse to nothing anyway, and each one's
+// cursor follows every line put in: with thousands of them the load crawled.
+void TestEditor::loadTextDropsOldMarks()
+{
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("wrod ").repeated(5000));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (int i = 0; i < 5000; ++i) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(edit.document());
+        mark.cursor.setPosition(5 * i);
+        mark.cursor.setPosition(5 * i + 4, QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        marks << mark;
+    }
+    edit.setExtraSelections(marks);
+    marks.clear();
+
+    QElapsedTimer timer;
+    timer.start();
+    const QString text = QStringLiteral("a line of text\n").repeated(20000);
+    edit.loadText(text);
+    QVERIFY(edit.extraSelections().isEmpty());
+    QCOMPARE(edit.toPlainText(), text);
+    QVERIFY2(timer.elapsed() < 20000, "the load should not walk every mark for every line");
 }
 
 // Records the texts a widget paints and where, so the test reads the line

@@ -65,6 +65,8 @@ private slots:
     void utf16RandomInput();
     void utf16WrittenAsQtWrites_data();
     void utf16WrittenAsQtWrites();
+    void largeUtf8ReadAsQtReads_data();
+    void largeUtf8ReadAsQtReads();
 };
 
 void TestTextScan::lineBytes_data()
@@ -231,6 +233,41 @@ void TestTextScan::utf16WrittenAsQtWrites()
     int counted = -1;
     QCOMPARE(encodeText(textCodec, text.constData(), text.size(), &counted), expected);
     QCOMPARE(counted, unencodable);
+}
+
+// Big enough to be decoded in pieces on several threads (where the machine
+// has more than one processor); each must come out as Qt's one-pass decoder
+// reads it, or be refused as Qt refuses it.
+void TestTextScan::largeUtf8ReadAsQtReads_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray mixed = QStringLiteral("K\u00F6ln \u0421\u044A\u0435\u0448\u044C \u65E5\u672C\u8A9E ")
+                                 .toUtf8()
+        + QString::fromUcs4(U"\U0001F600\n").toUtf8();
+    const int copies = 12 * 1024 * 1024 / mixed.size();
+    QTest::newRow("mixed scripts") << mixed.repeated(copies);
+    // Every piece, and every step within one, starts with U+FEFF: only the
+    // one at the very start is a byte order mark to drop.
+    QTest::newRow("no-break spaces only") << QByteArray("\xEF\xBB\xBF").repeated(4 * 1024 * 1024);
+    QTest::newRow("characters beyond U+FFFF") << QString::fromUcs4(U"\U0001F600").toUtf8().repeated(3 * 1024 * 1024);
+    QByteArray invalid = mixed.repeated(copies);
+    invalid[invalid.size() / 2 + 1] = '\xFF';
+    QTest::newRow("invalid byte mid-way") << invalid;
+    QTest::newRow("cut-off last character") << mixed.repeated(copies) + QByteArray("\xE6\x97");
+    // Stray continuation bytes everywhere, so that no piece can find a
+    // character to start at, or its decoder fails.
+    QTest::newRow("stray continuation bytes") << QByteArray(mixed + QByteArray(6, '\x80')).repeated(copies);
+}
+
+void TestTextScan::largeUtf8ReadAsQtReads()
+{
+    QFETCH(QByteArray, bytes);
+    bool acceptable = false;
+    const QString expected = qtDecoded("UTF-8", bytes, &acceptable);
+    QString text;
+    QCOMPARE(decodeText(QTextCodec::codecForName("UTF-8"), bytes, &text), acceptable);
+    if (acceptable)
+        QVERIFY(text == expected);
 }
 
 TESSORA_TEST(TestTextScan)
