@@ -180,25 +180,6 @@ qint64 utf8PieceStart(const char *data, qint64 size, qint64 offset)
     return offset >= size ? size : -1;
 }
 
-// Whether at least a quarter of the bytes, judged from samples spread over
-// the text, belong to characters beyond ASCII. Qt decodes runs of ASCII at
-// the speed of memory; only the other characters are worth the threads and
-// the copy that joins the pieces.
-bool mostlyBeyondAscii(const char *data, qint64 size)
-{
-    constexpr int samples = 32;
-    constexpr qint64 sampleSize = 4096;
-    qint64 seen = 0;
-    qint64 beyond = 0;
-    for (int i = 0; i < samples; ++i) {
-        const qint64 start = (size - sampleSize) / (samples - 1) * i;
-        for (qint64 j = start; j < start + sampleSize && j < size; ++j)
-            beyond += uchar(data[j]) >= 0x80;
-        seen += qMin(sampleSize, size - start);
-    }
-    return beyond * 4 >= seen;
-}
-
 // UTF-16 units that valid UTF-8 decodes to: one for each byte that starts a
 // character, and one more for each character beyond U+FFFF.
 qint64 utf16Length(const char *data, qint64 begin, qint64 end)
@@ -212,15 +193,15 @@ qint64 utf16Length(const char *data, qint64 begin, qint64 end)
 }
 
 // A large UTF-8 file is decoded in pieces on several threads: Qt's decoder
-// takes a tenth of a second for 50 MB of text in non-Latin scripts, and valid
-// UTF-8 decodes the same cut at any character boundary. The text's length is
-// counted first, so each thread decodes its piece a little at a time straight
-// into its own stretch of the text, and the memory needed stays below that of
-// decoding in one go. A leading byte order mark is dropped as Qt drops it;
+// takes a tenth of a second for 50 MB of text in non-Latin scripts (for ASCII
+// it is the text's fresh memory that costs), and valid UTF-8 decodes the same
+// cut at any character boundary. The text's length is counted first, so that
+// each thread decodes its piece a little at a time straight into its own
+// stretch of the text, and the memory needed stays below that of decoding in
+// one go. A leading byte order mark is dropped as Qt drops it;
 // any other U+FEFF is read as the character it is. False when the text was
-// not decoded here: a small file, a single processor, text mostly in ASCII,
-// or input that is not valid UTF-8, which the one-thread path then reports as
-// it always has.
+// not decoded here: a small file, a single processor, or input that is not
+// valid UTF-8, which the one-thread path then reports as it always has.
 bool decodeUtf8InPieces(const QTextCodec *codec, const QByteArray &bytes, QString *text)
 {
     constexpr qint64 smallestPiece = 4 * 1024 * 1024;
@@ -228,7 +209,7 @@ bool decodeUtf8InPieces(const QTextCodec *codec, const QByteArray &bytes, QStrin
     const qint64 size = bytes.size();
     const int pieces = int(qBound<qint64>(1, qMin<qint64>(QThread::idealThreadCount(), 8), size / smallestPiece));
     const char *data = bytes.constData();
-    if (pieces < 2 || !mostlyBeyondAscii(data, size))
+    if (pieces < 2)
         return false;
     std::vector<qint64> starts(size_t(pieces) + 1, size);
     starts[0] = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
