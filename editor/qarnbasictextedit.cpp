@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QtAlgorithms>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -39,23 +40,6 @@ bool hasLongBlock(const QString &text, int start, int end)
         length = breaksBlock(text.at(i)) ? 0 : length + 1;
         if (length > QarnBasicTextEdit::longLineLimit)
             return true;
-    }
-    return false;
-}
-
-// Hops from line feed to line feed with QString::indexOf, which is
-// vectorised; only a line longer than the limit is walked character by
-// character, since a paragraph separator may still break it.
-bool hasLongLine(const QString &text)
-{
-    const int size = text.size();
-    for (int start = 0; start < size;) {
-        int end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = size;
-        if (end - start > QarnBasicTextEdit::longLineLimit && hasLongBlock(text, start, end))
-            return true;
-        start = end + 1;
     }
     return false;
 }
@@ -98,44 +82,62 @@ QString inPiecesOf(const QString &text)
     return shown;
 }
 
-// Counted with 16-bit lane counters (SSE2 where the processor has it):
-// std::count and QString::count() walk a 50 MB text a unit at a time at the
+struct TextLines
+{
+    int lineFeeds = 0;
+    bool longLine = false;
+};
+
+// One pass over the text for its line feeds and for a line longer than the
+// limit (closely looked at only when it is, since a paragraph separator may
+// still break it). Eight units are compared at a time where the processor
+// has SSE2: a 50 MB text is otherwise walked a unit at a time at the
 // optimisation level the program is normally built with.
-int countLineFeeds(const QString &text)
+TextLines scanLines(const QString &text)
 {
     const ushort *units = text.utf16();
     const int size = text.size();
+    TextLines lines;
+    int lineStart = 0;
+    const auto lineEnds = [&](int end) {
+        if (!lines.longLine && end - lineStart > QarnBasicTextEdit::longLineLimit)
+            lines.longLine = hasLongBlock(text, lineStart, end);
+    };
     int i = 0;
-    int count = 0;
 #ifdef __SSE2__
     const __m128i lineFeed = _mm_set1_epi16(0x0A);
-    while (size - i >= 8) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int round = 0; round < 65535 && size - i >= 8; ++round, i += 8) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-            lanes = _mm_sub_epi16(lanes, _mm_cmpeq_epi16(here, lineFeed));
-        }
-        // Widen the eight 16-bit lanes to 32 bits and add them up.
-        const __m128i wide = _mm_add_epi32(_mm_unpacklo_epi16(lanes, _mm_setzero_si128()),
-                                           _mm_unpackhi_epi16(lanes, _mm_setzero_si128()));
-        alignas(16) int sums[4];
-        _mm_store_si128(reinterpret_cast<__m128i *>(sums), wide);
-        count += sums[0] + sums[1] + sums[2] + sums[3];
+    for (; size - i >= 8; i += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        // Two bits for each unit that is a line feed.
+        const quint32 hits = quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(here, lineFeed)));
+        if (hits == 0)
+            continue;
+        lines.lineFeeds += qPopulationCount(hits) / 2;
+        // Only the line ending at the first of them can be long.
+        lineEnds(i + int(qCountTrailingZeroBits(hits)) / 2);
+        lineStart = i + (31 - int(qCountLeadingZeroBits(hits))) / 2 + 1;
     }
 #endif
-    for (; i < size; ++i)
-        count += units[i] == QChar::LineFeed;
-    return count;
+    for (; i < size; ++i) {
+        if (units[i] == QChar::LineFeed) {
+            ++lines.lineFeeds;
+            lineEnds(i);
+            lineStart = i + 1;
+        }
+    }
+    lineEnds(size);
+    return lines;
 }
 
 } // namespace
 
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
-    inPieces = hasLongLine(text);
+    const TextLines lines = scanLines(text);
+    inPieces = lines.longLine;
     setReadOnly(inPieces);
     if (!inPieces) {
-        loadText(text);
+        loadText(text, lines.lineFeeds);
         return false;
     }
     loadText(inPiecesOf(text));
@@ -211,7 +213,12 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
-    const int blocks = countLineFeeds(text) + 1;
+    loadText(text, scanLines(text).lineFeeds);
+}
+
+void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
+{
+    const int blocks = lineFeeds + 1;
     setViewportMargins(lineReferenceAreaWidth(blocks), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;

@@ -55,6 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void loadText(const QString &text, int lineFeeds);
     QFont marginFont() const;
     void placeLineReferenceArea();
     void numberLines(const QString &text);

@@ -52,6 +52,12 @@ void TestLongLines::shownInPiecesAndJoinedWhole_data()
             + QString(QString(limit, QLatin1Char('a')) + QChar(QChar::ParagraphSeparator)).repeated(3)
             + QStringLiteral("\nb")
         << false;
+    // Line feeds close together, then a line that starts mid-way through
+    // the same eight units and runs one letter over the limit.
+    QTest::newRow("short lines, then one over")
+        << QStringLiteral("ab\ncd\nef") + QString(limit - 1, QLatin1Char('a')) << true;
+    QTest::newRow("short lines, then one at the limit")
+        << QStringLiteral("ab\ncd\nef") + QString(limit - 2, QLatin1Char('a')) + QStringLiteral("\ng\n") << false;
     QTest::newRow("only the last line long") << QStringLiteral("a\n\nb\n") + words(limit + 1) << true;
     QTest::newRow("lines at the limit")
         << QString(QString(limit, QLatin1Char('a')) + QLatin1Char('\n')).repeated(3) << false;
