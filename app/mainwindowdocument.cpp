@@ -27,6 +27,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <new>
+
 #include <utility>
 
 namespace {
@@ -137,6 +139,16 @@ bool askOpenWithBlockBreaks(const QString &text, int position)
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == open;
+}
+
+void showNotEnoughMemoryToSave()
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
+                + MainWindow::tr("There is not enough memory\nto save the file.\n"
+                                 "The file on disk was left as it was.\nDocument not saved."));
+    box.exec();
 }
 
 } // namespace
@@ -517,13 +529,21 @@ QString MainWindow::documentText() const
 
 bool MainWindow::writeDocument(const QString &fileName)
 {
-    WriteTextFile writer(nullptr);
-    writer.codec = writeCodec;
-    writer.text = documentText();
-    writer.lineEnds = documentLineEnds;
-    writer.fileName = fileName;
-    if (!writer.write())
+    // The text is copied and encoded before the file is touched; a large
+    // document can need more memory for that than there is, which must end
+    // the save with a message rather than end the program and lose the text.
+    try {
+        WriteTextFile writer(nullptr);
+        writer.codec = writeCodec;
+        writer.text = documentText();
+        writer.lineEnds = documentLineEnds;
+        writer.fileName = fileName;
+        if (!writer.write())
+            return false;
+    } catch (const std::bad_alloc &) {
+        showNotEnoughMemoryToSave();
         return false;
+    }
     ui->qarnPlainTextEdit->document()->setModified(false);
     documentModified = false;
     return true;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -159,8 +160,13 @@ public:
     {
         this->size = size;
         if (size <= inMemoryLimit) {
-            bytes.resize(int(size));
-            return readAllAt(source, bytes.data(), size, 0);
+            // Short of memory, the original is kept on disk instead.
+            try {
+                bytes.resize(int(size));
+                return readAllAt(source, bytes.data(), size, 0);
+            } catch (const std::bad_alloc &) {
+                bytes = QByteArray();
+            }
         }
         return copyToCache(baseName) && copyBytes(source, fd, size) && ::fsync(fd) == 0;
     }

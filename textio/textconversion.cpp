@@ -297,6 +297,10 @@ bool hasInvalidUtf32Unit(const QTextCodec *codec, const QByteArray &bytes)
 // turns unpaired surrogates into U+FFFD without counting them.
 QByteArray encodeUtf32(const QChar *chars, int length, bool bigEndian, int *unencodable)
 {
+    // Four bytes a character: past about 536 million characters the size no
+    // longer fits in a byte array (and its int would overflow).
+    if (qint64(length) * 4 > std::numeric_limits<int>::max() - 64)
+        throw std::bad_alloc();
     QByteArray bytes(length * 4, Qt::Uninitialized);
     uchar *out = reinterpret_cast<uchar *>(bytes.data());
     for (int i = 0; i < length; ++i) {

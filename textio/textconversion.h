@@ -19,7 +19,8 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
 
 // Encodes `length` characters without a byte order mark and closes any shift
 // state that the codec is left in at the end. `unencodable` receives the
-// number of characters the codec could not represent.
+// number of characters the codec could not represent. Throws std::bad_alloc
+// when the bytes would not fit in memory or in a byte array.
 QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, int *unencodable);
 
 // True for the codecs whose converters carry state from one character to the

@@ -67,6 +67,7 @@ private slots:
     void utf16WrittenAsQtWrites();
     void largeUtf8ReadAsQtReads_data();
     void largeUtf8ReadAsQtReads();
+    void utf32TooLargeRefused();
 };
 
 void TestTextScan::lineBytes_data()
@@ -268,6 +269,21 @@ void TestTextScan::largeUtf8ReadAsQtReads()
     QCOMPARE(decodeText(QTextCodec::codecForName("UTF-8"), bytes, &text), acceptable);
     if (acceptable)
         QVERIFY(text == expected);
+}
+
+// Past about 536 million characters UTF-32 needs more than a byte array can
+// hold; the size must not wrap. Refused before a character is read, so the
+// length alone is enough here.
+void TestTextScan::utf32TooLargeRefused()
+{
+    const QChar letter(QLatin1Char('a'));
+    int unencodable = 0;
+    for (const char *codec : {"UTF-32", "UTF-32LE", "UTF-32BE"}) {
+        QVERIFY_EXCEPTION_THROWN(encodeText(QTextCodec::codecForName(codec), &letter, 536870912, &unencodable),
+                                 std::bad_alloc);
+    }
+    QCOMPARE(encodeText(QTextCodec::codecForName("UTF-32LE"), &letter, 1, &unencodable),
+             QByteArray("a\0\0\0", 4));
 }
 
 TESSORA_TEST(TestTextScan)
