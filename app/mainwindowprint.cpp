@@ -8,6 +8,7 @@
 #include "printdialogsetup.h"
 
 #include <QMarginsF>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -125,6 +126,24 @@ void MainWindow::takePrintOptions(const Header_FooterDialogBox &dialog)
     }
 }
 
+namespace {
+
+// A printer that cannot start (a PDF file in a folder that cannot be written,
+// a printer gone away) would otherwise leave the user thinking it printed.
+void showPrintFailure(const QPrinter *printer)
+{
+    QString text = MainWindow::tr("Printing could not start.\nNothing was printed.");
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        text = MainWindow::tr("The file %1\ncould not be written.\nNothing was printed.")
+                   .arg(printer->outputFileName().toHtmlEscaped());
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + text);
+    box.exec();
+}
+
+} // namespace
+
 // Paints the editor's text on the printer's pages. The margins of the unit's
 // kind are handed over as they are: the stored margins of the other kind are
 // left alone, so that what the settings keep is what the user entered.
@@ -141,8 +160,10 @@ void MainWindow::qarnPrint(QPrinter *target)
     painter.setHeader(headerEnabled ? headerDocument : nullptr);
     painter.setFooter(footerEnabled ? footerDocument : nullptr);
     painter.setLineNumbers(printLineNumbers);
-    painter.paint(printDocument);
+    const bool printed = painter.paint(printDocument);
 
     delete printDocument;
     printDocument = nullptr;
+    if (!printed)
+        showPrintFailure(target);
 }

@@ -38,6 +38,7 @@ private slots:
     void cleanup();
     void printThroughDialog();
     void cancelledPrintPaintsNothing();
+    void unwritableFileReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
     void optionsHeaderPrintsPageNumbers();
     void optionsCancelKeepsHeader();
@@ -146,6 +147,34 @@ QString TestPrintCommands::printToPdf(const QString &name)
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     window->printDialogRunner = nullptr;
     return dialogs == 1 && QFile::exists(path) ? path : QString();
+}
+
+// A printer that cannot start says so instead of leaving the user to think
+// the document was printed.
+void TestPrintCommands::unwritableFileReported()
+{
+    editor()->setPlainText(lines(5));
+    const QString path = folder->filePath(QStringLiteral("no such folder/print.pdf"));
+    window->printDialogRunner = [&](QDialog &dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog)
+            return 0;
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    QString shown;
+    ModalDriver driver;
+    driver.handle([&](QWidget *box) {
+        shown = ModalDriver::textsOf(box);
+        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+    });
+    window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    window->printDialogRunner = nullptr;
+    expectAnswered(driver);
+    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed")),
+             qPrintable(shown));
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestPrintCommands::setHeader(const QString &text)
