@@ -61,5 +61,10 @@ void TessoraHelpViewer::animateImage()
     const QPixmap frame = movie->currentPixmap();
     const QUrl url = movies.value(movie);
     document()->addResource(QTextDocument::ImageResource, QUrl(url.toString()), frame);
-    setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
+    // The new frame shows once the page is laid out again. A page being
+    // built is laid out once at its end: laying it out now would give it
+    // its width back, and every insertion after this image would lay the
+    // page out anew.
+    if (!pageBuilding)
+        setLineWrapColumnOrWidth(lineWrapColumnOrWidth());
 }

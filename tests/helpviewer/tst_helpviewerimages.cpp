@@ -21,6 +21,7 @@ private slots:
     void destroyedWhileAnimating();
     void clearMoviesStopsEarlierPages();
     void stopMovie();
+    void imageDoesNotLayOutPageBeingBuilt();
 
 private:
     static QByteArray fixture(const char *name);
@@ -136,6 +137,43 @@ void TestHelpViewerImages::stopMovie()
     QCOMPARE(movie->state(), QMovie::NotRunning);
     viewer.startMovie(animatedUrl);
     QCOMPARE(movie->state(), QMovie::Running);
+}
+
+// The first frame of a picture arrives while its page is being built. A page
+// under construction is laid out once at its end; taking the frame as a cue
+// to lay out again gave the page its width back mid-way, and every later
+// insertion then laid the page out anew (3 s to open the manual, not 0.15).
+void TestHelpViewerImages::imageDoesNotLayOutPageBeingBuilt()
+{
+    // Pages name their pictures by file name.
+    TessoraHelpData::projectImages()[QUrl(QStringLiteral("animated.gif"))].imageData = fixture("animated.gif");
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    viewer.resize(400, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(!viewer.document()->pageSize().isNull());
+
+    // Insertions made once the picture has its movie, that is after its
+    // first frame arrived.
+    int changes = 0;
+    int laidOut = 0;
+    QObject::connect(viewer.document(), &QTextDocument::contentsChange, &viewer, [&](int, int removed, int added) {
+        if (added <= removed || access.movies().isEmpty())
+            return;
+        ++changes;
+        laidOut += !viewer.document()->pageSize().isNull();
+    });
+    viewer.setHtmlPage(QStringLiteral("<html><body><p><img src=\"images/animated.gif\"/></p>")
+                       + QStringLiteral("<p>After the picture.</p>").repeated(50)
+                       + QStringLiteral("</body></html>"));
+    QCOMPARE(access.movies().size(), 1);
+    QVERIFY(changes >= 50);
+    QCOMPARE(laidOut, 0);
+    // Laid out once the page is finished.
+    QVERIFY(!viewer.document()->pageSize().isNull());
+    const QUrl shown = access.movies().values().constFirst();
+    QVERIFY(!viewer.document()->resource(QTextDocument::ImageResource, shown).isNull());
 }
 
 TESSORA_TEST(TestHelpViewerImages)
