@@ -128,6 +128,7 @@ bool TessoraHelpMainWindow::showSection(SectionNode *section)
         return false;
     viewer()->setPagePath(sectionPath(section));
     viewer()->setDocument(document);
+    viewer()->animatePictures();
     currentSection = section;
     return true;
 }

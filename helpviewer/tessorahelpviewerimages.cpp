@@ -1,7 +1,10 @@
 #include "tessorahelpviewer.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QMovie>
+#include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
 
 // Every page image runs through a movie whose frames replace the image
@@ -17,6 +20,31 @@ void TessoraHelpViewer::addImage(const QUrl &urlName)
     auto *movie = new QMovie(buffer, QByteArray(), this);
     movies.insert(movie, urlName);
     startMovie(urlName);
+}
+
+void TessoraHelpViewer::animatePictures()
+{
+    clearMovies();
+    QSet<QString> names;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                names.insert(format.toImageFormat().name());
+        }
+    }
+    for (const QString &name : qAsConst(names)) {
+        const QUrl url(name);
+        const auto image = TessoraHelpData::projectImages().constFind(url);
+        if (image == TessoraHelpData::projectImages().cend())
+            continue;
+        // Still pictures stay as the copy holds them.
+        QByteArray data = image->imageData;
+        QBuffer buffer(&data);
+        QImageReader reader(&buffer);
+        if (reader.supportsAnimation() && reader.imageCount() != 1)
+            addImage(url);
+    }
 }
 
 void TessoraHelpViewer::startMovie(const QUrl &url)

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 
 // Reading the help project archive into the section tree, the tables, the
@@ -29,6 +30,7 @@ private slots:
     void faqItem();
     void imagesGroupedByFolder();
     void imageReachesRenderedPage();
+    void animatedPictureMovesOnShownPage();
     void indexFromArchiveAndPages();
     void indexTree();
     void textUpToZeroByte();
@@ -226,6 +228,32 @@ void TestHelpLoading::imagesGroupedByFolder()
 
 // A page's image is found under its file name in the image table, which an
 // image folder's url.txt names; the pre-rendered document holds the picture.
+// The pages are shown from copies made when they were built; an animated
+// picture on the page shown still moves.
+void TestHelpLoading::animatedPictureMovesOnShownPage()
+{
+    QFile gif(QStringLiteral(":/helpviewertest/data/animated.gif"));
+    QVERIFY(gif.open(QIODevice::ReadOnly));
+    HelpTestArchive archive;
+    archive.page(QString(), QStringLiteral("<p>Look <img src=\"images/anim.gif\" /> here</p>"))
+        .add(QStringLiteral("Project Images/1/url.txt"), "anim.gif")
+        .add(QStringLiteral("Project Images/1/anim.gif"), gif.readAll());
+    TessoraHelpMainWindow window(archive.write());
+    HelpWindowTestAccess access(window);
+    QTextDocument *page = access.document(access.contents());
+    QVERIFY(page);
+    QSet<QRgb> seen;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 const QPixmap frame = page->resource(QTextDocument::ImageResource,
+                                                                      QUrl(QStringLiteral("anim.gif")))
+                                                           .value<QPixmap>();
+                                 if (!frame.isNull())
+                                     seen.insert(frame.toImage().pixel(3, 3));
+                                 return seen.size() >= 3;
+                             }()),
+                             5000);
+}
+
 void TestHelpLoading::imageReachesRenderedPage()
 {
     QImage picture(12, 8, QImage::Format_RGB32);
