@@ -28,7 +28,6 @@
 #include <QTimer>
 
 #include <new>
-
 #include <utility>
 
 namespace {

@@ -228,16 +228,17 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     if (needsScrollBar && policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
+    // Marks belong to the text they were made on, and every mark's cursor
+    // would be moved for each line going in: a few thousand spelling marks
+    // made a large file take minutes to open.
+    setExtraSelections({});
+
     // The document takes the text itself. The text control's setPlainText
     // would then walk every character once more to give it the cursor's
     // character format, which this editor never sets: a tenth of the time a
     // large file takes to open. What else the control does is done here: the
     // view's cursor stays at the start rather than follow the text in, the
     // document is unmodified, and the cursor is reported at the start once.
-    // Marks belong to the text they were made on, and every mark's cursor
-    // would be moved for each line going in: a few thousand spelling marks
-    // made a large file take minutes to open.
-    setExtraSelections({});
     QTextCursor start = textCursor();
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);

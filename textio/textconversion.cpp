@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -198,10 +199,10 @@ qint64 utf16Length(const char *data, qint64 begin, qint64 end)
 // cut at any character boundary. The text's length is counted first, so that
 // each thread decodes its piece a little at a time straight into its own
 // stretch of the text, and the memory needed stays below that of decoding in
-// one go. A leading byte order mark is dropped as Qt drops it;
-// any other U+FEFF is read as the character it is. False when the text was
-// not decoded here: a small file, a single processor, or input that is not
-// valid UTF-8, which the one-thread path then reports as it always has.
+// one go. A leading byte order mark is dropped as Qt drops it; any other
+// U+FEFF is read as the character it is. False when the text was not decoded
+// here: a small file, a single processor, or input that is not valid UTF-8,
+// which the one-thread path then reports as it always has.
 bool decodeUtf8InPieces(const QTextCodec *codec, const QByteArray &bytes, QString *text)
 {
     constexpr qint64 smallestPiece = 4 * 1024 * 1024;
@@ -220,8 +221,14 @@ bool decodeUtf8InPieces(const QTextCodec *codec, const QByteArray &bytes, QStrin
     }
     const auto onThreads = [pieces](const std::function<void(size_t)> &work) {
         std::vector<std::thread> threads;
-        for (int i = 1; i < pieces; ++i)
-            threads.emplace_back(work, size_t(i));
+        for (int i = 1; i < pieces; ++i) {
+            // Where the system grants no more threads, this one does the piece.
+            try {
+                threads.emplace_back(work, size_t(i));
+            } catch (const std::system_error &) {
+                work(size_t(i));
+            }
+        }
         work(0);
         for (std::thread &thread : threads)
             thread.join();
