@@ -249,6 +249,55 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     setVerticalScrollBarPolicy(policy);
 }
 
+// Every mark holds a cursor that the document moves for each line going in,
+// so a paste of many lines under many marks (a spelling check's) took
+// seconds to minutes. The marks are lifted off for the paste and put back
+// where their text went: before the paste as they were, after it shifted,
+// and a mark on text the paste replaced dropped.
+void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    struct Lifted
+    {
+        int anchor;
+        int position;
+        QTextCharFormat format;
+    };
+    QVector<Lifted> lifted;
+    {
+        const QList<QTextEdit::ExtraSelection> marks = extraSelections();
+        lifted.reserve(marks.size());
+        for (const QTextEdit::ExtraSelection &mark : marks)
+            lifted.append({mark.cursor.anchor(), mark.cursor.position(), mark.format});
+    }
+    setExtraSelections({});
+    const QTextCursor cursor = textCursor();
+    const int from = cursor.selectionStart();
+    const int replacedEnd = cursor.selectionEnd();
+    const int lengthBefore = document()->characterCount();
+
+    QPlainTextEdit::insertFromMimeData(source);
+
+    const int shift = document()->characterCount() - lengthBefore;
+    QList<QTextEdit::ExtraSelection> marks;
+    marks.reserve(lifted.size());
+    for (const Lifted &mark : qAsConst(lifted)) {
+        const int start = qMin(mark.anchor, mark.position);
+        const int end = qMax(mark.anchor, mark.position);
+        int offset = 0;
+        if (start >= replacedEnd)
+            offset = shift;
+        else if (end > from)
+            continue;
+        QTextEdit::ExtraSelection moved;
+        moved.cursor = QTextCursor(document());
+        moved.cursor.setPosition(mark.anchor + offset);
+        moved.cursor.setPosition(mark.position + offset, QTextCursor::KeepAnchor);
+        moved.format = mark.format;
+        marks.append(moved);
+    }
+    setExtraSelections(marks);
+}
+
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
 {
     if (dy)

@@ -1,7 +1,10 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPaintEngine>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -28,6 +31,8 @@ private slots:
     void loadTextSettlesMarginFirst();
     void loadTextReplacesAsNew();
     void loadTextDropsOldMarks();
+    void pasteMovesMarksWithTheirText_data();
+    void pasteMovesMarksWithTheirText();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -377,6 +382,59 @@ void TestEditor::loadTextDropsOldMarks()
     QVERIFY(edit.extraSelections().isEmpty());
     QCOMPARE(edit.toPlainText(), text);
     QVERIFY2(timer.elapsed() < 20000, "the load should not walk every mark for every line");
+}
+
+// Marks are lifted off for a paste and put back on their own text; one on
+// text the paste replaced goes. With the marks on, each pasted line moved
+// every mark's cursor: thousands of marks made a large paste take minutes.
+void TestEditor::pasteMovesMarksWithTheirText_data()
+{
+    QTest::addColumn<int>("selectFrom");
+    QTest::addColumn<int>("selectTo");
+    QTest::addColumn<int>("marksLeft");
+    // "wrod " 2000 times, each "wrod" marked: the paste goes in at word 1000.
+    QTest::newRow("between words") << 5000 << 5000 << 2000;
+    QTest::newRow("over two words") << 5000 << 5009 << 1998;
+    QTest::newRow("inside a word") << 5002 << 5002 << 1999;
+}
+
+void TestEditor::pasteMovesMarksWithTheirText()
+{
+    QFETCH(int, selectFrom);
+    QFETCH(int, selectTo);
+    QFETCH(int, marksLeft);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("wrod ").repeated(2000));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (int i = 0; i < 2000; ++i) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(edit.document());
+        mark.cursor.setPosition(5 * i);
+        mark.cursor.setPosition(5 * i + 4, QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        marks << mark;
+    }
+    edit.setExtraSelections(marks);
+    marks.clear();
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(selectFrom);
+    cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+
+    QElapsedTimer timer;
+    timer.start();
+    auto *pasted = new QMimeData;
+    pasted->setText(QStringLiteral("a pasted line\n").repeated(20000));
+    QGuiApplication::clipboard()->setMimeData(pasted);
+    edit.paste();
+    QVERIFY2(timer.elapsed() < 20000, "the paste should not move every mark for every line");
+
+    const QList<QTextEdit::ExtraSelection> after = edit.extraSelections();
+    QCOMPARE(after.size(), marksLeft);
+    for (const QTextEdit::ExtraSelection &mark : after) {
+        QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
+        QCOMPARE(mark.format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    }
 }
 
 // Records the texts a widget paints and where, so the test reads the line
