@@ -357,14 +357,12 @@ void TestEditor::loadTextReplacesAsNew()
     QVERIFY(!edit.document()->isUndoAvailable());
 }
 
-// Marks of the old text would collapse to nothing anyway, and each one's
-// cursor follows every line put in: with thousands of them the load crawled.
-void TestEditor::loadTextDropsOldMarks()
+// "wrod " `count` times, each "wrod" under a spelling mark.
+static void loadMarkedWords(QarnBasicTextEdit &edit, int count)
 {
-    QarnBasicTextEdit edit;
-    edit.loadText(QStringLiteral("wrod ").repeated(5000));
+    edit.loadText(QStringLiteral("wrod ").repeated(count));
     QList<QTextEdit::ExtraSelection> marks;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < count; ++i) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(edit.document());
         mark.cursor.setPosition(5 * i);
@@ -373,7 +371,14 @@ void TestEditor::loadTextDropsOldMarks()
         marks << mark;
     }
     edit.setExtraSelections(marks);
-    marks.clear();
+}
+
+// Marks of the old text would collapse to nothing anyway, and each one's
+// cursor follows every line put in: with thousands of them the load crawled.
+void TestEditor::loadTextDropsOldMarks()
+{
+    QarnBasicTextEdit edit;
+    loadMarkedWords(edit, 5000);
 
     QElapsedTimer timer;
     timer.start();
@@ -404,18 +409,7 @@ void TestEditor::pasteMovesMarksWithTheirText()
     QFETCH(int, selectTo);
     QFETCH(int, marksLeft);
     QarnBasicTextEdit edit;
-    edit.loadText(QStringLiteral("wrod ").repeated(2000));
-    QList<QTextEdit::ExtraSelection> marks;
-    for (int i = 0; i < 2000; ++i) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(edit.document());
-        mark.cursor.setPosition(5 * i);
-        mark.cursor.setPosition(5 * i + 4, QTextCursor::KeepAnchor);
-        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        marks << mark;
-    }
-    edit.setExtraSelections(marks);
-    marks.clear();
+    loadMarkedWords(edit, 2000);
     QTextCursor cursor(edit.document());
     cursor.setPosition(selectFrom);
     cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
