@@ -209,6 +209,8 @@ void MainWindow::on_actionPaste_triggered()
 // over the main window.
 void MainWindow::showProgressWindow(QProgressBar &progress, const QString &title, int maximum)
 {
+    // The test harness waits for this window to go by itself.
+    progress.setProperty("tessoraSelfClosing", true);
     progress.setWindowTitle(title);
     progress.setRange(0, maximum);
     progress.setTextVisible(true);

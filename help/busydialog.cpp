@@ -8,6 +8,9 @@ BusyDialog::BusyDialog(QWidget *parent)
     , ui(new Ui::BusyDialog)
 {
     ui->setupUi(this);
+    // The test harness waits for this window to go by itself instead of
+    // answering it as a question.
+    setProperty("tessoraSelfClosing", true);
     startMovie();
 }
 
