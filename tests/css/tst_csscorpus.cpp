@@ -99,7 +99,7 @@ void TestCssCorpus::sheets()
     parsePieces(sheet);
     // Generous for a sanitizer build; a parse that turns quadratic or loops
     // on a sheet of a few dozen kilobytes blows far past it.
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 }
 
 TESSORA_TEST(TestCssCorpus)

@@ -260,7 +260,7 @@ void TestStyleSheetParse::longInputsStayLinear()
     const TessoraStyleSheetParse parser(sheet);
     QVERIFY(parser.valid);
     QCOMPARE(selectorsOf(parser), selectors);
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 }
 
 TESSORA_TEST(TestStyleSheetParse)

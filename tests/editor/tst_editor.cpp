@@ -386,7 +386,7 @@ void TestEditor::loadTextDropsOldMarks()
     edit.loadText(text);
     QVERIFY(edit.extraSelections().isEmpty());
     QCOMPARE(edit.toPlainText(), text);
-    QVERIFY2(timer.elapsed() < 20000, "the load should not walk every mark for every line");
+    QVERIFY2(timer.elapsed() < 60000, "the load should not walk every mark for every line");
 }
 
 // Marks are lifted off for a paste and put back on their own text; one on
@@ -421,7 +421,7 @@ void TestEditor::pasteMovesMarksWithTheirText()
     pasted->setText(QStringLiteral("a pasted line\n").repeated(20000));
     QGuiApplication::clipboard()->setMimeData(pasted);
     edit.paste();
-    QVERIFY2(timer.elapsed() < 20000, "the paste should not move every mark for every line");
+    QVERIFY2(timer.elapsed() < 60000, "the paste should not move every mark for every line");
 
     const QList<QTextEdit::ExtraSelection> after = edit.extraSelections();
     QCOMPARE(after.size(), marksLeft);

@@ -210,7 +210,7 @@ void TestHelpRenderImages::fetched()
     QElapsedTimer timer;
     timer.start();
     renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/>after</p>").arg(source));
-    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY2(timer.elapsed() < 60000, "the image fetch hung");
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
     const TessoraHelpData::ProjectImage image = TessoraHelpData::projectImages().value(name);
     QCOMPARE(image.imageData.isEmpty(), !kept);

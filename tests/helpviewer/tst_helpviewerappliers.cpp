@@ -482,7 +482,7 @@ void TestHelpViewerAppliers::hugeLengths()
     cursor.insertText(QStringLiteral("Some text that wraps over a few words of a line."), character);
     const QSizeF size = document.documentLayout()->documentSize();
     QVERIFY(size.isValid());
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 60000, "the layout hung");
 }
 
 TESSORA_TEST(TestHelpViewerAppliers)

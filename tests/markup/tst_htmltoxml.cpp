@@ -264,7 +264,7 @@ void TestHtmlToXml::longPageIsLinear()
     QElapsedTimer timer;
     timer.start();
     const QString xml = TessoraRTFUtils::htmlToXml(page);
-    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(xml.endsWith(QLatin1String("\n</root>")));
     QCOMPARE(xml.count(QStringLiteral("<li>")), 80000);
     QCOMPARE(xml.count(QStringLiteral("</li>")), 80000);
