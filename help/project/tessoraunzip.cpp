@@ -24,6 +24,10 @@ constexpr quint16 MethodDeflated = 8;
 
 const char DirectorySignature[] = {'P', 'K', 1, 2};
 const char EndRecordSignature[] = {'P', 'K', 5, 6};
+const char Zip64LocatorSignature[] = {'P', 'K', 6, 7};
+constexpr qint64 Zip64LocatorSize = 20;
+// Version 4.5 of the format is the one that brought zip64.
+constexpr qint8 Zip64Version = 45;
 
 quint16 readLe16(const char *p)
 {
@@ -115,6 +119,7 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
     if (device != ownFile)
         connect(device, &QObject::destroyed, this, &TessoraUnZipPrivate::deviceDestroyed);
 
+    zip64Skipped = false;
     int result = locateCentralDirectory();
     if (result == TessoraUnZip::Ok && entryCount > 0) {
         for (;;) {
@@ -131,15 +136,22 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
             if (result != TessoraUnZip::Ok)
                 break;
         }
+        // An archive whose every entry is zip64 (python's force_zip64, or
+        // Info-ZIP reading from a pipe) is one this reader cannot read;
+        // opening it empty would hide why.
+        if (result == TessoraUnZip::Ok && names.isEmpty() && zip64Skipped)
+            result = TessoraUnZip::InvalidArchive;
     }
     if (result != TessoraUnZip::Ok)
         closeArchive();
     return result;
 }
 
-// The end record is the last thing in the file: its comment reaches exactly
-// to the end. The last 22 + 65,535 bytes hold it whatever its comment, so
-// they are read once and searched from the end down.
+// The end record is normally the last thing in the file: its comment reaches
+// exactly to the end. Some writers and transfers leave bytes after it, which
+// other readers ignore; then the last end record whose directory checks out
+// is taken. The last 22 + 65,535 bytes are read once and searched from the
+// end down.
 int TessoraUnZipPrivate::locateCentralDirectory()
 {
     if (deviceSize < EndRecordSize)
@@ -159,21 +171,57 @@ int TessoraUnZipPrivate::locateCentralDirectory()
             && record + EndRecordSize + readLe16(bytes + record + 20) == tailSize)
             break;
     }
+    if (record < 0) {
+        for (record = tailSize - EndRecordSize; record >= 0; --record) {
+            if (memcmp(bytes + record, EndRecordSignature, 4) == 0
+                && record + EndRecordSize + readLe16(bytes + record + 20) <= tailSize
+                && directoryChecksOut(bytes + record, tailStart + record))
+                break;
+        }
+    }
     if (record < 0)
         return TessoraUnZip::InvalidArchive;
 
     const char *end = bytes + record;
     entryCount = readLe16(end + 10);
     centralDirectoryOffset = readLe32(end + 16);
-    comment = latin1UpToZero(end + EndRecordSize, int(tailSize - record - EndRecordSize));
+    comment = latin1UpToZero(end + EndRecordSize, readLe16(end + 20));
 
     // The directory lies before its end record; a zip64 archive's
     // placeholder offset 0xFFFFFFFF lies beyond it.
     if (centralDirectoryOffset > tailStart + record)
         return TessoraUnZip::InvalidArchive;
+    // A zip64 archive keeps its true counts and offsets in a record of its
+    // own, announced by a locator just before the end record; the end
+    // record's own may be placeholders.
+    if (tailStart + record >= Zip64LocatorSize) {
+        char locator[4];
+        if (!device->seek(tailStart + record - Zip64LocatorSize)
+            || device->read(locator, 4) != 4)
+            return TessoraUnZip::ReadFailed;
+        if (memcmp(locator, Zip64LocatorSignature, 4) == 0)
+            return TessoraUnZip::InvalidArchive;
+    }
     if (!device->seek(centralDirectoryOffset))
         return TessoraUnZip::SeekFailed;
     return TessoraUnZip::Ok;
+}
+
+// For an end record that does not end the file: bytes after an archive may
+// hold anything, so a record found among them counts only when its
+// directory lies whole before it and begins with a directory record.
+bool TessoraUnZipPrivate::directoryChecksOut(const char *end, qint64 endOffset)
+{
+    const quint16 count = readLe16(end + 10);
+    const qint64 size = readLe32(end + 12);
+    const qint64 offset = readLe32(end + 16);
+    if (offset + size > endOffset)
+        return false;
+    if (count == 0)
+        return true;
+    char signature[4];
+    return size >= 4 && device->seek(offset) && device->read(signature, 4) == 4
+        && memcmp(signature, DirectorySignature, 4) == 0;
 }
 
 int TessoraUnZipPrivate::readCentralDirectoryEntry()
@@ -200,6 +248,8 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     // read. The byte counts as signed, so 128 and up pass.
     if (qint8(record[2]) > 20)
         skipped = true;
+    if (qint8(record[2]) == Zip64Version)
+        zip64Skipped = true;
     if (skipped) {
         if (!device->seek(device->pos() + extraLength + commentLength))
             return TessoraUnZip::SeekFailed;

@@ -33,6 +33,7 @@ public:
 
     int openDevice(QIODevice *newDevice);
     int locateCentralDirectory();
+    bool directoryChecksOut(const char *end, qint64 endOffset);
     int readCentralDirectoryEntry();
     // By value: events run while an entry inflates, and may close the archive.
     QByteArray entryData(ZipDirectoryEntry entry) const;
@@ -47,6 +48,8 @@ public:
     qint64 deviceSize = 0;
     quint32 centralDirectoryOffset = 0;
     quint16 entryCount = 0;
+    // Set when a directory record needing zip64 was passed over.
+    bool zip64Skipped = false;
     QString comment;
 
 private slots:

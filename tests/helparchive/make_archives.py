@@ -43,6 +43,12 @@ def info_zip(out, tree):
             tree, b'xyz'[:size])
     run(zip_args + ['-P', 'secret', os.path.join(out, 'info_encrypted.zip'),
                     'readme.txt', 'data/deep/words.txt'], tree)
+    # Bytes after the end record, as a careless transfer leaves them; unzip
+    # and zipfile read past them.
+    with open(os.path.join(out, 'info_best.zip'), 'rb') as archive:
+        best = archive.read()
+    with open(os.path.join(out, 'info_trailing.zip'), 'wb') as archive:
+        archive.write(best + b'\r\n' + b'\0' * 500)
     words = TREE['data/deep/words.txt']
     # Read from standard input: a zip64 local header, as the size is unknown.
     run(zip_args + [os.path.join(out, 'info_stdin.zip'), '-'], tree, words)

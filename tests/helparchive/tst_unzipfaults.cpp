@@ -263,8 +263,61 @@ void TestUnZipFaults::archives_data()
     QTest::newRow("no end record") << QByteArray(5000, 'z') << 14 << QStringList() << aName
                                    << QByteArray();
     QTest::newRow("a byte after the end record")
-        << (oneEntry(ZipTestEntry::stored("a.txt", pageText)).bytes() + 'x') << 14 << QStringList()
-        << aName << QByteArray();
+        << (oneEntry(ZipTestEntry::stored("a.txt", pageText)).bytes() + 'x') << 0 << a << aName
+        << pageText;
+    for (int size : {2, 3, 4, 21, 22, 1000}) {
+        QTest::addRow("%d bytes after the end record", size)
+            << (oneEntry(ZipTestEntry::deflated("a.txt", pageText)).bytes() + QByteArray(size, '\n'))
+            << 0 << a << aName << pageText;
+    }
+    {
+        ZipTestArchive archive = oneEntry(ZipTestEntry::stored("a.txt", pageText));
+        archive.comment = "comment";
+        QTest::newRow("a comment and bytes after the end record")
+            << (archive.bytes() + "trailing") << 0 << a << aName << pageText;
+    }
+    {
+        // Bytes after the archive that look like an end record whose
+        // directory would be the local header at offset 0.
+        QByteArray trailer = ZipTestArchive().endRecord(0, 40);
+        patch16(trailer, 8, 1);
+        patch16(trailer, 10, 1);
+        QTest::newRow("a false end record after the end record")
+            << (oneEntry(ZipTestEntry::stored("a.txt", pageText)).bytes() + trailer + "x") << 0 << a
+            << aName << pageText;
+        QTest::newRow("a false end record alone after the local headers")
+            << (oneEntry(ZipTestEntry::stored("a.txt", pageText)).localPart() + trailer + "x") << 14
+            << QStringList() << aName << QByteArray();
+    }
+    {
+        ZipTestArchive archive;
+        for (const char *name : {"a.txt", "b.txt"}) {
+            ZipTestEntry entry = ZipTestEntry::stored(name, pageText);
+            entry.versionNeeded = 45;
+            archive.entries << entry;
+        }
+        QTest::newRow("every record zip64") << archive.bytes() << 14 << QStringList() << aName
+                                            << QByteArray();
+        archive.entries << ZipTestEntry::stored("c.txt", otherText);
+        QTest::newRow("zip64 records and one of version 2.0")
+            << archive.bytes() << 0 << QStringList{QStringLiteral("c.txt")}
+            << QStringLiteral("c.txt") << otherText;
+    }
+    {
+        // A zip64 end record and its locator before the ordinary end record,
+        // as Info-ZIP writes them when it cannot know the sizes in advance.
+        ZipTestArchive archive = oneEntry(ZipTestEntry::stored("a.txt", pageText));
+        const QByteArray local = archive.localPart();
+        const QByteArray central = archive.directory();
+        QByteArray zip64End("PK\x06\x06", 4);
+        zip64End += QByteArray(52, '\0');
+        QByteArray locator("PK\x06\x07", 4);
+        locator += QByteArray(16, '\0');
+        QTest::newRow("zip64 end record and locator")
+            << (local + central + zip64End + locator
+                + archive.endRecord(quint32(local.size()), quint32(central.size())))
+            << 14 << QStringList() << aName << QByteArray();
+    }
     for (int size : {1, 2, 3, 22, 65535}) {
         ZipTestArchive archive = oneEntry(ZipTestEntry::stored("a.txt", pageText));
         archive.comment = QByteArray(size, 'k');

@@ -11,8 +11,9 @@
 // Archives written by Info-ZIP zip and by python's zipfile (made by
 // make_archives.py, which also seeds the fuzz run). Every entry the reader
 // returns must be what `unzip -p` extracts, and its name what python's
-// zipfile lists; entries it cannot read honestly (encrypted, bzip2, lzma,
-// zip64) must come back empty.
+// zipfile lists; entries it cannot read honestly (encrypted, bzip2, lzma)
+// must come back empty, and an archive of zip64 entries alone is refused
+// as one the reader cannot read.
 class TestUnZipOracle : public QObject
 {
     Q_OBJECT
@@ -72,33 +73,36 @@ void TestUnZipOracle::initTestCase()
 void TestUnZipOracle::archives_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("openResult");
     QTest::addColumn<int>("listed");
     QTest::addColumn<int>("read");
 
     // The empty file and directory entries are listed with empty data.
-    QTest::newRow("zip -0") << "info_stored.zip" << 4 << 3;
-    QTest::newRow("zip -9") << "info_best.zip" << 4 << 3;
-    QTest::newRow("zip -r, with directory entries") << "info_recursive.zip" << 5 << 3;
-    QTest::newRow("zip -z, 1-byte comment") << "info_comment1.zip" << 1 << 1;
-    QTest::newRow("zip -z, 2-byte comment") << "info_comment2.zip" << 1 << 1;
-    QTest::newRow("zip -z, 3-byte comment") << "info_comment3.zip" << 1 << 1;
-    QTest::newRow("zip -P, encrypted") << "info_encrypted.zip" << 2 << 0;
-    // A zip64 local header (version 4.5): not listed.
-    QTest::newRow("zip from stdin") << "info_stdin.zip" << 0 << 0;
-    QTest::newRow("zip streamed, data descriptor") << "info_streamed.zip" << 1 << 1;
-    QTest::newRow("zipfile stored") << "py_stored.zip" << 4 << 3;
-    QTest::newRow("zipfile deflated") << "py_deflated.zip" << 4 << 3;
-    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 0 << 0;
-    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 0 << 0;
-    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 0 << 0;
-    QTest::newRow("zipfile, four methods") << "py_mixed.zip" << 2 << 2;
-    QTest::newRow("zipfile, UTF-8 names") << "py_utf8.zip" << 4 << 4;
-    QTest::newRow("help archive form, Adler-32 trailer") << "help_form.zip" << 4 << 3;
+    QTest::newRow("zip -0") << "info_stored.zip" << 0 << 4 << 3;
+    QTest::newRow("zip -9") << "info_best.zip" << 0 << 4 << 3;
+    QTest::newRow("zip -9, bytes after the end record") << "info_trailing.zip" << 0 << 4 << 3;
+    QTest::newRow("zip -r, with directory entries") << "info_recursive.zip" << 0 << 5 << 3;
+    QTest::newRow("zip -z, 1-byte comment") << "info_comment1.zip" << 0 << 1 << 1;
+    QTest::newRow("zip -z, 2-byte comment") << "info_comment2.zip" << 0 << 1 << 1;
+    QTest::newRow("zip -z, 3-byte comment") << "info_comment3.zip" << 0 << 1 << 1;
+    QTest::newRow("zip -P, encrypted") << "info_encrypted.zip" << 0 << 2 << 0;
+    // Zip64 records (version 4.5) and a zip64 end record: refused.
+    QTest::newRow("zip from stdin") << "info_stdin.zip" << 14 << 0 << 0;
+    QTest::newRow("zip streamed, data descriptor") << "info_streamed.zip" << 0 << 1 << 1;
+    QTest::newRow("zipfile stored") << "py_stored.zip" << 0 << 4 << 3;
+    QTest::newRow("zipfile deflated") << "py_deflated.zip" << 0 << 4 << 3;
+    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 0 << 0 << 0;
+    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 0 << 0 << 0;
+    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 14 << 0 << 0;
+    QTest::newRow("zipfile, four methods") << "py_mixed.zip" << 0 << 2 << 2;
+    QTest::newRow("zipfile, UTF-8 names") << "py_utf8.zip" << 0 << 4 << 4;
+    QTest::newRow("help archive form, Adler-32 trailer") << "help_form.zip" << 0 << 4 << 3;
 }
 
 void TestUnZipOracle::archives()
 {
     QFETCH(QString, file);
+    QFETCH(int, openResult);
     QFETCH(int, listed);
     QFETCH(int, read);
 
@@ -109,8 +113,15 @@ void TestUnZipOracle::archives()
     for (const QJsonValue &name : python.value(QLatin1String("names")).toArray())
         pythonNames << name.toString();
 
+    // Python's zipfile lists every entry, refused or not.
+    QVERIFY(!pythonNames.isEmpty());
     TessoraUnZip reader;
-    QCOMPARE(reader.open(path), 0);
+    QCOMPARE(reader.open(path), openResult);
+    if (openResult != 0) {
+        QVERIFY(!reader.isOpen());
+        QVERIFY(reader.fileNames().isEmpty());
+        return;
+    }
     QCOMPARE(reader.archiveComment(), python.value(QLatin1String("comment")).toString());
     const QStringList names = reader.fileNames();
     QCOMPARE(names.size(), listed);
