@@ -106,7 +106,8 @@ void TestCssSyntaxTables::row_data()
                                 << QStringList{"syntax::background: color position size repeat "
                                                "origin clip attachment image;",
                                                "set background"};
-    // The notes' own spellings ("bordor", "botton", a doubled prefix) are data.
+    // The tables' own spellings ("bordor", "botton", a doubled prefix) are
+    // data, kept as the program has always stored them.
     QTest::newRow("border-top-color")
         << &CssSyntaxTables::borderSyntax << "border-top-color"
         << QStringList{"syntax::bordor-top-color:value;"} + colourTail;
