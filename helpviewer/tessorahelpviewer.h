@@ -215,7 +215,9 @@ private:
     struct ElementContext;
     void walkChildren(const QDomNode &parent, const QList<CssRule> &rules,
                       const QTextCharFormat *formatBeforeEach = nullptr);
-    void walkText(const QDomNode &node);
+    void walkText(const QDomNode &node, bool inPre);
+    void markPendingSpace();
+    void insertPendingSpace();
     void walkFlattened(const QDomNode &node);
     void prepareElement(const QDomElement &element, const QList<CssRule> &rules,
                         ElementContext &context) const;
@@ -246,6 +248,12 @@ private:
     bool pageBuilding = false;
     int walkDepth = 0;
     int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
+    // White space outside pre waits here until inline content follows it in
+    // the same block; a block's start or end drops it, as a browser does.
+    int preDepth = 0; // open pre elements: their text keeps its white space
+    bool spacePending = false;
+    int spaceBlock = -1;
+    QTextCharFormat spaceFormat;
     QTextTable *activeGrid = nullptr; // the grid whose rows are being built
     QElapsedTimer eventClock;          // since the walk last processed events
     static constexpr qint64 eventInterval = 5; // milliseconds

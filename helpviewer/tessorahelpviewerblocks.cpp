@@ -79,6 +79,8 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     blockElementData.insert(key, record);
 
     walkChildren(context.element, rules, &charFormat);
+    // White space at the paragraph's end shows nothing, whatever follows.
+    spacePending = false;
 
     if (context.category != ElementCategory::Paragraph)
         return;

@@ -100,6 +100,8 @@ void TessoraHelpViewer::buildInline(ElementContext &context, const QList<CssRule
         buildCursor.insertText(QString(QChar::LineSeparator));
         buildCursor.movePosition(QTextCursor::EndOfBlock);
     } else if (name == QLatin1String("img")) {
+        // A picture is content of the line: the space before it shows.
+        insertPendingSpace();
         buildImage(context, format);
     }
 

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QXmlSimpleReader>
 #include <QXmlStreamReader>
 
 #include <cmath>
@@ -73,12 +74,34 @@ QString collapseWhiteSpace(const QString &text)
     return result;
 }
 
-QString textOf(const QDomNode &node)
+QString textOf(const QDomNode &node, bool inPre)
 {
     QString text = TessoraRTFUtils::decodeEntities(node.nodeValue());
-    if (node.parentNode().nodeName().toLower() != QLatin1String("pre"))
+    if (!inPre)
         text = collapseWhiteSpace(text);
     return text;
+}
+
+bool isPre(const QDomNode &node)
+{
+    return node.isElement() && node.nodeName().compare(QLatin1String("pre"), Qt::CaseInsensitive) == 0;
+}
+
+// Reads the page keeping the text nodes that hold only white space: the
+// space between two links or two words in different elements is one.
+bool parsePage(QDomDocument &document, const QString &page)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source;
+    source.setData(page);
+    QXmlSimpleReader reader;
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+    reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"),
+                      true);
+    return document.setContent(&source, &reader);
+    QT_WARNING_POP
 }
 
 // The root frame is no table, whatever format the frame applier gives.
@@ -152,7 +175,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     if (pageBuilding)
         return;
     pageDocument.clear();
-    if (!nestingWithinLimit(page) || !pageDocument.setContent(page, false))
+    if (!nestingWithinLimit(page) || !parsePage(pageDocument, page))
         return;
     pageBuilding = true;
 
@@ -175,6 +198,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     TessoraHelpData::anchorIndex().insert(pagePath, {});
     pressedAnchor.clear();
     pressedPosition = -1;
+    remoteImageWait = 0;
 
     TessoraStyleSheetParse sheet(doc->defaultStyleSheet());
     const QList<CssRule> rules = sheet.valid ? sheet.rules : QList<CssRule>();
@@ -208,6 +232,8 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     currentFrame = rootFrame;
     frameStack.append(rootFrame);
     walkDepth = 0;
+    preDepth = 0;
+    spacePending = false;
     eventClock.invalidate();
     buildNode(root, rules);
 
@@ -230,7 +256,7 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     }
     switch (node.nodeType()) {
     case QDomNode::TextNode:
-        walkText(node);
+        walkText(node, preDepth > 0);
         return true;
     case QDomNode::DocumentNode:
         walkChildren(node, rules);
@@ -251,6 +277,13 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         explicit DepthGuard(int &d) : depth(d) { ++depth; }
         ~DepthGuard() { --depth; }
     } guard(walkDepth);
+    struct PreGuard
+    {
+        int &depth;
+        const bool counted;
+        PreGuard(int &d, bool pre) : depth(d), counted(pre) { depth += counted; }
+        ~PreGuard() { depth -= counted; }
+    } preGuard(preDepth, isPre(node));
 
     ElementContext context;
     prepareElement(node.toElement(), rules, context);
@@ -320,25 +353,84 @@ void TessoraHelpViewer::walkChildren(const QDomNode &parent, const QList<CssRule
     }
 }
 
-void TessoraHelpViewer::walkText(const QDomNode &node)
+void TessoraHelpViewer::walkText(const QDomNode &node, bool inPre)
 {
-    buildCursor.insertText(textOf(node));
+    QString text = textOf(node, inPre);
+    if (inPre) {
+        insertPendingSpace();
+        buildCursor.insertText(text);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    const bool leading = text.startsWith(QLatin1Char(' '));
+    const bool trailing = text.size() > 1 && text.endsWith(QLatin1Char(' '));
+    if (leading)
+        markPendingSpace();
+    text = text.mid(leading ? 1 : 0, text.size() - (leading ? 1 : 0) - (trailing ? 1 : 0));
+    if (text.isEmpty())
+        return;
+    insertPendingSpace();
+    buildCursor.insertText(text);
+    if (trailing)
+        markPendingSpace();
+}
+
+void TessoraHelpViewer::markPendingSpace()
+{
+    const int block = buildCursor.blockNumber();
+    if (spacePending && spaceBlock == block)
+        return;
+    spacePending = true;
+    spaceBlock = block;
+    spaceFormat = buildCursor.charFormat();
+}
+
+// The waiting space goes in only between two pieces of content of one
+// block: not at its start, after a line break or after another space.
+void TessoraHelpViewer::insertPendingSpace()
+{
+    if (!spacePending)
+        return;
+    spacePending = false;
+    if (buildCursor.blockNumber() != spaceBlock)
+        return;
+    const QTextDocument *doc = document();
+    const int blockStart = buildCursor.block().position();
+    QChar before;
+    for (int at = buildCursor.position() - 1; at >= blockStart; --at) {
+        const QChar c = doc->characterAt(at);
+        if (c != zeroWidthSpace && c != wordJoiner) {
+            before = c;
+            break;
+        }
+    }
+    if (before.isNull() || collapsible(before) || before == QChar(QChar::LineSeparator)
+        || before == QChar(QChar::ParagraphSeparator))
+        return;
+    const QTextCharFormat format = buildCursor.charFormat();
+    buildCursor.insertText(QStringLiteral(" "), spaceFormat);
+    buildCursor.setCharFormat(format);
 }
 
 // The text of a subtree too deep to walk, in document order, with the
 // format in force; walked without recursion.
 void TessoraHelpViewer::walkFlattened(const QDomNode &node)
 {
+    int pres = 0;
     QDomNode n = node;
     while (!n.isNull()) {
         if (n.nodeType() == QDomNode::TextNode)
-            buildCursor.insertText(textOf(n));
+            walkText(n, preDepth + pres > 0);
         if (n.nodeType() == QDomNode::ElementNode && n.hasChildNodes()) {
+            pres += isPre(n);
             n = n.firstChild();
             continue;
         }
-        while (!n.isNull() && n != node && n.nextSibling().isNull())
+        while (!n.isNull() && n != node && n.nextSibling().isNull()) {
             n = n.parentNode();
+            pres -= isPre(n);
+        }
         if (n.isNull() || n == node)
             break;
         n = n.nextSibling();

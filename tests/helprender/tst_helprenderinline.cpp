@@ -3,6 +3,8 @@
 #include "testregistry.h"
 
 #include <QFont>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace HelpRenderTest;
@@ -27,6 +29,8 @@ private slots:
     void anchors();
     void link();
     void lineBreak();
+    void whiteSpace_data();
+    void whiteSpace();
 };
 
 void TestHelpRenderInline::cleanup()
@@ -230,6 +234,65 @@ void TestHelpRenderInline::lineBreak()
     QTextCursor at(block);
     at.setPosition(block.position() + block.text().lastIndexOf(QChar(QChar::LineSeparator)) + 1);
     QCOMPARE(at.charFormat().fontWeight(), 75);
+}
+
+// White space between inline neighbours is one space wherever the page
+// breaks its lines; none shows at a block's or line's edges; inside pre, at
+// any depth, the text keeps its spaces and line breaks. Each row is also
+// read by the independent reading of visible_text.py.
+void TestHelpRenderInline::whiteSpace_data()
+{
+    const QString picture(QChar(QChar::ObjectReplacementCharacter));
+    const QString lineBreak(QChar(QChar::LineSeparator));
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("links") << "<p><a href=\"a.html\">A</a> <a href=\"b.html\">B</a></p>" << "A B";
+    QTest::newRow("bold, line feed between") << "<p><b>A</b>\n<b>B</b></p>" << "A B";
+    QTest::newRow("spans, indented") << "<p><span>A</span>\n    <span>B</span></p>" << "A B";
+    QTest::newRow("code after a word") << "<p>See<code> f()</code>\t<code>g()</code>.</p>"
+                                       << "See f() g().";
+    QTest::newRow("picture between words")
+        << "<p>A <img src=\"none.png\"/> <b>B</b></p>" << "A " + picture + " B";
+    QTest::newRow("spaces inside and between collapse")
+        << "<p><a href=\"a.html\">A </a> <b> B</b>  C</p>" << "A B C";
+    QTest::newRow("block edges show none") << "<p> <b> A </b> </p>" << "A";
+    QTest::newRow("div edges show none") << "<div>\n  <span>A</span>\n  <p>B</p>\n</div>"
+                                         << "A\nB";
+    QTest::newRow("line break edges show none") << "<p>A <br/> B</p>" << "A" + lineBreak + "B";
+    QTest::newRow("anchor mark between") << "<p>A <a id=\"x\">B</a></p>" << "A B";
+    QTest::newRow("table cells") << "<table><tr><td> <b>A</b> <i>B</i> </td>\n<td> C </td></tr></table>"
+                                 << "A BC";
+    QTest::newRow("pre holding code")
+        << "<pre><code>int a;\n    int  b;</code>\n<code>x</code> <code>y</code></pre>"
+        << "int a;\n    int  b;\nx y";
+}
+
+void TestHelpRenderInline::whiteSpace()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, shown);
+    const QString page = QStringLiteral("<html><head><title>T</title></head><body>") + body
+                         + QStringLiteral("</body></html>");
+    TessoraHelpViewer viewer;
+    render(viewer, page);
+    QCOMPARE(visibleText(viewer.document()).trimmed(), shown);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.xhtml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+    file.close();
+    QProcess oracle;
+    oracle.start(QStringLiteral("python3"),
+                 {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
+                      + QStringLiteral("/tests/helprender/visible_text.py"),
+                  file.fileName()});
+    QVERIFY(oracle.waitForFinished(60000));
+    QCOMPARE(oracle.exitCode(), 0);
+    QString joined = shown;
+    for (const QChar c : {QChar('\n'), QChar(QChar::LineSeparator), QChar(QChar::ObjectReplacementCharacter)})
+        joined.remove(c);
+    QCOMPARE(QString::fromUtf8(oracle.readAllStandardOutput()), joined);
 }
 
 TESSORA_TEST(TestHelpRenderInline)

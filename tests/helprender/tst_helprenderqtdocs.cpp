@@ -1,10 +1,10 @@
 // Qt's own documentation pages, made well-formed with tidy, render without
-// crash or hang, and the document shows exactly the text of their body.
+// crash or hang, and the document shows exactly the text of their body as
+// an independent reading of the same page gives it.
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,28 +16,23 @@ namespace {
 
 const char docRoot[] = "/usr/share/qt5/doc";
 
-// The largest page and an even spread of the others.
-QStringList samplePages()
-{
-    QStringList pages;
-    QDirIterator it(QLatin1String(docRoot), {QStringLiteral("*.html")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        pages << it.next();
-    pages.sort();
-    if (pages.isEmpty())
-        return pages;
-    QString largest = pages.first();
-    for (const QString &page : qAsConst(pages)) {
-        if (QFileInfo(page).size() > QFileInfo(largest).size())
-            largest = page;
-    }
-    QStringList sample{largest};
-    const int step = qMax(1, pages.size() / 16);
-    for (int i = step / 2; i < pages.size(); i += step)
-        sample << pages.at(i);
-    return sample;
-}
+// A fixed set, the same on every machine: pages of the documentation
+// packages the test command installs (qtbase5-doc-html, and qt5-doc-html for
+// the qtdoc pages), chosen for what they hold: class references with code
+// examples and long member tables, module overviews, a tutorial, and the
+// largest page, the all-functions index whose words sit in links separated
+// only by spaces.
+const char *const pageNames[] = {
+    "qtcore/qobject.html",
+    "qtcore/qtcore-module.html",
+    "qtcore/containers.html",
+    "qtgui/qtextdocument.html",
+    "qtwidgets/qtextedit.html",
+    "qtwidgets/qtwidgets-tutorials-notepad-example.html",
+    "qtnetwork/qtnetwork-index.html",
+    "qtsql/qsqlquery.html",
+    "qtdoc/functions.html",
+};
 
 // The text of the document as the reader sees it: blocks joined without
 // separators, list markers and the invisible marks left out.
@@ -72,16 +67,16 @@ private slots:
 void TestHelpRenderQtDocs::pages_data()
 {
     QTest::addColumn<QString>("page");
-    const QStringList pages = samplePages();
-    if (pages.isEmpty())
-        QSKIP("qtbase5-doc-html is not installed");
-    for (const QString &page : pages)
-        QTest::newRow(qPrintable(QDir(QLatin1String(docRoot)).relativeFilePath(page))) << page;
+    for (const char *name : pageNames)
+        QTest::newRow(name) << QLatin1String(docRoot) + QLatin1Char('/') + QLatin1String(name);
 }
 
 void TestHelpRenderQtDocs::pages()
 {
     QFETCH(QString, page);
+    // A missing page is a machine without the test packages, and says so.
+    if (!QFileInfo::exists(page))
+        QFAIL(qPrintable(page + QStringLiteral(" is not installed (scripts/install-deps.sh test)")));
     QTemporaryDir dir;
     const QString xhtml = dir.filePath(QStringLiteral("page.xhtml"));
     QProcess tidy;

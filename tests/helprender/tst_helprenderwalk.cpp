@@ -75,11 +75,11 @@ void TestHelpRenderWalk::whiteSpace_data()
     QTest::newRow("collapsed in p") << "<p>a  b\n c</p>" << "a b c";
     QTest::newRow("tabs and returns") << "<p>a\t\r\n\tb</p>" << "a b";
     QTest::newRow("kept in pre") << "<pre>a  b\n c</pre>" << "a  b\n c";
-    QTest::newRow("collapsed in b inside pre") << "<pre><b>a  b</b></pre>" << "a b";
+    QTest::newRow("kept in b inside pre") << "<pre><b>a  b</b></pre>" << "a  b";
     QTest::newRow("no-break space kept") << "<p>a&#160;&#160;b &#xA0; c</p>"
                                          << QString::fromUtf8("a\u00a0\u00a0b \u00a0 c");
     QTest::newRow("entity decoded before collapsing") << "<p>a &amp;amp; b</p>" << "a & b";
-    QTest::newRow("no space between elements") << "<p><b>x</b> <i>y</i></p>" << "xy";
+    QTest::newRow("one space between elements") << "<p><b>x</b> <i>y</i></p>" << "x y";
 }
 
 void TestHelpRenderWalk::whiteSpace()

@@ -3,19 +3,25 @@
 
 Reads a well-formed XHTML page with xml.dom.minidom and prints the text of
 its text nodes in document order, without the nodes the walk leaves out:
-the head, comments and CDATA sections, text nodes of white space only
-(the XML DOM drops them), children of lists other than items, and children
-of tables, row groups and rows other than what builds a grid (the last
-caption, the last head and foot, bodies, rows and cells). Runs of white
-space become one space except directly in pre, and line feeds of pre text
-are left out, as the document holds them as block breaks. No-break spaces
-are not white space here.
+the head, comments and CDATA sections, children of lists other than
+items, and children of tables, row groups and rows other than what builds a
+grid (the last caption, the last head and foot, bodies, rows and cells).
+
+White space is read as a browser lays out a line: outside pre every run of
+it, across element edges too, is one space, and none is shown at the start
+or end of a block or line (block elements and br end a line; other
+elements, pictures among them, flow in it). Inside pre, at any depth, text
+stays as written, its line feeds left out, as the document holds them as
+block breaks. No-break spaces are not white space here.
 """
 import html
 import re
 import sys
 import xml.dom.minidom
 
+BLOCKS = {'html', 'body', 'p', 'div', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre',
+          'ul', 'ol', 'li', 'dl', 'dt', 'dd', 'table', 'caption', 'thead', 'tbody',
+          'tfoot', 'tr', 'td', 'th', 'blockquote', 'center', 'address', 'hr', 'br'}
 WHITE = re.compile('[\t\n\x0b\x0c\r \x85\u1680\u2000-\u2006\u2008-\u200a\u2028\u2029\u205f\u3000]+')
 REFERENCE = re.compile(r'&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z0-9]+);')
 
@@ -43,24 +49,76 @@ def shown_children(node):
     return children
 
 
+class Line:
+    """Gathers shown text, holding a space back until content follows it."""
+
+    def __init__(self):
+        self.out = []
+        self.content = False
+        self.space = False
+
+    def end(self):
+        self.content = False
+        self.space = False
+
+    def pre(self, text):
+        self.out.append(text.replace('\n', ''))
+        self.space = False
+        self.content = bool(text) and not text.endswith('\n')
+
+    def text(self, text):
+        text = WHITE.sub(' ', text)
+        if text.startswith(' '):
+            self.space = True
+        core = text.strip(' ')
+        if not core:
+            return
+        self.item(core)
+        self.space = text.endswith(' ')
+
+    def item(self, shown=''):
+        if self.space and self.content:
+            self.out.append(' ')
+        self.out.append(shown)
+        self.content = True
+        self.space = False
+
+
 def walk(node, out):
-    # An explicit stack keeps deep pages from exhausting Python's recursion.
+    line = Line()
+    # An explicit stack keeps deep pages from exhausting Python's recursion;
+    # a None entry closes a block, a pair (pre, delta) leaves or enters one.
     stack = [node]
+    pre = 0
     while stack:
         n = stack.pop()
+        if n is None:
+            line.end()
+            continue
+        if isinstance(n, int):
+            pre += n
+            continue
         if n.nodeType == n.TEXT_NODE:
-            text = n.data
-            if not text.strip(' \t\n\r'):
-                continue
-            text = REFERENCE.sub(lambda m: html.unescape(m.group(0)), text)
-            if name(n.parentNode) == 'pre':
-                out.append(text.replace('\n', ''))
+            text = REFERENCE.sub(lambda m: html.unescape(m.group(0)), n.data)
+            if pre:
+                line.pre(text)
             else:
-                out.append(WHITE.sub(' ', text))
+                line.text(text)
         elif n.nodeType in (n.ELEMENT_NODE, n.DOCUMENT_NODE):
-            if name(n) == 'head':
+            tag = name(n)
+            if tag == 'head':
                 continue
+            if tag == 'img':
+                line.item()
+            block = tag in BLOCKS
+            if block:
+                line.end()
+                stack.append(None)
+            if tag == 'pre':
+                stack.append(-1)
+                pre += 1
             stack.extend(reversed(shown_children(n)))
+    out.extend(line.out)
 
 
 def main():
