@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -31,6 +32,7 @@ TessoraHelpMainWindow::TessoraHelpMainWindow(const QString &helpProjectPath, QWi
     updateHistoryActions();
 
     loadHelpProject();
+    fitToolBar();
     connectSignals();
     QTimer::singleShot(10, this, &TessoraHelpMainWindow::moveSplitter);
 }
@@ -64,6 +66,19 @@ void TessoraHelpMainWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
     emit tessoraWindowClosed();
+}
+
+// The form's width leaves the history buttons, the last on the tool bar,
+// behind its overflow arrow; the window opens as wide as the whole tool bar
+// asks, within the screen. Only the loaded project knows whether the FAQ
+// button shows, so this runs after loading.
+void TessoraHelpMainWindow::fitToolBar()
+{
+    int needed = ui->toolBar->sizeHint().width();
+    if (const QScreen *screen = this->screen())
+        needed = qMin(needed, screen->availableGeometry().width());
+    if (width() < needed)
+        resize(needed, height());
 }
 
 void TessoraHelpMainWindow::moveSplitter()

@@ -78,6 +78,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void fitToolBar();
     // Loading the project and pre-rendering its pages.
     void loadHelpProject();
     void insertContentsPath(SectionNode *section, QStringList parts, const QString &text);

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
+#include <QToolBar>
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
@@ -39,6 +41,8 @@ private slots:
     void unreadableProject();
     void projectWithoutPages();
     void firstState();
+    void everyToolBarButtonShows_data();
+    void everyToolBarButtonShows();
     void busyDialogWhileLoading();
 };
 
@@ -480,6 +484,50 @@ void TestHelpLoading::firstState()
 }
 
 // The pages are rendered behind the busy dialog, which goes once they are.
+void TestHelpLoading::everyToolBarButtonShows_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("pointSize");
+
+    QTest::newRow("without FAQ") << "Usage" << 0;
+    QTest::newRow("with FAQ") << "FAQ" << 0;
+    QTest::newRow("with FAQ, large font") << "FAQ" << 16;
+}
+
+// The window opens wide enough for its tool bar: a button past the tool
+// bar's edge hides behind the overflow arrow, and Back and Forward are last.
+void TestHelpLoading::everyToolBarButtonShows()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, pointSize);
+
+    const QFont oldFont = QApplication::font();
+    if (pointSize > 0) {
+        QFont font = oldFont;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    HelpTestArchive archive;
+    archive.page(QString(), QStringLiteral("<p>Welcome</p>"))
+        .page(folder, QStringLiteral("<p>page</p>"));
+    TessoraHelpMainWindow window(archive.write());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setFont(oldFont);
+    QToolBar *toolBar = HelpWindowTestAccess(window).ui()->toolBar;
+
+    int shown = 0;
+    for (QAction *action : toolBar->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        QWidget *button = toolBar->widgetForAction(action);
+        QVERIFY2(button && button->isVisible(), qPrintable(action->objectName()));
+        QVERIFY2(toolBar->rect().contains(button->geometry()), qPrintable(action->objectName()));
+        ++shown;
+    }
+    QCOMPARE(shown, folder == QLatin1String("FAQ") ? 11 : 10);
+}
+
 void TestHelpLoading::busyDialogWhileLoading()
 {
     HelpTestArchive archive;
