@@ -5,6 +5,7 @@
 
 #include <QDomElement>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -38,6 +39,45 @@ int alignmentWord(const QString &value, bool withJustify)
 qreal averageCharWidth(const QTextCharFormat &format)
 {
     return QFontMetricsF(format.font()).averageCharWidth();
+}
+
+bool isZeroLength(const QString &text)
+{
+    bool ok = false;
+    const QString number = text.trimmed().remove(QRegularExpression(QStringLiteral("(px|pt|em|%)$")));
+    return number.toDouble(&ok) == 0 && ok;
+}
+
+// Whether a box's declarations ask for what only a frame of its own can
+// draw: borders, backgrounds, padding, a size, side margins or a float.
+// Colours, fonts, direction, alignment and the spacing above and below are
+// carried by the blocks themselves; a frame for them alone costs layout
+// time that doubles with every level of nesting.
+bool needsFrame(const QHash<QString, CssValue> &declarations)
+{
+    for (auto it = declarations.cbegin(); it != declarations.cend(); ++it) {
+        const QString &key = it.key();
+        const QString value = it->value.toString().trimmed().toLower();
+        if (key == QLatin1String("border-collapse") || key == QLatin1String("border-spacing")
+            || key == QLatin1String("background-repeat"))
+            continue;
+        if (key.startsWith(QLatin1String("border")) || key.startsWith(QLatin1String("padding")))
+            return true;
+        if (key.startsWith(QLatin1String("background"))) {
+            if (key == QLatin1String("background-image") && value == QLatin1String("none"))
+                continue;
+            if (value == QLatin1String("transparent"))
+                continue;
+            return true;
+        }
+        if (key == QLatin1String("width") || key == QLatin1String("height")
+            || key == QLatin1String("float"))
+            return true;
+        if ((key == QLatin1String("margin-left") || key == QLatin1String("margin-right"))
+            && !isZeroLength(value))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -157,15 +197,22 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     // repeat the box around it, and boxes are costly: rich text lays nested
     // tables out in time exponential in their depth, and every table added
     // makes the document scan all its frames again. It becomes a plain block.
+    // So does one whose declarations need no frame of their own.
     static const QStringList plainWhenUnstyled = {
         QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
         QStringLiteral("h4"),  QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("pre"),
         QStringLiteral("dl"),  QStringLiteral("dt")};
-    if (declarations.isEmpty() && !attributes.contains(QStringLiteral("align"))
+    if (!needsFrame(declarations) && !attributes.contains(QStringLiteral("align"))
         && plainWhenUnstyled.contains(name)) {
         buildPlainBox(context, rules, savedBlock, savedChar);
         return;
     }
+
+    // A box fills the width its container gives it unless its style names
+    // one; a table left to size itself shrinks to its content once a
+    // sibling follows it.
+    if (!table.hasProperty(QTextFormat::FrameWidth))
+        table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
 
     QTextTable *box = buildCursor.insertTable(1, 1, table);
     buildCursor.setBlockFormat(record.blockFormat);
@@ -219,15 +266,38 @@ void TessoraHelpViewer::buildPlainBox(ElementContext &context, const QList<CssRu
     const TessoraRTFTagData &record = context.record;
     if (!visibleText(buildCursor.block()).isEmpty())
         buildCursor.insertBlock();
-    buildCursor.setBlockFormat(record.blockFormat);
+    // What the frame would have carried that blocks can: the direction and
+    // the page break.
+    QTextBlockFormat blockFormat = record.blockFormat;
+    if (record.frameFormat.hasProperty(QTextFormat::LayoutDirection))
+        blockFormat.setLayoutDirection(record.frameFormat.layoutDirection());
+    if (record.frameFormat.hasProperty(QTextFormat::PageBreakPolicy))
+        blockFormat.setPageBreakPolicy(record.frameFormat.pageBreakPolicy());
+    buildCursor.setBlockFormat(blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
     buildCursor.setCharFormat(record.charFormat);
     QTextBlockFormat registered = buildCursor.blockFormat();
     const int key = newBlockDataKey(registered);
     buildCursor.setBlockFormat(registered);
     blockElementData.insert(key, record);
+    const int first = buildCursor.block().position();
 
     walkChildren(context.element, rules);
+
+    // The spacing above and below the box goes to its first and last block.
+    const auto &declarations = context.declarations;
+    if (declarations.contains(QStringLiteral("margin-top"))) {
+        QTextCursor top(document());
+        top.setPosition(first);
+        QTextBlockFormat format = top.blockFormat();
+        format.setTopMargin(qMax(format.topMargin(), record.frameFormat.topMargin()));
+        top.setBlockFormat(format);
+    }
+    if (declarations.contains(QStringLiteral("margin-bottom"))) {
+        QTextBlockFormat format = buildCursor.blockFormat();
+        format.setBottomMargin(qMax(format.bottomMargin(), record.frameFormat.bottomMargin()));
+        buildCursor.setBlockFormat(format);
+    }
 
     if (!visibleText(buildCursor.block()).isEmpty())
         buildCursor.insertBlock();

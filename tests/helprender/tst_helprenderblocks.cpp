@@ -92,7 +92,13 @@ void TestHelpRenderBlocks::headings()
 {
     QFETCH(QString, tag);
     QFETCH(qreal, points);
-    for (const QString &style : {QString(), QStringLiteral(" style=\"color:#000080\"")}) {
+    // Only a heading that draws a box needs one; a colour is the blocks'.
+    const QList<QPair<QString, bool>> styles = {
+        {QString(), false},
+        {QStringLiteral(" style=\"color:#000080\""), false},
+        {QStringLiteral(" style=\"color:#000080; border-bottom:1px solid #000080\""), true}};
+    for (const auto &styled : styles) {
+        const QString &style = styled.first;
         TessoraHelpViewer viewer;
         HelpViewerTestAccess access(viewer);
         renderBody(viewer, QStringLiteral("<%1%2>Title</%1>after").arg(tag, style));
@@ -103,9 +109,8 @@ void TestHelpRenderBlocks::headings()
         QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).fontWeight() < 75);
         QVERIFY(blockWith(viewer.document(), QStringLiteral("Title"))
                 != blockWith(viewer.document(), QStringLiteral("after")));
-        // Only a styled heading needs a box of its own.
         QTextTable *box = tableWith(viewer.document(), QStringLiteral("Title"));
-        QCOMPARE(box != nullptr, !style.isEmpty());
+        QCOMPARE(box != nullptr, styled.second);
         const QTextBlock block = blockWith(viewer.document(), QStringLiteral("Title"));
         const QString recorded =
             box ? access.frameElementData().value(viewer.frameDataKey(box->format())).tagName
@@ -197,7 +202,7 @@ void TestHelpRenderBlocks::autoMargins()
 void TestHelpRenderBlocks::textAfterBlockLeavesIt()
 {
     TessoraHelpViewer viewer;
-    renderBody(viewer, QStringLiteral("<p><b>bold</b></p><div style=\"color:#ff0000\">box</div>after"));
+    renderBody(viewer, QStringLiteral("<p><b>bold</b></p><div style=\"color:#ff0000; border:1px solid #000000\">box</div>after"));
     QVERIFY(tableWith(viewer.document(), QStringLiteral("box")));
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
     QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).foreground().color() != QColor(255, 0, 0));
@@ -206,7 +211,7 @@ void TestHelpRenderBlocks::textAfterBlockLeavesIt()
 void TestHelpRenderBlocks::preKeepsNoTrailingEmptyLine()
 {
     TessoraHelpViewer viewer;
-    renderBody(viewer, QStringLiteral("<pre style=\"color:#000080\">line one\nline two\n</pre>"));
+    renderBody(viewer, QStringLiteral("<pre style=\"color:#000080; border:1px solid #000080\">line one\nline two\n</pre>"));
     QTextTable *box = tableWith(viewer.document(), QStringLiteral("line two"));
     QVERIFY(box);
     const QTextTableCell cell = box->cellAt(0, 0);
