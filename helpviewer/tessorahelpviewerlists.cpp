@@ -127,9 +127,10 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
         static const QStringList byLevel = {QStringLiteral("disc"), QStringLiteral("square"),
                                             QStringLiteral("circle")};
         QString type = byLevel.at(level % 3);
-        const QString requested = requestedType(record);
-        if (!requested.isNull())
-            type = requested.toLower();
+        // A type that is no bullet falls back to the level's own.
+        const QString requested = requestedType(record).toLower();
+        if (unorderedTypes().contains(requested))
+            type = requested;
         list.listStyleType = type;
         list.marker = unorderedMarker(type);
         if (type == QLatin1String("disc"))
@@ -144,8 +145,13 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
                                             QStringLiteral("lower-roman")};
         QString type = byLevel.at(level % 5);
         const auto declared = context.declarations.constFind(QStringLiteral("list-style-type"));
-        if (declared != context.declarations.cend())
-            type = declared->value.toString();
+        if (declared != context.declarations.cend()) {
+            // "none" numbers nothing; a type that is no numbering falls
+            // back to the level's own.
+            const QString requested = declared->value.toString().toLower();
+            if (orderedTypes().contains(requested) || requested == QLatin1String("none"))
+                type = requested;
+        }
         static const QHash<QString, QPair<QString, int>> typeAttributes = {
             {QStringLiteral("1"), {QStringLiteral("decimal"), 0}},
             {QStringLiteral("a"), {QStringLiteral("lower-alpha"), 1}},
@@ -205,22 +211,24 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
 
-    // An item counts only in the marker cell of its own list's table.
+    // An item counts only in the marker cell of its own list's table; one
+    // anywhere else keeps its text, without a marker.
+    const auto stray = [&] { walkChildren(context.element, rules); };
     QTextTable *table = buildCursor.currentTable();
     if (!table || table != frame)
-        return;
+        return stray();
     // A box inside an item inherits the list's format, list key included;
     // only the list's own table names it as its frame.
     const QTextTableFormat listFormat = table->format();
     const QString listTag = frameTagName(listFormat);
     if (listTag != QLatin1String("ul") && listTag != QLatin1String("ol"))
-        return;
+        return stray();
     const auto list = listData.constFind(listDataKey(listFormat));
     if (list == listData.cend() || table->columns() != 2)
-        return;
+        return stray();
     const QTextTableCell markerCell = table->cellAt(buildCursor);
     if (!markerCell.isValid() || markerCell.column() != 0)
-        return;
+        return stray();
     const int row = markerCell.row();
 
     TessoraRTFListItemData item;
@@ -234,21 +242,28 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
 
     const bool unordered = list->listTag == QLatin1String("ul");
     if (unordered) {
-        if (!unorderedTypes().contains(item.listStyleType))
-            return;
+        if (!unorderedTypes().contains(item.listStyleType)) {
+            item.listStyleType = QStringLiteral("disc");
+            item.marker = disc;
+        }
         const QString requested = requestedType(record);
         if (requested != item.listStyleType && unorderedTypes().contains(requested)) {
             item.listStyleType = requested;
             item.marker = unorderedMarker(requested);
         }
+    } else if (item.listStyleType == QLatin1String("none")) {
+        // Items without markers keep their text.
+        item.marker.clear();
     } else {
+        if (!orderedTypes().contains(item.listStyleType)) {
+            item.listStyleType = QStringLiteral("decimal");
+            item.marker = TessoraRTFUtils::listMarker(row == 0 ? 1 : row, item.listStyleType);
+        }
         if (row > 0) {
             const int previous = TessoraRTFUtils::listMarkerValue(item.marker, item.listStyleType);
             item.marker = TessoraRTFUtils::listMarker(previous < INT_MAX ? previous + 1 : previous,
                                                       item.listStyleType);
         }
-        if (!orderedTypes().contains(item.listStyleType))
-            return;
         const QString typeInForce = item.listStyleType;
         const QString requested = requestedType(record);
         if (requested != item.listStyleType && orderedTypes().contains(requested))

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QVector>
 
 // A table element becomes a one-cell wrapper table that carries its outer
 // box and holds its captions and the grid table of its rows and cells.
@@ -20,15 +21,16 @@ bool named(const QDomNode &node, const char *name)
     return node.isElement() && node.nodeName().toLower() == QLatin1String(name);
 }
 
-// The rows that the walk builds, in the order it builds them: the last
-// head's, then those of every body and the rows placed directly in the
-// table, then the last foot's. Rows of nested row groups are not built.
+// The rows that the walk builds, in the order it builds them: those of
+// every head, then those of every body and the rows placed in the table
+// outside a row group (directly or inside another element such as a div),
+// then those of every foot. Each part is a row group, built with its
+// formats, or a row of its own. Rows of nested row groups are not built.
 struct GridPlan
 {
-    QDomElement head;
-    QDomElement foot;
     QDomElement caption;
     bool captionAtBottom = false;
+    QList<QDomElement> parts;
     QList<QDomElement> rows;
     int columns = 0;
 };
@@ -38,6 +40,33 @@ void appendRows(QList<QDomElement> &rows, const QDomElement &group)
     for (QDomNode child = group.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (named(child, "tr"))
             rows.append(child.toElement());
+    }
+}
+
+bool isTablePart(const QDomNode &node)
+{
+    for (const char *name : {"caption", "thead", "tbody", "tfoot", "tr", "td", "th", "table"}) {
+        if (named(node, name))
+            return true;
+    }
+    return false;
+}
+
+// The rows inside an element that stands in the table without being part
+// of its grid, in document order; nested tables keep theirs. Walked with a
+// work list, so that deep nesting cannot exhaust the stack.
+void appendStrayRows(QList<QDomElement> &rows, const QDomElement &element)
+{
+    QVector<QDomNode> pending{element.firstChild()};
+    while (!pending.isEmpty()) {
+        const QDomNode node = pending.takeLast();
+        if (node.isNull())
+            continue;
+        pending.append(node.nextSibling());
+        if (named(node, "tr"))
+            rows.append(node.toElement());
+        else if (node.isElement() && !isTablePart(node))
+            pending.append(node.firstChild());
     }
 }
 
@@ -71,24 +100,30 @@ void readCaptionSide(const QDomElement &caption, bool &bottom)
 GridPlan planGrid(const QDomElement &table)
 {
     GridPlan plan;
+    QList<QDomElement> heads;
+    QList<QDomElement> middle;
+    QList<QDomElement> feet;
     for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (named(child, "thead")) {
-            plan.head = child.toElement();
+            heads.append(child.toElement());
         } else if (named(child, "tfoot")) {
-            plan.foot = child.toElement();
+            feet.append(child.toElement());
         } else if (named(child, "caption")) {
             plan.caption = child.toElement();
             readCaptionSide(plan.caption, plan.captionAtBottom);
+        } else if (named(child, "tbody") || named(child, "tr")) {
+            middle.append(child.toElement());
+        } else if (child.isElement() && !isTablePart(child)) {
+            appendStrayRows(middle, child.toElement());
         }
     }
-    appendRows(plan.rows, plan.head);
-    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (named(child, "tbody"))
-            appendRows(plan.rows, child.toElement());
-        else if (named(child, "tr"))
-            plan.rows.append(child.toElement());
+    plan.parts = heads + middle + feet;
+    for (const QDomElement &part : qAsConst(plan.parts)) {
+        if (named(part, "tr"))
+            plan.rows.append(part);
+        else
+            appendRows(plan.rows, part);
     }
-    appendRows(plan.rows, plan.foot);
     for (const QDomElement &row : qAsConst(plan.rows))
         plan.columns = qMax(plan.columns, TessoraHelpViewer::countRowCells(row));
     return plan;
@@ -327,22 +362,17 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         QTextTable *table = buildCursor.insertTable(plan.rows.size(), plan.columns, gridFormat);
         frameStack.append(table);
         activeGrid = table;
-        if (!plan.head.isNull())
-            buildNode(plan.head, rules);
-        for (QDomNode child = context.element.firstChild(); !child.isNull();
-             child = child.nextSibling()) {
-            if (named(child, "tbody")) {
-                buildNode(child, rules);
-            } else if (named(child, "tr") && buildCursor.currentTable() == table) {
+        for (const QDomElement &part : qAsConst(plan.parts)) {
+            if (!named(part, "tr")) {
+                buildNode(part, rules);
+            } else if (buildCursor.currentTable() == table) {
                 QTextTableCellFormat rowFormat;
                 const int rowKey = newTableRowDataKey(rowFormat);
                 table->cellAt(buildCursor).setFormat(rowFormat);
                 tableRowData.insert(rowKey, TessoraRTFTableRowData());
-                buildNode(child, rules);
+                buildNode(part, rules);
             }
         }
-        if (!plan.foot.isNull())
-            buildNode(plan.foot, rules);
         activeGrid = nullptr;
         frameStack.removeLast();
         leaveFrame(table);
@@ -507,9 +537,10 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
     cell = grid->cellAt(row, column);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     mergeCharProperties(*this, cellFormat, record.charFormat);
-    int cellKey = cellDataKey(cellFormat);
-    if (cellKey == -1)
-        cellKey = newCellDataKey(cellFormat);
+    // A key the format already holds is the enclosing cell's, handed down
+    // with the format the nested table started from: each cell takes one
+    // of its own.
+    const int cellKey = newCellDataKey(cellFormat);
     // The row's key stays with the cell, whatever the merged format held.
     TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
     index.tableRowKey = rowKey;

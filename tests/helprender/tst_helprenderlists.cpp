@@ -43,6 +43,8 @@ private slots:
     void unknownTypeLeavesTheList_data();
     void unknownTypeLeavesTheList();
     void blankMarkers();
+    void itemsKeepTheirText_data();
+    void itemsKeepTheirText();
 };
 
 void TestHelpRenderLists::unorderedList()
@@ -163,8 +165,7 @@ void TestHelpRenderLists::unknownTypeLeavesTheList_data()
     QTest::newRow("li outside its list") << "<ul><li>a<div><li>b</li></div></li></ul>";
 }
 
-// Items that cannot be built are dropped, and what follows the list is
-// never caught in its table.
+// What follows a list of any type is never caught in its table.
 void TestHelpRenderLists::unknownTypeLeavesTheList()
 {
     QFETCH(QString, list);
@@ -181,6 +182,60 @@ void TestHelpRenderLists::blankMarkers()
     QCOMPARE(markers(tableWith(viewer.document(), QStringLiteral("outer"))), QStringList{QString()});
     QCOMPARE(markers(tableWith(viewer.document(), QStringLiteral("inner"))),
              QStringList{QString(QChar(0x25A0))});
+}
+
+// Items of a list without markers keep their text, and a type the list
+// cannot draw falls back to the element's own marker; an item outside its
+// list's table keeps its text too.
+void TestHelpRenderLists::itemsKeepTheirText_data()
+{
+    const QString disc(QChar(0x25CF));
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("markers");
+    QTest::addColumn<QStringList>("contents");
+    QTest::newRow("ol none") << "<ol style=\"list-style-type:none\"><li>one</li><li>two</li></ol>"
+                             << QStringList{"", ""} << QStringList{"one", "two"};
+    QTest::newRow("ul none") << "<ul style=\"list-style-type:none\"><li>one</li></ul>" << QStringList{""}
+                             << QStringList{"one"};
+    QTest::newRow("ul type decimal") << "<ul type=\"decimal\"><li>one</li><li>two</li></ul>"
+                                     << QStringList{disc, disc} << QStringList{"one", "two"};
+    QTest::newRow("ul style decimal") << "<ul style=\"list-style-type:decimal\"><li>one</li></ul>"
+                                      << QStringList{disc} << QStringList{"one"};
+    QTest::newRow("ul type word") << "<ul type=\"star\"><li>one</li></ul>" << QStringList{disc}
+                                  << QStringList{"one"};
+    QTest::newRow("ol style circle") << "<ol style=\"list-style-type:circle\"><li>one</li><li>two</li></ol>"
+                                     << QStringList{"1", "2"} << QStringList{"one", "two"};
+    QTest::newRow("ol style word") << "<ol style=\"list-style-type:star\"><li>one</li><li>two</li></ol>"
+                                   << QStringList{"1", "2"} << QStringList{"one", "two"};
+    QTest::newRow("li in a div in an item") << "<ul><li>a<div><li>b</li></div></li></ul>"
+                                            << QStringList{disc} << QStringList{"a\nb"};
+}
+
+void TestHelpRenderLists::itemsKeepTheirText()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, markers);
+    QFETCH(QStringList, contents);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, list + QStringLiteral("<p>after</p>"));
+    QTextTable *table = tableWith(viewer.document(), QStringLiteral("one"));
+    if (!table)
+        table = tableWith(viewer.document(), QStringLiteral("a"));
+    QVERIFY(table);
+    QCOMPARE(::markers(table), markers);
+    QStringList shown;
+    for (int row = 0; row < table->rows(); ++row) {
+        const QTextTableCell cell = table->cellAt(row, 1);
+        QStringList blocks;
+        for (QTextBlock b = cell.firstCursorPosition().block();
+             b.isValid() && b.position() <= cell.lastCursorPosition().position(); b = b.next()) {
+            const QString text = b.text().remove(zwsp()).trimmed();
+            if (!text.isEmpty())
+                blocks << text;
+        }
+        shown << blocks.join(QLatin1Char('\n'));
+    }
+    QCOMPARE(shown, contents);
 }
 
 TESSORA_TEST(TestHelpRenderLists)

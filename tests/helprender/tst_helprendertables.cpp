@@ -49,6 +49,8 @@ private slots:
     void captionOutsideTable();
     void footBuiltLast();
     void nestedTable();
+    void nestedTableLeavesTheCellItsOwn_data();
+    void nestedTableLeavesTheCellItsOwn();
     void fillerCells();
     void rowsBuiltSizeTheGrid_data();
     void rowsBuiltSizeTheGrid();
@@ -245,6 +247,46 @@ void TestHelpRenderTables::nestedTable()
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
 }
 
+// Content after a table nested in a cell keeps the cell's own formats, and
+// each cell keeps its own record.
+void TestHelpRenderTables::nestedTableLeavesTheCellItsOwn_data()
+{
+    QTest::addColumn<QString>("inner");
+    QTest::newRow("styled inner cell")
+        << "<table><tr><td align=\"right\" style=\"color:#00ff00\">inner</td></tr></table>";
+    QTest::newRow("two levels down")
+        << "<table><tr><td><table><tr><td align=\"right\" style=\"color:#00ff00\">inner</td></tr>"
+           "</table></td></tr></table>";
+    QTest::newRow("inner head cell") << "<table><tr><th style=\"color:#00ff00\">inner</th></tr></table>";
+}
+
+void TestHelpRenderTables::nestedTableLeavesTheCellItsOwn()
+{
+    QFETCH(QString, inner);
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    renderBody(viewer, QStringLiteral("<table><tr><td class=\"outer\"><p>outer before</p>") + inner
+                           + QStringLiteral("<p>outer after</p></td><td>next</td></tr></table>"));
+    const QTextDocument *doc = viewer.document();
+    for (const QString &text : {QStringLiteral("outer before"), QStringLiteral("outer after")}) {
+        const QTextBlock block = blockWith(doc, text);
+        QVERIFY(block.isValid());
+        QVERIFY2(!(block.blockFormat().alignment() & Qt::AlignRight), qPrintable(text));
+        QVERIFY2(formatOf(doc, text).foreground().color() != QColor(0, 255, 0), qPrintable(text));
+    }
+    QTextTable *outer = gridOf(firstTable(doc));
+    QVERIFY(outer);
+    const int outerKey = viewer.elementDataIndex(outer->cellAt(0, 0).format()).cellKey;
+    const TessoraRTFTagData record = access.cellElementData().value(outerKey);
+    QCOMPARE(record.tagName, QStringLiteral("td"));
+    QCOMPARE(record.attributes.value(QStringLiteral("class")), QStringLiteral("outer"));
+    QTextTable *innerGrid = tableWith(doc, QStringLiteral("inner"));
+    QVERIFY(innerGrid && innerGrid != outer);
+    const int innerKey = viewer.elementDataIndex(innerGrid->cellAt(0, 0).format()).cellKey;
+    QVERIFY(innerKey != outerKey);
+    QVERIFY(access.cellElementData().value(innerKey).declarations.contains(QStringLiteral("color")));
+}
+
 void TestHelpRenderTables::fillerCells()
 {
     TessoraHelpViewer viewer;
@@ -277,11 +319,26 @@ void TestHelpRenderTables::rowsBuiltSizeTheGrid_data()
         << QStringList{"a"};
     QTest::newRow("two heads") << "<table><thead><tr><td>h1</td></tr></thead><thead><tr><td>h2</td></tr>"
                                   "</thead><tr><td>b</td></tr></table>"
-                               << 2 << QStringList{"h2", "b"};
+                               << 3 << QStringList{"h1", "h2", "b"};
+    QTest::newRow("two feet, before the body")
+        << "<table><tfoot><tr><td>f1</td></tr></tfoot><tbody><tr><td>b</td></tr></tbody>"
+           "<tfoot><tr><td>f2</td></tr><tr><td>f3</td></tr></tfoot></table>"
+        << 4 << QStringList{"b", "f1", "f2", "f3"};
+    QTest::newRow("rows in a div") << "<table><tr><td>a</td></tr><div><tr><td>b</td></tr><tr><td>c</td></tr>"
+                                      "</div><tr><td>d</td></tr></table>"
+                                   << 4 << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("row in a span in a div")
+        << "<table><div>x<span><tr><td>a</td></tr></span></div><tbody><tr><td>b</td></tr></tbody></table>"
+        << 2 << QStringList{"a", "b"};
+    QTest::newRow("heads and feet around rows in a div")
+        << "<table><tfoot><tr><td>f</td></tr></tfoot><div><tr><td>b</td></tr></div>"
+           "<thead><tr><th>h</th></tr></thead></table>"
+        << 3 << QStringList{"h", "b", "f"};
 }
 
-// Only rows that are built count, so nothing after the table lands in an
-// empty row of its grid.
+// Every row of the table is built, heads first and feet last, and only
+// rows that are built count, so nothing after the table lands in an empty
+// row of its grid.
 void TestHelpRenderTables::rowsBuiltSizeTheGrid()
 {
     QFETCH(QString, table);

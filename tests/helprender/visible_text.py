@@ -5,7 +5,9 @@ Reads a well-formed XHTML page with xml.dom.minidom and prints the text of
 its text nodes in document order, without the nodes the walk leaves out:
 the head, comments and CDATA sections, children of lists other than
 items, and children of tables, row groups and rows other than what builds a
-grid (the last caption, the last head and foot, bodies, rows and cells).
+grid. A table shows its last caption, then the rows of all its heads, of its
+bodies and those standing in it outside a row group (inside a div, say),
+then those of all its feet.
 
 White space is read as a browser lays out a line: outside pre every run of
 it, across element edges too, is one space, and none is shown at the start
@@ -30,18 +32,38 @@ def name(node):
     return node.nodeName.lower() if node.nodeType == node.ELEMENT_NODE else ''
 
 
+PARTS = {'caption', 'thead', 'tbody', 'tfoot', 'tr', 'td', 'th', 'table'}
+
+
+def stray_rows(node):
+    """Rows inside an element that stands in a table outside its row groups."""
+    rows = []
+    stack = list(reversed(node.childNodes))
+    while stack:
+        n = stack.pop()
+        if name(n) == 'tr':
+            rows.append(n)
+        elif n.nodeType == n.ELEMENT_NODE and name(n) not in PARTS:
+            stack.extend(reversed(n.childNodes))
+    return rows
+
+
 def shown_children(node):
     tag = name(node)
     children = list(node.childNodes)
     if tag in ('ul', 'ol'):
         return [c for c in children if name(c) == 'li']
     if tag == 'table':
-        last = {}
+        captions = [c for c in children if name(c) == 'caption']
+        heads = [c for c in children if name(c) == 'thead']
+        feet = [c for c in children if name(c) == 'tfoot']
+        middle = []
         for c in children:
-            if name(c) in ('caption', 'thead', 'tfoot'):
-                last[name(c)] = c
-        return [c for c in children
-                if name(c) in ('tbody', 'tr') or (name(c) in last and last[name(c)] is c)]
+            if name(c) in ('tbody', 'tr'):
+                middle.append(c)
+            elif c.nodeType == c.ELEMENT_NODE and name(c) not in PARTS:
+                middle.extend(stray_rows(c))
+        return captions[-1:] + heads + middle + feet
     if tag in ('thead', 'tbody', 'tfoot'):
         return [c for c in children if name(c) == 'tr']
     if tag == 'tr':
