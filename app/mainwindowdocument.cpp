@@ -127,11 +127,11 @@ QString blockBreakText(const QString &text, int position)
 }
 
 // True when the user chose to open the file all the same.
-bool askOpenWithBlockBreaks(const QString &text, int position)
+bool askToOpen(const QString &question)
 {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-question.png")));
-    box.setText(blockBreakText(text, position));
+    box.setText(question);
     QPushButton *open = box.addButton(MainWindow::tr("Open"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
@@ -160,7 +160,13 @@ bool MainWindow::confirmReadText(const ReadTextFile &reader, const QByteArray &p
     const QString text = reader.text();
     const int position = firstBlockBreakCharacter(text);
     *changed = position >= 0;
-    if (position < 0 || askOpenWithBlockBreaks(text, position))
+    // A save that would not give back the file's bytes is named as well; the
+    // text itself is what the file holds, so the document stays unmodified.
+    const QString difference = reader.saveDifference();
+    if ((position < 0 || askToOpen(blockBreakText(text, position)))
+        && (difference.isEmpty()
+            || askToOpen(QStringLiteral("<p style=\"font-size:12pt;\">") + difference
+                         + QStringLiteral(" Do you want to open the file?</p>"))))
         return true;
     lastReadCodec = previousCodec;
     return false;

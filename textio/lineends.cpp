@@ -1,10 +1,14 @@
 #include "lineends.h"
 
-LineEnds normalizeLineEnds(QString *text)
+LineEnds normalizeLineEnds(QString *text, FirstCarriageReturn *firstCarriageReturn)
 {
     const int first = text->indexOf(QLatin1Char('\r'));
     if (first < 0)
         return LineEnds::Lf;
+    if (firstCarriageReturn) {
+        firstCarriageReturn->position = first;
+        firstCarriageReturn->withLineFeed = first + 1 < text->size() && text->at(first + 1) == QLatin1Char('\n');
+    }
     // A line feed before the first CR already makes the form mixed.
     bool sawLf = text->leftRef(first).contains(QLatin1Char('\n'));
     bool sawCrLf = false;

@@ -3,8 +3,9 @@
 #include "utfbomdialog.h"
 #include "filekind.h"
 #include "platform.h"
-#include "programstate.h"
 #include "readfailuredialog.h"
+#include "readstate.h"
+#include "savedifference.h"
 #include "textconversion.h"
 #include "textscan.h"
 #include "textsizelimit.h"
@@ -126,6 +127,44 @@ bool carriageReturnNeedsItsByte(const QTextCodec *codec)
         || (mib >= 2250 && mib <= 2258);     // windows-1250 to -1258
 }
 
+// Line number of `position` in a text whose line ends may be LF, CR LF or CR.
+int lineOf(const QString &text, int position)
+{
+    const QStringRef before = text.leftRef(position);
+    return 1 + before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r'))
+        - before.count(QLatin1String("\r\n"));
+}
+
+QByteArray encodedAlone(const QTextCodec *codec, const QString &text)
+{
+    int unencodable = 0;
+    return encodeText(codec, text.constData(), text.size(), &unencodable);
+}
+
+QString lineEndName(const QByteArray &bytes, const QTextCodec *codec)
+{
+    const QString text = codec->toUnicode(bytes);
+    if (text == QLatin1String("\r\n"))
+        return QStringLiteral("CR LF");
+    return text == QLatin1String("\r") ? QStringLiteral("CR") : QStringLiteral("LF");
+}
+
+// The character the bytes stand for, as the messages show it: its code
+// point, and itself in quotes where it has a glyph.
+QString characterOf(const QByteArray &bytes, const QTextCodec *codec)
+{
+    QTextCodec::ConverterState state;
+    const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QVector<uint> codePoints = text.toUcs4();
+    if (codePoints.size() != 1)
+        return QString();
+    const uint codePoint = codePoints.first();
+    QString shown = QStringLiteral("U+") + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
+    if (QChar::isPrint(codePoint))
+        shown += QStringLiteral(" \u201C") + text.toHtmlEscaped() + QStringLiteral("\u201D");
+    return QStringLiteral(" (") + shown + QStringLiteral(")");
+}
+
 } // namespace
 
 bool ReadTextFile::read()
@@ -161,11 +200,30 @@ bool ReadTextFile::read()
             return false;
         const bool noCarriageReturnByte = !lineBytes.carriageReturn;
         valid = decodeText(codec, bytes, &fileText);
+        // Compared while the line ends are still those of the file.
+        SaveDifference difference;
+        int differenceLine = 0;
+        if (valid) {
+            difference = firstSaveDifference(codec, fileText, bytes);
+            if (difference.position >= 0)
+                differenceLine = lineOf(fileText, difference.position);
+        }
         bytes.clear();
+        FirstCarriageReturn firstCarriageReturn;
         if (valid && noCarriageReturnByte && carriageReturnNeedsItsByte(codec))
             fileLineEnds = LineEnds::Lf;
         else if (valid)
-            fileLineEnds = normalizeLineEnds(&fileText);
+            fileLineEnds = normalizeLineEnds(&fileText, &firstCarriageReturn);
+        // Mixed forms are written as LF: the first CR or CR LF is the first
+        // line end that changes, all before it being LF already.
+        const int lineEndChange = fileLineEnds == LineEnds::Lf ? firstCarriageReturn.position : -1;
+        if (valid && lineEndChange >= 0 && (difference.position < 0 || lineEndChange < difference.position)) {
+            const QString was = firstCarriageReturn.withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r");
+            noteSaveDifference(codec, fileText.leftRef(lineEndChange).count(QLatin1Char('\n')) + 1,
+                               encodedAlone(codec, was), encodedAlone(codec, QStringLiteral("\n")), true);
+        } else if (valid && difference.position >= 0) {
+            noteSaveDifference(codec, differenceLine, difference.fileBytes, difference.savedBytes, false);
+        }
     } catch (const std::bad_alloc &) {
         fileText.clear();
         showMessage(QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
@@ -239,4 +297,30 @@ bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName)
         return false;
     showBomDialog = !dialog.alwaysConvert();
     return true;
+}
+
+void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
+                                      const QByteArray &savedBytes, bool lineEnd)
+{
+    const QString where = QStringLiteral("The first difference is on line ") + QString::number(line)
+        + QStringLiteral(": ");
+    QString what;
+    if (lineEnd) {
+        what = QStringLiteral("its line end ") + lineEndName(fileBytes, codec) + QStringLiteral(" (")
+            + hexBytes(fileBytes) + QStringLiteral(") would be written as ") + lineEndName(savedBytes, codec)
+            + QStringLiteral(" (") + hexBytes(savedBytes)
+            + QStringLiteral("), as the file ends its lines in more than one way.");
+    } else if (savedBytes.isEmpty()) {
+        what = QStringLiteral("the bytes ") + hexBytes(fileBytes) + QStringLiteral(" at its end would be left out.");
+    } else {
+        // With shift sequences the bytes stand for no character of their own.
+        what = QStringLiteral("the bytes ") + hexBytes(fileBytes)
+            + (convertsWithState(codec) ? QString() : characterOf(fileBytes, codec))
+            + QStringLiteral(" would be written as ") + hexBytes(savedBytes) + QStringLiteral(".");
+    }
+    saveDifferenceText = QStringLiteral("Saving this file again in <b>")
+        + QString::fromLatin1(codecName.constData()).toHtmlEscaped()
+        + QStringLiteral("</b> would not give back every byte of it, and other programs may then read it"
+                         " differently. ")
+        + where + what;
 }

@@ -14,7 +14,8 @@ class QTextCodec;
 // announces another encoding is put to the user (or followed silently once
 // they asked for that). Every failure is reported to the user here; callers
 // only learn whether the read succeeded. On success lastReadCodec names the
-// codec that was used.
+// codec that was used, and saveDifference() tells whether the file would come
+// back byte for byte.
 class ReadTextFile : public QObject
 {
     Q_OBJECT
@@ -29,15 +30,23 @@ public:
     // Whether read() got as far as opening the file: a failure after that
     // (a decoding error, a file too large) says nothing against the file.
     bool opened() const { return fileOpened; }
+    // Where saving the text again in the codec it was read with, line ends
+    // as the editor writes them, would not give back the file's bytes: a
+    // sentence naming the first difference (its line, the bytes and what
+    // they would become). Empty when every byte would come back.
+    QString saveDifference() const { return saveDifferenceText; }
 
 private:
     bool openRegularFile(QFile &file);
     bool fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines);
     void settleByteOrderMark(QFile &file);
     bool askToFollowMark(const QByteArray &markCodecName);
+    void noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
+                            const QByteArray &savedBytes, bool lineEnd);
 
     QString fileName;
     QString fileText;
+    QString saveDifferenceText;
     QByteArray codecName;
     LineEnds fileLineEnds = LineEnds::Lf;
     bool fileOpened = false;

@@ -83,12 +83,22 @@ bool readAllAt(int fd, char *data, qint64 size, qint64 offset)
     return transferAllAt(::pread, fd, data, size, offset);
 }
 
-bool writeContent(int fd, const QByteArray &head, const QByteArray &body)
+// Every sync of new bytes goes through here and is counted, so that a test
+// can tell that the bytes were on disk before they took the original's place.
+bool syncNewBytes(int fd, int *syncs)
+{
+    if (::fsync(fd) != 0)
+        return false;
+    ++*syncs;
+    return true;
+}
+
+bool writeContent(int fd, const QByteArray &head, const QByteArray &body, int *syncs)
 {
     const qint64 size = qint64(head.size()) + body.size();
     return writeAllAt(fd, head.constData(), head.size(), 0)
         && writeAllAt(fd, body.constData(), body.size(), head.size())
-        && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+        && ::ftruncate(fd, off_t(size)) == 0 && syncNewBytes(fd, syncs);
 }
 
 // Copies `size` bytes between two open files, from offset 0 of each.
@@ -141,8 +151,11 @@ mode_t currentUmask()
     return mask;
 }
 
-// The original bytes of a file written in place, kept until the new bytes
-// are safely on disk.
+// The original bytes of a file written in place, kept in a file of the
+// cache folder and synced there before the first new byte is written, so
+// that even a process killed in the middle leaves the original on disk. The
+// copy goes once the new bytes are written and synced, or the original is
+// back.
 class KeptOriginal
 {
 public:
@@ -155,36 +168,20 @@ public:
         }
     }
 
-    // In memory when small, else as a file in the cache folder.
-    bool take(int source, qint64 size, qint64 inMemoryLimit, const QByteArray &baseName)
+    bool take(int source, qint64 size, const QByteArray &baseName)
     {
         this->size = size;
-        if (size <= inMemoryLimit) {
-            // Short of memory, the original is kept on disk instead.
-            try {
-                bytes.resize(int(size));
-                return readAllAt(source, bytes.data(), size, 0);
-            } catch (const std::bad_alloc &) {
-                bytes = QByteArray();
-            }
-        }
         return copyToCache(baseName) && copyBytes(source, fd, size) && ::fsync(fd) == 0;
     }
 
     bool restore(int target) const
     {
-        const bool written = fd >= 0 ? copyBytes(fd, target, size)
-                                     : writeAllAt(target, bytes.constData(), size, 0);
-        return written && ::ftruncate(target, off_t(size)) == 0 && ::fsync(target) == 0;
+        return copyBytes(fd, target, size) && ::ftruncate(target, off_t(size)) == 0 && ::fsync(target) == 0;
     }
 
-    // After a failed restore the copy stays for the user; one held in memory
-    // is written out first. Empty when that failed too.
-    QString keepForUser(const QByteArray &baseName)
+    // After a failed restore the copy stays for the user.
+    QString keepForUser()
     {
-        if (fd < 0 && !(copyToCache(baseName) && writeAllAt(fd, bytes.constData(), size, 0)
-                        && ::fsync(fd) == 0))
-            return QString();
         keep = true;
         return QFile::decodeName(path);
     }
@@ -203,7 +200,6 @@ private:
         return fd >= 0;
     }
 
-    QByteArray bytes;
     QByteArray path;
     qint64 size = 0;
     int fd = -1;
@@ -212,11 +208,10 @@ private:
 
 } // namespace
 
-SafeFileWriter::SafeFileWriter(const QString &fileName, qint64 inMemoryLimit)
+SafeFileWriter::SafeFileWriter(const QString &fileName)
     : targetName(resolveLinks(fileName))
     , path(QFile::encodeName(targetName))
     , folder(folderOf(path))
-    , inMemoryLimit(inMemoryLimit)
 {
 }
 
@@ -224,6 +219,7 @@ SafeFileWriter::Result SafeFileWriter::write(const QByteArray &head, const QByte
 {
     inPlace = false;
     keptCopy.clear();
+    syncs = 0;
     if (path.isEmpty())
         return OpenFailed;
     struct stat status;
@@ -287,7 +283,7 @@ SafeFileWriter::Result SafeFileWriter::replace(const struct stat *status, bool *
         return OpenFailed;
     }
     const mode_t permissions = status ? (status->st_mode & 07777) : (0666 & ~currentUmask());
-    const bool written = ::fchmod(fd, permissions) == 0 && writeContent(fd, head, body);
+    const bool written = ::fchmod(fd, permissions) == 0 && writeContent(fd, head, body, &syncs);
     const int writeError = errno;
     if (::close(fd) != 0 || !written || ::rename(temporary.constData(), path.constData()) != 0) {
         const int error = written ? errno : writeError;
@@ -331,19 +327,19 @@ SafeFileWriter::Result SafeFileWriter::writeInPlace(const struct stat &status, c
     }
 
     KeptOriginal original;
-    if (!original.take(fd, oldSize, inMemoryLimit, baseNameOf(path))) {
+    if (!original.take(fd, oldSize, baseNameOf(path))) {
         const Result result = resultOfErrno(errno) == NoSpace ? NoSpace : OpenFailed;
         ::close(fd);
         return result;
     }
-    if (writeContent(fd, head, body)) {
+    if (writeContent(fd, head, body, &syncs)) {
         const bool closed = ::close(fd) == 0;
         return closed ? Written : WriteFailed;
     }
     Result result = WriteFailed;
     if (!original.restore(fd)) {
         result = RestoreFailed;
-        keptCopy = original.keepForUser(baseNameOf(path));
+        keptCopy = original.keepForUser();
     }
     ::close(fd);
     return result;

@@ -14,8 +14,9 @@
 // file with more than one hard link, an owner the process may not give the
 // new file) the file is written in place, which keeps its inode and with it
 // every name and the owner; then the free space is checked first and the
-// original bytes are kept aside (in memory when small, else in the user's
-// cache folder), so that a failed write is undone.
+// original bytes are copied to the user's cache folder and synced, so that a
+// failed write is undone and a process killed in the middle of it leaves the
+// original on disk.
 //
 // Only regular files, or links to them, are written. No user interface here.
 class SafeFileWriter
@@ -33,9 +34,7 @@ public:
         RestoreFailed   // the write failed and the original could not be put back
     };
 
-    // Originals up to `inMemoryLimit` bytes are kept in memory during an
-    // in-place write, larger ones in the cache folder.
-    explicit SafeFileWriter(const QString &fileName, qint64 inMemoryLimit = 64 * 1024 * 1024);
+    explicit SafeFileWriter(const QString &fileName);
 
     Result write(const QByteArray &head, const QByteArray &body);
 
@@ -47,6 +46,10 @@ public:
     bool wroteInPlace() const { return inPlace; }
     // After RestoreFailed: where the original's bytes are kept, if anywhere.
     QString keptOriginal() const { return keptCopy; }
+    // How often the last write synced the new bytes to disk before they took
+    // the original's place (a sync that was left out cannot be seen any other
+    // way short of a power cut).
+    int newBytesSyncs() const { return syncs; }
 
 private:
     Result checkTarget(struct stat *status, bool *exists);
@@ -57,10 +60,10 @@ private:
     QString targetName;
     QByteArray path;
     QByteArray folder;
-    qint64 inMemoryLimit;
     mode_t mode = 0;
     bool inPlace = false;
     QString keptCopy;
+    int syncs = 0;
 };
 
 #endif // SAFEFILEWRITER_H

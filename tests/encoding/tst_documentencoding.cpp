@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -24,6 +25,8 @@ private slots:
     void blockBreakCharacterAsked();
     void commandLineOpenAsksToo();
     void declinedRecentEntryKept();
+    void saveDifferenceAsked_data();
+    void saveDifferenceAsked();
     void lineEndsWrittenBack_data();
     void lineEndsWrittenBack();
     void newDocumentUsesLf();
@@ -172,19 +175,82 @@ void TestDocumentEncoding::declinedRecentEntryKept()
     QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{path});
 }
 
+void TestDocumentEncoding::saveDifferenceAsked_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("open");
+
+    QTest::newRow("EUC-JP three-byte code opened")
+        << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\n\x8F\xA2\xF1\n")
+        << QStringLiteral("on line 2: the bytes 8F A2 F1 (U+2116 \u201C\u2116\u201D) would be written as AD E2.")
+        << true;
+    QTest::newRow("EUC-JP three-byte code declined")
+        << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1")
+        << QStringLiteral("on line 1: the bytes 8F A2 F1 (U+2116 \u201C\u2116\u201D) would be written as AD E2.")
+        << false;
+    QTest::newRow("mixed line ends declined")
+        << QByteArray("windows-1252") << QByteArray("a\nb\r\nc\rd")
+        << QStringLiteral("on line 2: its line end CR LF (0D 0A) would be written as LF (0A)") << false;
+}
+
+// A file that a save would not give back byte for byte: the user hears where
+// before the document is shown, and declining keeps the old one.
+void TestDocumentEncoding::saveDifferenceAsked()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    QFETCH(bool, open);
+    useCodec("ISO-8859-1");
+    const QString old = writeFile(QStringLiteral("old.txt"), "old text");
+    window->openFile(old);
+    useCodec(codec);
+    const QString path = writeFile(QStringLiteral("oneway.txt"), bytes);
+
+    ModalDriver driver;
+    QString message;
+    driver.handle([&message, open](QWidget *window) {
+        message = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, open ? QStringLiteral("Open") : QStringLiteral("Cancel"));
+    });
+    offeredNames << path;
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QVERIFY2(message.contains(QStringLiteral("Saving this file again in <b>") + QString::fromLatin1(codec)
+                              + QStringLiteral("</b> would not give back every byte of it")),
+             qPrintable(message));
+    QVERIFY2(message.contains(named), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Do you want to open the file?")), qPrintable(message));
+
+    if (open) {
+        QCOMPARE(window->currentFileName, path);
+        QCOMPARE(window->documentText(), QTextCodec::codecForName(codec)->toUnicode(bytes));
+        QVERIFY(!window->documentModified);
+        QCOMPARE(lastReadCodec, codec);
+    } else {
+        QCOMPARE(window->documentText(), QStringLiteral("old text"));
+        QCOMPARE(window->currentFileName, old);
+        QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
+    }
+}
+
 void TestDocumentEncoding::lineEndsWrittenBack_data()
 {
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("asked");
 
     QTest::newRow("CR LF") << QByteArray("windows-1252") << QByteArray("a\r\nb\r\n")
-                           << QByteArray("a\r\nb\r\nadded\r\nline");
-    QTest::newRow("CR") << QByteArray("macintosh") << QByteArray("a\rb\r") << QByteArray("a\rb\radded\rline");
+                           << QByteArray("a\r\nb\r\nadded\r\nline") << false;
+    QTest::newRow("CR") << QByteArray("macintosh") << QByteArray("a\rb\r") << QByteArray("a\rb\radded\rline") << false;
     QTest::newRow("mixed") << QByteArray("ISO-8859-1") << QByteArray("a\r\nb\n")
-                           << QByteArray("a\nb\nadded\nline");
+                           << QByteArray("a\nb\nadded\nline") << true;
     QTest::newRow("UTF-16BE CR LF") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\r\0\n", 8)
-                                    << QByteArray("\xFE\xFF\0a\0\r\0\n\0a\0d\0d\0e\0d\0\r\0\n\0l\0i\0n\0e", 30);
+                                    << QByteArray("\xFE\xFF\0a\0\r\0\n\0a\0d\0d\0e\0d\0\r\0\n\0l\0i\0n\0e", 30)
+                                    << false;
 }
 
 // A file whose lines all end alike keeps that form through Save and Save As;
@@ -194,10 +260,18 @@ void TestDocumentEncoding::lineEndsWrittenBack()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, saved);
+    QFETCH(bool, asked);
     useCodec(codec);
     const QString path = writeFile(QStringLiteral("doc.txt"), bytes);
     offeredNames << path;
-    window->on_actionOpen_triggered();
+    {
+        // Mixed forms come back as LF alone, which the user is told first.
+        ModalDriver opening;
+        if (asked)
+            opening.clickButton(QStringLiteral("Open"));
+        window->on_actionOpen_triggered();
+        expectAnswered(opening);
+    }
     QCOMPARE(window->currentFileName, path);
     QTextCursor cursor(editor()->document());
     cursor.movePosition(QTextCursor::End);

@@ -1,10 +1,13 @@
 // Saves a text under a file size limit in a process of its own, so that the
 // write fails part-way as on a full disk, and reports what happened:
-//   safefiles_limitedsave <file> <limit bytes> <text length> [<in-memory original limit>]
-// Output: "result=<SafeFileWriter::Result> inplace=<0|1>" when an in-memory
-// limit is given (the file mechanics alone), else
-// "result=<0|1> dialogs=<class: text | ...>" (the writer, with its dialogs).
+//   safefiles_limitedsave <file> <limit bytes> <text length> [mechanics|killed]
+// The process is prepared as the editor prepares itself at start, unless
+// "killed" asks for the kernel's default, which ends it at the limit.
+// Output: "result=<SafeFileWriter::Result> inplace=<0|1>" for the file
+// mechanics alone, else "result=<0|1> dialogs=<class: text | ...>" (the
+// writer, with its dialogs).
 #include "modaldriver.h"
+#include "platform.h"
 #include "safefilewriter.h"
 #include "writetextfile.h"
 
@@ -12,16 +15,14 @@
 #include <QTextStream>
 #include <QWidget>
 
-#include <csignal>
 #include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
     if (argc != 4 && argc != 5)
         return 2;
-    // Without this the kernel ends the process at the limit instead of
-    // failing the write.
-    std::signal(SIGXFSZ, SIG_IGN);
+    if (argc == 4 || QByteArray(argv[4]) != "killed")
+        Platform::failWritesPastFileSizeLimit();
     const rlim_t bytes = rlim_t(QByteArray(argv[2]).toLongLong());
     const rlimit limit = {bytes, bytes};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     const int length = QByteArray(argv[3]).toInt();
     QTextStream out(stdout);
     if (argc == 5) {
-        SafeFileWriter file(fileName, QByteArray(argv[4]).toLongLong());
+        SafeFileWriter file(fileName);
         const SafeFileWriter::Result result = file.write(QByteArray(), QByteArray(length, 'n'));
         out << "result=" << int(result) << " inplace=" << int(file.wroteInPlace()) << '\n';
         return 0;

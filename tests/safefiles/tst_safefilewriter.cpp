@@ -33,6 +33,9 @@ private slots:
     void ownerAndGroupKept();
     void failedInPlaceWriteRestored_data();
     void failedInPlaceWriteRestored();
+    void killedInPlaceWriteLeavesOriginal();
+    void newBytesSyncedBeforeReplacing_data();
+    void newBytesSyncedBeforeReplacing();
     void failureDialogSaysFileKept_data();
     void failureDialogSaysFileKept();
     void otherUsersFile_data();
@@ -40,7 +43,8 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
-    static QString limitedSave(const QStringList &arguments);
+    static QString limitedSave(const QStringList &arguments, QProcess::ExitStatus *exit = nullptr);
+    static QString keptOriginalsFolder();
     QString originalFile(const QString &name, const QString &secondName = QString()) const;
 
     QTemporaryDir dir;
@@ -60,13 +64,22 @@ QString fileNameOfBytes(int bytes, const QString &unit)
 
 } // namespace
 
-QString TestSafeFileWriter::limitedSave(const QStringList &arguments)
+QString TestSafeFileWriter::limitedSave(const QStringList &arguments, QProcess::ExitStatus *exit)
 {
     QProcess helper;
     helper.start(QStringLiteral(LIMITED_SAVE), arguments);
     if (!helper.waitForFinished(60000))
         return QStringLiteral("<did not finish>");
+    if (exit)
+        *exit = helper.exitStatus();
     return QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
+}
+
+// Where the helper keeps the original of a file written in place.
+QString TestSafeFileWriter::keptOriginalsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Tessora/TessoraTextEditor/kept-originals");
 }
 
 // A file holding `original`, fresh; with a second hard link when named.
@@ -207,26 +220,78 @@ void TestSafeFileWriter::ownerAndGroupKept()
 
 void TestSafeFileWriter::failedInPlaceWriteRestored_data()
 {
-    QTest::addColumn<QString>("inMemoryLimit");
-    QTest::newRow("original kept in memory") << QStringLiteral("1000000");
-    QTest::newRow("original kept in the cache folder") << QStringLiteral("0");
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("40,000 bytes") << original;
+    QTest::newRow("empty file") << QByteArray();
 }
 
 // A size limit makes the write fail after 60,000 bytes, as a full disk would.
 void TestSafeFileWriter::failedInPlaceWriteRestored()
 {
-    QFETCH(QString, inMemoryLimit);
+    QFETCH(QByteArray, before);
     const QString file = originalFile(QStringLiteral("limited.txt"), QStringLiteral("limited-link.txt"));
     const QString other = path(QStringLiteral("limited-link.txt"));
     QVERIFY(!file.isEmpty());
+    QVERIFY(writeBytes(file, before));
 
-    const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000"), inMemoryLimit});
+    const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000"),
+                                        QStringLiteral("mechanics")});
     QCOMPARE(output, QStringLiteral("result=%1 inplace=1").arg(int(SafeFileWriter::WriteFailed)));
-    QCOMPARE(readBytes(file), original);
-    QCOMPARE(readBytes(other), original);
-    const QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/Tessora/TessoraTextEditor/kept-originals");
-    QCOMPARE(QDir(kept).entryList(QDir::Files), QStringList());
+    QCOMPARE(readBytes(file), before);
+    QCOMPARE(readBytes(other), before);
+    QCOMPARE(QDir(keptOriginalsFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A process ended in the middle of an in-place write (here by the kernel at
+// the size limit) leaves the original's bytes on disk, where the writer kept
+// them before it wrote the first new byte.
+void TestSafeFileWriter::killedInPlaceWriteLeavesOriginal()
+{
+    const QString file = originalFile(QStringLiteral("killed.txt"), QStringLiteral("killed-link.txt"));
+    QVERIFY(!file.isEmpty());
+    QDir kept(keptOriginalsFolder());
+    kept.removeRecursively();
+
+    QProcess::ExitStatus exit = QProcess::NormalExit;
+    const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000"),
+                                        QStringLiteral("killed")}, &exit);
+    QCOMPARE(exit, QProcess::CrashExit);
+    QVERIFY2(output.isEmpty(), qPrintable(output));
+    const QStringList copies = kept.entryList({QStringLiteral("killed.txt.*")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readBytes(kept.filePath(copies.first())), original);
+    kept.removeRecursively();
+}
+
+void TestSafeFileWriter::newBytesSyncedBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("hardLinked");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("new file") << false << false << false;
+    QTest::newRow("replaced by rename") << true << false << false;
+    QTest::newRow("written in place") << true << true << true;
+}
+
+// A rename or a dropped kept copy before the new bytes reach the disk lets a
+// crash or power cut right after the save leave an empty or torn file.
+void TestSafeFileWriter::newBytesSyncedBeforeReplacing()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, hardLinked);
+    QFETCH(bool, inPlace);
+    const QString file = exists ? originalFile(QStringLiteral("synced.txt"),
+                                               hardLinked ? QStringLiteral("synced-link.txt") : QString())
+                                : path(QStringLiteral("synced-new.txt"));
+    QVERIFY(!file.isEmpty());
+    QFile::remove(path(QStringLiteral("synced-new.txt")));
+
+    SafeFileWriter writer(file);
+    QCOMPARE(writer.newBytesSyncs(), 0);
+    QCOMPARE(writer.write("<", "new"), SafeFileWriter::Written);
+    QCOMPARE(writer.wroteInPlace(), inPlace);
+    QCOMPARE(writer.newBytesSyncs(), 1);
+    QCOMPARE(readBytes(file), QByteArray("<new"));
 }
 
 void TestSafeFileWriter::failureDialogSaysFileKept_data()
@@ -248,6 +313,7 @@ void TestSafeFileWriter::failureDialogSaysFileKept()
     QVERIFY2(output.contains(QStringLiteral("The file on disk was left as it was.")), qPrintable(output));
     QCOMPARE(readBytes(file), original);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".dialog*")}, QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(keptOriginalsFolder()).entryList({QStringLiteral("dialog.txt.*")}, QDir::Files), QStringList());
 }
 
 void TestSafeFileWriter::otherUsersFile_data()

@@ -1,11 +1,12 @@
 #include "modaldriver.h"
-#include "programstate.h"
+#include "readstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
 #include "textiotestutil.h"
 #include "writetextfile.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,10 @@ private slots:
     void readerMatchesIconv();
     void writerMatchesIconv_data();
     void writerMatchesIconv();
+    void mixedLineEndsNamed_data();
+    void mixedLineEndsNamed();
+    void savedFormRefusedElsewhere_data();
+    void savedFormRefusedElsewhere();
     void dictionaryRoundTrip_data();
     void dictionaryRoundTrip();
     void dictionaryIsNotUtf8_data();
@@ -34,6 +39,8 @@ private slots:
 private:
     void encodingTable();
     static QByteArray iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input);
+    static bool decodes(const QString &program, const QStringList &arguments, const QByteArray &input,
+                        QByteArray *output = nullptr);
 
     QTemporaryDir dir;
 };
@@ -193,6 +200,95 @@ void TestIconvFixtures::writerMatchesIconv()
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(readBytes(writer.fileName), expected);
+}
+
+bool TestIconvFixtures::decodes(const QString &program, const QStringList &arguments, const QByteArray &input,
+                                QByteArray *output)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+        qFatal("%s did not finish", qPrintable(program));
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void TestIconvFixtures::mixedLineEndsNamed_data()
+{
+    encodingTable();
+}
+
+// A file iconv wrote with CR LF, LF and CR line ends would be saved with LF
+// alone: the reader names the first line end that changes.
+void TestIconvFixtures::mixedLineEndsNamed()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvName);
+    QFETCH(QString, sample);
+    QFETCH(bool, mark);
+    const QString text = QStringLiteral("first\nsecond\r\nthird\r") + sample;
+    const QString file = dir.filePath(QStringLiteral("mixed.txt"));
+    QVERIFY(writeBytes(file, (mark ? markFor(codec) : QByteArray()) + iconv("UTF-8", iconvName, text.toUtf8())));
+
+    ModalDriver driver;
+    ReadTextFile reader(file, codec);
+    QVERIFY(reader.read());
+    QVERIFY(driver.unexpected().isEmpty());
+    const QString crLf = QString::fromLatin1(iconv("UTF-8", iconvName, "\r\n").toHex(' ').toUpper());
+    const QString lf = QString::fromLatin1(iconv("UTF-8", iconvName, "\n").toHex(' ').toUpper());
+    QVERIFY2(reader.saveDifference().endsWith(QStringLiteral("on line 2: its line end CR LF (%1) would be written as"
+                                                             " LF (%2), as the file ends its lines in more than one way.")
+                                                  .arg(crLf, lf)),
+             qPrintable(reader.saveDifference()));
+}
+
+void TestIconvFixtures::savedFormRefusedElsewhere_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("iconvName");
+    QTest::addColumn<QByteArray>("pythonName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("EUC-JP JIS X 0212 numero sign") << QByteArray("EUC-JP") << QByteArray("EUC-JP")
+                                                   << QByteArray("euc_jp") << QByteArray("\x8F\xA2\xF1");
+    QTest::newRow("EUC-JP JIS X 0212 after text") << QByteArray("EUC-JP") << QByteArray("EUC-JP")
+                                                  << QByteArray("euc_jp") << QByteArray("\xC6\xFC\xCB\xDC \x8F\xA2\xF1");
+}
+
+// glibc and python read the file as the editor does, and refuse the bytes
+// the reader says a save would write in its place: the save would break the
+// file for them, so the question is warranted.
+void TestIconvFixtures::savedFormRefusedElsewhere()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvName);
+    QFETCH(QByteArray, pythonName);
+    QFETCH(QByteArray, bytes);
+    const QString file = dir.filePath(QStringLiteral("oneway.txt"));
+    QVERIFY(writeBytes(file, bytes));
+    ReadTextFile reader(file, codec);
+    QVERIFY(reader.read());
+    QCOMPARE(reader.text(), QString::fromUtf8(iconv(iconvName, "UTF-8", bytes)));
+
+    const QRegularExpression written(QStringLiteral("would be written as ([0-9A-F ]+)\\.$"));
+    const QRegularExpressionMatch match = written.match(reader.saveDifference());
+    QVERIFY2(match.hasMatch(), qPrintable(reader.saveDifference()));
+    const QByteArray saved = QByteArray::fromHex(match.captured(1).toLatin1());
+    QVERIFY(!saved.isEmpty());
+    QVERIFY(!decodes(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(iconvName),
+                                               QStringLiteral("-t"), QStringLiteral("UTF-8")}, saved));
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return;
+    QByteArray decoded;
+    QVERIFY(decodes(python, {QStringLiteral("-c"), QStringLiteral("import sys; sys.stdout.buffer.write("
+                                                                  "sys.stdin.buffer.read().decode('%1').encode())")
+                                                       .arg(QString::fromLatin1(pythonName))}, bytes, &decoded));
+    QCOMPARE(QString::fromUtf8(decoded), reader.text());
+    QVERIFY(!decodes(python, {QStringLiteral("-c"), QStringLiteral("import sys; sys.stdin.buffer.read().decode('%1')")
+                                                      .arg(QString::fromLatin1(pythonName))}, saved));
 }
 
 void TestIconvFixtures::dictionaryRoundTrip_data()

@@ -1,5 +1,5 @@
 #include "modaldriver.h"
-#include "programstate.h"
+#include "readstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
 #include "unprivileged.h"
@@ -36,6 +36,8 @@ private slots:
     void validInputAccepted();
     void lineEnds_data();
     void lineEnds();
+    void saveDifferenceNamed_data();
+    void saveDifferenceNamed();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -300,6 +302,72 @@ void TestReadTextFile::lineEnds()
     ReadTextFile reader(fixture(bytes), codec);
     QVERIFY(reader.read());
     QCOMPARE(reader.text(), text);
+}
+
+void TestReadTextFile::saveDifferenceNamed_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("named");
+
+    const QString lineEnd = QStringLiteral("The first difference is on line %1: its line end %2 would be written as %3,"
+                                           " as the file ends its lines in more than one way.");
+    const QString character = QStringLiteral("The first difference is on line %1: the bytes %2 would be written as %3.");
+    QTest::newRow("LF") << QByteArray("UTF-8") << QByteArray("a\nb\n") << QString();
+    QTest::newRow("CR LF") << QByteArray("windows-1252") << QByteArray("a\r\nb\r\n") << QString();
+    QTest::newRow("CR") << QByteArray("UTF-16LE") << QByteArray("a\0\r\0b\0\r\0", 8) << QString();
+    QTest::newRow("LF then CR LF") << QByteArray("UTF-8") << QByteArray("a\nb\r\nc\n")
+                                   << lineEnd.arg(2).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+    QTest::newRow("CR LF then CR") << QByteArray("ISO-8859-1") << QByteArray("a\r\nb\rc")
+                                   << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+    QTest::newRow("CR then LF, UTF-16BE") << QByteArray("UTF-16BE") << QByteArray("\0a\0\r\0b\0\n", 8)
+                                          << lineEnd.arg(1).arg(QStringLiteral("CR (00 0D)"), QStringLiteral("LF (00 0A)"));
+    QTest::newRow("CR LF then LF, Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("\x93\xFA\r\n\n")
+                                              << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+    // JIS X 0212 characters that the table writes in their NEC/IBM form,
+    // which other readers refuse.
+    QTest::newRow("EUC-JP three-byte code") << QByteArray("EUC-JP")
+                                            << QByteArray("\xC6\xFC\xCB\xDC\n\n\x8F\xA2\xF1 x\n")
+                                            << character.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"),
+                                                                    QStringLiteral("AD E2"));
+    QTest::newRow("EUC-JP after a long text") << QByteArray("EUC-JP")
+                                              << QByteArray("\xC6\xFC\xCB\xDC\n").repeated(40000) + "\x8F\xA2\xF1"
+                                              << character.arg(40001).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"),
+                                                                          QStringLiteral("AD E2"));
+    QTest::newRow("EUC-JP that comes back") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\r\n\xA1\xE2\r\n")
+                                            << QString();
+    QTest::newRow("character before mixed line ends")
+        << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1\r\nb\n")
+        << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+    QTest::newRow("mixed line ends before a character")
+        << QByteArray("EUC-JP") << QByteArray("a\r\nb\n\x8F\xA2\xF1")
+        << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+    QTest::newRow("CR LF file, character on line 3") << QByteArray("EUC-JP") << QByteArray("a\r\nb\r\n\x8F\xA2\xF1\r\n")
+        << character.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+    QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
+        << character.arg(1).arg(QStringLiteral("1B 28 42 61"), QStringLiteral("61 62 63"));
+}
+
+// Saving again in the codec the file was read with must give back its bytes;
+// where it would not, the reader names the first place, so that the user
+// hears of it before the document opens.
+void TestReadTextFile::saveDifferenceNamed()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, named);
+    ModalDriver driver;
+    ReadTextFile reader(fixture(bytes), codec);
+    QVERIFY(reader.read());
+    QVERIFY(driver.unexpected().isEmpty());
+    if (named.isEmpty()) {
+        QCOMPARE(reader.saveDifference(), QString());
+        return;
+    }
+    QVERIFY2(reader.saveDifference().startsWith(QStringLiteral("Saving this file again in <b>") + codec
+                                                + QStringLiteral("</b> would not give back every byte of it")),
+             qPrintable(reader.saveDifference()));
+    QVERIFY2(reader.saveDifference().endsWith(named), qPrintable(reader.saveDifference()));
 }
 
 TESSORA_TEST(TestReadTextFile)

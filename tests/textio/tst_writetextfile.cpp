@@ -1,5 +1,5 @@
 #include "modaldriver.h"
-#include "programstate.h"
+#include "readstate.h"
 #include "testregistry.h"
 #include "unprivileged.h"
 #include "textiotestutil.h"

@@ -5,8 +5,12 @@
 #include <QtGlobal>
 #include <QStringList>
 
-// Every fact that differs between Windows and the other desktops lives here;
-// nothing else in the program names a platform path.
+// The program's folders and the facts it asks of the system (memory, the
+// command line, signals), where they differ between Windows and the other
+// desktops. Not every system call goes through here: the file reader and
+// writer in textio call POSIX directly (a non-blocking open, fstat, fsync,
+// rename, mkostemp), as their safety rests on calls that Qt does not offer,
+// so they build on POSIX systems only.
 namespace Platform {
 
 // Folder of the user's own files (the user dictionary), without a trailing slash.
@@ -26,6 +30,11 @@ QString commandLineFile(const QStringList &arguments);
 // Bytes of memory the process may still take without swapping or hitting
 // its address-space limit; -1 when the system does not say.
 qint64 availableMemory();
+
+// Makes a write past the process's file size limit fail with an error
+// instead of ending the process, so that a save under the limit can put the
+// original back. Called once at start, before any file is written.
+void failWritesPastFileSizeLimit();
 
 } // namespace Platform
 

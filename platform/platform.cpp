@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <unistd.h>
@@ -85,6 +89,15 @@ qint64 availableMemory()
     return available;
 #else
     return -1;
+#endif
+}
+
+void failWritesPastFileSizeLimit()
+{
+#ifdef Q_OS_UNIX
+    // Without this the kernel sends SIGXFSZ, which ends the process in the
+    // middle of the write; ignored, the write returns EFBIG.
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
 

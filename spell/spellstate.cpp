@@ -1,4 +1,4 @@
-#include "programstate.h"
+#include "spellstate.h"
 
 #include "dictionarycatalogue.h"
 #include "platform.h"
@@ -8,25 +8,6 @@
 
 // Keep this file the only definition site: the order below is the order of
 // construction, and userDictionaryPath depends on userDataFolder.
-
-const QString programVersion = QStringLiteral("1.01");
-const QString settingsOrganization = QStringLiteral("Tessora");
-const QString settingsDomain = QStringLiteral("tessora.example");
-const QString settingsApplication = QStringLiteral("TessoraTextEditor");
-const QString recentFilesKey = QStringLiteral("recentFiles");
-const QString feedbackUrl = QStringLiteral("https://tessora.example/feedback");
-const QString videoTutorialUrl = QStringLiteral("https://tessora.example/video-tutorial");
-const QString helpArchivePath = QStringLiteral(":/TextData/Edit_Help_1.0.zip");
-const QString shopUrl = QStringLiteral("https://tessora.example/shop");
-const QString updateUrl = QStringLiteral("https://tessora.example/download");
-
-QByteArray lastReadCodec = QByteArrayLiteral("NONE");
-
-const QHash<QString, QString> settingsGroups = {
-    {QStringLiteral("mainwindow"), QStringLiteral("mainwindow")},
-    {QStringLiteral("fontbase"), QStringLiteral("fontbase")},
-    {QStringLiteral("printOptions"), QStringLiteral("print")},
-};
 
 const QString userDataFolder = Platform::userDataFolder();
 const QString defaultDictionaryName = QStringLiteral("en_US English/United States");
@@ -51,5 +32,3 @@ QTextCharFormat currentWordFormat = [] {
     format.setForeground(QBrush(QColor(QStringLiteral("black"))));
     return format;
 }();
-
-bool showBomDialog = true;

@@ -1,0 +1,5 @@
+#include "readstate.h"
+
+QByteArray lastReadCodec = QByteArrayLiteral("NONE");
+
+bool showBomDialog = true;
