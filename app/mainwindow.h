@@ -23,7 +23,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPrinter;
-class QProgressBar;
+class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
 class TessoraHelpMainWindow;
@@ -191,7 +191,6 @@ private:
     bool realTimeCheckActive() const;
     int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
     int walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe);
-    void showProgressWindow(QProgressBar &progress, const QString &title, int maximum);
     void checkChangedWords(int recorded);
     void restyleHeaderFooter();
 
@@ -226,7 +225,7 @@ private:
     QTextCursor rejectedWordAt(const QTextCursor &cursor);
     void rtCheckWord(int position, const QString &word);
     void checkWordInto(MarkBatch &marks, int position, const QString &word);
-    void checkDocumentWords(int from, int last, QProgressBar *progress);
+    void checkDocumentWords(int from, int last, ProgressWindow *progress);
     bool addListedWord(const QAction *action, QStringList &list);
     void replaceWordList(QStringList &list, const QStringList &edited);
 

@@ -4,11 +4,11 @@
 #include "ui_mainwindow.h"
 
 #include "header_footerdialogbox.h"
+#include "eventpump.h"
 #include "markbatch.h"
+#include "progresswindow.h"
 
-#include <QElapsedTimer>
 #include <QFontDialog>
-#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -104,7 +104,7 @@ bool MainWindow::realTimeCheckActive() const
 // a cursor placed or moved in a paragraph lays the paragraph out, which costs
 // far more than the check, and moving the editor's cursor would also scroll
 // and repaint the editor for each word. When the caller has blocked input
-// (`eventsSafe`), events are processed at most every 20 ms, so the window
+// (`eventsSafe`), events are let through by the throttled pump, so the window
 // stays painted without that costing more than the check either; otherwise
 // none are, since a keystroke or another command in between would change the
 // text under the walk.
@@ -123,8 +123,7 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
 
 int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
 {
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
+    EventPump pump;
     const int from = cursor.position();
     int last = from;
     for (QTextBlock block = cursor.block(); block.isValid() && block.position() <= to; block = block.next()) {
@@ -146,10 +145,8 @@ int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool
             }
             if (reasons & QTextBoundaryFinder::StartOfItem)
                 start = at;
-            if (marks && eventsSafe && sinceEvents.elapsed() >= 20) {
-                QCoreApplication::processEvents();
-                sinceEvents.restart();
-            }
+            if (marks && eventsSafe)
+                pump.pump();
         }
     }
     return last;
@@ -185,40 +182,15 @@ void MainWindow::on_actionPaste_triggered()
     editor->setTextCursor(cursor);
     const QTextCursor saved = cursor;
 
-    const bool wasActive = isActiveWindow();
-    QProgressBar progress;
-    showProgressWindow(progress, tr("Spell Checking Paste Words"), 0);
-
+    ProgressWindow progress(tr("Spell Checking Paste Words"), 0, editor);
+    progress.showCentredOver(this);
     QCoreApplication::processEvents();
 
-    // A read-only document stays read-only.
-    const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
-    editor->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The progress window holds the editor's interaction flags (a read-only
+    // document stays read-only) and gives the keyboard back when it goes.
     if (realTimeCheckActive())
         walkWords(cursor, qMax(start, end), true, true);
-    editor->setTextInteractionFlags(interaction);
     editor->setTextCursor(saved);
-    progress.close();
-    // Some platforms hand the activation to the progress window and not back,
-    // which would leave the keyboard dead after every paste.
-    if (wasActive)
-        activateWindow();
-}
-
-// The application-modal progress window of a spell-checking walk, centred
-// over the main window.
-void MainWindow::showProgressWindow(QProgressBar &progress, const QString &title, int maximum)
-{
-    // The test harness waits for this window to go by itself.
-    progress.setProperty("tessoraSelfClosing", true);
-    progress.setWindowTitle(title);
-    progress.setRange(0, maximum);
-    progress.setTextVisible(true);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.show();
-    progress.setMinimumWidth(300);
-    progress.setMinimumHeight(23);
-    progress.move(x() + (width() - progress.width()) / 2, y() + (height() - progress.height()) / 2);
 }
 
 void MainWindow::on_actionDelete_triggered()

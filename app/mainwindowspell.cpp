@@ -8,14 +8,13 @@
 #include "htmltables.h"
 #include "markbatch.h"
 #include "programstate.h"
+#include "progresswindow.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
 #include "wordwalk.h"
 #include "zorspeller.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QSaveFile>
 #include <QTextBlock>
 
@@ -34,9 +33,6 @@ using Marks = QList<QTextEdit::ExtraSelection>;
 
 const QString closeEntryData = QStringLiteral("close");
 const QString noSuggestion = QStringLiteral("NONE");
-// A long walk lets the window repaint this often, rather than once per word:
-// handling events costs more than checking a word.
-constexpr int eventIntervalMs = 30;
 
 QTextCursor wordUnder(QTextCursor cursor)
 {
@@ -410,40 +406,25 @@ void MainWindow::on_actionCheck_Spelling_triggered()
         last = current.selectionEnd();
     }
 
-    const bool wasActive = isActiveWindow();
-    QProgressBar progress;
-    showProgressWindow(progress, tr("Spell Checking Document"), document->characterCount());
-
-    const Qt::TextInteractionFlags interaction = editor->textInteractionFlags();
-    editor->setTextInteractionFlags(Qt::NoTextInteraction);
+    ProgressWindow progress(tr("Spell Checking Document"), document->characterCount(), editor);
+    progress.showCentredOver(this);
     checkDocumentWords(from, last, &progress);
-    editor->setTextInteractionFlags(interaction);
-    progress.close();
-    // Some platforms hand the activation to the progress window and not back.
-    if (wasActive)
-        activateWindow();
 }
 
 // The whole-document walk: each word from `from` to `last` loses its marks
 // and gets at most one new one, the misspelling mark or, while "HTML5" is
 // on, the mark of markup left open.
-void MainWindow::checkDocumentWords(int from, int last, QProgressBar *progress)
+void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
     const bool html5 = activeDictionaries.contains(html5DictionaryName);
     MarkBatch marks(editor->extraSelections());
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
 
     WordWalk walk(document, from, last);
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
-        progress->setValue(stop.position);
-        if (sinceEvents.elapsed() >= eventIntervalMs) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
+        progress->advance(stop.position);
         marks.clear(stop.wordStartAround, stop.wordEndAround);
         const auto neighbours = [document, &stop] {
             return textNeighbours(document, stop.wordStart, stop.wordEnd);

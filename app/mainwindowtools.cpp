@@ -6,15 +6,11 @@
 
 #include "findreplacedialog.h"
 #include "highlightdialog.h"
+#include "progresswindow.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -48,89 +44,6 @@ QTextDocument::FindFlags findFlags(bool matchCase, bool matchWord, bool searchDo
         flags |= QTextDocument::FindBackward;
     return flags;
 }
-
-// The progress window of Replace All and Highlight. Both run on the GUI
-// thread and let the toolkit process events to keep the window painted; any
-// click or key press handled then would change the document under them. So
-// while the window exists it is application-modal and cannot be closed, the
-// editor takes no text interaction and the find dialog is disabled.
-class ProgressWindow : public QProgressBar
-{
-public:
-    ProgressWindow(const QString &title, int maximum, const QPoint &topLeft, QPlainTextEdit *editor,
-                   QWidget *findDialog)
-        : editor(editor)
-        , findDialog(findDialog)
-        , activeWindow(QApplication::activeWindow())
-        , mainWindow(editor->window())
-        , step(qMax(1, maximum / 100))
-    {
-        setWindowTitle(title);
-        setRange(0, maximum);
-        setValue(0);
-        move(topLeft);
-        setWindowModality(Qt::ApplicationModal);
-
-        interaction = editor->textInteractionFlags();
-        editor->setTextInteractionFlags(Qt::NoTextInteraction);
-        if (findDialog) {
-            dialogFocus = findDialog->focusWidget();
-            findDialog->setEnabled(false);
-        }
-        show();
-    }
-
-    ~ProgressWindow() override
-    {
-        hide();
-        editor->setTextInteractionFlags(interaction);
-        if (findDialog) {
-            findDialog->setEnabled(true);
-            if (dialogFocus)
-                dialogFocus->setFocus(Qt::OtherFocusReason);
-        }
-        // The window that had the keyboard gets it back, or the main window
-        // when that was a dialog that has closed meanwhile: some platforms
-        // leave the activation with the hidden progress window, and the
-        // main window's shortcuts would then be dead.
-        QWidget *back = activeWindow && activeWindow->isVisible() ? activeWindow : mainWindow;
-        if (back)
-            back->activateWindow();
-    }
-
-    // Shows the count and lets pending events through: at once, then at
-    // every hundredth of the run but no more often than every 20 ms. A
-    // repaint takes a millisecond or more, and a hundred of them would
-    // outweigh a run over a document of a few thousand lines.
-    void advance(int count)
-    {
-        if (clock.isValid() && (count % step != 0 || clock.elapsed() < 20))
-            return;
-        setValue(count);
-        QCoreApplication::processEvents();
-        clock.start();
-    }
-
-    // Shows the final count before the window goes.
-    void finish(int count)
-    {
-        setValue(count);
-        repaint();
-    }
-
-protected:
-    void closeEvent(QCloseEvent *event) override { event->ignore(); }
-
-private:
-    QPlainTextEdit *editor;
-    QPointer<QWidget> findDialog;
-    QPointer<QWidget> activeWindow;
-    QPointer<QWidget> mainWindow;
-    QPointer<QWidget> dialogFocus;
-    Qt::TextInteractionFlags interaction;
-    QElapsedTimer clock;
-    int step;
-};
 
 // The starts of the matches that a forward search with the editor's find
 // would select one after another from the start of the document, replacing
@@ -455,10 +368,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
 
     editingToolRunning = true;
     const QRect place = geometry();
-    ProgressWindow progress(tr("Replace Text Progress"), starts.size(),
-                            QPoint(place.left() + place.width() / 2 - 100,
-                                   place.top() + place.height() / 2 - 50),
-                            editor, findReplaceDialog);
+    ProgressWindow progress(tr("Replace Text Progress"), starts.size(), editor, findReplaceDialog);
+    progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
     DetachedMarks marks(editor, !starts.isEmpty());
     QTextCursor cursor(document);
     cursor.beginEditBlock();
@@ -511,9 +422,8 @@ void MainWindow::on_actionHighlight_triggered()
     editingToolRunning = true;
     const QRect place = geometry();
     ProgressWindow progress(tr("Highlight Progress"), plain.count(text, Qt::CaseInsensitive),
-                            QPoint(place.left() + place.width() / 2 - 100,
-                                   place.top() + place.height() / 2 - 100),
                             editor, findReplaceDialog);
+    progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 100));
     editor->setExtraSelections({});
     QList<QTextEdit::ExtraSelection> marks;
     int count = 0;

@@ -3,6 +3,7 @@
 
 #include "cssrule.h"
 #include "cssvalue.h"
+#include "eventpump.h"
 #include "tessorahelpdata.h"
 #include "tessorartfeditdata.h"
 #include "tessorartfelementdataindex.h"
@@ -12,7 +13,6 @@
 #include "tessorartftagdata.h"
 
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -255,8 +255,7 @@ private:
     int spaceBlock = -1;
     QTextCharFormat spaceFormat;
     QTextTable *activeGrid = nullptr; // the grid whose rows are being built
-    QElapsedTimer eventClock;          // since the walk last processed events
-    static constexpr qint64 eventInterval = 5; // milliseconds
+    EventPump eventPump{5}; // lets events through every few milliseconds of the walk
 
     struct RuleIndex;
     const RuleIndex &ruleIndexFor(const QList<CssRule> &rules) const;

@@ -234,7 +234,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     walkDepth = 0;
     preDepth = 0;
     spacePending = false;
-    eventClock.invalidate();
+    eventPump.reset();
     buildNode(root, rules);
 
     blockSignals(blocked);
@@ -250,10 +250,7 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     // Repaints, timers and input run while a page is built. Asking for
     // events at every node costs more than the node itself on large pages,
     // so the walk asks when a few milliseconds have passed.
-    if (!eventClock.isValid() || eventClock.elapsed() >= eventInterval) {
-        QCoreApplication::processEvents();
-        eventClock.start();
-    }
+    eventPump.pump();
     switch (node.nodeType()) {
     case QDomNode::TextNode:
         walkText(node, preDepth > 0);

@@ -1,0 +1,132 @@
+#include "progresswindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+
+ProgressWindow::ProgressWindow(const QString &title, int maximum, QPlainTextEdit *editor,
+                               QWidget *findDialog)
+    : editor(editor)
+    , findDialog(findDialog)
+    , activeWindow(QApplication::activeWindow())
+    , mainWindow(editor->window())
+{
+    // The test harness waits for such a window to go by itself instead of
+    // answering it as a dialog.
+    setProperty("tessoraSelfClosing", true);
+    setWindowTitle(title);
+    setRange(0, maximum);
+    setValue(0);
+    setTextVisible(true);
+    setMinimumWidth(300);
+    setMinimumHeight(23);
+    setWindowModality(Qt::ApplicationModal);
+
+    interaction = editor->textInteractionFlags();
+    editor->setTextInteractionFlags(Qt::NoTextInteraction);
+    if (findDialog) {
+        dialogFocus = findDialog->focusWidget();
+        findDialog->setEnabled(false);
+    }
+    qApp->installEventFilter(this);
+}
+
+ProgressWindow::~ProgressWindow()
+{
+    qApp->removeEventFilter(this);
+    hide();
+    editor->setTextInteractionFlags(interaction);
+    if (findDialog) {
+        findDialog->setEnabled(true);
+        if (dialogFocus)
+            dialogFocus->setFocus(Qt::OtherFocusReason);
+    }
+    // The window that had the keyboard gets it back, or the main window when
+    // that was a dialog that has closed meanwhile: some platforms leave the
+    // activation with the hidden progress window, and the main window's
+    // shortcuts would then be dead.
+    QWidget *back = activeWindow && activeWindow->isVisible() ? activeWindow : mainWindow;
+    if (back)
+        back->activateWindow();
+}
+
+void ProgressWindow::showAt(const QPoint &topLeft)
+{
+    move(topLeft);
+    show();
+}
+
+void ProgressWindow::showCentredOver(const QWidget *window)
+{
+    show();
+    move(window->x() + (window->width() - width()) / 2,
+         window->y() + (window->height() - height()) / 2);
+}
+
+void ProgressWindow::advance(int count)
+{
+    if (!pump.due())
+        return;
+    setValue(count);
+    pump.pump();
+}
+
+void ProgressWindow::finish(int count)
+{
+    setValue(count);
+    repaint();
+}
+
+void ProgressWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+// Drops user input meant for any other object, and the main window's close. The
+// platform's modality already keeps a user's clicks and keys away from the
+// other windows; this also holds for events that reach a window without the
+// platform (synthesised input, a close() from a queued call) and for
+// shortcuts, which are delivered to the action and not to a window.
+bool ProgressWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        if (!isOwnObject(watched))
+            return true;
+        break;
+    case QEvent::Close:
+        // Only the main window's close would end the program under the run;
+        // a tooltip or popup closing itself stays free to.
+        if (watched == mainWindow.data()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QProgressBar::eventFilter(watched, event);
+}
+
+bool ProgressWindow::isOwnObject(QObject *object) const
+{
+    for (; object; object = object->parent()) {
+        if (object == this)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,54 @@
+#ifndef PROGRESSWINDOW_H
+#define PROGRESSWINDOW_H
+
+#include "eventpump.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+class QPlainTextEdit;
+
+// The progress window of every long run on the GUI thread (Check Spelling,
+// the paste word walk, Replace All, Highlight). Such a run lets the toolkit
+// process events to keep its windows painted; any click, key press or close
+// handled then would change or replace the document under it. So while the
+// window exists it is application-modal and cannot be closed, the editor
+// takes no text interaction, the find dialog is disabled, and input meant
+// for any other window of the program is dropped, whichever way it arrives.
+class ProgressWindow : public QProgressBar
+{
+public:
+    ProgressWindow(const QString &title, int maximum, QPlainTextEdit *editor,
+                   QWidget *findDialog = nullptr);
+    ~ProgressWindow() override;
+
+    // Shows the window with its top left corner at `topLeft`.
+    void showAt(const QPoint &topLeft);
+    // Shows the window centred over `window`.
+    void showCentredOver(const QWidget *window);
+
+    // Shows the count and lets pending events through, at once and then no
+    // more often than the event pump's interval: a repaint takes a
+    // millisecond or more, and one per step would outweigh the run.
+    void advance(int count);
+
+    // Shows the final count before the window goes.
+    void finish(int count);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isOwnObject(QObject *object) const;
+
+    QPlainTextEdit *editor;
+    QPointer<QWidget> findDialog;
+    QPointer<QWidget> activeWindow;
+    QPointer<QWidget> mainWindow;
+    QPointer<QWidget> dialogFocus;
+    Qt::TextInteractionFlags interaction;
+    EventPump pump;
+};
+
+#endif // PROGRESSWINDOW_H
