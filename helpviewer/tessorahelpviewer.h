@@ -7,6 +7,7 @@
 #include "tessorahelpdata.h"
 #include "tessorartfeditdata.h"
 #include "tessorartfelementdataindex.h"
+#include "tessorartfelementdatatable.h"
 #include "tessorartflistdata.h"
 #include "tessorartflistitemdata.h"
 #include "tessorartftablerowdata.h"
@@ -273,12 +274,12 @@ private:
     QVector<QTextFrame *> frameStack;
     QTextFrame *rootFrame = nullptr;
     QTextFrame *currentFrame = nullptr;
-    QHash<int, TessoraRTFTagData> frameElementData;
-    QHash<int, TessoraRTFListData> listData;
-    QHash<int, TessoraRTFListItemData> listItemData;
-    QHash<int, TessoraRTFTableRowData> tableRowData;
-    QHash<int, TessoraRTFTagData> cellElementData;
-    QHash<int, TessoraRTFTagData> blockElementData;
+    TessoraRTFElementDataTable<TessoraRTFTagData> frameElementData;
+    TessoraRTFElementDataTable<TessoraRTFListData> listData;
+    TessoraRTFElementDataTable<TessoraRTFListItemData> listItemData;
+    TessoraRTFElementDataTable<TessoraRTFTableRowData> tableRowData;
+    TessoraRTFElementDataTable<TessoraRTFTagData> cellElementData;
+    TessoraRTFElementDataTable<TessoraRTFTagData> blockElementData;
     QTextCursor buildCursor;
     // The last rule list the matcher saw, indexed by selector text.
     mutable std::shared_ptr<const RuleIndex> ruleIndex;

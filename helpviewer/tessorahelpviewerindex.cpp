@@ -15,16 +15,6 @@ int setSlot(const TessoraHelpViewer &viewer, QTextFormat &format, int TessoraRTF
     return key;
 }
 
-// The lowest key that the table does not hold yet.
-template<typename Table>
-int freeKey(const Table &table)
-{
-    int key = 0;
-    while (table.contains(key))
-        ++key;
-    return key;
-}
-
 } // namespace
 
 // Qt hashes every variant of a custom type alike, so formats that differ
@@ -121,32 +111,32 @@ int TessoraHelpViewer::newCellDataKey(QTextFormat &format) const
 
 int TessoraHelpViewer::freeFrameDataKey() const
 {
-    return freeKey(frameElementData);
+    return frameElementData.freeKey();
 }
 
 int TessoraHelpViewer::freeBlockDataKey() const
 {
-    return freeKey(blockElementData);
+    return blockElementData.freeKey();
 }
 
 int TessoraHelpViewer::freeListDataKey() const
 {
-    return freeKey(listData);
+    return listData.freeKey();
 }
 
 int TessoraHelpViewer::freeListItemDataKey() const
 {
-    return freeKey(listItemData);
+    return listItemData.freeKey();
 }
 
 int TessoraHelpViewer::freeTableRowDataKey() const
 {
-    return freeKey(tableRowData);
+    return tableRowData.freeKey();
 }
 
 int TessoraHelpViewer::freeCellDataKey() const
 {
-    return freeKey(cellElementData);
+    return cellElementData.freeKey();
 }
 
 void TessoraHelpViewer::mergeFormat(QTextFormat &target, const QTextFormat &source) const

@@ -21,12 +21,12 @@ public:
     QVector<QTextFrame *> &frameStack() { return v.frameStack; }
     QTextFrame *&rootFrame() { return v.rootFrame; }
     QTextFrame *&currentFrame() { return v.currentFrame; }
-    QHash<int, TessoraRTFTagData> &frameElementData() { return v.frameElementData; }
-    QHash<int, TessoraRTFListData> &listData() { return v.listData; }
-    QHash<int, TessoraRTFListItemData> &listItemData() { return v.listItemData; }
-    QHash<int, TessoraRTFTableRowData> &tableRowData() { return v.tableRowData; }
-    QHash<int, TessoraRTFTagData> &cellElementData() { return v.cellElementData; }
-    QHash<int, TessoraRTFTagData> &blockElementData() { return v.blockElementData; }
+    TessoraRTFElementDataTable<TessoraRTFTagData> &frameElementData() { return v.frameElementData; }
+    TessoraRTFElementDataTable<TessoraRTFListData> &listData() { return v.listData; }
+    TessoraRTFElementDataTable<TessoraRTFListItemData> &listItemData() { return v.listItemData; }
+    TessoraRTFElementDataTable<TessoraRTFTableRowData> &tableRowData() { return v.tableRowData; }
+    TessoraRTFElementDataTable<TessoraRTFTagData> &cellElementData() { return v.cellElementData; }
+    TessoraRTFElementDataTable<TessoraRTFTagData> &blockElementData() { return v.blockElementData; }
     QTextCursor &buildCursor() { return v.buildCursor; }
     QTextFrameFormat &initialRootFrameFormat() { return v.initialRootFrameFormat; }
     QTextCharFormat &initialCharFormat() { return v.initialCharFormat; }
