@@ -106,6 +106,9 @@ public:
     static void setRemoteImageTimeout(int milliseconds);
     // The largest remote image kept, in bytes.
     static constexpr qint64 remoteImageLimit = 16 * 1024 * 1024;
+    // The most pixels a page image may unpack to; a small file can ask for
+    // gigabytes.
+    static constexpr qint64 imagePixelLimit = 64 * 1000 * 1000;
 
     // Element-data index on formats.
     TessoraRTFElementDataIndex elementDataIndex(const QTextFormat &format) const;
@@ -247,6 +250,9 @@ private:
     void leaveFrame(QTextFrame *frame);
 
     bool pageBuilding = false;
+    // How long the page being built has waited for remote images, in
+    // milliseconds; the time-out is the page's, not each image's.
+    qint64 remoteImageWait = 0;
     int walkDepth = 0;
     int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
     // White space outside pre waits here until inline content follows it in

@@ -2,6 +2,7 @@
 
 #include "helpviewerwalk.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -178,16 +179,20 @@ void TessoraHelpViewer::buildFloatTable(ElementContext &context)
     cell.setFormat(cellFormat);
 }
 
-// One GET, waited for with the events running, for at most the time-out.
-// Only a complete, error-free reply (status 200 over HTTP) within the size
-// limit is kept; anything else leaves the image without pixels.
+// One GET, waited for with the events running, for at most what is left of
+// the page's time-out: a page naming several servers that never answer waits
+// once, not once for each. When nothing is left, no request is made. Only a
+// complete, error-free reply (status 200 over HTTP) within the size limit is
+// kept; anything else leaves the image without pixels.
 void TessoraHelpViewer::fetchRemoteImage(const QUrl &name, const QString &source)
 {
     QByteArray data;
     bool fetched = false;
     if (isResource(source)) {
         fetched = readResource(source, data);
-    } else {
+    } else if (remoteImageWait < remoteTimeout) {
+        QElapsedTimer waited;
+        waited.start();
         QNetworkAccessManager manager;
         QNetworkRequest request{QUrl(source)};
         QNetworkReply *reply = manager.get(request);
@@ -200,11 +205,14 @@ void TessoraHelpViewer::fetchRemoteImage(const QUrl &name, const QString &source
             if (received > remoteImageLimit)
                 reply->abort();
         });
-        timer.start(remoteTimeout);
+        timer.start(int(remoteTimeout - remoteImageWait));
         if (!reply->isFinished())
             loop.exec();
+        // A wait that ran out used up the page's time, whatever the clock
+        // says: a coarse timer may end it a little early.
         if (!reply->isFinished()) {
             reply->abort();
+            remoteImageWait = remoteTimeout;
         } else if (reply->error() == QNetworkReply::NoError) {
             const QString scheme = reply->url().scheme();
             const bool http = scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -215,6 +223,7 @@ void TessoraHelpViewer::fetchRemoteImage(const QUrl &name, const QString &source
             }
         }
         delete reply;
+        remoteImageWait = qMin<qint64>(remoteTimeout, remoteImageWait + waited.elapsed());
     }
     if (!fetched)
         return;

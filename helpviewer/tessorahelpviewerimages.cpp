@@ -7,14 +7,36 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+namespace {
+
+// Whether the image the bytes hold unpacks to no more pixels than the limit,
+// read from its header before anything is decoded. An image whose reader
+// cannot tell its size beforehand is left to the reader.
+bool withinPixelLimit(const QByteArray &data)
+{
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    if (!size.isValid())
+        return true;
+    return qint64(size.width()) * size.height() <= TessoraHelpViewer::imagePixelLimit;
+}
+
+} // namespace
+
 // Every page image runs through a movie whose frames replace the image
 // resource of its URL; a still image gets one frame, an animated one keeps
 // changing in place. Movie and buffer are children of the viewer, and the
-// movie is stopped before its buffer can go away.
+// movie is stopped before its buffer can go away. An image over the pixel
+// limit gets no movie and shows no pixels.
 void TessoraHelpViewer::addImage(const QUrl &urlName)
 {
+    const QByteArray data = TessoraHelpData::projectImages()[urlName].imageData;
+    if (!withinPixelLimit(data))
+        return;
     auto *buffer = new QBuffer(this);
-    buffer->setData(TessoraHelpData::projectImages()[urlName].imageData);
+    buffer->setData(data);
     buffer->open(QIODevice::ReadOnly);
 
     auto *movie = new QMovie(buffer, QByteArray(), this);

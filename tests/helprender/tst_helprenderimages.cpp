@@ -21,8 +21,9 @@ QByteArray stillGif()
 }
 
 // Answers GET requests on 127.0.0.1: /ok.gif with an image, /missing.gif
-// with a 404 page, /huge.gif with a body over the size limit, and
-// /silent.gif never.
+// with a 404 page, /moved.gif with a redirect whose body is an image,
+// /huge.gif with a body over the size limit, and /silent.gif (or any other
+// path) never.
 class ImageServer : public QObject
 {
 public:
@@ -51,18 +52,23 @@ private:
         ++requests;
         const QByteArray path = request.split(' ').value(1);
         QByteArray status = "200 OK";
+        QByteArray headers;
         QByteArray body;
         if (path == "/ok.gif") {
             body = stillGif();
         } else if (path == "/missing.gif") {
             status = "404 Not Found";
             body = "<html>not here</html>";
+        } else if (path == "/moved.gif") {
+            status = "302 Found";
+            headers = "Location: /missing.gif\r\n";
+            body = stillGif();
         } else if (path == "/huge.gif") {
             body = QByteArray(TessoraHelpViewer::remoteImageLimit + 1, 'x');
         } else {
             return; // silent
         }
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: image/gif\r\nContent-Length: "
+        socket->write("HTTP/1.1 " + status + "\r\n" + headers + "Content-Type: image/gif\r\nContent-Length: "
                       + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
@@ -98,6 +104,7 @@ private slots:
     void fetched_data();
     void fetched();
     void fetchedOnce();
+    void silentServersShareOneWait();
 };
 
 void TestHelpRenderImages::init()
@@ -125,6 +132,8 @@ void TestHelpRenderImages::projectImage_data()
                           << int(QTextCharFormat::AlignTop);
     QTest::newRow("trailing slash") << "<img src=\"elsewhere/pic.gif/\" width=\"x\"/>" << "pic.gif" << 0.0
                                     << int(QTextCharFormat::AlignNormal);
+    QTest::newRow("negative size") << "<img src=\"pic.gif\" width=\"-20\" height=\"-5\"/>" << "pic.gif"
+                                   << 0.0 << int(QTextCharFormat::AlignNormal);
     QTest::newRow("backslashes") << "<img src=\"C:\\dir\\pic.gif\" align=\"Top\"/>"
                                  << "C:\\dir\\pic.gif" << 0.0 << int(QTextCharFormat::AlignNormal);
 }
@@ -141,6 +150,7 @@ void TestHelpRenderImages::projectImage()
     QVERIFY(image.isValid());
     QCOMPARE(image.name(), name);
     QCOMPARE(image.width(), width);
+    QVERIFY(image.height() >= 0);
     QCOMPARE(int(image.verticalAlignment()), vertical);
     QCOMPARE(blockWith(viewer.document(), QStringLiteral("a")).text(),
              zwsp() + QStringLiteral("a") + QChar::ObjectReplacementCharacter + QStringLiteral("b"));
@@ -190,6 +200,7 @@ void TestHelpRenderImages::fetched_data()
     QTest::addColumn<bool>("kept");
     QTest::newRow("200") << "ok.gif" << true;
     QTest::newRow("404 page") << "missing.gif" << false;
+    QTest::newRow("redirect with an image body") << "moved.gif" << false;
     QTest::newRow("over the size limit") << "huge.gif" << false;
     QTest::newRow("no answer") << "silent.gif" << false;
     QTest::newRow("resource") << ":/helprendertest/data/still.gif" << true;
@@ -228,6 +239,30 @@ void TestHelpRenderImages::fetchedOnce()
     renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/><img src=\"%1\"/></p>").arg(server.url("ok.gif")));
     renderBody(viewer, QStringLiteral("<p><img src=\"ok.gif\"/></p>"));
     QCOMPARE(server.requests, 1);
+}
+
+// The time-out is the page's: once a server that never answers has used it
+// up, the page's other remote pictures are not asked for, and five silent
+// servers cost one wait instead of five. A new page has the whole time-out
+// again.
+void TestHelpRenderImages::silentServersShareOneWait()
+{
+    ImageServer server;
+    TessoraHelpViewer::setRemoteImageTimeout(1000);
+    TessoraHelpViewer viewer;
+    QString body;
+    for (int i = 0; i < 5; ++i)
+        body += QStringLiteral("<p><img src=\"%1\"/></p>").arg(server.url(qPrintable(QStringLiteral("silent%1.gif").arg(i))));
+    QElapsedTimer timer;
+    timer.start();
+    renderBody(viewer, body + QStringLiteral("<p>after</p>"));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
+    QCOMPARE(server.requests, 1);
+
+    renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/></p>").arg(server.url("ok.gif")));
+    QCOMPARE(server.requests, 2);
+    QCOMPARE(TessoraHelpData::projectImages().value(QUrl(QStringLiteral("ok.gif"))).imageData, stillGif());
 }
 
 TESSORA_TEST(TestHelpRenderImages)

@@ -3,9 +3,11 @@
 #include "helpviewertestaccess.h"
 #include "testregistry.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QMovie>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 class TestHelpViewerImages : public QObject
@@ -22,6 +24,9 @@ private slots:
     void clearMoviesStopsEarlierPages();
     void stopMovie();
     void imageDoesNotLayOutPageBeingBuilt();
+    void newFrameIsShown();
+    void imageOverPixelLimit_data();
+    void imageOverPixelLimit();
 
 private:
     static QByteArray fixture(const char *name);
@@ -174,6 +179,67 @@ void TestHelpViewerImages::imageDoesNotLayOutPageBeingBuilt()
     QVERIFY(!viewer.document()->pageSize().isNull());
     const QUrl shown = access.movies().values().constFirst();
     QVERIFY(!viewer.document()->resource(QTextDocument::ImageResource, shown).isNull());
+}
+
+// What the screen shows of a picture, not what the document holds: a frame
+// that reaches the document without the view being laid out and painted
+// again stays unseen.
+void TestHelpViewerImages::newFrameIsShown()
+{
+    TessoraHelpViewer viewer;
+    viewer.setHtml(QStringLiteral("<p><img src=\"%1\"/></p>").arg(animatedUrl.toString()));
+    viewer.resize(200, 100);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.addImage(animatedUrl);
+    QTRY_VERIFY(!viewer.document()->resource(QTextDocument::ImageResource, animatedUrl).isNull());
+    QTextCursor image(viewer.document());
+    image.setPosition(0);
+    const QRect before = viewer.cursorRect(image);
+    image.setPosition(1);
+    const QRect after = viewer.cursorRect(image);
+    const QPoint middle = viewer.viewport()->mapTo(
+        viewer.window(), QPoint((before.left() + after.left()) / 2, after.center().y()));
+    QSet<QRgb> shown;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 const QImage screen = viewer.screen()
+                                                           ->grabWindow(viewer.winId(), middle.x(),
+                                                                        middle.y(), 1, 1)
+                                                           .toImage();
+                                 shown.insert(screen.pixel(0, 0));
+                                 return shown.size() >= 3;
+                             }()),
+                             5000);
+}
+
+// A small file can ask for gigabytes: the size is read from the header and
+// the picture is not decoded.
+void TestHelpViewerImages::imageOverPixelLimit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("8000 x 8001") << QSize(8000, 8001);
+    QTest::newRow("100,000 x 641") << QSize(100000, 641);
+}
+
+void TestHelpViewerImages::imageOverPixelLimit()
+{
+    QFETCH(QSize, size);
+    QVERIFY(qint64(size.width()) * size.height() > TessoraHelpViewer::imagePixelLimit);
+    QImage picture(size, QImage::Format_Mono);
+    picture.fill(1);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+    const QUrl url(QStringLiteral("images/huge.png"));
+    TessoraHelpData::projectImages()[url].imageData = png;
+
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    viewer.addImage(url);
+    QTest::qWait(50);
+    QVERIFY(access.movies().isEmpty());
+    QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, url).isNull());
 }
 
 TESSORA_TEST(TestHelpViewerImages)
