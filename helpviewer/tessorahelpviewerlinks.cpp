@@ -33,6 +33,12 @@ void TessoraHelpViewer::mousePressEvent(QMouseEvent *event)
 
 void TessoraHelpViewer::mouseReleaseEvent(QMouseEvent *event)
 {
+    // What lies under the release is read before anything can scroll: the
+    // caret placed at the click is made visible, and a click on a link line
+    // cut off at the bottom edge scrolls the page under the pointer.
+    const QString anchor = anchorAt(event->pos());
+    const int hit = hitPosition(event->localPos(), Qt::ExactHit);
+
     QTextEdit::mouseReleaseEvent(event);
     moveCaretAboveClick(event);
     if (event->button() == Qt::LeftButton) {
@@ -40,8 +46,6 @@ void TessoraHelpViewer::mouseReleaseEvent(QMouseEvent *event)
         keepCaretOutOfMarkers(Qt::Key_Left);
     }
 
-    const QString anchor = anchorAt(event->pos());
-    const int hit = hitPosition(event->localPos(), Qt::ExactHit);
     const bool oneClick = pressedPosition != -1 && hit != -1 && hit == pressedPosition
                           && !pressedAnchor.isEmpty() && anchor == pressedAnchor;
     const QString href = pressedAnchor;

@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QtTest>
@@ -34,6 +35,7 @@ private slots:
     void clicks();
     void pressStateIsCleared_data();
     void pressStateIsCleared();
+    void linkCutOffAtBottomEdge();
     void pointerShape();
     void failureBoxShowsTheTargetAsText();
     void caretAboveClickStopsAtStart();
@@ -87,27 +89,29 @@ void TestHelpViewerLinks::clicks_data()
     QTest::addColumn<int>("pressButton");
     QTest::addColumn<int>("releaseOffset"); // characters from the pressed one
     QTest::addColumn<QString>("expected");  // browser:, external:, bookmark: or nothing
+    QTest::addColumn<QString>("relinkTo");  // the pressed link's new href before the release
 
     const int left = Qt::LeftButton;
     QTest::newRow("web") << "http://example.invalid/a" << left << 0
-                         << "browser:http://example.invalid/a";
+                         << "browser:http://example.invalid/a" << "";
     QTest::newRow("web capitals") << "HTTPS://example.invalid/b" << left << 0
-                                  << "browser:https://example.invalid/b";
-    QTest::newRow("file") << "FILE:///tmp/x.txt" << left << 0 << "browser:file:///tmp/x.txt";
-    QTest::newRow("command") << "cmd::x" << left << 0 << "external:cmd::x";
+                                  << "browser:https://example.invalid/b" << "";
+    QTest::newRow("file") << "FILE:///tmp/x.txt" << left << 0 << "browser:file:///tmp/x.txt" << "";
+    QTest::newRow("command") << "cmd::x" << left << 0 << "external:cmd::x" << "";
     QTest::newRow("command with digits") << "go2page::intro" << left << 0
-                                         << "external:go2page::intro";
-    QTest::newRow("command after digit") << "2go::x" << left << 0 << "bookmark:2go::x";
-    QTest::newRow("command not at start") << "a/b::x" << left << 0 << "bookmark:a/b::x";
-    QTest::newRow("resource") << "qrc:/help/a.png" << left << 0 << "";
-    QTest::newRow("colon resource") << ":/help/a.png" << left << 0 << "";
-    QTest::newRow("resource capitals") << "QRC:/a" << left << 0 << "bookmark:QRC:/a";
-    QTest::newRow("anchor") << "#top" << left << 0 << "bookmark:#top";
+                                         << "external:go2page::intro" << "";
+    QTest::newRow("command after digit") << "2go::x" << left << 0 << "bookmark:2go::x" << "";
+    QTest::newRow("command not at start") << "a/b::x" << left << 0 << "bookmark:a/b::x" << "";
+    QTest::newRow("resource") << "qrc:/help/a.png" << left << 0 << "" << "";
+    QTest::newRow("colon resource") << ":/help/a.png" << left << 0 << "" << "";
+    QTest::newRow("resource capitals") << "QRC:/a" << left << 0 << "bookmark:QRC:/a" << "";
+    QTest::newRow("anchor") << "#top" << left << 0 << "bookmark:#top" << "";
     QTest::newRow("section anchor") << "root/Contents/Intro#top" << left << 0
-                                    << "bookmark:root/Contents/Intro#top";
-    QTest::newRow("drag within link") << "#top" << left << 2 << "";
-    QTest::newRow("right button") << "#top" << int(Qt::RightButton) << 0 << "";
-    QTest::newRow("middle button") << "#top" << int(Qt::MiddleButton) << 0 << "bookmark:#top";
+                                    << "bookmark:root/Contents/Intro#top" << "";
+    QTest::newRow("drag within link") << "#top" << left << 2 << "" << "";
+    QTest::newRow("right button") << "#top" << int(Qt::RightButton) << 0 << "" << "";
+    QTest::newRow("middle button") << "#top" << int(Qt::MiddleButton) << 0 << "bookmark:#top" << "";
+    QTest::newRow("another link under the release") << "#top" << left << 0 << "" << "#other";
 }
 
 void TestHelpViewerLinks::clicks()
@@ -116,6 +120,7 @@ void TestHelpViewerLinks::clicks()
     QFETCH(int, pressButton);
     QFETCH(int, releaseOffset);
     QFETCH(QString, expected);
+    QFETCH(QString, relinkTo);
     recorder.opened.clear();
 
     TessoraHelpViewer viewer;
@@ -125,6 +130,15 @@ void TestHelpViewerLinks::clicks()
 
     const auto button = Qt::MouseButton(pressButton);
     QTest::mousePress(viewer.viewport(), button, Qt::NoModifier, pointOf(viewer, 4));
+    if (!relinkTo.isEmpty()) {
+        QTextCursor link(viewer.document());
+        link.setPosition(3);
+        link.setPosition(12, QTextCursor::KeepAnchor);
+        QTextCharFormat other;
+        other.setAnchor(true);
+        other.setAnchorHref(relinkTo);
+        link.mergeCharFormat(other);
+    }
     QTest::mouseRelease(viewer.viewport(), button, Qt::NoModifier,
                         pointOf(viewer, 4 + releaseOffset));
 
@@ -159,6 +173,36 @@ void TestHelpViewerLinks::pressStateIsCleared()
     QTest::mouseRelease(viewer.viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(viewer, 4));
     QVERIFY(access.pressedAnchor().isEmpty());
     QCOMPARE(access.pressedPosition(), -1);
+}
+
+// A link whose line is cut off by the bottom edge of the view: the release
+// puts the caret in view, which scrolls the page under the pointer, and the
+// hit test made after it found another character.
+void TestHelpViewerLinks::linkCutOffAtBottomEdge()
+{
+    TessoraHelpViewer viewer;
+    showPage(viewer, QStringLiteral("<p>line</p>").repeated(40)
+                         + QStringLiteral("<p>Go <a href=\"#far\">to a place that is described by a link "
+                                          "text long enough to wrap over several lines of the "
+                                          "view</a> now</p>")
+                         + QStringLiteral("<p>line</p>").repeated(40));
+    QSignalSpy bookmark(&viewer, &TessoraHelpViewer::gotoBookmark);
+    const int link = viewer.document()->find(QStringLiteral("to a place")).selectionStart() + 1;
+    // Scroll so that only the upper half of the link's first line shows.
+    QTextCursor at(viewer.document());
+    at.setPosition(link);
+    const QRect line = viewer.cursorRect(at);
+    QScrollBar *bar = viewer.verticalScrollBar();
+    bar->setValue(bar->value() + line.top() - viewer.viewport()->height() + line.height() / 2);
+    const QRect cut = viewer.cursorRect(at);
+    const QPoint point(pointOf(viewer, link).x(), cut.top() + cut.height() / 4);
+    QVERIFY(point.y() < viewer.viewport()->height());
+    QVERIFY(cut.bottom() > viewer.viewport()->height());
+
+    QTest::mousePress(viewer.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(viewer.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QCOMPARE(bookmark.count(), 1);
+    QCOMPARE(bookmark.at(0).at(0).toString(), QStringLiteral("#far"));
 }
 
 void TestHelpViewerLinks::pointerShape()
