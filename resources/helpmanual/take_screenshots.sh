@@ -7,16 +7,20 @@
 # Usage: resources/helpmanual/take_screenshots.sh [display]   (default :99)
 # Needs: Xvfb, xdotool, ImageMagick (import, convert), python3.
 # With DEBUG=1 a picture of the whole screen is kept after every step.
+# BUILD=folder uses the editor already built there instead of building one.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 display=${1:-:99}
 images=$here/images
-build=$root/build/release
-
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target tessora-text-editor >/dev/null
+if [ -n "${BUILD:-}" ]; then
+    build=$(cd "$BUILD" && pwd)
+else
+    build=$root/build/release
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSORA_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build" --target tessora-text-editor >/dev/null
+fi
 
 work=$(mktemp -d)
 xvfb=
@@ -130,6 +134,22 @@ main=$(window "Tessora Text Editor: .*prices.txt")
 sleep 1
 debug opened
 shoot_window "$main" main-window.png
+
+# Check Spelling (the tool bar's abc button) underlines the French words; the
+# context menu on one of them offers suggestions in its submenu.
+click 395 63
+sleep 2
+debug check-spelling
+shoot_screen 420x180+0+40 spell-check.png
+xdotool mousemove 108 129 click 3
+sleep 1
+xdotool mousemove 190 320
+sleep 0.3
+xdotool mousemove 210 323 click 1
+sleep 1.2
+debug suggestions
+shoot_screen 540x290+60+98 spell-suggestions.png
+close_menus
 
 # Saving in UTF-8 what was read as UTF-16LE: the save conflict question.
 click 20 250

@@ -135,7 +135,11 @@ private slots:
     void linksResolve();
     void imagesAreInTheProject();
     void indexEntriesPointAtAnchors();
+    void indexListsEachKeyOnce();
     void menuCommandsAreDescribed();
+    void menuPagesFollowTheMenuBar();
+    void pagesHaveFigures_data();
+    void pagesHaveFigures();
     void manualUsesEveryRendererFeature();
 
 private:
@@ -406,6 +410,104 @@ void TestHelpManualLint::indexEntriesPointAtAnchors()
     }
     QVERIFY(fromArchive.size() > 50);
     QCOMPARE(fromArchive, fromPages);
+}
+
+// The help window files index words without regard to case, so two words
+// that differ only in case on one anchor would list that place twice.
+void TestHelpManualLint::indexListsEachKeyOnce()
+{
+    QStringList repeated;
+    QSet<QString> seen;
+    for (const HelpManualIndexEntry &entry : qAsConst(project.indexEntries)) {
+        const QString key = entry.word.toLower() + QLatin1Char(' ') + entry.basepath
+            + QLatin1Char('#') + entry.anchorName;
+        if (seen.contains(key))
+            repeated.append(key);
+        seen.insert(key);
+    }
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QStringLiteral(", "))));
+}
+
+// The contents list the pages of the menus in the order of the menu bar.
+void TestHelpManualLint::menuPagesFollowTheMenuBar()
+{
+    QFile form(HelpManualProject::sourceDir() + QStringLiteral("/app/mainwindow.ui"));
+    QVERIFY2(form.open(QIODevice::ReadOnly), qPrintable(form.fileName()));
+    QDomDocument ui;
+    QVERIFY(ui.setContent(&form));
+    QHash<QString, QString> menuTitles;
+    const QDomNodeList widgets = ui.elementsByTagName(QStringLiteral("widget"));
+    for (int i = 0; i < widgets.count(); ++i) {
+        const QDomElement menu = widgets.at(i).toElement();
+        if (menu.attribute(QStringLiteral("class")) != QLatin1String("QMenu"))
+            continue;
+        const QDomElement title = menu.firstChildElement(QStringLiteral("property"));
+        if (title.attribute(QStringLiteral("name")) == QLatin1String("title"))
+            menuTitles.insert(menu.attribute(QStringLiteral("name")),
+                              menuText(title.firstChildElement(QStringLiteral("string")).text()));
+    }
+    QStringList menuBar;
+    const QDomElement bar = ui.elementsByTagName(QStringLiteral("widget")).at(0).toElement()
+                                .firstChildElement(QStringLiteral("widget"));
+    for (QDomElement widget = bar; !widget.isNull();
+         widget = widget.nextSiblingElement(QStringLiteral("widget"))) {
+        if (widget.attribute(QStringLiteral("class")) != QLatin1String("QMenuBar"))
+            continue;
+        for (QDomElement add = widget.firstChildElement(QStringLiteral("addaction")); !add.isNull();
+             add = add.nextSiblingElement(QStringLiteral("addaction")))
+            menuBar.append(menuTitles.value(add.attribute(QStringLiteral("name"))));
+    }
+    QVERIFY2(menuBar.size() >= 7, qPrintable(menuBar.join(QLatin1Char(' '))));
+
+    // A page about a menu names it as a whole word: "Options Menu",
+    // "Help and Support Menus".
+    QStringList pageOrder;
+    for (const QString &menu : qAsConst(menuBar)) {
+        const QRegularExpression named(QStringLiteral("\\b%1\\b.*\\bMenus?$")
+                                           .arg(QRegularExpression::escape(menu)));
+        QString found;
+        for (const HelpManualSection &section : qAsConst(project.sections)) {
+            if (named.match(section.name).hasMatch()) {
+                found = section.name;
+                break;
+            }
+        }
+        QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("no page about the menu ") + menu));
+        if (!pageOrder.contains(found))
+            pageOrder.append(found);
+    }
+    QStringList contentsOrder;
+    for (const HelpManualSection &section : qAsConst(project.sections)) {
+        if (pageOrder.contains(section.name))
+            contentsOrder.append(section.name);
+    }
+    QCOMPARE(contentsOrder, pageOrder);
+}
+
+// Pages that explain what the user sees show it.
+void TestHelpManualLint::pagesHaveFigures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("figures");
+
+    // The dictionaries menu, an underlined text, the suggestions.
+    QTest::newRow("Spell Checking") << "root/Contents/Spell Checking" << 3;
+}
+
+void TestHelpManualLint::pagesHaveFigures()
+{
+    QFETCH(QString, path);
+    QFETCH(int, figures);
+    const HelpManualSection *section = project.section(path);
+    QVERIFY2(section, qPrintable(path));
+    int found = 0;
+    for (const QDomElement &element : elements(page(*section))) {
+        if (lowerName(element) == QLatin1String("div")
+            && attribute(element, QStringLiteral("class")) == QLatin1String("figure")
+            && !element.firstChildElement(QStringLiteral("img")).isNull())
+            ++found;
+    }
+    QVERIFY2(found >= figures, qPrintable(QString::number(found)));
 }
 
 // Every menu title and every command of the main window's menus, as the form
