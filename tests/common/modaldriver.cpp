@@ -88,6 +88,10 @@ void ModalDriver::poll()
     // comes back to the front after a message box of its own is answered
     // again by the next queued entry.
     QWidget *window = currentWindow();
+    // A busy window over a dialog is no new question, nor is that dialog
+    // when it comes back once the busy window has gone.
+    if (window && closesByItself(window))
+        return;
     if (window && !window->isVisible())
         window = nullptr;
     if (window == m_lastHandled)
@@ -110,6 +114,11 @@ void ModalDriver::poll()
     }
     const Answer answer = m_answers.takeFirst();
     answer.handler(window);
+}
+
+bool ModalDriver::closesByItself(const QWidget *window)
+{
+    return window->property(selfClosingProperty).toBool();
 }
 
 bool ModalDriver::clickButtonIn(QWidget *window, const QString &button)

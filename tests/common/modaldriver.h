@@ -17,7 +17,8 @@ class QWidget;
 // and, once a new one shows up, clicks the named button or hands the window to
 // a callback. An answer that never finds its window fails the test through
 // unanswered(); a window nobody queued an answer for is rejected so that no
-// test can hang in a nested event loop.
+// test can hang in a nested event loop. Windows that close by themselves
+// (see selfClosingProperty) are neither answered nor seen.
 class ModalDriver : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,12 @@ public:
     // a test waiting on a loop nobody will end; the test runner's guard
     // closes it and fails the test.
     static int liveDrivers();
+
+    // Busy and progress windows that go once their work is done carry this
+    // dynamic property set to true. The driver leaves them alone (they take
+    // no answer) and the test runner's guard waits for them.
+    static constexpr const char *selfClosingProperty = "tessoraSelfClosing";
+    static bool closesByItself(const QWidget *window);
 
     // Finds a button in `window` by object name or by text without '&'.
     static bool clickButtonIn(QWidget *window, const QString &button);

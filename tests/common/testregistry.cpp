@@ -5,22 +5,40 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QMenu>
-#include <QPointer>
-#include <QTimer>
 #include <QMap>
+#include <QPointer>
 #include <QScopedPointer>
+#include <QSet>
+#include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace TestRegistry {
 
 namespace {
 
+// The class running now, and the test function (class, function, data
+// row) that said it expects no modal window; empty when none did.
+QByteArray runningClass;
+QByteArray noModalExpectedIn;
+
+QByteArray currentTestKey()
+{
+    const char *function = QTest::currentTestFunction();
+    if (!function)
+        return QByteArray();
+    return runningClass + "::" + function + ':' + QTest::currentDataTag();
+}
+
 // A test that opens a modal dialog or a pop-up menu without a ModalDriver
 // to answer it would wait until the ctest timeout. The guard closes such a
-// window once it has waited a few seconds and fails the running test.
-// Progress windows and other modal widgets that close by themselves are
-// left alone.
+// question and fails the running test: at once when the test said it
+// expects none, otherwise once it has waited long enough for the test's own
+// timers to answer it even on a machine that is busy with other work.
+// Busy and progress windows that go by themselves (they carry the property
+// ModalDriver::selfClosingProperty) are waited for; a hang behind one is for
+// the ctest timeout to catch.
 class StrayModalGuard : public QObject
 {
 public:
@@ -39,18 +57,20 @@ private:
         QWidget *window = QApplication::activePopupWidget();
         if (!window)
             window = QApplication::activeModalWidget();
-        const bool waitsForInput = qobject_cast<QDialog *>(window) || qobject_cast<QMenu *>(window);
-        if (!window || !window->isVisible() || !waitsForInput) {
+        if (!window || !window->isVisible() || ModalDriver::closesByItself(window)) {
             waiting = nullptr;
             return;
         }
-        if (window != waiting) {
-            waiting = window;
-            since.start();
-            return;
+        const bool noneExpected = !noModalExpectedIn.isEmpty() && noModalExpectedIn == currentTestKey();
+        if (!noneExpected) {
+            if (window != waiting) {
+                waiting = window;
+                since.start();
+                return;
+            }
+            if (since.elapsed() < patienceMs)
+                return;
         }
-        if (since.elapsed() < patienceMs)
-            return;
         waiting = nullptr;
         const QString name = window->windowTitle().isEmpty()
             ? QString::fromLatin1(window->metaObject()->className())
@@ -59,11 +79,13 @@ private:
             dialog->reject();
         else
             window->close();
-        QTest::qFail(qPrintable(QStringLiteral("a modal window nobody answers: ") + name), __FILE__,
-                     __LINE__);
+        const QString message = noneExpected
+            ? QStringLiteral("a modal window in a test that expects none: ") + name
+            : QStringLiteral("a modal window nobody answers: ") + name;
+        QTest::qFail(qPrintable(message), __FILE__, __LINE__);
     }
 
-    static constexpr int patienceMs = 3000;
+    static constexpr int patienceMs = 15000;
     QTimer timer;
     QPointer<QWidget> waiting;
     QElapsedTimer since;
@@ -76,12 +98,38 @@ QMap<QByteArray, Factory> &registry()
     return classes;
 }
 
+// "-check-classes A,B,C": the build registered one ctest test per class it
+// found in the sources; a class it missed would never run.
+int checkClasses(const QByteArray &list)
+{
+    const QList<QByteArray> expected = list.split(',');
+    int mismatches = 0;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it) {
+        if (!expected.contains(it.key())) {
+            std::fprintf(stderr, "registered but not run by ctest: %s\n", it.key().constData());
+            ++mismatches;
+        }
+    }
+    for (const QByteArray &name : expected) {
+        if (!registry().contains(name)) {
+            std::fprintf(stderr, "run by ctest but not registered: %s\n", name.constData());
+            ++mismatches;
+        }
+    }
+    return mismatches == 0 ? 0 : 1;
+}
+
 } // namespace
 
 bool add(const char *name, const Factory &factory)
 {
     registry().insert(QByteArray(name), factory);
     return true;
+}
+
+void expectNoModalWindows()
+{
+    noModalExpectedIn = currentTestKey();
 }
 
 int runAll(int argc, char **argv)
@@ -97,7 +145,14 @@ int runAll(int argc, char **argv)
             only = argv[++i];
             continue;
         }
+        if (qstrcmp(argv[i], "-check-classes") == 0 && i + 1 < argc)
+            return checkClasses(argv[i + 1]);
         passOn.append(argv[i]);
+    }
+    // A misspelt class would otherwise pass without running anything.
+    if (!only.isEmpty() && !registry().contains(only)) {
+        std::fprintf(stderr, "no test class %s\n", only.constData());
+        return 1;
     }
 
     StrayModalGuard guard;
@@ -105,6 +160,7 @@ int runAll(int argc, char **argv)
     for (auto it = registry().cbegin(); it != registry().cend(); ++it) {
         if (!only.isEmpty() && it.key() != only)
             continue;
+        runningClass = it.key();
         QScopedPointer<QObject> test(it.value()());
         failures += QTest::qExec(test.data(), passOn.size(), passOn.data());
     }

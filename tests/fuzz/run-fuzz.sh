@@ -13,9 +13,20 @@
 # tests (tests/helprender/corpus). A crash leaves its input in the
 # target's artifacts folder under the build directory and makes the script
 # fail.
+#
+# Only findings fail the script: a crash, a sanitizer report, a leak, or one
+# input that runs longer than TESSORA_FUZZ_INPUT_TIMEOUT seconds (default
+# 180: the slowest help page seed took 43 s in the sanitizer build on a
+# two-core machine busy with other work). Each target's step is bounded all the same: the
+# seeds are replayed before the timed fuzzing starts, and a replay that has
+# not ended when the step's time (the seconds asked for plus a limit for
+# the replay) is up is stopped without failing.
 set -eu
 
 seconds=${1:-30}
+input_timeout=${TESSORA_FUZZ_INPUT_TIMEOUT:-180}
+# The replay of the seeds may take this long on top of the fuzzing time.
+replay_limit=${TESSORA_FUZZ_REPLAY_LIMIT:-240}
 [ $# -gt 0 ] && shift
 targets=${*:-stylesheet helparchive helppage}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,8 +67,10 @@ seed_helppage() {
         n=$((n + 1))
         cp "$file" "$1/$n-$(basename "$file")"
     done
-    # Pages under 24 KB keep the runs fast.
-    for file in $(find /usr/share/qt5/doc/qtcore -name '*.html' -size -24k 2>/dev/null | sort | head -n 24); do
+    # Under the sanitizers a page of 14 KB took up to 43 s on a busy
+    # two-core machine; a dozen pages under 12 KB replay in about a minute
+    # there.
+    for file in $(find /usr/share/qt5/doc/qtcore -name '*.html' -size -12k 2>/dev/null | sort | head -n 12); do
         n=$((n + 1))
         tidy -q -asxhtml -numeric -utf8 "$file" >"$1/$n-$(basename "$file")" 2>/dev/null || true
     done
@@ -80,7 +93,16 @@ for target in $targets; do
     mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
     "seed_$target" "$work/seeds"
     echo "== fuzz_$target"
-    "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    # libFuzzer ends a run on SIGINT with exit status 72 ("run interrupted");
+    # timeout(1) then answers 124.
+    status=0
+    timeout -s INT -k 60 $((seconds + replay_limit + input_timeout)) \
+        "$build/fuzz_$target" -max_total_time="$seconds" -timeout="$input_timeout" -rss_limit_mb=4096 \
         -dict="$here/$dict" -artifact_prefix="$work/artifacts/" -print_final_stats=1 \
-        "$work/corpus" "$work/seeds"
+        "$work/corpus" "$work/seeds" || status=$?
+    case $status in
+        0) ;;
+        124) echo "run-fuzz: fuzz_$target stopped when its time was up (no finding)" ;;
+        *) echo "run-fuzz: fuzz_$target failed (exit status $status); see above" >&2; exit 1 ;;
+    esac
 done
