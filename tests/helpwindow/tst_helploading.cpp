@@ -4,6 +4,7 @@
 #include "tessorahelpviewer.h"
 #include "tessoraunzip.h"
 #include "testregistry.h"
+#include "ziptestarchive.h"
 
 #include <QBuffer>
 #include <QHeaderView>
@@ -390,6 +391,19 @@ void TestHelpLoading::unreadableProject_data()
     QTest::newRow("missing") << "/nonexistent/help.zip";
     QTest::newRow("not a zip") << QFINDTESTDATA("tst_helploading.cpp");
     QTest::newRow("a folder") << QDir::tempPath();
+
+    // A project whose every entry is zip64, as python's force_zip64 writes
+    // it: refused with the reader's reason instead of an empty window.
+    static QTemporaryDir folder;
+    ZipTestArchive zip64;
+    ZipTestEntry page = ZipTestEntry::stored("Contents/source.txt", "<body><p>Top</p></body>");
+    page.versionNeeded = 45;
+    zip64.entries << page;
+    const QString zip64Path = folder.filePath(QStringLiteral("zip64.zip"));
+    QFile file(zip64Path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(zip64.bytes());
+    QTest::newRow("zip64 entries only") << zip64Path;
 }
 
 void TestHelpLoading::unreadableProject()
