@@ -51,6 +51,8 @@ public:
     QStringList &userDictionaryWords() { return window.userDictionaryWords; }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
     bool &shiftPressed() { return window.shiftPressed; }
+    // The seam that stands in for the file dialog of Open.
+    auto &openFileNameChooser() { return window.openFileNameChooser; }
     QAction *addWordAction() const { return window.addWordAction; }
     QAction *ignoreWordAction() const { return window.ignoreWordAction; }
     QMenu *suggestionMenu() const { return window.contextMenu; }

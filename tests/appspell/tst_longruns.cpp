@@ -1,0 +1,219 @@
+#include "apptestsupport.h"
+#include "spellprobe.h"
+#include "spelltestsupport.h"
+#include "testregistry.h"
+
+#include "../tools/editingtoolsprobe.h"
+
+#include "highlightdialog.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The long commands that let the toolkit process events while they work on
+// the document (Check Spelling, the paste word walk, Replace All,
+// Highlight). Whatever the user tries meanwhile, even after trying to close
+// the progress window, nothing replaces, closes or edits the document under
+// them: each run ends with the result it would have had alone.
+class TestLongRuns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void nothingRunsUnderneath_data();
+    void nothingRunsUnderneath();
+
+private:
+    void startRun(const QString &run);
+    void tryCommand(const QString &command);
+
+    QTemporaryDir folder;
+    QString openedPath;
+    MainWindow *window = nullptr;
+    bool tried = false;
+    bool progressUpWhenTried = false;
+};
+
+namespace {
+
+const int lineCount = 3000;
+
+QString lines(const QString &line)
+{
+    return line.repeated(lineCount);
+}
+
+// The text each run starts from and the text it leaves, with the number of
+// marks it leaves.
+struct RunResult
+{
+    QString before;
+    QString after;
+    int marks;
+};
+
+RunResult expectedResult(const QString &run)
+{
+    const QString plain = lines(QStringLiteral("teh cat sat\n"));
+    if (run == QLatin1String("paste"))
+        return {QString(), plain, lineCount};
+    if (run == QLatin1String("replace all"))
+        return {plain, lines(QStringLiteral("teh dog sat\n")), 0};
+    if (run == QLatin1String("check spelling of a selection"))
+        return {plain, plain, lineCount - 1};
+    return {plain, plain, lineCount};
+}
+
+// The visible progress window of a run, if one is up.
+QProgressBar *progressWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *bar = qobject_cast<QProgressBar *>(top);
+        if (bar && bar->isVisible())
+            return bar;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestLongRuns::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY(linkEnglishDictionary());
+    QVERIFY(folder.isValid());
+    openedPath = writeFixture(folder.filePath(QStringLiteral("other.txt")), "another file\n");
+}
+
+void TestLongRuns::init()
+{
+    useProgramSettings();
+    window = showMainWindow();
+    QTRY_VERIFY(SpellProbe(*window).settingsLoaded());
+    SpellProbe(*window).openFileNameChooser() = [this](QWidget *, const QString &, const QString &,
+                                                       const QString &) { return openedPath; };
+    tried = false;
+    progressUpWhenTried = false;
+}
+
+void TestLongRuns::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestLongRuns::nothingRunsUnderneath_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("command");
+
+    const QStringList runs = {"check spelling", "check spelling of a selection", "paste",
+                              "replace all", "highlight"};
+    // "closed, then ..." first asks the progress window to close, as its
+    // title bar's button would.
+    const QStringList commands = {"new", "open", "exit", "close the window", "typing",
+                                  "paste key", "closed, then new", "closed, then open",
+                                  "closed, then exit", "closed, then typing"};
+    for (const QString &run : runs) {
+        for (const QString &command : commands)
+            QTest::addRow("%s: %s", qPrintable(run), qPrintable(command)) << run << command;
+    }
+}
+
+void TestLongRuns::nothingRunsUnderneath()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, command);
+
+    SpellProbe probe(*window);
+    QarnBasicTextEdit *editor = probe.editor();
+    const RunResult expected = expectedResult(run);
+    editor->setPlainText(expected.before);
+    editor->setExtraSelections({});
+    editor->document()->setModified(false);
+    EditingToolsProbe(*window).documentModified() = false;
+    QApplication::clipboard()->setText(expected.after);
+
+    // Tries the command the first time the run lets events through.
+    QTimer attempt;
+    attempt.setInterval(0);
+    connect(&attempt, &QTimer::timeout, this, [&] {
+        if (!progressWindow())
+            return;
+        attempt.stop();
+        tryCommand(command);
+    });
+    attempt.start();
+    startRun(run);
+    attempt.stop();
+
+    QVERIFY2(tried, "the run let no events through");
+    QVERIFY(progressUpWhenTried);
+    QVERIFY(window->isVisible());
+    QCOMPARE(editor->toPlainText(), expected.after);
+    QCOMPARE(editor->extraSelections().size(), expected.marks);
+    QVERIFY(!progressWindow());
+    QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
+}
+
+void TestLongRuns::startRun(const QString &run)
+{
+    SpellProbe probe(*window);
+    if (run == QLatin1String("check spelling of a selection")) {
+        // From inside the second line to inside the last one.
+        selectText(probe.editor(), 14, probe.editor()->document()->characterCount() - 8);
+        probe.action("actionCheck_Spelling")->trigger();
+    } else if (run == QLatin1String("check spelling")) {
+        probe.action("actionCheck_Spelling")->trigger();
+    } else if (run == QLatin1String("paste")) {
+        probe.action("actionPaste")->trigger();
+    } else if (run == QLatin1String("replace all")) {
+        EditingToolsProbe(*window).replaceAll(QStringLiteral("cat"), QStringLiteral("dog"), false, false);
+    } else if (run == QLatin1String("highlight")) {
+        ModalDriver driver;
+        driver.handle([](QWidget *dialog) {
+            child<QLineEdit>(dialog, "lineEdit")->setText(QStringLiteral("cat"));
+            child<QPushButton>(dialog, "pushButton")->click();
+        });
+        probe.action("actionHighlight")->trigger();
+        expectAnswered(driver);
+    }
+}
+
+// Tries a command as the user would: the main window is clicked first, then
+// the command's keys are pressed or its window closed.
+void TestLongRuns::tryCommand(const QString &command)
+{
+    tried = true;
+    QProgressBar *progress = progressWindow();
+    progressUpWhenTried = progress != nullptr;
+    QString what = command;
+    if (what.startsWith(QLatin1String("closed, then "))) {
+        progress->close();
+        what = what.mid(13);
+    }
+    window->activateWindow();
+    QarnBasicTextEdit *editor = SpellProbe(*window).editor();
+    if (what == QLatin1String("new"))
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    else if (what == QLatin1String("open"))
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    else if (what == QLatin1String("exit"))
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    else if (what == QLatin1String("close the window"))
+        window->close();
+    else if (what == QLatin1String("typing"))
+        QTest::keyClicks(editor, QStringLiteral("zz"));
+    else if (what == QLatin1String("paste key"))
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+}
+
+TESSORA_TEST(TestLongRuns)
+#include "tst_longruns.moc"
