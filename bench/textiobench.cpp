@@ -53,6 +53,9 @@ QList<Sample> samples()
         {"UTF-16LE", "UTF-16LE", mixed, true},
         {"windows-1252", "windows-1252", latin, false},
         {"Shift_JIS", "Shift_JIS", japanese, false},
+        // U+2252 has two byte forms in Shift_JIS: the reader then encodes
+        // the whole text again to find where a save would differ.
+        {"Shift_JIS, two-form char", "Shift_JIS", japanese + QStringLiteral("\u2252\n"), false},
     };
 }
 
@@ -221,5 +224,20 @@ int main(int argc, char **argv)
         out.flush();
     }
     out << "\npeak: growth of the resident set while reading, as a multiple of the file size\n";
+    out << "the first five rows are the targets; the last is the worst case of the save check\n";
+
+    // The first file a process reads in a table codec walks the codec's byte
+    // sequences once, to learn which characters have two byte forms.
+    out << "\nfirst read of a one-line file in each codec (learns the codec's two-form characters):\n";
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    writeOrDie(small, "plain line\n", false);
+    for (const char *name : {"Shift_JIS", "EUC-JP", "Big5", "GBK", "EUC-KR", "windows-949", "GB18030", "KOI8-R"}) {
+        const Timing first = once([&] {
+            ReadTextFile reader(small, name);
+            if (!reader.read())
+                qFatal("read failed");
+        });
+        out << QStringLiteral("  %1 %2 s\n").arg(QString::fromLatin1(name), -12).arg(first.seconds, 6, 'f', 3);
+    }
     return 0;
 }

@@ -36,6 +36,8 @@ private slots:
     void reminderIconScales_data();
     void reminderIconScales();
     void reminderShowAgain();
+    void writeFailureOutcomeShownWhole_data();
+    void writeFailureOutcomeShownWhole();
     void screenshots();
 
 private:
@@ -289,6 +291,29 @@ void TestTextioDialogs::reminderShowAgain()
     QTest::mouseClick(box.findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
     QCOMPARE(box.result(), 0);
     QVERIFY(!box.showAgain());
+}
+
+void TestTextioDialogs::writeFailureOutcomeShownWhole_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("left as it was") << QStringLiteral("The file on disk was left as it was.");
+    QTest::newRow("copy kept") << QStringLiteral("The original file could not be put back. A copy of it is kept in "
+                                                 "/root/.cache/Tessora/TessoraTextEditor/kept-originals/notes.txt.a1B2c3.");
+}
+
+// The outcome is added after the dialog has sized itself for the label: its
+// last line must not be cut off.
+void TestTextioDialogs::writeFailureOutcomeShownWhole()
+{
+    QFETCH(QString, outcome);
+    WriteFailureDialog dialog;
+    dialog.setOutcome(outcome);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QLabel *label = dialog.findChild<QLabel *>(QStringLiteral("label_2"));
+    QVERIFY(label);
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
 }
 
 // Renders every dialog to a PNG for a look by eye; runs only when asked to.
