@@ -6,12 +6,7 @@
 // those of the fastest of several runs; the target is a walk no slower than
 // three times setHtml.
 //
-//
-// With --paragraphs N or --rows N the page is made instead: N paragraphs,
-// or a table of N rows of two cells. It is XHTML already, so both read the
-// same text. Such pages show how the build grows with the size of a page.
-//
-//   tessora-helprender-bench [--runs N] [--paragraphs N | --rows N] [page.html]
+//   tessora-helprender-bench [--runs N] [page.html]
 #include "tessorahelpviewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -49,21 +44,6 @@ QString tidied(const QString &page)
     return QString::fromUtf8(tidy.readAllStandardOutput());
 }
 
-QString madePage(int paragraphs, int rows)
-{
-    QString body;
-    for (int i = 0; i < paragraphs; ++i)
-        body += QStringLiteral("<p>Paragraph %1 of the page, with a few words in it.</p>\n").arg(i);
-    if (rows > 0) {
-        body += QStringLiteral("<table>\n");
-        for (int i = 0; i < rows; ++i)
-            body += QStringLiteral("<tr><td>Row %1</td><td>a few words in it</td></tr>\n").arg(i);
-        body += QStringLiteral("</table>\n");
-    }
-    return QStringLiteral("<html><head><title>made</title></head><body>\n") + body
-           + QStringLiteral("</body></html>\n");
-}
-
 double layoutTime(QTextDocument *document)
 {
     QElapsedTimer timer;
@@ -74,45 +54,129 @@ double layoutTime(QTextDocument *document)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The reading set: real documentation pages of qtbase5-doc-html and
+// qt5-doc-html, the largest among them. Each is built and laid out at
+// 800 px by the walk (the tidied page) and by setHtml (the original), both
+// documents with the same style sheet; each page's figures are the fastest
+// of the runs, and the ratio is the walk's build and layout against
+// setHtml's. Target: 3 for every page.
+//
+//   tessora-helprender-bench --set [--runs N] [--sheet StyleSheet.txt] [page.html...]
+const char *const readingSet[] = {
+    "qtdoc/functions.html",        "qtcore/qt.html",
+    "qtcore/qstring.html",         "qtwidgets/qwidget.html",
+    "qtgui/qpainter.html",         "qtcore/qobject.html",
+    "qtdoc/classes.html",          "qtgui/qtextdocument.html",
+    "qtwidgets/qtextedit.html",    "qtdoc/qmltypes.html",
+    "qtsql/qsqlquery.html",        "qtcore/containers.html",
+    "qtcore/qtcore-module.html",   "qtwidgets/qtwidgets-tutorials-notepad-example.html",
+    "qtdoc/obsoleteclasses.html",  "qtnetwork/qtnetwork-index.html",
+};
+
+struct SetFigures
+{
+    double build = 1e300;
+    double layout = 1e300;
+};
+
+int runSet(const QStringList &args)
+{
+    int runs = 2;
+    QString sheet;
+    QStringList pages;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            runs = qMax(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--sheet") && i + 1 < args.size())
+            sheet = args.at(++i);
+        else if (args.at(i) != QLatin1String("--set"))
+            pages << args.at(i);
+    }
+    QString css;
+    if (!sheet.isEmpty()) {
+        QFile file(sheet);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read the sheet %s\n", qPrintable(sheet));
+            return 1;
+        }
+        css = QString::fromUtf8(file.readAll());
+    }
+    if (pages.isEmpty()) {
+        for (const char *name : readingSet)
+            pages << QStringLiteral("/usr/share/qt5/doc/") + QLatin1String(name);
+    }
+    std::printf("%-52s %9s %9s %9s %9s %7s\n", "page", "walk", "layout", "setHtml", "layout",
+                "ratio");
+    double worst = 0;
+    for (const QString &page : qAsConst(pages)) {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::printf("%-52s missing\n", qPrintable(page));
+            continue;
+        }
+        const QString original = QString::fromUtf8(file.readAll());
+        const QString xhtml = tidied(page);
+        SetFigures walk;
+        SetFigures html;
+        for (int i = 0; i < runs; ++i) {
+            {
+                TessoraHelpViewer viewer;
+                viewer.document()->setDefaultStyleSheet(css);
+                QElapsedTimer timer;
+                timer.start();
+                viewer.setHtmlPage(xhtml);
+                walk.build = qMin(walk.build, timer.nsecsElapsed() / 1e6);
+                walk.layout = qMin(walk.layout, layoutTime(viewer.document()));
+            }
+            {
+                QTextDocument document;
+                document.setDefaultStyleSheet(css);
+                QElapsedTimer timer;
+                timer.start();
+                document.setHtml(original);
+                html.build = qMin(html.build, timer.nsecsElapsed() / 1e6);
+                html.layout = qMin(html.layout, layoutTime(&document));
+            }
+        }
+        const double ratio = (walk.build + walk.layout) / (html.build + html.layout);
+        worst = qMax(worst, ratio);
+        std::printf("%-52s %9.1f %9.1f %9.1f %9.1f %7.2f\n",
+                    qPrintable(page.section(QLatin1Char('/'), -2)), walk.build, walk.layout,
+                    html.build, html.layout, ratio);
+        std::fflush(stdout);
+    }
+    std::printf("worst ratio: %.2f x (target 3); times in ms, the fastest of %d runs\n", worst, runs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--set")))
+        return runSet(app.arguments().mid(1));
     int runs = 5;
-    int paragraphs = 0;
-    int rows = 0;
     QString page;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--paragraphs") && i + 1 < args.size())
-            paragraphs = qMax(0, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--rows") && i + 1 < args.size())
-            rows = qMax(0, args.at(++i).toInt());
         else
             page = args.at(i);
     }
-    QString original;
-    QString xhtml;
-    if (paragraphs > 0 || rows > 0) {
-        xhtml = original = madePage(paragraphs, rows);
-        page = QStringLiteral("made: %1 paragraphs, %2 rows").arg(paragraphs).arg(rows);
-    } else {
-        if (page.isEmpty())
-            page = largestDocPage();
-        QFile file(page);
-        if (page.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "no page to read (install qtbase5-doc-html or name one)\n");
-            return 1;
-        }
-        original = QString::fromUtf8(file.readAll());
-        xhtml = tidied(page);
-        if (xhtml.isEmpty()) {
-            std::fprintf(stderr, "tidy gave nothing for %s\n", qPrintable(page));
-            return 1;
-        }
+    if (page.isEmpty())
+        page = largestDocPage();
+    QFile file(page);
+    if (page.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no page to read (install qtbase5-doc-html or name one)\n");
+        return 1;
+    }
+    const QString original = QString::fromUtf8(file.readAll());
+    const QString xhtml = tidied(page);
+    if (xhtml.isEmpty()) {
+        std::fprintf(stderr, "tidy gave nothing for %s\n", qPrintable(page));
+        return 1;
     }
 
     double walkBest = 1e300;
@@ -143,7 +207,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("page: %s (%lld bytes, %lld tidied; %d blocks built)\n", qPrintable(page),
-                static_cast<long long>(original.toUtf8().size()), static_cast<long long>(xhtml.toUtf8().size()),
+                static_cast<long long>(QFileInfo(page).size()), static_cast<long long>(xhtml.toUtf8().size()),
                 blocks);
     std::printf("setHtmlPage (tidied):        %8.1f ms\n", walkBest);
     std::printf("QTextDocument::setHtml:      %8.1f ms\n", htmlBest);

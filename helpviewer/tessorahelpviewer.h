@@ -228,6 +228,7 @@ private:
     void buildBody(ElementContext &context, const QList<CssRule> &rules);
     void buildInline(ElementContext &context, const QList<CssRule> &rules);
     void buildFontElement(ElementContext &context, QTextCharFormat &format);
+    void keepLineHeightOffPicture(const QTextBlock &block, const QTextCharFormat &format);
     void buildAnchorElement(ElementContext &context, QTextCharFormat &format);
     void buildImage(ElementContext &context, const QTextCharFormat &elementFormat);
     void buildFloatTable(ElementContext &context);

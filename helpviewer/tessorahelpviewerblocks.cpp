@@ -1,5 +1,6 @@
 #include "tessorahelpviewer.h"
 
+#include "helpviewerstylesupport.h"
 #include "helpviewerwalk.h"
 #include "tessorastylesheetparse.h"
 
@@ -10,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QVector>
 
 #include <cmath>
 
@@ -41,6 +43,94 @@ qreal averageCharWidth(const QTextCharFormat &format)
     return QFontMetricsF(format.font()).averageCharWidth();
 }
 
+// One side of a box's border as its declarations give it.
+struct BorderSide
+{
+    qreal width = 0;
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
+    QBrush brush;
+    bool operator==(const BorderSide &other) const
+    {
+        return width == other.width && style == other.style && brush == other.brush;
+    }
+};
+
+// The four sides (top, right, bottom, left) of a box's border; a side
+// without a width or style of its own takes the frame's, as the frame
+// format keeps only one.
+QVector<BorderSide> borderSides(const QHash<QString, CssValue> &declarations,
+                                const QTextTableFormat &frame)
+{
+    static const QHash<QString, QTextFrameFormat::BorderStyle> styles = {
+        {QStringLiteral("none"), QTextFrameFormat::BorderStyle_None},
+        {QStringLiteral("hidden"), QTextFrameFormat::BorderStyle_None},
+        {QStringLiteral("dotted"), QTextFrameFormat::BorderStyle_Dotted},
+        {QStringLiteral("dashed"), QTextFrameFormat::BorderStyle_Dashed},
+        {QStringLiteral("solid"), QTextFrameFormat::BorderStyle_Solid},
+        {QStringLiteral("double"), QTextFrameFormat::BorderStyle_Double},
+        {QStringLiteral("groove"), QTextFrameFormat::BorderStyle_Groove},
+        {QStringLiteral("ridge"), QTextFrameFormat::BorderStyle_Ridge},
+        {QStringLiteral("inset"), QTextFrameFormat::BorderStyle_Inset},
+        {QStringLiteral("outset"), QTextFrameFormat::BorderStyle_Outset}};
+    QVector<BorderSide> sides;
+    for (const char *name : {"top", "right", "bottom", "left"}) {
+        const QString prefix = QStringLiteral("border-") + QLatin1String(name) + QLatin1Char('-');
+        const auto width = declarations.constFind(prefix + QLatin1String("width"));
+        const auto style = declarations.constFind(prefix + QLatin1String("style"));
+        const auto color = declarations.constFind(prefix + QLatin1String("color"));
+        BorderSide side;
+        if (width == declarations.cend() && style == declarations.cend()) {
+            sides.append(side);
+            continue;
+        }
+        side.width = frame.border();
+        if (width != declarations.cend()) {
+            const QString text = width->value.toString();
+            qreal pixels = 0;
+            if (text == QLatin1String("thin"))
+                side.width = 2;
+            else if (text == QLatin1String("medium"))
+                side.width = 4;
+            else if (text == QLatin1String("thick"))
+                side.width = 6;
+            else if (HelpViewerStyle::pixelLength(text, pixels))
+                side.width = pixels;
+        }
+        side.style = frame.borderStyle();
+        if (style != declarations.cend())
+            side.style = styles.value(style->value.toString(), side.style);
+        side.brush = frame.borderBrush();
+        if (color != declarations.cend() && color->kind == CssValue::Color)
+            side.brush = QBrush(color->value.value<QColor>());
+        sides.append(side);
+    }
+    return sides;
+}
+
+// Qt draws a frame's border on all four sides alike; a box whose sides
+// differ (a rule under a figure, a bar beside a note) draws each side as
+// a border of its one cell instead.
+bool sidesDiffer(const QVector<BorderSide> &sides)
+{
+    return !(sides.at(0) == sides.at(1) && sides.at(1) == sides.at(2) && sides.at(2) == sides.at(3));
+}
+
+void setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides)
+{
+    cell.setTopBorder(sides.at(0).width);
+    cell.setTopBorderStyle(sides.at(0).style);
+    cell.setTopBorderBrush(sides.at(0).brush);
+    cell.setRightBorder(sides.at(1).width);
+    cell.setRightBorderStyle(sides.at(1).style);
+    cell.setRightBorderBrush(sides.at(1).brush);
+    cell.setBottomBorder(sides.at(2).width);
+    cell.setBottomBorderStyle(sides.at(2).style);
+    cell.setBottomBorderBrush(sides.at(2).brush);
+    cell.setLeftBorder(sides.at(3).width);
+    cell.setLeftBorderStyle(sides.at(3).style);
+    cell.setLeftBorderBrush(sides.at(3).brush);
+}
+
 bool isZeroLength(const QString &text)
 {
     bool ok = false;
@@ -70,6 +160,10 @@ bool needsFrame(const QHash<QString, CssValue> &declarations)
                 continue;
             return true;
         }
+        // A box fills its container's width anyway.
+        if (key == QLatin1String("width")
+            && (value == QLatin1String("100%") || value == QLatin1String("auto")))
+            continue;
         if (key == QLatin1String("width") || key == QLatin1String("height")
             || key == QLatin1String("float"))
             return true;
@@ -201,9 +295,12 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     static const QStringList plainWhenUnstyled = {
         QStringLiteral("div"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
         QStringLiteral("h4"),  QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("pre"),
-        QStringLiteral("dl"),  QStringLiteral("dt")};
+        QStringLiteral("dl"),  QStringLiteral("dt"), QStringLiteral("dd")};
     if (!needsFrame(declarations) && !attributes.contains(QStringLiteral("align"))
         && plainWhenUnstyled.contains(name)) {
+        // A definition's indent goes to its blocks.
+        if (name == QLatin1String("dd"))
+            record.blockFormat.setLeftMargin(record.blockFormat.leftMargin() + table.leftMargin());
         buildPlainBox(context, rules, savedBlock, savedChar);
         return;
     }
@@ -213,6 +310,12 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     // sibling follows it.
     if (!table.hasProperty(QTextFormat::FrameWidth))
         table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    const QVector<BorderSide> sides = borderSides(declarations, table);
+    const bool ownSides = table.border() > 0 && sidesDiffer(sides);
+    if (ownSides) {
+        table.setBorder(0);
+        table.setCellSpacing(0);
+    }
 
     QTextTable *box = buildCursor.insertTable(1, 1, table);
     buildCursor.setBlockFormat(record.blockFormat);
@@ -222,6 +325,8 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     QTextTableCell cell = box->cellAt(0, 0);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     mergeFormat(cellFormat, padding);
+    if (ownSides)
+        setCellBorders(cellFormat, sides);
     cell.setFormat(cellFormat);
 
     QTextTableFormat registered = box->format();

@@ -5,6 +5,8 @@
 
 #include <QDomElement>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <QPalette>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -102,12 +104,32 @@ void TessoraHelpViewer::buildInline(ElementContext &context, const QList<CssRule
     } else if (name == QLatin1String("img")) {
         // A picture is content of the line: the space before it shows.
         insertPendingSpace();
+        const QTextBlock block = buildCursor.block();
         buildImage(context, format);
+        keepLineHeightOffPicture(block, entry);
     }
 
     buildCursor.setCharFormat(format);
     walkChildren(context.element, rules, &format);
     buildCursor.setCharFormat(entry);
+}
+
+// A proportional line height is a share of the font's size, not of the
+// line: applied to a line holding a picture it left a band as high as a
+// fifth of the picture under it. The block's lines are given at least that
+// share of the font's height instead.
+void TessoraHelpViewer::keepLineHeightOffPicture(const QTextBlock &block,
+                                                 const QTextCharFormat &format)
+{
+    if (!block.isValid() || !block.text().contains(QChar(QChar::ObjectReplacementCharacter)))
+        return;
+    QTextBlockFormat blockFormat = block.blockFormat();
+    if (blockFormat.lineHeightType() != QTextBlockFormat::ProportionalHeight)
+        return;
+    const qreal fontHeight = QFontMetricsF(format.font()).height();
+    blockFormat.setLineHeight(fontHeight * blockFormat.lineHeight() / 100.0,
+                              QTextBlockFormat::MinimumHeight);
+    QTextCursor(block).setBlockFormat(blockFormat);
 }
 
 void TessoraHelpViewer::buildFontElement(ElementContext &context, QTextCharFormat &format)

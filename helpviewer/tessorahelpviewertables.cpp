@@ -537,6 +537,8 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
     cell = grid->cellAt(row, column);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     mergeCharProperties(*this, cellFormat, record.charFormat);
+    // The cell's own padding from the sheet or its style, over the grid's.
+    mergeFormat(cellFormat, applyCellPadding(grid, context.declarations, context.attributes, context.name));
     // A key the format already holds is the enclosing cell's, handed down
     // with the format the nested table started from: each cell takes one
     // of its own.

@@ -6,6 +6,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace HelpRenderTest;
 
 namespace {
@@ -33,6 +35,9 @@ private slots:
     void frameOnlyWhenDrawn();
     void boxFillsWidth_data();
     void boxFillsWidth();
+    void borderSides_data();
+    void borderSides();
+    void pictureLineKeepsItsHeight();
 };
 
 // Declarations that blocks can carry build no frame; borders,
@@ -60,6 +65,9 @@ void TestHelpRenderBoxes::frameOnlyWhenDrawn_data()
     QTest::newRow("padding") << "div { padding: 6px; }" << "<div>x</div>" << 1;
     QTest::newRow("width") << "div { width: 50%; }" << "<div>x</div>" << 1;
     QTest::newRow("side margin") << "div { margin-left: 20px; }" << "<div>x</div>" << 1;
+    QTest::newRow("full width definitions")
+        << "dl { width: 100%; } dt { font-weight: bold; } dd { width: 100%; margin-bottom: 4px; }"
+        << "<dl><dt>A</dt><dd>a</dd><dt>B</dt><dd>b</dd></dl>" << 0;
     QTest::newRow("direction outside a border")
         << "* { direction: ltr; } div.b { border: 1px solid #000000; }"
         << "<div><div class=\"b\"><div>x</div></div></div>" << 1;
@@ -106,6 +114,72 @@ void TestHelpRenderBoxes::boxFillsWidth()
     QCOMPARE(block.layout()->lineCount(), 1);
     const QRectF box = doc->documentLayout()->blockBoundingRect(block);
     QVERIFY2(box.width() > 500, qPrintable(QString::number(box.width())));
+}
+
+// A border on some sides only is drawn on those sides: Qt draws a frame's
+// border all round, so such a box draws it on its cell's sides.
+void TestHelpRenderBoxes::borderSides_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QList<qreal>>("widths"); // top, right, bottom, left
+    QTest::addColumn<QColor>("colour");       // of the widest side
+    QTest::newRow("rule under a figure") << "div { border-bottom: #cccccc solid 1px; }"
+                                         << QList<qreal>{0, 0, 1, 0} << QColor(0xcc, 0xcc, 0xcc);
+    QTest::newRow("bar beside a note") << "div { border-left: 4px solid #2b6496; padding: 6px; }"
+                                       << QList<qreal>{0, 0, 0, 4} << QColor(0x2b, 0x64, 0x96);
+    QTest::newRow("sides apart")
+        << "div { border-left-width: 4px; border-left-style: solid; border-left-color: #d35400; }"
+        << QList<qreal>{0, 0, 0, 4} << QColor(0xd3, 0x54, 0x00);
+    QTest::newRow("top and bottom over a frame")
+        << "div { border: 1px solid #999999; } div.k { border-top: 2px solid #1d4f7a; "
+           "border-bottom: 2px solid #1d4f7a; }"
+        << QList<qreal>{2, 1, 2, 1} << QColor(0x1d, 0x4f, 0x7a);
+}
+
+void TestHelpRenderBoxes::borderSides()
+{
+    QFETCH(QString, css);
+    QFETCH(QList<qreal>, widths);
+    QFETCH(QColor, colour);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<div class=\"k\">boxed</div>"), css);
+    QTextTable *box = tableWith(viewer.document(), QStringLiteral("boxed"));
+    QVERIFY(box);
+    QCOMPARE(box->format().border(), 0.0);
+    const QTextTableCellFormat cell = box->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE((QList<qreal>{cell.topBorder(), cell.rightBorder(), cell.bottomBorder(), cell.leftBorder()}),
+             widths);
+    const int widest = int(std::max_element(widths.cbegin(), widths.cend()) - widths.cbegin());
+    const QBrush brushes[] = {cell.topBorderBrush(), cell.rightBorderBrush(), cell.bottomBorderBrush(),
+                              cell.leftBorderBrush()};
+    QCOMPARE(brushes[widest].color(), colour);
+}
+
+// A proportional line height is a share of the font, not of a picture's
+// line: a figure shows no blank band under its picture.
+void TestHelpRenderBoxes::pictureLineKeepsItsHeight()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer,
+               QStringLiteral("<h2>Title</h2><div class=\"figure\"><img src=\"none.png\" width=\"100\" "
+                              "height=\"200\"/></div><p>text</p>"),
+               QStringLiteral("body { line-height: 120%; } h2 { color: #1d4f7a; } "
+                              "div.figure { border-bottom: #cccccc solid 1px; text-align: center; }"));
+    QTextDocument *doc = viewer.document();
+    doc->setTextWidth(600);
+    const QTextBlock picture = blockWith(doc, QString(QChar(QChar::ObjectReplacementCharacter)));
+    QVERIFY(picture.isValid());
+    doc->documentLayout()->documentSize();
+    QVERIFY(picture.layout()->lineCount() > 0);
+    // What follows the figure starts right under the picture's line and
+    // the figure's border.
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const qreal pictureBottom =
+        layout->blockBoundingRect(picture).top() + picture.layout()->lineAt(0).height();
+    const qreal band = layout->blockBoundingRect(blockWith(doc, QStringLiteral("text"))).top() - pictureBottom;
+    QVERIFY2(band < 20, qPrintable(QString::number(band)));
+    QVERIFY(blockWith(doc, QStringLiteral("text")).blockFormat().lineHeightType()
+            == QTextBlockFormat::ProportionalHeight);
 }
 
 TESSORA_TEST(TestHelpRenderBoxes)

@@ -49,6 +49,8 @@ private slots:
     void captionOutsideTable();
     void footBuiltLast();
     void nestedTable();
+    void cellPadding_data();
+    void cellPadding();
     void nestedTableLeavesTheCellItsOwn_data();
     void nestedTableLeavesTheCellItsOwn();
     void fillerCells();
@@ -245,6 +247,41 @@ void TestHelpRenderTables::nestedTable()
     QCOMPARE(innerGrid->parentFrame()->parentFrame(), static_cast<QTextFrame *>(outer));
     QVERIFY(cellText(outer, 0, 0).contains(zwsp()));
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+}
+
+// Padding the sheet or a cell's style gives goes to that cell.
+void TestHelpRenderTables::cellPadding_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QList<qreal>>("padding"); // top, right, bottom, left
+    QTest::newRow("sheet") << "td { padding: 4px; }" << "<table><tr><td>cell</td></tr></table>"
+                           << QList<qreal>{4, 4, 4, 4};
+    QTest::newRow("one side") << "td { padding-left: 7px; }"
+                              << "<table cellpadding=\"3\"><tr><td>cell</td></tr></table>"
+                              << QList<qreal>{3, 3, 3, 7};
+    QTest::newRow("head cell, style") << ""
+                                      << "<table><tr><th style=\"padding: 2px 5px\">cell</th></tr></table>"
+                                      << QList<qreal>{2, 5, 2, 5};
+}
+
+void TestHelpRenderTables::cellPadding()
+{
+    QFETCH(QString, css);
+    QFETCH(QString, table);
+    QFETCH(QList<qreal>, padding);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, table, css);
+    QTextTable *grid = tableWith(viewer.document(), QStringLiteral("cell"));
+    QVERIFY(grid);
+    const QTextTableCellFormat cell = grid->cellAt(0, 0).format().toTableCellFormat();
+    const qreal fallback = grid->format().cellPadding();
+    auto side = [&cell, fallback](QTextFormat::Property property) {
+        return cell.hasProperty(property) ? cell.doubleProperty(property) : fallback;
+    };
+    QCOMPARE((QList<qreal>{side(QTextFormat::TableCellTopPadding), side(QTextFormat::TableCellRightPadding),
+                           side(QTextFormat::TableCellBottomPadding), side(QTextFormat::TableCellLeftPadding)}),
+             padding);
 }
 
 // Content after a table nested in a cell keeps the cell's own formats, and
