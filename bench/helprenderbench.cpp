@@ -6,7 +6,12 @@
 // those of the fastest of several runs; the target is a walk no slower than
 // three times setHtml.
 //
-//   tessora-helprender-bench [--runs N] [page.html]
+//
+// With --paragraphs N or --rows N the page is made instead: N paragraphs,
+// or a table of N rows of two cells. It is XHTML already, so both read the
+// same text. Such pages show how the build grows with the size of a page.
+//
+//   tessora-helprender-bench [--runs N] [--paragraphs N | --rows N] [page.html]
 #include "tessorahelpviewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -42,6 +47,21 @@ QString tidied(const QString &page)
                                        QStringLiteral("-numeric"), QStringLiteral("-utf8"), page});
     tidy.waitForFinished(60000);
     return QString::fromUtf8(tidy.readAllStandardOutput());
+}
+
+QString madePage(int paragraphs, int rows)
+{
+    QString body;
+    for (int i = 0; i < paragraphs; ++i)
+        body += QStringLiteral("<p>Paragraph %1 of the page, with a few words in it.</p>\n").arg(i);
+    if (rows > 0) {
+        body += QStringLiteral("<table>\n");
+        for (int i = 0; i < rows; ++i)
+            body += QStringLiteral("<tr><td>Row %1</td><td>a few words in it</td></tr>\n").arg(i);
+        body += QStringLiteral("</table>\n");
+    }
+    return QStringLiteral("<html><head><title>made</title></head><body>\n") + body
+           + QStringLiteral("</body></html>\n");
 }
 
 double layoutTime(QTextDocument *document)
@@ -157,26 +177,39 @@ int main(int argc, char **argv)
     if (app.arguments().contains(QStringLiteral("--set")))
         return runSet(app.arguments().mid(1));
     int runs = 5;
+    int paragraphs = 0;
+    int rows = 0;
     QString page;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--paragraphs") && i + 1 < args.size())
+            paragraphs = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--rows") && i + 1 < args.size())
+            rows = qMax(0, args.at(++i).toInt());
         else
             page = args.at(i);
     }
-    if (page.isEmpty())
-        page = largestDocPage();
-    QFile file(page);
-    if (page.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "no page to read (install qtbase5-doc-html or name one)\n");
-        return 1;
-    }
-    const QString original = QString::fromUtf8(file.readAll());
-    const QString xhtml = tidied(page);
-    if (xhtml.isEmpty()) {
-        std::fprintf(stderr, "tidy gave nothing for %s\n", qPrintable(page));
-        return 1;
+    QString original;
+    QString xhtml;
+    if (paragraphs > 0 || rows > 0) {
+        xhtml = original = madePage(paragraphs, rows);
+        page = QStringLiteral("made: %1 paragraphs, %2 rows").arg(paragraphs).arg(rows);
+    } else {
+        if (page.isEmpty())
+            page = largestDocPage();
+        QFile file(page);
+        if (page.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "no page to read (install qtbase5-doc-html or name one)\n");
+            return 1;
+        }
+        original = QString::fromUtf8(file.readAll());
+        xhtml = tidied(page);
+        if (xhtml.isEmpty()) {
+            std::fprintf(stderr, "tidy gave nothing for %s\n", qPrintable(page));
+            return 1;
+        }
     }
 
     double walkBest = 1e300;
@@ -207,7 +240,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("page: %s (%lld bytes, %lld tidied; %d blocks built)\n", qPrintable(page),
-                static_cast<long long>(QFileInfo(page).size()), static_cast<long long>(xhtml.toUtf8().size()),
+                static_cast<long long>(original.toUtf8().size()), static_cast<long long>(xhtml.toUtf8().size()),
                 blocks);
     std::printf("setHtmlPage (tidied):        %8.1f ms\n", walkBest);
     std::printf("QTextDocument::setHtml:      %8.1f ms\n", htmlBest);
