@@ -62,6 +62,9 @@ bool isCutOff(const QString &dicPath)
 }
 
 // Hunspell's names for two encodings that the toolkit knows by other names.
+// An affix file that names an encoding nobody knows is read by Hunspell as
+// ISO-8859-1: words must then travel in that encoding too, or every word
+// with a letter outside ASCII would be rejected and its suggestions broken.
 QTextCodec *codecForHunspellEncoding(const QByteArray &name)
 {
     QByteArray qtName = name;
@@ -69,8 +72,10 @@ QTextCodec *codecForHunspellEncoding(const QByteArray &name)
         qtName = "windows-1251";
     else if (name == "ISCII-DEVANAGARI")
         qtName = "Iscii-Dev";
-    QTextCodec *codec = qtName.isEmpty() ? nullptr : QTextCodec::codecForName(qtName);
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
+    if (qtName.isEmpty())
+        return QTextCodec::codecForName("UTF-8");
+    QTextCodec *codec = QTextCodec::codecForName(qtName);
+    return codec ? codec : QTextCodec::codecForName("ISO-8859-1");
 }
 
 constexpr int utf8Mib = 106;

@@ -266,8 +266,11 @@ void TestZORSpeller::declaredEncoding_data()
     QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << QByteArray("KOI8-R") << russian << russianTypo;
     QTest::newRow("ISO8859-15") << QByteArray("ISO8859-15") << QByteArray("ISO-8859-15") << german
                                 << germanTypo;
-    // An encoding nobody knows is read as UTF-8.
-    QTest::newRow("unknown") << QByteArray("X-NONSUCH") << QByteArray("UTF-8") << german << germanTypo;
+    // An encoding nobody knows: Hunspell reads the pair as ISO-8859-1, and the
+    // words must reach it so.
+    QTest::newRow("unknown") << QByteArray("X-NONSUCH") << QByteArray("ISO-8859-1") << german << germanTypo;
+    QTest::newRow("unknown, accented") << QByteArray("X-UNKNOWN-ENC") << QByteArray("ISO-8859-1")
+                                       << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9e");
 }
 
 void TestZORSpeller::declaredEncoding()
