@@ -15,14 +15,18 @@
 
 namespace {
 
+// Made once and never torn down: the fuzzer ends the process with exit(),
+// and an application destroyed by a static destructor leaves the toolkit's
+// font caches behind, which the leak check at exit would report.
 TessoraHelpViewer &viewer()
 {
     static int argc = 1;
     static char name[] = "fuzz_helppage";
     static char *argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    static TessoraHelpViewer page;
-    return page;
+    static QApplication *application = new QApplication(argc, argv);
+    static TessoraHelpViewer *page = new TessoraHelpViewer;
+    Q_UNUSED(application)
+    return *page;
 }
 
 } // namespace
