@@ -4,6 +4,8 @@
 #include "tessorahelpviewer.h"
 
 #include <QDomElement>
+#include <QTextTableCellFormat>
+#include <QVector>
 
 // What the page walk prepares for every element before it hands the element
 // to the handler of its layout category.
@@ -57,6 +59,30 @@ QTextTableFormat boxTableFormat(const TessoraHelpViewer &viewer, const QTextFram
 
 // Centres, right- or left-aligns a table whose side margins are "auto".
 void applyAutoMargins(QTextTableFormat &table, const QHash<QString, CssValue> &declarations);
+
+// One side of a box's border as its declarations give it.
+struct BorderSide
+{
+    qreal width = 0;
+    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
+    QBrush brush;
+    bool operator==(const BorderSide &other) const
+    {
+        return width == other.width && style == other.style && brush == other.brush;
+    }
+};
+
+// The four sides (top, right, bottom, left) of a box's border; a side
+// without a width or style of its own takes the frame's, as the frame
+// format keeps only one.
+QVector<BorderSide> borderSides(const QHash<QString, CssValue> &declarations,
+                                const QTextTableFormat &frame);
+
+// Qt draws a frame's border on all four sides alike; a box whose sides
+// differ (a rule under a figure, a bar beside a note) draws each side as a
+// border of a cell instead.
+bool sidesDiffer(const QVector<BorderSide> &sides);
+void setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides);
 
 // An integer attribute or declaration text; 0 when it is no number.
 int toInt(const QString &text);

@@ -43,22 +43,52 @@ qreal averageCharWidth(const QTextCharFormat &format)
     return QFontMetricsF(format.font()).averageCharWidth();
 }
 
-// One side of a box's border as its declarations give it.
-struct BorderSide
+bool isZeroLength(const QString &text)
 {
-    qreal width = 0;
-    QTextFrameFormat::BorderStyle style = QTextFrameFormat::BorderStyle_None;
-    QBrush brush;
-    bool operator==(const BorderSide &other) const
-    {
-        return width == other.width && style == other.style && brush == other.brush;
-    }
-};
+    bool ok = false;
+    const QString number = text.trimmed().remove(QRegularExpression(QStringLiteral("(px|pt|em|%)$")));
+    return number.toDouble(&ok) == 0 && ok;
+}
 
-// The four sides (top, right, bottom, left) of a box's border; a side
-// without a width or style of its own takes the frame's, as the frame
-// format keeps only one.
-QVector<BorderSide> borderSides(const QHash<QString, CssValue> &declarations,
+// Whether a box's declarations ask for what only a frame of its own can
+// draw: borders, backgrounds, padding, a size, side margins or a float.
+// Colours, fonts, direction, alignment and the spacing above and below are
+// carried by the blocks themselves; a frame for them alone costs layout
+// time that doubles with every level of nesting.
+bool needsFrame(const QHash<QString, CssValue> &declarations)
+{
+    for (auto it = declarations.cbegin(); it != declarations.cend(); ++it) {
+        const QString &key = it.key();
+        const QString value = it->value.toString().trimmed().toLower();
+        if (key == QLatin1String("border-collapse") || key == QLatin1String("border-spacing")
+            || key == QLatin1String("background-repeat"))
+            continue;
+        if (key.startsWith(QLatin1String("border")) || key.startsWith(QLatin1String("padding")))
+            return true;
+        if (key.startsWith(QLatin1String("background"))) {
+            if (key == QLatin1String("background-image") && value == QLatin1String("none"))
+                continue;
+            if (value == QLatin1String("transparent"))
+                continue;
+            return true;
+        }
+        // A box fills its container's width anyway.
+        if (key == QLatin1String("width")
+            && (value == QLatin1String("100%") || value == QLatin1String("auto")))
+            continue;
+        if (key == QLatin1String("width") || key == QLatin1String("height")
+            || key == QLatin1String("float"))
+            return true;
+        if ((key == QLatin1String("margin-left") || key == QLatin1String("margin-right"))
+            && !isZeroLength(value))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QVector<HelpViewerWalk::BorderSide> HelpViewerWalk::borderSides(const QHash<QString, CssValue> &declarations,
                                 const QTextTableFormat &frame)
 {
     static const QHash<QString, QTextFrameFormat::BorderStyle> styles = {
@@ -107,15 +137,12 @@ QVector<BorderSide> borderSides(const QHash<QString, CssValue> &declarations,
     return sides;
 }
 
-// Qt draws a frame's border on all four sides alike; a box whose sides
-// differ (a rule under a figure, a bar beside a note) draws each side as
-// a border of its one cell instead.
-bool sidesDiffer(const QVector<BorderSide> &sides)
+bool HelpViewerWalk::sidesDiffer(const QVector<BorderSide> &sides)
 {
     return !(sides.at(0) == sides.at(1) && sides.at(1) == sides.at(2) && sides.at(2) == sides.at(3));
 }
 
-void setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides)
+void HelpViewerWalk::setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides)
 {
     cell.setTopBorder(sides.at(0).width);
     cell.setTopBorderStyle(sides.at(0).style);
@@ -130,51 +157,6 @@ void setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides
     cell.setLeftBorderStyle(sides.at(3).style);
     cell.setLeftBorderBrush(sides.at(3).brush);
 }
-
-bool isZeroLength(const QString &text)
-{
-    bool ok = false;
-    const QString number = text.trimmed().remove(QRegularExpression(QStringLiteral("(px|pt|em|%)$")));
-    return number.toDouble(&ok) == 0 && ok;
-}
-
-// Whether a box's declarations ask for what only a frame of its own can
-// draw: borders, backgrounds, padding, a size, side margins or a float.
-// Colours, fonts, direction, alignment and the spacing above and below are
-// carried by the blocks themselves; a frame for them alone costs layout
-// time that doubles with every level of nesting.
-bool needsFrame(const QHash<QString, CssValue> &declarations)
-{
-    for (auto it = declarations.cbegin(); it != declarations.cend(); ++it) {
-        const QString &key = it.key();
-        const QString value = it->value.toString().trimmed().toLower();
-        if (key == QLatin1String("border-collapse") || key == QLatin1String("border-spacing")
-            || key == QLatin1String("background-repeat"))
-            continue;
-        if (key.startsWith(QLatin1String("border")) || key.startsWith(QLatin1String("padding")))
-            return true;
-        if (key.startsWith(QLatin1String("background"))) {
-            if (key == QLatin1String("background-image") && value == QLatin1String("none"))
-                continue;
-            if (value == QLatin1String("transparent"))
-                continue;
-            return true;
-        }
-        // A box fills its container's width anyway.
-        if (key == QLatin1String("width")
-            && (value == QLatin1String("100%") || value == QLatin1String("auto")))
-            continue;
-        if (key == QLatin1String("width") || key == QLatin1String("height")
-            || key == QLatin1String("float"))
-            return true;
-        if ((key == QLatin1String("margin-left") || key == QLatin1String("margin-right"))
-            && !isZeroLength(value))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssRule> &rules)
 {

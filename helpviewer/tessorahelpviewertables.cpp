@@ -313,6 +313,22 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
     QTextTableCellFormat wrapperCellFormat = wrapperCell.format().toTableCellFormat();
     mergeCharProperties(*this, wrapperCellFormat, record.charFormat);
+    // The grid draws one border all round and between its cells, as Qt's
+    // tables do; sides the sheet gives otherwise (a blue top and bottom
+    // over a grey frame) are drawn on the wrapper's cell around the grid,
+    // the nearest Qt's text tables come to one border per side.
+    QVector<BorderSide> sides = borderSides(declarations, record.frameFormat.toTableFormat());
+    const bool ownSides = sidesDiffer(sides);
+    if (ownSides) {
+        BorderSide grid;
+        grid.width = record.frameFormat.border();
+        grid.style = record.frameFormat.borderStyle();
+        grid.brush = record.frameFormat.borderBrush();
+        for (BorderSide &side : sides) {
+            if (side == grid)
+                side = BorderSide();
+        }
+    }
     const int cellKey = newCellDataKey(wrapperCellFormat);
     cellElementData.insert(cellKey, record);
     wrapperCell.setFormat(wrapperCellFormat);
@@ -382,6 +398,13 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         buildNode(plan.caption, rules);
     activeGrid = outerGrid;
     frameStack.removeLast();
+    // Set last: the first block of a cell carries the cell's format, and
+    // the caption's block format would have taken the sides off.
+    if (ownSides) {
+        QTextTableCellFormat sided = wrapper->cellAt(0, 0).format().toTableCellFormat();
+        setCellBorders(sided, sides);
+        wrapper->cellAt(0, 0).setFormat(sided);
+    }
 
     leaveFrame(wrapper);
     buildCursor.setBlockCharFormat(savedChar);

@@ -51,6 +51,8 @@ private slots:
     void nestedTable();
     void cellPadding_data();
     void cellPadding();
+    void outerSides_data();
+    void outerSides();
     void nestedTableLeavesTheCellItsOwn_data();
     void nestedTableLeavesTheCellItsOwn();
     void fillerCells();
@@ -282,6 +284,43 @@ void TestHelpRenderTables::cellPadding()
     QCOMPARE((QList<qreal>{side(QTextFormat::TableCellTopPadding), side(QTextFormat::TableCellRightPadding),
                            side(QTextFormat::TableCellBottomPadding), side(QTextFormat::TableCellLeftPadding)}),
              padding);
+}
+
+// Sides of a table's border that differ from the rest are drawn around
+// its grid, on the wrapper's cell; the grid keeps the border all round.
+void TestHelpRenderTables::outerSides_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<QList<qreal>>("widths"); // top, right, bottom, left
+    QTest::addColumn<qreal>("grid");
+    QTest::newRow("keys: blue top and bottom over grey")
+        << "table { border: 1px solid #999999; } table.keys { border-top: 2px solid #1d4f7a; "
+           "border-bottom-width: 2px; border-bottom-style: solid; border-bottom-color: #1d4f7a; }"
+        << QList<qreal>{2, 0, 2, 0} << 1.0;
+    QTest::newRow("all alike") << "table { border: 1px solid #999999; }" << QList<qreal>{0, 0, 0, 0} << 1.0;
+}
+
+void TestHelpRenderTables::outerSides()
+{
+    QFETCH(QString, css);
+    QFETCH(QList<qreal>, widths);
+    QFETCH(qreal, grid);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table class=\"keys\"><caption>Keys</caption><tr><td>cell</td></tr>"
+                                      "</table>"),
+               css);
+    QTextTable *wrapper = firstTable(viewer.document());
+    QVERIFY(wrapper);
+    QCOMPARE(gridOf(wrapper)->format().border(), grid);
+    const QTextTableCellFormat cell = wrapper->cellAt(0, 0).format().toTableCellFormat();
+    auto side = [&cell](QTextFormat::Property property) {
+        return cell.hasProperty(property) ? cell.doubleProperty(property) : 0.0;
+    };
+    QCOMPARE((QList<qreal>{side(QTextFormat::TableCellTopBorder), side(QTextFormat::TableCellRightBorder),
+                           side(QTextFormat::TableCellBottomBorder), side(QTextFormat::TableCellLeftBorder)}),
+             widths);
+    if (widths.first() > 0)
+        QCOMPARE(cell.topBorderBrush().color(), QColor(0x1d, 0x4f, 0x7a));
 }
 
 // Content after a table nested in a cell keeps the cell's own formats, and
