@@ -260,25 +260,18 @@ void MainWindow::on_actionFind_Next_triggered()
 }
 
 // Searches from the cursor; at the end (or beginning) of the document asks
-// whether to go on from the other end. A search that cannot match at all,
-// an empty text or one longer than the document, says so at once.
+// whether to go on from the other end. An empty search text is ignored.
 void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool wholeWord,
                                  bool searchDown)
 {
-    if (findText.isEmpty()) {
-        showNotFound(findText);
+    if (findText.isEmpty())
         return;
-    }
     lastFindText = findText;
     lastMatchCase = matchCase;
     lastWholeWord = wholeWord;
     lastSearchDown = searchDown;
 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    if (findText.length() > editor->document()->characterCount() - 1) {
-        showNotFound(findText);
-        return;
-    }
     const QTextDocument::FindFlags flags = findFlags(matchCase, wholeWord, searchDown);
     if (editor->find(findText, flags)) {
         editor->centerCursor();
@@ -357,10 +350,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         return;
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
-    if (findText.isEmpty() || findText.length() > document->characterCount() - 1) {
-        showNotFound(findText);
+    if (findText.isEmpty())
         return;
-    }
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     const QVector<int> starts = matchStarts(document->toRawText(), findText,
                                             matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
@@ -387,11 +378,19 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         inserted = cursor.position() - start;
     }
     progress.finish(starts.size());
-    // The cursor ends after the last replacement, and is there when the
-    // undo step is recorded.
-    if (!starts.isEmpty())
-        editor->setTextCursor(cursor);
+    const int recordedSteps = undoIndex;
     cursor.endEditBlock();
+    // The cursor ends after the last replacement. It is set only now: while
+    // the edit block is open the lines it changed are not laid out again,
+    // and the editor, asked where the cursor shows, would read a line that
+    // is no longer there. The undo step was recorded with the cursor where
+    // the run found it; it is recorded where the cursor ends, as for any
+    // other edit.
+    if (!starts.isEmpty()) {
+        editor->setTextCursor(cursor);
+        if (undoIndex != recordedSteps && undoIndex >= 0 && undoIndex < undoCursorPositions.size())
+            undoCursorPositions[undoIndex] = cursor.position();
+    }
     marks.restore(starts, length, inserted);
     editor->ensureCursorVisible();
     documentModified = true;
@@ -448,8 +447,10 @@ void MainWindow::on_actionHighlight_triggered()
     editingToolRunning = false;
 }
 
-// A move of one block or more puts the cursor at the start of the line asked
-// for; the cursor's own line keeps cursor and selection as they are.
+// Another line puts the cursor at its start; the cursor's own line keeps
+// cursor and selection as they are. The line's block is looked up by number:
+// a cursor stepped there block by block lays out every block it passes,
+// which for the end of a large file took most of a minute and gigabytes.
 void MainWindow::on_actionGo_To_Line_triggered()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
@@ -459,12 +460,9 @@ void MainWindow::on_actionGo_To_Line_triggered()
     if (!ok)
         return;
     QTextCursor cursor = editor->textCursor();
-    const int current = cursor.blockNumber();
-    const int target = line - 1;
-    if (target < current)
-        cursor.movePosition(QTextCursor::PreviousBlock, QTextCursor::MoveAnchor, current - target);
-    else if (target > current)
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, target - current);
+    const QTextBlock target = editor->document()->findBlockByNumber(line - 1);
+    if (target.isValid() && target != cursor.block())
+        cursor = QTextCursor(target);
     editor->setTextCursor(cursor);
     editor->centerCursor();
     editor->ensureCursorVisible();

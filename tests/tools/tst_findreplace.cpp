@@ -55,8 +55,11 @@ private slots:
     void wrapAround();
     void nothingFoundAfterWrap_data();
     void nothingFoundAfterWrap();
-    void hopelessSearchSaysNotFoundAtOnce_data();
-    void hopelessSearchSaysNotFoundAtOnce();
+    void emptySearchDoesNothing_data();
+    void emptySearchDoesNothing();
+    void searchLongerThanTextAsksToGoOn_data();
+    void searchLongerThanTextAsksToGoOn();
+    void replaceAllLongerThanTextReplacesNothing();
     void messageShowsSearchTextAsTyped();
 
     void replaceFoundMatch();
@@ -257,40 +260,96 @@ void TestFindReplace::nothingFoundAfterWrap()
     QVERIFY(!probe.findMatchSelected());
 }
 
-void TestFindReplace::hopelessSearchSaysNotFoundAtOnce_data()
+void TestFindReplace::emptySearchDoesNothing_data()
 {
-    QTest::addColumn<QString>("find");
     QTest::addColumn<bool>("replaceAll");
-
-    QTest::newRow("find empty") << "" << false;
-    QTest::newRow("find longer than the text") << "short text!" << false;
-    QTest::newRow("replace all empty") << "" << true;
-    QTest::newRow("replace all longer") << "short text and more" << true;
+    QTest::newRow("find") << false;
+    QTest::newRow("replace all") << true;
 }
 
-void TestFindReplace::hopelessSearchSaysNotFoundAtOnce()
+// An empty search text is ignored: no message, no progress window, nothing
+// stored, moved or changed.
+void TestFindReplace::emptySearchDoesNothing()
 {
-    QFETCH(QString, find);
     QFETCH(bool, replaceAll);
 
     editor->setPlainText(QStringLiteral("short text"));
     selectText(editor, 2, 4);
     EditingToolsProbe probe(*window);
+    probe.findNext(QStringLiteral("text"), true, false, true);
+    selectText(editor, 2, 4);
+    probe.documentModified() = false;
     ModalDriver driver;
-    driver.clickButton(QStringLiteral("OK"));
     QElapsedTimer clock;
     clock.start();
     if (replaceAll)
-        probe.replaceAll(find, QStringLiteral("x"), false, false);
+        probe.replaceAll(QString(), QStringLiteral("x"), false, false);
     else
-        probe.findNext(find, false, false, true);
+        probe.findNext(QString(), false, false, true);
+    QCoreApplication::processEvents();
     expectAnswered(driver);
-    QCOMPARE(driver.seenTexts(), QStringList{notFound(find)});
+    QVERIFY(driver.seen().isEmpty());
     QVERIFY2(clock.elapsed() < 10000, "the search went on instead of stopping");
     QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
     QCOMPARE(editor->textCursor().anchor(), 2);
     QCOMPARE(editor->textCursor().position(), 4);
     QVERIFY(!editor->document()->isUndoAvailable());
+    QVERIFY(!probe.documentModified());
+    QCOMPARE(probe.lastFindText(), QStringLiteral("text"));
+}
+
+void TestFindReplace::searchLongerThanTextAsksToGoOn_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::newRow("down") << true;
+    QTest::newRow("up") << false;
+}
+
+// A search text longer than the document cannot match, and still takes the
+// usual way: the question at the end, then the nothing-found message.
+void TestFindReplace::searchLongerThanTextAsksToGoOn()
+{
+    QFETCH(bool, down);
+    const QString find = QStringLiteral("short text!");
+    editor->setPlainText(QStringLiteral("short text"));
+    selectText(editor, 2, 4);
+    EditingToolsProbe probe(*window);
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("Yes"));
+    driver.clickButton(QStringLiteral("OK"));
+    QElapsedTimer clock;
+    clock.start();
+    probe.findNext(find, false, false, down);
+    expectAnswered(driver);
+    QCOMPARE(driver.seenTexts(),
+             (QStringList{down ? endQuestion(find) : beginningQuestion(find), notFound(find)}));
+    QVERIFY2(clock.elapsed() < 10000, "the search went on instead of stopping");
+    QCOMPARE(probe.lastFindText(), find);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
+    QVERIFY(!editor->textCursor().hasSelection());
+    QCOMPARE(editor->textCursor().position(), down ? 0 : 10);
+}
+
+// Replace All of a text longer than the document runs as one that finds
+// nothing: the progress window counts none, no message, the document counts
+// as changed.
+void TestFindReplace::replaceAllLongerThanTextReplacesNothing()
+{
+    editor->setPlainText(QStringLiteral("short text"));
+    selectText(editor, 2, 4);
+    EditingToolsProbe probe(*window);
+    probe.documentModified() = false;
+    ModalDriver driver;
+    RunObservation seen;
+    observeNextRun(seen, editor, nullptr);
+    probe.replaceAll(QStringLiteral("short text and more"), QStringLiteral("x"), false, false);
+    expectAnswered(driver);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.maximum, 0);
+    QVERIFY(driver.seenTexts().isEmpty());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
+    QVERIFY(!editor->document()->isUndoAvailable());
+    QVERIFY(probe.documentModified());
 }
 
 // A search text is shown as typed, whatever markup characters it holds.

@@ -23,6 +23,8 @@ private slots:
     void goToCurrentLineKeepsSelection();
     void goToLineCancelled();
     void goToLineRange();
+    void goToLineLaysOutOnlyWhatShows_data();
+    void goToLineLaysOutOnlyWhatShows();
 
     void caseConversion_data();
     void caseConversion();
@@ -152,6 +154,72 @@ void TestLineCaseDate::goToLineRange()
     expectAnswered(driver);
     QCOMPARE(seen.at(3), QStringLiteral("1"));
     QCOMPARE(editor->textCursor().blockNumber(), 0);
+}
+
+void TestLineCaseDate::goToLineLaysOutOnlyWhatShows_data()
+{
+    QTest::addColumn<bool>("fromEnd");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("selectionKept");
+
+    QTest::newRow("down to the last line") << false << 20000 << false;
+    QTest::newRow("up to the first line") << true << 1 << false;
+    QTest::newRow("down to the middle") << false << 10001 << false;
+    QTest::newRow("the cursor's own line at the end") << true << 20000 << true;
+}
+
+// Go To Line finds its line by number: the lines between the cursor and
+// the target are not laid out on the way (stepping a cursor there lays out
+// each one, which took minutes and gigabytes at the end of a large file),
+// and the view shows the target centred.
+void TestLineCaseDate::goToLineLaysOutOnlyWhatShows()
+{
+    QFETCH(bool, fromEnd);
+    QFETCH(int, line);
+    QFETCH(bool, selectionKept);
+    const int lines = 20000;
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("line %1 of the text").arg(i);
+    editor->setPlainText(text.join(QLatin1Char('\n')));
+    QTextDocument *document = editor->document();
+    if (fromEnd) {
+        const int end = document->characterCount() - 1;
+        selectText(editor, end - 4, end);
+    }
+    QCoreApplication::processEvents();
+    const QTextCursor before = editor->textCursor();
+
+    ModalDriver driver;
+    driver.handle(enterLine(line));
+    EditingToolsProbe(*window).action("actionGo_To_Line")->trigger();
+    expectAnswered(driver);
+    QCoreApplication::processEvents();
+
+    const QTextCursor cursor = editor->textCursor();
+    QCOMPARE(cursor.blockNumber(), line - 1);
+    if (selectionKept) {
+        QCOMPARE(cursor.anchor(), before.anchor());
+        QCOMPARE(cursor.position(), before.position());
+    } else {
+        QCOMPARE(cursor.position(), document->findBlockByNumber(line - 1).position());
+        QVERIFY(!cursor.hasSelection());
+    }
+    // The target's line shows, about halfway down the view unless the
+    // document's ends hold it up.
+    const QRect shown = editor->cursorRect();
+    QVERIFY(editor->viewport()->rect().contains(shown));
+    if (line > 100 && line < lines - 100)
+        QVERIFY2(qAbs(shown.center().y() - editor->viewport()->height() / 2) <= 2 * shown.height(),
+                 qPrintable(QString::number(shown.center().y())));
+
+    // Away from the start, the end and the target, no line was laid out.
+    int laidOut = 0;
+    for (int number = 200; number < lines - 200; number += 97) {
+        if (qAbs(number - (line - 1)) > 200 && document->findBlockByNumber(number).layout()->lineCount() > 0)
+            ++laidOut;
+    }
+    QCOMPARE(laidOut, 0);
 }
 
 void TestLineCaseDate::caseConversion_data()

@@ -30,6 +30,12 @@ private slots:
     void agreesWithPythonReplace();
     void agreesWithDocumentFind_data();
     void agreesWithDocumentFind();
+    void wholeWordsAgreeWithEditorFind_data();
+    void wholeWordsAgreeWithEditorFind();
+    void growingWrappedLines_data();
+    void growingWrappedLines();
+    void wrappedTextsAgreeWithPython_data();
+    void wrappedTextsAgreeWithPython();
     void marksMoveWithText();
 
 private:
@@ -84,6 +90,41 @@ QString replacedByFindLoop(const QString &text, const QString &find, const QStri
     }
     block.endEditBlock();
     return document.toPlainText();
+}
+
+// Python's str.replace of each {text, find, with} case.
+QStringList replacedByPython(const QJsonArray &cases)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys\n"
+                                 "cases = json.load(sys.stdin)\n"
+                                 "json.dump([t.replace(f, w) for t, f, w in cases], sys.stdout)\n")});
+    if (!python.waitForStarted())
+        return {};
+    python.write(QJsonDocument(cases).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {};
+    QStringList replaced;
+    for (const QJsonValue &value : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        replaced << value.toString();
+    return replaced;
+}
+
+// Lines of 1 to `longest` characters, words of letters between spaces.
+QString randomLines(QRandomGenerator &random, int lines, int longest)
+{
+    QStringList text;
+    for (int i = 0; i < lines; ++i) {
+        QString line;
+        const int length = 1 + random.bounded(longest);
+        while (line.size() < length)
+            line += random.bounded(6) == 0 ? QLatin1Char(' ') : QChar(u"aeiklnorst"[random.bounded(10)]);
+        text << line;
+    }
+    return text.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -437,6 +478,155 @@ void TestReplaceAll::marksMoveWithText()
                                     .arg(text, find, with);
         QVERIFY2(editor->toPlainText() == twin.toPlainText(), qPrintable(message));
         QVERIFY2(found == expected, qPrintable(message));
+    }
+}
+
+void TestReplaceAll::wholeWordsAgreeWithEditorFind_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<int>("seed");
+
+    // A candidate turned down for the letter after it, with the next
+    // candidate right at its end or inside it.
+    QTest::newRow("next at the end") << "a-a- x" << "a-" << 0;
+    QTest::newRow("next inside") << "a-a-a b" << "-a-" << 0;
+    QTest::newRow("letter before") << "xa- a-" << "a-" << 0;
+    QTest::newRow("stops and words") << "b.b.b b. .b" << ".b" << 0;
+    QTest::newRow("digits") << "1-1-1 -1" << "-1" << 0;
+    // Random texts and search texts that begin or end in a non-letter.
+    QTest::newRow("random, hyphens") << "a-b -" << "" << 3301;
+    QTest::newRow("random, stops and digits") << "ab. 1" << "" << 3302;
+}
+
+// Replace All with whole words replaces what the editor's own find selects,
+// one match after another from the start, in the text as it was.
+void TestReplaceAll::wholeWordsAgreeWithEditorFind()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(int, seed);
+    QList<QPair<QString, QString>> cases;
+    if (seed == 0) {
+        cases.append({text, find});
+    } else {
+        QList<uint> characters;
+        for (QChar c : text)
+            characters << c.unicode();
+        QRandomGenerator random(seed);
+        for (int i = 0; i < 300; ++i) {
+            QString pattern;
+            while (pattern.isEmpty()
+                   || (pattern.at(0).isLetterOrNumber() && pattern.back().isLetterOrNumber()))
+                pattern = randomPattern(random, characters);
+            cases.append({randomText(random, 30, characters), pattern});
+        }
+    }
+    EditingToolsProbe probe(*window);
+    for (const auto &one : qAsConst(cases)) {
+        editor->setPlainText(one.first);
+        editor->moveCursor(QTextCursor::Start);
+        QVector<int> starts;
+        while (editor->find(one.second, QTextDocument::FindCaseSensitively
+                                            | QTextDocument::FindWholeWords))
+            starts.prepend(editor->textCursor().selectionStart());
+        QString expected = one.first;
+        for (int start : qAsConst(starts))
+            expected.replace(start, one.second.size(), QStringLiteral("#"));
+
+        probe.replaceAll(one.second, QStringLiteral("#"), true, true);
+        const QString message = QStringLiteral("\"%1\" / \"%2\"").arg(one.first, one.second);
+        QVERIFY2(editor->toPlainText() == expected, qPrintable(message));
+    }
+}
+
+void TestReplaceAll::growingWrappedLines_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 420;
+    QTest::newRow("default") << 800;
+    QTest::newRow("wide") << 1000;
+    QTest::newRow("wider") << 1300;
+}
+
+// Ten lines that wrap, each made longer: the last replaced line needs
+// another wrapped line, and the editor must not ask where the cursor shows
+// before the lines are laid out again.
+void TestReplaceAll::growingWrappedLines()
+{
+    QFETCH(int, width);
+    window->resize(width, 500);
+    QCoreApplication::processEvents();
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, then "
+                                        "the eager hedgehog sleeps beneath the evergreen "
+                                        "trees where seven geese rest every evening!!");
+    QCOMPARE(line.size(), 142);
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines << line;
+    const QString text = lines.join(QLatin1Char('\n'));
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+
+    MainWindowProbe probe(*window);
+    EditingToolsProbe(*window).replaceAll(QStringLiteral("e"), QStringLiteral("ee"), true, false);
+    QCoreApplication::processEvents();
+    const QString expected = QString(text).replace(QLatin1Char('e'), QStringLiteral("ee"));
+    QVERIFY(editor->toPlainText() == expected);
+    // The cursor ends after the last replacement, and the undo step knows
+    // it there.
+    const int end = expected.lastIndexOf(QStringLiteral("ee")) + 2;
+    QCOMPARE(editor->textCursor().position(), end);
+    QCOMPARE(probe.undoCursorPositions().value(probe.undoIndex()), end);
+    editor->undo();
+    QVERIFY(editor->toPlainText() == text);
+}
+
+void TestReplaceAll::wrappedTextsAgreeWithPython_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("narrow") << 420 << 3401;
+    QTest::newRow("default") << 800 << 3402;
+    QTest::newRow("wide") << 1200 << 3403;
+}
+
+// Random texts of short and long lines, replacements longer and shorter
+// than the search text, in windows of several widths; Python's str.replace
+// gives the text each must end with.
+void TestReplaceAll::wrappedTextsAgreeWithPython()
+{
+    QFETCH(int, width);
+    QFETCH(int, seed);
+    window->resize(width, 500);
+    QCoreApplication::processEvents();
+    QRandomGenerator random(seed);
+    QJsonArray cases;
+    for (int i = 0; i < 40; ++i) {
+        const QString text = randomLines(random, 1 + random.bounded(12), i % 2 ? 400 : 60);
+        QString find;
+        while (find.isEmpty() || find.contains(QLatin1Char('\n')))
+            find = text.mid(random.bounded(qMax(1, text.size())), 1 + random.bounded(3));
+        QString with = find.repeated(1 + random.bounded(4));
+        if (i % 3 == 0)
+            with = with.left(random.bounded(find.size() + 1));
+        cases.append(QJsonArray{text, find, with});
+    }
+    const QStringList expected = replacedByPython(cases);
+    QVERIFY2(expected.size() == cases.size(), "python3 is needed for this test");
+
+    EditingToolsProbe probe(*window);
+    for (int i = 0; i < cases.size(); ++i) {
+        const QJsonArray row = cases.at(i).toArray();
+        editor->setPlainText(row.at(0).toString());
+        editor->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        probe.replaceAll(row.at(1).toString(), row.at(2).toString(), true, false);
+        QCoreApplication::processEvents();
+        const QString message = QStringLiteral("case %1: %2").arg(i).arg(
+            QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact)));
+        QVERIFY2(editor->toPlainText() == expected.at(i), qPrintable(message));
     }
 }
 
