@@ -140,6 +140,8 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
         loadText(text, lines.lineFeeds);
         return false;
     }
+    // The margin numbers lines, not pieces.
+    lineCount = lines.lineFeeds + int(text.count(QChar::ParagraphSeparator)) + 1;
     loadText(inPiecesOf(text));
     numberLines(text);
     return true;
@@ -176,20 +178,28 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
+// Arial at the size of the editor's font. Every property counts as set: a
+// painter fills in what a font leaves open from the widget's own font, and
+// the family list that a style sheet's font-family gives the editor (and so
+// the margin) would otherwise win over Arial. The numbers were then drawn in
+// the editor's wider font in a margin measured for Arial, and lost their
+// first digit.
 QFont QarnBasicTextEdit::marginFont() const
 {
-    return QFont(QStringLiteral("arial"), font().pointSize());
+    QFont margin(QStringLiteral("arial"), font().pointSize());
+    margin.resolve(QFont::AllPropertiesResolved);
+    return margin;
 }
 
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
-    return lineReferenceAreaWidth(blockCount());
+    return lineReferenceAreaWidth(inPieces && lineCount > 0 ? lineCount : blockCount());
 }
 
-int QarnBasicTextEdit::lineReferenceAreaWidth(int blockCount) const
+int QarnBasicTextEdit::lineReferenceAreaWidth(int highestNumber) const
 {
     int digits = 1;
-    for (int count = qMax(1, blockCount); count >= 10; count /= 10)
+    for (int count = qMax(1, highestNumber); count >= 10; count /= 10)
         ++digits;
     // One more digit's width leaves room for the colon.
     const int digitWidth = QFontMetrics(marginFont()).horizontalAdvance(QLatin1Char('9'));
@@ -219,7 +229,7 @@ void QarnBasicTextEdit::loadText(const QString &text)
 void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
 {
     const int blocks = lineFeeds + 1;
-    setViewportMargins(lineReferenceAreaWidth(blocks), 0, 0, 0);
+    setViewportMargins(lineReferenceAreaWidth(inPieces && lineCount > 0 ? lineCount : blocks), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;
     // showing it now keeps its arrival from narrowing the view afterwards.

@@ -34,7 +34,8 @@ public:
     QString joinedText() const;
 
     int lineReferenceAreaWidth();
-    int lineReferenceAreaWidth(int blockCount) const;
+    // The margin's width for numbers up to `highestNumber`.
+    int lineReferenceAreaWidth(int highestNumber) const;
     // Replaces the text as setPlainText() does, with the margin and the
     // vertical scroll bar settled for the new text first, so that the text
     // is laid out once instead of again when either of them changes.
@@ -62,6 +63,8 @@ private:
     void numberLines(const QString &text);
 
     bool inPieces = false;
+    // The number of the text's last line, while it is shown in pieces.
+    int lineCount = 0;
 
     LineReferenceArea *lineReferenceArea;
 };

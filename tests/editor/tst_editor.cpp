@@ -27,6 +27,9 @@ private slots:
     void stripFollowsMarginWithoutResize();
     void paintedNumbers_data();
     void paintedNumbers();
+    void marginHoldsWholeNumbers_data();
+    void marginHoldsWholeNumbers();
+    void marginCountsLinesNotPieces();
     void loadTextSettlesMarginFirst_data();
     void loadTextSettlesMarginFirst();
     void loadTextReplacesAsNew();
@@ -440,6 +443,8 @@ public:
     {
         QString text;
         qreal y;
+        qreal x;
+        qreal width;
     };
     QVector<Drawn> drawn;
 
@@ -455,7 +460,9 @@ public:
     void drawRects(const QRectF *, int) override {}
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        drawn.append({item.text(), painter()->transform().map(p).y()});
+        const QPointF at = painter()->transform().map(p);
+        drawn.append({item.text(), at.y(), at.x(),
+                      QFontMetricsF(item.font()).horizontalAdvance(item.text())});
     }
     Type type() const override { return QPaintEngine::User; }
 };
@@ -530,6 +537,86 @@ void TestEditor::paintedNumbers()
     }
     if (firstVisibleLine < 0)
         QCOMPARE(drawn.last().text, QStringLiteral("1000:"));
+}
+
+void TestEditor::marginHoldsWholeNumbers_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("lines");
+
+    // The main window gives the editor its font family through a style
+    // sheet as well.
+    QTest::newRow("12 pt") << QString() << 12 << 150000;
+    QTest::newRow("12 pt, DejaVu Sans by style sheet") << "DejaVu Sans" << 12 << 150000;
+    QTest::newRow("30 pt, DejaVu Sans by style sheet") << "DejaVu Sans" << 30 << 150000;
+    QTest::newRow("7 pt, DejaVu Serif by style sheet") << "DejaVu Serif" << 7 << 150000;
+    QTest::newRow("17 pt, DejaVu Sans Mono by style sheet") << "DejaVu Sans Mono" << 17 << 150000;
+    QTest::newRow("48 pt, DejaVu Sans by style sheet, 5 digits") << "DejaVu Sans" << 48 << 99999;
+}
+
+// Every number the margin paints lies inside it, the widest last ones
+// included, whatever the font.
+void TestEditor::marginHoldsWholeNumbers()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    QFETCH(int, lines);
+
+    QarnBasicTextEdit edit;
+    edit.resize(700, 400);
+    QFont font = edit.font();
+    font.setPointSize(pointSize);
+    if (!family.isEmpty()) {
+        font.setFamily(family);
+        edit.setStyleSheet(QStringLiteral("font-family: \"%1\";").arg(family));
+    }
+    edit.setFont(font);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setPlainText(QString(lines - 1, QLatin1Char('\n')));
+    QScrollBar *bar = edit.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+
+    QWidget *strip = marginStrip(edit);
+    QVERIFY(strip);
+    QCOMPARE(strip->width(), leftMargin(edit));
+    TextRecordingDevice device(strip->size());
+    strip->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QVector<TextRecordingEngine::Drawn> drawn = device.engine.drawn;
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(drawn.last().text, QString::number(lines) + QLatin1Char(':'));
+    for (const TextRecordingEngine::Drawn &number : drawn) {
+        QVERIFY2(number.x >= 0 && number.x + number.width <= strip->width() + 0.5,
+                 qPrintable(QStringLiteral("%1 drawn from %2 to %3 in a margin %4 wide")
+                                .arg(number.text)
+                                .arg(number.x)
+                                .arg(number.x + number.width)
+                                .arg(strip->width())));
+    }
+}
+
+// A line too long to edit shows in pieces, and only lines get numbers: the
+// margin is as wide as the last line's number needs, not the piece count.
+void TestEditor::marginCountsLinesNotPieces()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const int w = digitWidth(edit);
+    const QString longLine(QarnBasicTextEdit::longLineLimit + 10, QLatin1Char('w'));
+    QVERIFY(edit.setDocumentText(longLine + QStringLiteral("\nshort\nlast")));
+    QVERIFY(edit.blockCount() >= 10);
+    QCoreApplication::processEvents();
+    QCOMPARE(leftMargin(edit), 2 * w + 3);
+    QCOMPARE(marginStrip(edit)->width(), 2 * w + 3);
+
+    // An ordinary text again: the blocks are its lines.
+    QVERIFY(!edit.setDocumentText(QString(11, QLatin1Char('\n'))));
+    QCoreApplication::processEvents();
+    QCOMPARE(leftMargin(edit), 3 * w + 3);
 }
 
 TESSORA_TEST(TestEditor)
