@@ -25,6 +25,10 @@ private slots:
     void autoMargins();
     void textAfterBlockLeavesIt();
     void preKeepsNoTrailingEmptyLine();
+    void textAfterInlineElement_data();
+    void textAfterInlineElement();
+    void wrapModeFromWhiteSpace_data();
+    void wrapModeFromWhiteSpace();
 };
 
 void TestHelpRenderBlocks::paragraphs()
@@ -216,6 +220,56 @@ void TestHelpRenderBlocks::preKeepsNoTrailingEmptyLine()
     QVERIFY(box);
     const QTextTableCell cell = box->cellAt(0, 0);
     QCOMPARE(cell.lastCursorPosition().block().text(), QStringLiteral("line two"));
+}
+
+// Text after an inline element takes the format in force before it. Inside
+// a paragraph or another inline element each child starts from the parent's
+// format anyway; in boxes, list items and cells only the inline element
+// itself puts the format back.
+void TestHelpRenderBlocks::textAfterInlineElement_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::newRow("in a div") << "<div><b>inside</b>after</div>";
+    QTest::newRow("in a framed div") << "<div style=\"border:1px solid #000000\"><b>inside</b>after</div>";
+    QTest::newRow("in a list item") << "<ul><li><b>inside</b>after</li></ul>";
+    QTest::newRow("in a cell") << "<table><tr><td><b>inside</b>after</td></tr></table>";
+    QTest::newRow("in a paragraph") << "<p><b>inside</b>after</p>";
+}
+
+void TestHelpRenderBlocks::textAfterInlineElement()
+{
+    QFETCH(QString, body);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("inside")).fontWeight(), 75);
+    QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).fontWeight() < 75);
+}
+
+// white-space switches the wrapping of the whole view, so only an element of
+// the root frame may set it; one inside a table, list or box leaves it.
+void TestHelpRenderBlocks::wrapModeFromWhiteSpace_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("mode");
+    const int wrap = QTextOption::WordWrap;
+    const int noWrap = QTextOption::NoWrap;
+    QTest::newRow("root paragraph") << "<p style=\"white-space:nowrap\">x</p>" << noWrap;
+    QTest::newRow("in a cell") << "<table><tr><td><p style=\"white-space:nowrap\">x</p></td></tr></table>"
+                               << wrap;
+    QTest::newRow("cell itself") << "<table><tr><td style=\"white-space:pre\">x</td></tr></table>" << wrap;
+    QTest::newRow("in a list item") << "<ul><li><p style=\"white-space:nowrap\">x</p></li></ul>" << wrap;
+    QTest::newRow("in a framed div")
+        << "<div style=\"border:1px solid #000000\"><p style=\"white-space:nowrap\">x</p></div>" << wrap;
+}
+
+void TestHelpRenderBlocks::wrapModeFromWhiteSpace()
+{
+    QFETCH(QString, body);
+    QFETCH(int, mode);
+    TessoraHelpViewer viewer;
+    QCOMPARE(viewer.wordWrapMode(), QTextOption::WordWrap);
+    renderBody(viewer, body);
+    QCOMPARE(int(viewer.wordWrapMode()), mode);
 }
 
 TESSORA_TEST(TestHelpRenderBlocks)

@@ -19,6 +19,7 @@ private slots:
     void whiteSpace_data();
     void whiteSpace();
     void malformedPageKeepsPrevious();
+    void headIsSkipped_data();
     void headIsSkipped();
     void unknownElementsWalkedLikeSpan_data();
     void unknownElementsWalkedLikeSpan();
@@ -105,11 +106,24 @@ void TestHelpRenderWalk::malformedPageKeepsPrevious()
     }
 }
 
+// The body empties the page, which hides the text of a head walked before
+// it; a head after the body or a page without one shows it.
+void TestHelpRenderWalk::headIsSkipped_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("before the body") << "<html><head><title>Title text</title><meta name=\"x\"/></head>"
+                                        "<body><p>Body text</p></body></html>";
+    QTest::newRow("after the body") << "<html><body><p>Body text</p></body>"
+                                       "<head><title>Title text</title></head></html>";
+    QTest::newRow("no body element") << "<html><head><title>Title text</title></head>"
+                                        "<p>Body text</p></html>";
+}
+
 void TestHelpRenderWalk::headIsSkipped()
 {
+    QFETCH(QString, page);
     TessoraHelpViewer viewer;
-    render(viewer, QStringLiteral("<html><head><title>Title text</title><meta name=\"x\"/></head>"
-                                  "<body><p>Body text</p></body></html>"));
+    render(viewer, page);
     QVERIFY(!viewer.toPlainText().contains(QStringLiteral("Title text")));
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("Body text")));
 }

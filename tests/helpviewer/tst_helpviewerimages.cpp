@@ -238,8 +238,8 @@ void TestHelpViewerImages::imageOverPixelLimit()
     HelpViewerTestAccess access(viewer);
     viewer.addImage(url);
     QTest::qWait(50);
-    QVERIFY(access.movies().isEmpty());
     QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, url).isNull());
+    QVERIFY(access.movies().isEmpty());
 }
 
 TESSORA_TEST(TestHelpViewerImages)

@@ -232,7 +232,7 @@ void TestHelpViewerIndex::manyKeysInARow_data()
 
 // A page asks for a key for every frame, block, row and cell it makes, each
 // stored before the next is asked for. Probing from 0 for each made a page
-// cost the square of its size: 100,000 keys took minutes. The limit only
+// cost the square of its size: 300,000 keys took minutes. The limit only
 // catches a hang.
 void TestHelpViewerIndex::manyKeysInARow()
 {
@@ -241,7 +241,7 @@ void TestHelpViewerIndex::manyKeysInARow()
     HelpViewerTestAccess access(viewer);
     QElapsedTimer timer;
     timer.start();
-    for (int expected = 0; expected < 100000; ++expected) {
+    for (int expected = 0; expected < 300000; ++expected) {
         int key = -1;
         switch (slot) {
         case 0: access.frameElementData().insert(key = viewer.freeFrameDataKey(), {}); break;
