@@ -169,40 +169,6 @@ void MainWindow::dropTakenShortcuts(QAction *action)
     action->setShortcuts(free);
 }
 
-// The user dictionary is one word per line. Empty lines are skipped rather
-// than ending the list: the list is written back whole on the next change,
-// so words after a blank line would otherwise be lost for good. A file that
-// exists but cannot be read, or is not UTF-8, is left as it is for good.
-void MainWindow::loadUserDictionary()
-{
-    userDictionaryWords.clear();
-    ignoreWords.clear();
-    userDictionaryUnreadable = false;
-    QFile file(userDictionaryPath);
-    if (!file.exists()) {
-        file.open(QIODevice::WriteOnly);
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        userDictionaryUnreadable = true;
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        userDictionaryUnreadable = true;
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
-        userDictionaryUnreadable = true;
-    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
-    for (QStringRef line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.isEmpty())
-            userDictionaryWords.append(line.toString());
-    }
-}
-
 bool MainWindow::eventFilter(QObject *target, QEvent *event)
 {
     const QEvent::Type type = event->type();

@@ -5,18 +5,29 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "filekind.h"
 #include "htmltables.h"
 #include "markbatch.h"
 #include "programstate.h"
+#include "platform.h"
 #include "progresswindow.h"
+#include "textsizelimit.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
 #include "wordwalk.h"
 #include "zorspeller.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The characters around a word that the "HTML5" pseudo-dictionary looks at:
 // one and two before the word, one after it (null where the text ends).
@@ -163,7 +174,94 @@ bool markupLeftOpen(const QTextDocument *document, const WordWalk::Stop &stop)
     return !tagClosed(document, stop.position);
 }
 
+// Opens the user dictionary for reading as a document is opened: without
+// blocking, then looked at, so that nothing can be swapped in between. Only
+// a regular file is read (a named pipe would block the start for ever, a
+// device might never end) and only one whose words fit in memory. Empty
+// when it can be read; otherwise what to tell the user, or a null string
+// with `file` closed when it simply cannot be opened (said when a save is
+// tried, as before).
+QString openUserDictionary(const QString &path, QFile &file, qint64 *size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return QString();
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileKind::notRegularText(path, status.st_mode,
+                                        QStringLiteral("Your User Dictionary was not read and will not be changed."));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QString();
+    }
+    *size = status.st_size;
+    const QString refusal = TextSizeLimit::refusal(*size, QTextCodec::codecForName("UTF-8"), -1,
+                                                   Platform::availableMemory());
+    if (!refusal.isEmpty())
+        return refusal + QStringLiteral("\nYour User Dictionary was not read and will not be changed.");
+    return QStringLiteral("");
+}
+
+void showUserDictionaryRefusal(const QString &text)
+{
+    QMessageBox box;
+    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
+    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + text);
+    box.exec();
+}
+
 } // namespace
+
+// The user dictionary is one word per line. Empty lines are skipped rather
+// than ending the list: the list is written back whole on the next change,
+// so words after a blank line would otherwise be lost for good. A file that
+// exists but cannot be read, or is not UTF-8, is left as it is for good; one
+// that is not a regular file or too big to hold is also named to the user,
+// once, when the window has come up.
+void MainWindow::loadUserDictionary()
+{
+    userDictionaryWords.clear();
+    ignoreWords.clear();
+    userDictionaryUnreadable = false;
+    QFile file(userDictionaryPath);
+    if (!file.exists() && !QFileInfo(userDictionaryPath).isSymLink()) {
+        file.open(QIODevice::WriteOnly);
+        return;
+    }
+    qint64 size = 0;
+    const QString refusal = openUserDictionary(userDictionaryPath, file, &size);
+    if (refusal.isNull() || !refusal.isEmpty()) {
+        userDictionaryUnreadable = true;
+        if (!refusal.isEmpty())
+            QTimer::singleShot(0, this, [refusal] { showUserDictionaryRefusal(refusal); });
+        return;
+    }
+    QByteArray bytes;
+    try {
+        // No more than the size seen: a file that grows meanwhile must not
+        // make the read endless.
+        bytes = file.read(size);
+    } catch (const std::bad_alloc &) {
+        userDictionaryUnreadable = true;
+        return;
+    }
+    if (file.error() != QFileDevice::NoError)
+        userDictionaryUnreadable = true;
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        userDictionaryUnreadable = true;
+    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
+    for (QStringRef line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty())
+            userDictionaryWords.append(line.toString());
+    }
+}
 
 void MainWindow::createDictionaryMenu()
 {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The user dictionary and the ignore list: the context menu's two word
 // actions, the list dialogs with the marks they renew, and the file.
 class TestUserDictionarySave : public QObject
@@ -29,6 +31,8 @@ private slots:
     void readOnlyFolder();
     void unreadableAtStart();
     void notUtf8AtStart();
+    void notRegularAtStart_data();
+    void notRegularAtStart();
     void dialogOk_data();
     void dialogOk();
     void dialogCancel();
@@ -201,6 +205,58 @@ void TestUserDictionarySave::notUtf8AtStart()
     probe.saveUserDictionary();
     expectAnswered(driver);
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("caf\xe9\nword\n"));
+}
+
+void TestUserDictionarySave::notRegularAtStart_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("named pipe") << "fifo" << "a named pipe (FIFO)";
+    QTest::newRow("link to an endless device") << "zero" << "a character device";
+    QTest::newRow("folder") << "folder" << "a folder";
+}
+
+// A user dictionary that is not a regular file would hang the start (a
+// pipe with no writer) or fill the memory (a device without end). It is
+// neither read nor ever replaced, and the user is told so once.
+void TestUserDictionarySave::notRegularAtStart()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, described);
+    const QByteArray path = QFile::encodeName(userDictionaryPath);
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), userDictionaryPath));
+    else
+        QVERIFY(QDir().mkdir(userDictionaryPath));
+
+    {
+        auto driver = std::make_unique<ModalDriver>();
+        driver->clickButton(QStringLiteral("OK"));
+        MainWindow window;
+        SpellProbe probe(window);
+        QTRY_VERIFY(probe.settingsLoaded());
+        QTRY_VERIFY(driver->unanswered().isEmpty());
+        expectAnswered(*driver);
+        QCOMPARE(driver->seenTexts().size(), 1);
+        QVERIFY2(driver->seenTexts().constFirst().contains(described + QStringLiteral(",\nnot a regular file.")),
+                 qPrintable(driver->seenTexts().constFirst()));
+        driver.reset();
+        QVERIFY(probe.userDictionaryWords().isEmpty());
+        addWordExpectingWarning(probe);
+    }
+
+    const QFileInfo after(userDictionaryPath);
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(!after.isFile() && after.exists());
+    } else if (kind == QLatin1String("zero")) {
+        QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        QFile::remove(userDictionaryPath);
+    } else {
+        QVERIFY(after.isDir());
+        QVERIFY(QDir().rmdir(userDictionaryPath));
+    }
 }
 
 void TestUserDictionarySave::dialogOk_data()
