@@ -38,6 +38,8 @@ private slots:
     void borderSides_data();
     void borderSides();
     void pictureLineKeepsItsHeight();
+    void framedPreKeepsTheViewWrapping_data();
+    void framedPreKeepsTheViewWrapping();
 };
 
 // Declarations that blocks can carry build no frame; borders,
@@ -180,6 +182,28 @@ void TestHelpRenderBoxes::pictureLineKeepsItsHeight()
     QVERIFY2(band < 20, qPrintable(QString::number(band)));
     QVERIFY(blockWith(doc, QStringLiteral("text")).blockFormat().lineHeightType()
             == QTextBlockFormat::ProportionalHeight);
+}
+
+// A pre drawn in a frame of its own keeps its white-space to itself; the
+// rest of the page still wraps.
+void TestHelpRenderBoxes::framedPreKeepsTheViewWrapping_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("framed pre") << "pre { white-space: pre; border: 1px solid #cccccc; padding: 6px; }"
+                                << int(QTextOption::WordWrap);
+    QTest::newRow("framed div, nowrap") << "div { white-space: nowrap; background-color: #eeeeee; }"
+                                        << int(QTextOption::WordWrap);
+    QTest::newRow("plain pre") << "pre { white-space: pre; }" << int(QTextOption::NoWrap);
+}
+
+void TestHelpRenderBoxes::framedPreKeepsTheViewWrapping()
+{
+    QFETCH(QString, css);
+    QFETCH(int, mode);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<p>words</p><pre>code</pre><div>more</div>"), css);
+    QCOMPARE(int(viewer.wordWrapMode()), mode);
 }
 
 TESSORA_TEST(TestHelpRenderBoxes)
