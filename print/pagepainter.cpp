@@ -1,17 +1,28 @@
 #include "pagepainter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace {
 constexpr int devicePixelUnit = 6;
+// The tallest piece, in device pixels: an eighth of what the toolkit's fixed
+// point holds, so that an estimate several times too low still fits.
+constexpr qreal tallestPiece = 4.0e6;
+// The share of the run's progress that laying the text out takes; painting
+// the pages takes the rest.
+constexpr int layoutShare = 400;
 
 // Replaces every case-sensitive match of `placeholder`, each search going on
 // after the last replacement.
@@ -60,6 +71,8 @@ void PagePainter::setMargins(const QMarginsF &newMargins, int unit)
 void PagePainter::setHeader(const QTextDocument *document) { header.source = document; }
 void PagePainter::setFooter(const QTextDocument *document) { footer.source = document; }
 void PagePainter::setLineNumbers(bool on) { lineNumbers = on; }
+void PagePainter::setProgress(const Progress &report) { progress = report; }
+void PagePainter::setPagesPerPiece(int pages) { pagesPerPiece = qMax(1, pages); }
 
 // QPageLayout knows the printer units but the device pixel; that one is
 // taken as points at the printer's resolution. Any other unit is inch, as
@@ -90,7 +103,7 @@ void PagePainter::applyMargins()
 
 bool PagePainter::paint(QTextDocument *text)
 {
-    text->documentLayout()->setPaintDevice(printer);
+    wasCancelled = false;
     // Paper has no horizontal scroll bar: a text shown unwrapped still wraps
     // at the margin instead of being cut off.
     QTextOption option = text->defaultTextOption();
@@ -109,37 +122,237 @@ bool PagePainter::paint(QTextDocument *text)
     pageWidth = pageRect.width();
     pageHeight = pageRect.height();
     if (pageWidth <= 0 || pageHeight <= 0)
-        return painter.end();
+        return finishFile(painter.end());
     measure(header);
     measure(footer);
     gutter = lineNumbers ? gutterWidth(text) : 0;
 
     // Header, body and footer are stacked on the page; when the body has no
     // room left, nothing is laid out or painted.
-    QRect body(0, 0, pageWidth - gutter, pageHeight - header.height - footer.height);
+    const QSize body(pageWidth - gutter, pageHeight - header.height - footer.height);
     if (body.isEmpty())
-        return painter.end();
-    text->setPageSize(body.size());
-    const QSizeF size = text->size();
-    const QRect content(0, 0, qRound(size.width()), qRound(size.height()));
-    contentBottom = content.bottom() + 1;
-    minimumLineHeight = lineHeight(text);
-    const int pageCount = text->pageCount();
-    currentParagraph = text->firstBlock();
-
-    int pageNumber = 0;
-    while (body.intersects(content)) {
-        ++pageNumber;
-        preparePage(header, pageNumber, pageCount);
-        preparePage(footer, pageNumber, pageCount);
-        paintPage(painter, text, body);
-        body.translate(0, body.height());
-        if (body.intersects(content))
-            printer->newPage();
-    }
+        return finishFile(painter.end());
+    const bool painted = layOut(text, body) && paintPages(painter, body);
+    pieces.clear();
+    currentParagraph = QTextBlock();
     header.page.reset();
     footer.page.reset();
-    return painter.end();
+    const bool ended = painter.end();
+    return finishFile(painted && ended);
+}
+
+// Pieces of about pagesPerPiece pages by an estimate from the characters;
+// the estimate only has to stay well below the fixed-point limit. Each piece
+// but the last ends before the last of its pages that starts with the first
+// line of a paragraph; the next piece starts with that paragraph. When a
+// piece has no such page (one paragraph runs through all of it), it takes
+// more paragraphs.
+bool PagePainter::layOut(const QTextDocument *text, const QSize &body)
+{
+    pieces.clear();
+    pageCount = 0;
+    blockCount = text->blockCount();
+    const QFontMetricsF metrics(text->defaultFont(), printer);
+    const qreal charWidth = qMax<qreal>(metrics.averageCharWidth(), 1);
+    const qreal height = qMin(qreal(pagesPerPiece) * body.height(), tallestPiece);
+    const qreal lines = height / qMax<qreal>(metrics.lineSpacing(), 1);
+    for (QTextBlock start = text->firstBlock(); start.isValid();) {
+        Piece piece;
+        piece.firstBlock = start.blockNumber();
+        QTextBlock next;
+        for (qreal budget = lines;; budget *= 2) {
+            const QTextBlock end = pieceEnd(start, budget, charWidth, body.width());
+            const int blocks = (end.isValid() ? end.blockNumber() : blockCount) - piece.firstBlock;
+            piece.text = copyPiece(text, start, blocks, body);
+            const int height = qRound(piece.text->size().height());
+            piece.contentBottom = height;
+            if (!end.isValid()) {
+                piece.pages = height > 0 ? (height + body.height() - 1) / body.height() : 0;
+                break;
+            }
+            QTextBlock cut;
+            piece.pages = cutPage(piece.text.get(), body.height(), &cut);
+            if (piece.pages > 0) {
+                next = text->findBlockByNumber(piece.firstBlock + cut.blockNumber());
+                break;
+            }
+        }
+        if (piece.firstBlock == 0)
+            minimumLineHeight = lineHeight(piece.text.get());
+        pageCount += piece.pages;
+        pieces.push_back(std::move(piece));
+        start = next;
+        const int laidOut = start.isValid() ? start.blockNumber() : blockCount;
+        if (!report(int(qint64(layoutShare) * laidOut / qMax(1, blockCount))))
+            return false;
+    }
+    return true;
+}
+
+// The first paragraph of the next piece: the piece holds about `budget`
+// lines. A tab is taken as wide as the eight characters it may stand for.
+QTextBlock PagePainter::pieceEnd(const QTextBlock &from, qreal budget, qreal charWidth,
+                                 qreal bodyWidth) const
+{
+    qreal lines = 0;
+    QTextBlock block = from;
+    do {
+        const QString text = block.text();
+        const qreal width = (text.size() + 7 * text.count(QLatin1Char('\t'))) * charWidth;
+        lines += 1 + std::floor(width / qMax<qreal>(bodyWidth, 1));
+        block = block.next();
+    } while (block.isValid() && lines < budget);
+    return block;
+}
+
+std::unique_ptr<QTextDocument> PagePainter::copyPiece(const QTextDocument *text,
+                                                      const QTextBlock &from, int blocks,
+                                                      const QSize &body) const
+{
+    auto piece = std::make_unique<QTextDocument>();
+    piece->setUndoRedoEnabled(false);
+    piece->rootFrame()->setFrameFormat(text->rootFrame()->frameFormat());
+    piece->setDefaultFont(text->defaultFont());
+    piece->setDefaultTextOption(text->defaultTextOption());
+    piece->setIndentWidth(text->indentWidth());
+    piece->setUseDesignMetrics(text->useDesignMetrics());
+    // The paragraphs go in with their formats, before the piece has a
+    // layout: it is laid out once, at the end.
+    QTextCursor cursor(piece.get());
+    cursor.beginEditBlock();
+    QTextBlock block = from;
+    for (int i = 0; i < blocks; ++i, block = block.next()) {
+        if (i > 0) {
+            cursor.insertBlock(block.blockFormat(), block.charFormat());
+        } else {
+            cursor.setBlockFormat(block.blockFormat());
+            cursor.setBlockCharFormat(block.charFormat());
+        }
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+    }
+    cursor.endEditBlock();
+    piece->documentLayout()->setPaintDevice(printer);
+    piece->setPageSize(body);
+    return piece;
+}
+
+namespace {
+int pageOf(qreal y, int pageHeight)
+{
+    return int(y / pageHeight);
+}
+
+qreal lineTop(const QTextBlock &block, bool last)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return block.document()->documentLayout()->blockBoundingRect(block).top();
+    return layout->position().y() + layout->lineAt(last ? layout->lineCount() - 1 : 0).y();
+}
+} // namespace
+
+// The last page but the first that starts with a paragraph's first line, and
+// that paragraph in `cut`; 0 when there is none.
+int PagePainter::cutPage(const QTextDocument *piece, int height, QTextBlock *cut) const
+{
+    const QTextBlock first = piece->firstBlock();
+    for (QTextBlock block = piece->lastBlock(); block.isValid() && block != first;
+         block = block.previous()) {
+        const int page = pageOf(lineTop(block, false), height);
+        if (page > pageOf(lineTop(block.previous(), true), height)) {
+            *cut = block;
+            return page;
+        }
+    }
+    return 0;
+}
+
+// Copies the printer does not make itself are painted here, collated (the
+// whole text, then again) or each page as often as the copies in a row.
+bool PagePainter::paintPages(QPainter &painter, const QSize &body)
+{
+    const int copies = printer->supportsMultipleCopies() ? 1 : qMax(1, printer->copyCount());
+    const bool collate = printer->collateCopies();
+    const int passes = collate ? copies : 1;
+    const int repeats = collate ? 1 : copies;
+    const qint64 sheets = qint64(pageCount) * copies;
+    qint64 painted = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        nextNumbered = 0;
+        int pageNumber = 0;
+        for (const Piece &piece : pieces) {
+            for (int page = 0; page < piece.pages; ++page) {
+                ++pageNumber;
+                preparePage(header, pageNumber, pageCount);
+                preparePage(footer, pageNumber, pageCount);
+                const int numbered = nextNumbered;
+                for (int repeat = 0; repeat < repeats; ++repeat) {
+                    nextNumbered = numbered;
+                    if (painted > 0)
+                        printer->newPage();
+                    paintPage(painter, piece,
+                              QRect(0, page * body.height(), body.width(), body.height()));
+                    ++painted;
+                    if (!report(layoutShare + int((1000 - layoutShare) * painted / sheets)))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool PagePainter::report(int permille)
+{
+    if (progress && !progress(permille))
+        wasCancelled = true;
+    return !wasCancelled;
+}
+
+namespace {
+// The toolkit's PDF writer does not report a failed write: a full disk
+// leaves a file cut short with nothing said. A whole file ends with the
+// offset of its cross-reference table, and that offset, counted by the
+// writer as it wrote, finds the table only when no byte went missing.
+bool isWholePdf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const qint64 tailSize = qMin<qint64>(size, 1024);
+    if (!file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize);
+    // The writer ends the file with a line end; a file without it was cut.
+    if (!tail.endsWith("%%EOF\n") && !tail.endsWith("%%EOF\r\n"))
+        return false;
+    const int start = tail.lastIndexOf("startxref");
+    const int end = tail.lastIndexOf("%%EOF");
+    if (start < 0)
+        return false;
+    bool number = false;
+    const qint64 offset = tail.mid(start + 9, end - start - 9).trimmed().toLongLong(&number);
+    if (!number || offset <= 0 || offset >= size || !file.seek(offset))
+        return false;
+    return file.read(4) == "xref";
+}
+} // namespace
+
+// A run that did not end well leaves no file behind: neither a cancelled one
+// nor one cut short. The preview's printer writes no file.
+bool PagePainter::finishFile(bool painted)
+{
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat
+                        && !printer->outputFileName().isEmpty()
+                        && printer->paintEngine()->type() == QPaintEngine::Pdf;
+    if (!toFile)
+        return painted && printer->printerState() != QPrinter::Error;
+    if (painted && isWholePdf(printer->outputFileName()))
+        return true;
+    QFile::remove(printer->outputFileName());
+    return false;
 }
 
 // A part is measured once, with its placeholders, at the full page width.
@@ -190,7 +403,7 @@ int PagePainter::lineHeight(const QTextDocument *text) const
 
 // One page: the header at the top, the body's slice of the text shifted right
 // by the gutter, the footer below the body, the paragraph numbers beside it.
-void PagePainter::paintPage(QPainter &painter, QTextDocument *text, const QRect &body)
+void PagePainter::paintPage(QPainter &painter, const Piece &piece, const QRect &body)
 {
     if (header.page) {
         painter.save();
@@ -199,7 +412,7 @@ void PagePainter::paintPage(QPainter &painter, QTextDocument *text, const QRect 
     }
     painter.save();
     painter.translate(gutter, header.height - body.top());
-    text->drawContents(&painter, body);
+    piece.text->drawContents(&painter, body);
     painter.restore();
     if (footer.page) {
         painter.save();
@@ -209,14 +422,18 @@ void PagePainter::paintPage(QPainter &painter, QTextDocument *text, const QRect 
     }
     if (lineNumbers) {
         painter.save();
-        paintLineNumbers(painter, body);
+        currentParagraph = piece.text->findBlockByNumber(qMax(0, nextNumbered - piece.firstBlock));
+        paintLineNumbers(painter, body, piece);
+        nextNumbered = piece.firstBlock
+                       + (currentParagraph.isValid() ? currentParagraph.blockNumber()
+                                                     : piece.text->blockCount());
         painter.restore();
     }
 }
 
 // Numbers count paragraphs, not wrapped lines: a paragraph is numbered beside
 // its first line, on the page where at least one line of it fits.
-void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body)
+void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body, const Piece &piece)
 {
     const int top = header.height;
     const int bodyBottom = body.top() + body.height();
@@ -224,7 +441,7 @@ void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body)
     // Grey beside what continues from the page before, down to the first
     // paragraph that starts here; never past the body into the footer.
     const int leadEnd = currentParagraph.isValid() ? int(paragraphRect(currentParagraph).top())
-                                                   : contentBottom;
+                                                   : piece.contentBottom;
     painter.fillRect(QRect(0, top, gutter, qBound(0, leadEnd - body.top(), body.height())),
                      Qt::lightGray);
 
@@ -241,7 +458,8 @@ void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body)
             return;
         const QRect cell(0, top + int(from - body.top()), gutter, height);
         painter.fillRect(cell, Qt::lightGray);
+        const int number = piece.firstBlock + currentParagraph.blockNumber() + 1;
         painter.drawText(cell, Qt::AlignRight | Qt::AlignTop,
-                         QString::number(currentParagraph.blockNumber() + 1) + QLatin1Char(':'));
+                         QString::number(number) + QLatin1Char(':'));
     }
 }

@@ -6,7 +6,9 @@
 #include <QRect>
 #include <QTextBlock>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -19,9 +21,20 @@ class QTextDocument;
 //
 // Every length is in the printer's device pixels: the text, the header and
 // the footer are all laid out with the printer as their paint device.
+//
+// The toolkit keeps a layout's positions in fixed point, which runs out at
+// about 33 million device pixels: some 2,600 pages at the printer's high
+// resolution. So the text is laid out in pieces of at most a few hundred
+// pages, each cut where a paragraph's first line starts a page; a page that
+// starts that way is laid out alike whatever stands before it, so the pages
+// come out as one layout of the whole text would give them.
 class PagePainter
 {
 public:
+    // Told how far the run has come, in thousandths, after every piece laid
+    // out and every page painted; returns false to cancel the run.
+    using Progress = std::function<bool(int permille)>;
+
     explicit PagePainter(QPrinter *printer);
     ~PagePainter();
 
@@ -34,11 +47,18 @@ public:
     void setHeader(const QTextDocument *header);
     void setFooter(const QTextDocument *footer);
     void setLineNumbers(bool on);
+    void setProgress(const Progress &progress);
+    // About how many pages are laid out at a time.
+    void setPagesPerPiece(int pages);
 
     // Lays `text` out for the printer and paints all of its pages, whatever
-    // page range the printer holds. False when the printer cannot be painted
-    // on (an output file that cannot be written, for one).
+    // page range the printer holds, as many times as the printer's copies
+    // ask when the printer does not make the copies itself. False when the
+    // printer cannot be painted on (an output file that cannot be written,
+    // for one), when an output file did not come out whole, and when the
+    // run was cancelled; an output file is then removed.
     bool paint(QTextDocument *text);
+    bool cancelled() const { return wasCancelled; }
 
 private:
     struct Part
@@ -49,18 +69,40 @@ private:
         int width = 0;
     };
 
+    // A run of whole paragraphs laid out on its own. Its pages from
+    // `pages` on are laid out again at the start of the next piece.
+    struct Piece
+    {
+        std::unique_ptr<QTextDocument> text;
+        int firstBlock = 0; // the number of its first paragraph in the text
+        int pages = 0; // pages painted from it
+        int contentBottom = 0;
+    };
+
     void applyMargins();
     void measure(Part &part) const;
     void preparePage(Part &part, int pageNumber, int pageCount) const;
     int gutterWidth(const QTextDocument *text) const;
     int lineHeight(const QTextDocument *text) const;
-    void paintPage(QPainter &painter, QTextDocument *text, const QRect &body);
-    void paintLineNumbers(QPainter &painter, const QRect &body);
+    bool layOut(const QTextDocument *text, const QSize &body);
+    std::unique_ptr<QTextDocument> copyPiece(const QTextDocument *text, const QTextBlock &from,
+                                             int blocks, const QSize &body) const;
+    QTextBlock pieceEnd(const QTextBlock &from, qreal budget, qreal charWidth,
+                        qreal bodyWidth) const;
+    int cutPage(const QTextDocument *piece, int height, QTextBlock *cut) const;
+    bool paintPages(QPainter &painter, const QSize &body);
+    void paintPage(QPainter &painter, const Piece &piece, const QRect &body);
+    void paintLineNumbers(QPainter &painter, const QRect &body, const Piece &piece);
+    bool report(int permille);
+    bool finishFile(bool painted);
 
     QPrinter *printer;
     QMarginsF margins{0.5, 0.5, 0.5, 0.5};
     int marginUnit = 2; // inch
     bool lineNumbers = false;
+    Progress progress;
+    int pagesPerPiece = 100;
+    bool wasCancelled = false;
     Part header;
     Part footer;
     QFont lineNumberFont;
@@ -68,7 +110,12 @@ private:
     int pageHeight = 0;
     int gutter = 0;
     int minimumLineHeight = 0;
-    int contentBottom = 0;
+    std::vector<Piece> pieces;
+    int pageCount = 0;
+    int blockCount = 0;
+    // The first paragraph, by its number in the text, that has not got its
+    // number yet, and where it is in the piece being painted.
+    int nextNumbered = 0;
     QTextBlock currentParagraph;
 };
 

@@ -32,6 +32,13 @@ private slots:
     void pageRangeDoesNotDropPages();
     void unwrappedTextStillWraps();
     void unwritableFileReportsFailure();
+    void piecesPrintAsOneLayout_data();
+    void piecesPrintAsOneLayout();
+    void everyLineOfALongText();
+    void copiesWhenThePrinterMakesNone_data();
+    void copiesWhenThePrinterMakesNone();
+    void cancelledRunLeavesNoFile_data();
+    void cancelledRunLeavesNoFile();
 
 private:
     struct Job
@@ -43,11 +50,17 @@ private:
         QMarginsF margins{36, 36, 36, 36};
         int unit = 1; // point
         QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        int pagesPerPiece = 0; // the painter's own choice
+        int copies = 1;
+        bool collate = true;
+        int resolution = 0; // the printer's high resolution
+        PagePainter::Progress progress;
     };
     QString print(const Job &job, const QString &name = QStringLiteral("out.pdf"));
     static QString lines(int count, const QString &stem = QStringLiteral("line"));
 
     QTemporaryDir folder;
+    bool lastCancelled = false;
     const QFont textFont{QStringLiteral("DejaVu Sans Mono"), 12};
 };
 
@@ -80,6 +93,8 @@ QString TestPagePainter::print(const Job &job, const QString &name)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    if (job.resolution > 0)
+        printer.setResolution(job.resolution);
     QTextDocument text;
     text.setDefaultFont(textFont);
     QTextOption option = text.defaultTextOption();
@@ -95,7 +110,14 @@ QString TestPagePainter::print(const Job &job, const QString &name)
     painter.setHeader(job.header.isEmpty() ? nullptr : &header);
     painter.setFooter(job.footer.isEmpty() ? nullptr : &footer);
     painter.setLineNumbers(job.lineNumbers);
-    if (!painter.paint(&text))
+    if (job.pagesPerPiece > 0)
+        painter.setPagesPerPiece(job.pagesPerPiece);
+    printer.setCopyCount(job.copies);
+    printer.setCollateCopies(job.collate);
+    painter.setProgress(job.progress);
+    const bool painted = painter.paint(&text);
+    lastCancelled = painter.cancelled();
+    if (!painted)
         return QString();
     // The templates keep their placeholders.
     if (header.toPlainText() != job.header || footer.toPlainText() != job.footer)
@@ -372,6 +394,164 @@ void TestPagePainter::unwritableFileReportsFailure()
     PagePainter painter(&printer);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
     QVERIFY(!painter.paint(&text));
+}
+
+void TestPagePainter::piecesPrintAsOneLayout_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("wrap");
+    QStringList mixed;
+    for (int i = 1; i <= 60; ++i) {
+        // Now and then a paragraph of one to four pages.
+        mixed << (i % 7 == 3 ? QStringLiteral("p%1 ").arg(i)
+                                   + QStringLiteral("filler ").repeated(400 * (i % 4 + 1))
+                             : QStringLiteral("p%1").arg(i));
+    }
+    QStringList tabbed;
+    for (int i = 1; i <= 300; ++i)
+        tabbed << (i % 5 == 0 ? QString() : QStringLiteral("t%1\t\tcolumn\t").arg(i).repeated(i % 9));
+    QTest::newRow("lines") << lines(400) << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTest::newRow("paragraphs over pages") << mixed.join(QLatin1Char('\n'))
+                                           << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTest::newRow("tabs and empty lines") << tabbed.join(QLatin1Char('\n'))
+                                          << int(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTest::newRow("unwrapped") << mixed.join(QLatin1Char('\n')) << int(QTextOption::NoWrap);
+}
+
+// Laid out a page or so at a time, the text comes out word for word where
+// one layout of the whole text puts it: the same pages, the same places,
+// the same numbers beside the same lines.
+void TestPagePainter::piecesPrintAsOneLayout()
+{
+    QFETCH(QString, text);
+    QFETCH(int, wrap);
+    Job job;
+    job.text = text;
+    job.wrap = QTextOption::WrapMode(wrap);
+    job.header = QStringLiteral("__n__ of __N__");
+    job.footer = QStringLiteral("FOOT");
+    job.lineNumbers = true;
+    job.pagesPerPiece = 1000000;
+    const QString whole = print(job, "whole.pdf");
+    job.pagesPerPiece = 1;
+    const QString pieces = print(job, "pieces.pdf");
+    QVERIFY(!whole.isEmpty() && !pieces.isEmpty());
+    QVERIFY(PdfReader::pageCount(whole) >= 5);
+    QCOMPARE(PdfReader::pageCount(pieces), PdfReader::pageCount(whole));
+    const QList<PdfReader::Word> expected = PdfReader::words(whole);
+    const QList<PdfReader::Word> words = PdfReader::words(pieces);
+    QCOMPARE(words.size(), expected.size());
+    for (int i = 0; i < words.size(); ++i) {
+        const PdfReader::Word &word = words.at(i);
+        const PdfReader::Word &want = expected.at(i);
+        QVERIFY2(word.page == want.page && word.text == want.text
+                     && qAbs(word.box.top() - want.box.top()) < 0.01
+                     && qAbs(word.box.left() - want.box.left()) < 0.01,
+                 qPrintable(QStringLiteral("%1 on page %2 at %3, not %4 on page %5 at %6")
+                                .arg(word.text).arg(word.page).arg(word.box.top())
+                                .arg(want.text).arg(want.page).arg(want.box.top())));
+    }
+}
+
+// Beyond the toolkit's fixed-point limit of one layout, some 33 million
+// device pixels: every line on its page, numbered, and the page count
+// right. At eight times the printer's high resolution the limit lies at
+// about 330 pages instead of 2,600.
+void TestPagePainter::everyLineOfALongText()
+{
+    const int count = 25000;
+    Job job;
+    job.resolution = 9600;
+    job.text = lines(count);
+    job.header = QStringLiteral("page __n__ of __N__");
+    job.lineNumbers = true;
+    const QString pdf = print(job);
+    QVERIFY(!pdf.isEmpty());
+    const QString all = PdfReader::text(pdf);
+    const QRegularExpression numbered(QStringLiteral("^ *(\\d+): line(\\d+)$"),
+                                      QRegularExpression::MultilineOption);
+    int expected = 1;
+    for (auto it = numbered.globalMatch(all); it.hasNext(); ++expected) {
+        const QRegularExpressionMatch match = it.next();
+        QCOMPARE(match.captured(1).toInt(), expected);
+        QCOMPARE(match.captured(2).toInt(), expected);
+    }
+    QCOMPARE(expected, count + 1);
+
+    const QStringList firstPage = PdfReader::text(pdf, 1).split(QLatin1Char('\n')).filter(numbered);
+    QVERIFY(firstPage.size() > 40);
+    const int pages = (count + firstPage.size() - 1) / firstPage.size();
+    QVERIFY(pages > 400);
+    QCOMPARE(PdfReader::pageCount(pdf), pages);
+    QVERIFY(PdfReader::text(pdf, pages).contains(QStringLiteral("page %1 of %1").arg(pages)));
+}
+
+void TestPagePainter::copiesWhenThePrinterMakesNone_data()
+{
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("one") << 1 << true << QList<int>{1, 2, 3};
+    QTest::newRow("two collated") << 2 << true << QList<int>{1, 2, 3, 1, 2, 3};
+    QTest::newRow("three uncollated") << 3 << false << QList<int>{1, 1, 1, 2, 2, 2, 3, 3, 3};
+}
+
+// A PDF file takes no copy count: the painter paints the copies, each page
+// as it is in one copy.
+void TestPagePainter::copiesWhenThePrinterMakesNone()
+{
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QList<int>, order);
+    Job job;
+    job.text = lines(120);
+    job.header = QStringLiteral("__n__ of __N__");
+    job.lineNumbers = true;
+    const QString single = print(job, "single.pdf");
+    QCOMPARE(PdfReader::pageCount(single), 3);
+    job.copies = copies;
+    job.collate = collate;
+    const QString pdf = print(job, "copies.pdf");
+    QCOMPARE(PdfReader::pageCount(pdf), order.size());
+    for (int page = 1; page <= order.size(); ++page)
+        QCOMPARE(PdfReader::text(pdf, page), PdfReader::text(single, order.at(page - 1)));
+}
+
+void TestPagePainter::cancelledRunLeavesNoFile_data()
+{
+    QTest::addColumn<int>("cancelAt");
+    QTest::newRow("never") << -1;
+    QTest::newRow("while laying out") << 1;
+    QTest::newRow("while painting") << 30;
+    QTest::newRow("at the last page") << 1000;
+}
+
+// The progress climbs to the end of the run; a run cancelled on the way
+// removes its file.
+void TestPagePainter::cancelledRunLeavesNoFile()
+{
+    QFETCH(int, cancelAt);
+    QList<int> reported;
+    Job job;
+    job.text = lines(2000);
+    job.pagesPerPiece = 5;
+    job.progress = [&](int permille) {
+        reported << permille;
+        return cancelAt < 0 || (cancelAt == 1000 ? permille < 1000 : reported.size() < cancelAt);
+    };
+    const QString pdf = print(job, "cancelled.pdf");
+    QVERIFY(!reported.isEmpty());
+    QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+    if (cancelAt < 0) {
+        QVERIFY(!lastCancelled);
+        QCOMPARE(reported.last(), 1000);
+        QVERIFY(PdfReader::pageCount(pdf) > 30);
+        return;
+    }
+    QVERIFY(lastCancelled);
+    QVERIFY(pdf.isEmpty());
+    QCOMPARE(reported.size(), cancelAt == 1000 ? reported.size() : cancelAt);
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("cancelled.pdf"))));
 }
 
 TESSORA_TEST(TestPagePainter)

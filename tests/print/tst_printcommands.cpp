@@ -24,6 +24,9 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Print, print preview and the print options as the main window runs them.
 // The print dialog and the preview go through the window's stand-in runner,
 // so no test waits on their modal loops; the options dialog is answered by
@@ -39,6 +42,8 @@ private slots:
     void printThroughDialog();
     void cancelledPrintPaintsNothing();
     void unwritableFileReported();
+    void fileCutShortReported_data();
+    void fileCutShortReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
     void optionsHeaderPrintsPageNumbers();
     void optionsCancelKeepsHeader();
@@ -173,6 +178,75 @@ void TestPrintCommands::unwritableFileReported()
     window->printDialogRunner = nullptr;
     expectAnswered(driver);
     QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed")),
+             qPrintable(shown));
+    QVERIFY(!QFile::exists(path));
+}
+
+namespace {
+// Writes past `bytes` fail for as long as it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        // Without this the kernel ends the process at the limit.
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {bytes, previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous;
+    void (*previousHandler)(int);
+};
+} // namespace
+
+void TestPrintCommands::fileCutShortReported_data()
+{
+    QTest::addColumn<int>("room"); // bytes less than the whole file; 0: room enough
+    QTest::newRow("room enough") << 0;
+    QTest::newRow("cut in the text") << 30000;
+    QTest::newRow("cut in the trailer") << 8;
+    QTest::newRow("last byte missing") << 1;
+}
+
+// The toolkit's PDF writer fails silently on a full disk; the file it leaves
+// is cut short. The print says so and leaves no broken file behind.
+void TestPrintCommands::fileCutShortReported()
+{
+    QFETCH(int, room);
+    editor()->setPlainText(lines(300));
+    const QString whole = printToPdf(QStringLiteral("whole.pdf"));
+    QVERIFY(PdfReader::pageCount(whole) > 1);
+    const qint64 size = QFileInfo(whole).size();
+
+    QString shown;
+    ModalDriver driver;
+    if (room > 0) {
+        driver.handle([&](QWidget *box) {
+            shown = ModalDriver::textsOf(box);
+            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+        });
+    }
+    const QString path = folder->filePath(QStringLiteral("cut.pdf"));
+    {
+        const FileSizeLimit limit(rlim_t(size - room));
+        QCOMPARE(printToPdf(QStringLiteral("cut.pdf")).isEmpty(), room > 0);
+    }
+    expectAnswered(driver);
+    if (room == 0) {
+        QCOMPARE(PdfReader::pageCount(path), PdfReader::pageCount(whole));
+        return;
+    }
+    QVERIFY2(shown.contains(QStringLiteral("could not be written"))
+                 && shown.contains(QStringLiteral("Nothing was printed"))
+                 && shown.contains(path),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
 }
