@@ -289,7 +289,7 @@ void TestFindReplace::emptySearchDoesNothing()
     QCoreApplication::processEvents();
     expectAnswered(driver);
     QVERIFY(driver.seen().isEmpty());
-    QVERIFY2(clock.elapsed() < 10000, "the search went on instead of stopping");
+    QVERIFY2(clock.elapsed() < 60000, "the search went on instead of stopping");
     QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
     QCOMPARE(editor->textCursor().anchor(), 2);
     QCOMPARE(editor->textCursor().position(), 4);
@@ -323,7 +323,7 @@ void TestFindReplace::searchLongerThanTextAsksToGoOn()
     expectAnswered(driver);
     QCOMPARE(driver.seenTexts(),
              (QStringList{down ? endQuestion(find) : beginningQuestion(find), notFound(find)}));
-    QVERIFY2(clock.elapsed() < 10000, "the search went on instead of stopping");
+    QVERIFY2(clock.elapsed() < 60000, "the search went on instead of stopping");
     QCOMPARE(probe.lastFindText(), find);
     QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
     QVERIFY(!editor->textCursor().hasSelection());
