@@ -44,6 +44,7 @@ public:
     void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
     void saveUserDictionary() { window.saveUserDictionary(); }
     void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
+    void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
 
     QStringList &activeDictionaries() { return window.activeDictionaries; }
     QHash<QString, ZORSpeller *> &spellers() { return window.spellers; }

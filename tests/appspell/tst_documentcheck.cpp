@@ -20,6 +20,7 @@ private slots:
     void marks_data();
     void marks();
     void progressWindow();
+    void selection_data();
     void selection();
     void emptyDocument();
     void realTimeOff();
@@ -127,10 +128,21 @@ void TestDocumentCheck::progressWindow()
     QVERIFY(!probe.editor()->textCursor().hasSelection());
 }
 
+void TestDocumentCheck::selection_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::newRow("made backwards") << 12 << 6;
+    // The cursor stands at the selection's end, not its start.
+    QTest::newRow("made forwards") << 6 << 12;
+}
+
 // Only the words from the one the selection starts in to the last one that
 // starts within it; marks elsewhere stay.
 void TestDocumentCheck::selection()
 {
+    QFETCH(int, anchor);
+    QFETCH(int, position);
     MainWindow window;
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
@@ -144,13 +156,13 @@ void TestDocumentCheck::selection()
     probe.editor()->setExtraSelections({kept});
 
     QTextCursor selected = probe.editor()->textCursor();
-    selected.setPosition(12);
-    selected.setPosition(6, QTextCursor::KeepAnchor);
+    selected.setPosition(anchor);
+    selected.setPosition(position, QTextCursor::KeepAnchor);
     probe.editor()->setTextCursor(selected);
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), (QStringList{"20-23:x", "4-9:m", "10-13:m"}));
-    QCOMPARE(probe.editor()->textCursor().anchor(), 12);
-    QCOMPARE(probe.editor()->textCursor().position(), 6);
+    QCOMPARE(probe.editor()->textCursor().anchor(), anchor);
+    QCOMPARE(probe.editor()->textCursor().position(), position);
 }
 
 void TestDocumentCheck::emptyDocument()

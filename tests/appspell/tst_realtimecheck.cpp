@@ -16,6 +16,8 @@ private slots:
     void initTestCase();
     void init();
     void typingMarks();
+    void wordsAroundTheCursor_data();
+    void wordsAroundTheCursor();
     void fixingUnmarks();
     void switchingOffRemovesMarks();
     void offChangesNothing();
@@ -37,6 +39,36 @@ void TestRealTimeCheck::initTestCase()
 void TestRealTimeCheck::init()
 {
     useProgramSettings();
+}
+
+void TestRealTimeCheck::wordsAroundTheCursor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("after a space") << "teh wrold" << 4 << QStringList{"0-3:m", "4-9:m"};
+    QTest::newRow("after a full stop") << "teh. wrold" << 5 << QStringList{"0-3:m", "5-10:m"};
+    // The check of the word before the bracket takes the mark of the word
+    // at the cursor, which must be marked again.
+    QTest::newRow("after an opening bracket") << "(teh) wrold" << 1 << QStringList{"1-4:m"};
+}
+
+// The real-time check of one keystroke's place, on unmarked text.
+void TestRealTimeCheck::wordsAroundTheCursor()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursorAt);
+    QFETCH(QStringList, marks);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.editor()->setPlainText(text);
+    probe.editor()->setExtraSelections({});
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(cursorAt);
+    probe.editor()->setTextCursor(cursor);
+    probe.rtCheckCurrentWord();
+    QCOMPARE(probe.marks(), marks);
 }
 
 void TestRealTimeCheck::typingMarks()
