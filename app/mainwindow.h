@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "lineends.h"
+#include "printmargins.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -283,24 +284,7 @@ private:
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;
-    int marginUnit = 2;
-    int marginLeft = 0;
-    int marginRight = 0;
-    int marginTop = 0;
-    int marginBottom = 0;
-    float marginLeftF = 0.5f;
-    float marginRightF = 0.5f;
-    float marginTopF = 0.5f;
-    float marginBottomF = 0.5f;
-    int defaultMarginUnit = 2;
-    int defaultMarginLeft = 0;
-    int defaultMarginRight = 0;
-    int defaultMarginTop = 0;
-    int defaultMarginBottom = 0;
-    float defaultMarginLeftF = 0.5f;
-    float defaultMarginRightF = 0.5f;
-    float defaultMarginTopF = 0.5f;
-    float defaultMarginBottomF = 0.5f;
+    PrintMargins printMargins;
     QTextDocument *printDocument = nullptr;
     bool headerEnabled = false;
     QTextDocument *headerDocument = nullptr;

@@ -4,8 +4,10 @@
 #include "ui_mainwindow.h"
 
 #include "header_footerdialogbox.h"
+#include "messagebox.h"
 #include "pagepainter.h"
 #include "printdialogsetup.h"
+#include "progresswindow.h"
 
 #include <QMarginsF>
 #include <QMessageBox>
@@ -13,6 +15,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
+
+#include <memory>
 
 int MainWindow::runPrintDialog(QDialog &dialog)
 {
@@ -68,15 +72,7 @@ void MainWindow::loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &f
 {
     dialog.setHeaderFooterFont(font);
     dialog.setPrintLineNumbers(printLineNumbers);
-    dialog.setMarginUnit(marginUnit);
-    dialog.setLeftMargin(marginLeft);
-    dialog.setLeftMarginF(marginLeftF);
-    dialog.setRightMargin(marginRight);
-    dialog.setRightMarginF(marginRightF);
-    dialog.setTopMargin(marginTop);
-    dialog.setTopMarginF(marginTopF);
-    dialog.setBottomMargin(marginBottom);
-    dialog.setBottomMarginF(marginBottomF);
+    printMargins.loadInto(dialog);
 
     if (headerEnabled && headerDocument) {
         dialog.setHeaderChecked(true);
@@ -111,22 +107,17 @@ void MainWindow::takePrintOptions(const Header_FooterDialogBox &dialog)
         delete footerDocument;
         footerDocument = dialog.footerDocument()->clone();
     }
-    marginUnit = dialog.marginUnit();
     printLineNumbers = dialog.printLineNumbers();
-    if (Header_FooterDialogBox::usesFractionalMargins(marginUnit)) {
-        marginLeftF = dialog.leftMarginF();
-        marginRightF = dialog.rightMarginF();
-        marginTopF = dialog.topMarginF();
-        marginBottomF = dialog.bottomMarginF();
-    } else {
-        marginLeft = dialog.leftMargin();
-        marginRight = dialog.rightMargin();
-        marginTop = dialog.topMargin();
-        marginBottom = dialog.bottomMargin();
-    }
+    printMargins.takeFrom(dialog);
 }
 
 namespace {
+
+// About forty pages and more: long enough to be worth a progress window.
+bool isLongPrint(const QTextDocument *text)
+{
+    return text->blockCount() > 2000 || text->characterCount() > 150000;
+}
 
 // A printer that cannot start (a PDF file in a folder that cannot be written,
 // a printer gone away) would otherwise leave the user thinking it printed.
@@ -137,8 +128,7 @@ void showPrintFailure(const QPrinter *printer)
         text = MainWindow::tr("The file %1\ncould not be written.\nNothing was printed.")
                    .arg(printer->outputFileName().toHtmlEscaped());
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + text);
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
     box.exec();
 }
 
@@ -147,23 +137,42 @@ void showPrintFailure(const QPrinter *printer)
 // Paints the editor's text on the printer's pages. The margins of the unit's
 // kind are handed over as they are: the stored margins of the other kind are
 // left alone, so that what the settings keep is what the user entered.
+//
+// A long text shows its progress in a window that keeps the document from
+// being edited, replaced or closed meanwhile, and can cancel the run: a
+// cancelled print leaves no file, a cancelled preview closes.
 void MainWindow::qarnPrint(QPrinter *target)
 {
-    delete printDocument;
+    // The window keeps the preview from asking again while its pages are
+    // painted; should it ask all the same, the run under way goes on alone.
+    if (printDocument)
+        return;
     printDocument = ui->qarnPlainTextEdit->document()->clone();
 
-    const QMarginsF margins = Header_FooterDialogBox::usesFractionalMargins(marginUnit)
-                                  ? QMarginsF(marginLeftF, marginTopF, marginRightF, marginBottomF)
-                                  : QMarginsF(marginLeft, marginTop, marginRight, marginBottom);
     PagePainter painter(target);
-    painter.setMargins(margins, marginUnit);
+    painter.setMargins(printMargins.inUse(), printMargins.unit);
     painter.setHeader(headerEnabled ? headerDocument : nullptr);
     painter.setFooter(footerEnabled ? footerDocument : nullptr);
     painter.setLineNumbers(printLineNumbers);
+    std::unique_ptr<ProgressWindow> progress;
+    if (isLongPrint(printDocument)) {
+        progress = std::make_unique<ProgressWindow>(tr("Printing"), 1000, ui->qarnPlainTextEdit);
+        progress->addCancelButton(tr("Cancel"));
+        progress->showCentredOver(this);
+        painter.setProgress([&progress](int permille) {
+            progress->advance(permille);
+            return !progress->cancelled();
+        });
+    }
     const bool printed = painter.paint(printDocument);
+    progress.reset();
 
     delete printDocument;
     printDocument = nullptr;
-    if (!printed)
+    if (painter.cancelled()) {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(sender()))
+            QMetaObject::invokeMethod(preview, &QDialog::reject, Qt::QueuedConnection);
+    } else if (!printed) {
         showPrintFailure(target);
+    }
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int inchUnit = 2;
-constexpr int lastUnit = 6;
 // A stored window smaller than this shows hardly a line of text: the form
 // itself would allow one of about 90 x 180 pixels.
 const QSize smallestRestoredSize(400, 300);
@@ -39,15 +37,7 @@ void MainWindow::saveSettings()
     settings.endGroup();
 
     settings.beginGroup(groups.value(QStringLiteral("printOptions")));
-    settings.setValue(QStringLiteral("marginUnit"), marginUnit);
-    settings.setValue(QStringLiteral("marginLeft"), marginLeft);
-    settings.setValue(QStringLiteral("marginRight"), marginRight);
-    settings.setValue(QStringLiteral("marginTop"), marginTop);
-    settings.setValue(QStringLiteral("marginBottom"), marginBottom);
-    settings.setValue(QStringLiteral("marginLeftF"), QVariant(marginLeftF));
-    settings.setValue(QStringLiteral("marginRightF"), QVariant(marginRightF));
-    settings.setValue(QStringLiteral("marginTopF"), QVariant(marginTopF));
-    settings.setValue(QStringLiteral("marginBottomF"), QVariant(marginBottomF));
+    printMargins.save(settings);
     settings.endGroup();
 
     settings.setValue(QStringLiteral("dictionaries"), activeDictionaries);
@@ -63,9 +53,6 @@ void MainWindow::captureDefaultSettings()
     QFont::insertSubstitutions(defaultFont.family(), fontSubstitutes);
     defaultFont.setWeight(QFont::Normal);
     defaultFont.setStyle(QFont::StyleNormal);
-    defaultMarginUnit = inchUnit;
-    defaultMarginLeft = defaultMarginRight = defaultMarginTop = defaultMarginBottom = 0;
-    defaultMarginLeftF = defaultMarginRightF = defaultMarginTopF = defaultMarginBottomF = 0.5f;
 }
 
 void MainWindow::loadSettings()
@@ -85,19 +72,7 @@ void MainWindow::loadSettings()
     const QHash<QString, QString> groups = settingsGroups;
 
     settings.beginGroup(groups.value(QStringLiteral("printOptions")));
-    marginUnit = settings.value(QStringLiteral("marginUnit"), defaultMarginUnit).toInt();
-    // The unit goes to the printer as a QPrinter::Unit; a stored value out of
-    // its range would be an invalid unit there.
-    if (marginUnit < 0 || marginUnit > lastUnit)
-        marginUnit = inchUnit;
-    marginLeft = settings.value(QStringLiteral("marginLeft"), defaultMarginLeft).toInt();
-    marginRight = settings.value(QStringLiteral("marginRight"), defaultMarginRight).toInt();
-    marginTop = settings.value(QStringLiteral("marginTop"), defaultMarginTop).toInt();
-    marginBottom = settings.value(QStringLiteral("marginBottom"), defaultMarginBottom).toInt();
-    marginLeftF = settings.value(QStringLiteral("marginLeftF"), defaultMarginLeftF).toFloat();
-    marginRightF = settings.value(QStringLiteral("marginRightF"), defaultMarginRightF).toFloat();
-    marginTopF = settings.value(QStringLiteral("marginTopF"), defaultMarginTopF).toFloat();
-    marginBottomF = settings.value(QStringLiteral("marginBottomF"), defaultMarginBottomF).toFloat();
+    printMargins.load(settings);
     settings.endGroup();
 
     loadRecentDocuments(settings.value(recentFilesKey, QStringList()).toStringList());

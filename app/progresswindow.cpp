@@ -3,6 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QStylePainter>
+
+namespace {
+constexpr int buttonSpacing = 6;
+} // namespace
 
 ProgressWindow::ProgressWindow(const QString &title, int maximum, QPlainTextEdit *editor,
                                QWidget *findDialog)
@@ -77,9 +84,63 @@ void ProgressWindow::finish(int count)
     repaint();
 }
 
+void ProgressWindow::addCancelButton(const QString &text)
+{
+    cancelButton = new QPushButton(text, this);
+    connect(cancelButton, &QPushButton::clicked, this, &ProgressWindow::cancel);
+    const QSize button = cancelButton->sizeHint();
+    // The bar keeps the window's left part; the button stands to its right.
+    setContentsMargins(0, 0, button.width() + 2 * buttonSpacing, 0);
+    setMinimumWidth(minimumWidth() + button.width() + 2 * buttonSpacing);
+    setMinimumHeight(qMax(minimumHeight(), button.height() + 2 * buttonSpacing));
+    cancelButton->show();
+}
+
+void ProgressWindow::cancel()
+{
+    cancelRequested = true;
+    if (cancelButton)
+        cancelButton->setEnabled(false);
+}
+
 void ProgressWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    if (cancelButton)
+        cancel();
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (cancelButton && event->key() == Qt::Key_Escape)
+        cancel();
+    else
+        QProgressBar::keyPressEvent(event);
+}
+
+// With a cancel button the bar is painted in the contents only; the toolkit's
+// bar would take the whole window.
+void ProgressWindow::paintEvent(QPaintEvent *event)
+{
+    if (!cancelButton) {
+        QProgressBar::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    option.rect = contentsRect().adjusted(buttonSpacing, buttonSpacing, 0, -buttonSpacing);
+    painter.drawControl(QStyle::CE_ProgressBar, option);
+}
+
+void ProgressWindow::resizeEvent(QResizeEvent *event)
+{
+    QProgressBar::resizeEvent(event);
+    if (!cancelButton)
+        return;
+    const QSize button = cancelButton->sizeHint();
+    cancelButton->setGeometry(width() - buttonSpacing - button.width(),
+                              (height() - button.height()) / 2, button.width(), button.height());
 }
 
 // Drops user input meant for any other object, and the main window's close. The

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 
 class QPlainTextEdit;
+class QPushButton;
 
 // The progress window of every long run on the GUI thread (Check Spelling,
 // the paste word walk, Replace All, Highlight). Such a run lets the toolkit
@@ -35,12 +36,22 @@ public:
     // Shows the final count before the window goes.
     void finish(int count);
 
+    // For a run that can stop part-way: a button beside the bar, Escape and
+    // the window's close ask it to. The window stays until the run has
+    // stopped; the run asks cancelled() as it goes.
+    void addCancelButton(const QString &text);
+    bool cancelled() const { return cancelRequested; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool isOwnObject(QObject *object) const;
+    void cancel();
 
     QPlainTextEdit *editor;
     QPointer<QWidget> findDialog;
@@ -49,6 +60,8 @@ private:
     QPointer<QWidget> dialogFocus;
     Qt::TextInteractionFlags interaction;
     EventPump pump;
+    QPushButton *cancelButton = nullptr;
+    bool cancelRequested = false;
 };
 
 #endif // PROGRESSWINDOW_H

@@ -3,7 +3,9 @@
 
 #include <QDate>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTime>
@@ -159,16 +161,51 @@ void Header_FooterDialogBox::loadFooterDocument(QTextDocument *document)
 QTextDocument *Header_FooterDialogBox::headerDocument() const { return ui->headerTextEdit->document(); }
 QTextDocument *Header_FooterDialogBox::footerDocument() const { return ui->footerTextEdit->document(); }
 
-// The loaded text keeps its own alignment but takes the dialog's font all
-// through, so that a header written in one editor font prints in the next.
+// The loaded text keeps its own alignment but takes the dialog's font family
+// and size all through, so that a header written in one editor font prints
+// in the next. Each run keeps the rest of its character format: bold,
+// italic, underline and colour survive every load. (Setting the font as a
+// whole would reset them.)
 void Header_FooterDialogBox::loadDocument(QTextEdit *edit, QTextDocument *source)
 {
     edit->setHtml(source->toHtml());
-    edit->selectAll();
-    edit->setCurrentFont(headerFooterFont);
-    QTextCursor cursor = edit->textCursor();
+    // Runs whose formats differ only in family or size become one as they
+    // are restyled: the runs are taken first, then restyled.
+    struct Run
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    QList<Run> runs;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            runs.append({fragment.position(), fragment.position() + fragment.length(),
+                         fragment.charFormat()});
+        }
+    }
+    QTextCursor cursor(edit->document());
+    for (const Run &run : runs) {
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(restyled(run.format));
+    }
     cursor.movePosition(QTextCursor::Start);
     edit->setTextCursor(cursor);
+}
+
+QTextCharFormat Header_FooterDialogBox::restyled(QTextCharFormat format) const
+{
+    // A size in pixels or a list of families would win over the ones set.
+    format.clearProperty(QTextFormat::FontPixelSize);
+    format.clearProperty(QTextFormat::FontFamilies);
+    format.setFontFamily(headerFooterFont.family());
+    if (headerFooterFont.pointSizeF() > 0)
+        format.setFontPointSize(headerFooterFont.pointSizeF());
+    else
+        format.setProperty(QTextFormat::FontPixelSize, headerFooterFont.pixelSize());
+    return format;
 }
 
 void Header_FooterDialogBox::switchPart(const Part &part, int state)

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 
+class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QWidget;
@@ -70,7 +71,8 @@ public:
     bool isHeaderChecked() const;
     bool isFooterChecked() const;
 
-    // `document` must not be null; its HTML is copied in the dialog's font.
+    // `document` must not be null; its HTML is copied in the dialog's font
+    // family and size, every other character format kept.
     void loadHeaderDocument(QTextDocument *document);
     void loadFooterDocument(QTextDocument *document);
     // Owned by the dialog's text edits: callers keep a clone.
@@ -98,6 +100,7 @@ private:
     Part footerPart() const;
     void switchPart(const Part &part, int state);
     void loadDocument(QTextEdit *edit, QTextDocument *source);
+    QTextCharFormat restyled(QTextCharFormat format) const;
     static void insertField(QTextEdit *edit, const QString &text);
     static void alignAll(QTextEdit *edit, int index);
 

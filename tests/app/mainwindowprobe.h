@@ -40,28 +40,31 @@ public:
     QStringList activeDictionaries() const { return window.activeDictionaries; }
     QStringList spellerNames() const { return window.spellers.keys(); }
 
-    int &marginUnit() { return window.marginUnit; }
-    int &marginLeft() { return window.marginLeft; }
-    float &marginLeftF() { return window.marginLeftF; }
-    int defaultMarginUnit() const { return window.defaultMarginUnit; }
+    int &marginUnit() { return window.printMargins.unit; }
+    int &marginLeft() { return window.printMargins.left; }
+    float &marginLeftF() { return window.printMargins.leftF; }
+    int defaultMarginUnit() const { return PrintMargins().unit; }
     QList<int> intMargins() const
     {
-        return {window.marginLeft, window.marginRight, window.marginTop, window.marginBottom};
+        const PrintMargins &margins = window.printMargins;
+        return {margins.left, margins.right, margins.top, margins.bottom};
     }
     void setMargins(const QList<int> &whole, const QList<float> &fractional)
     {
-        window.marginLeft = whole.at(0);
-        window.marginRight = whole.at(1);
-        window.marginTop = whole.at(2);
-        window.marginBottom = whole.at(3);
-        window.marginLeftF = fractional.at(0);
-        window.marginRightF = fractional.at(1);
-        window.marginTopF = fractional.at(2);
-        window.marginBottomF = fractional.at(3);
+        PrintMargins &margins = window.printMargins;
+        margins.left = whole.at(0);
+        margins.right = whole.at(1);
+        margins.top = whole.at(2);
+        margins.bottom = whole.at(3);
+        margins.leftF = fractional.at(0);
+        margins.rightF = fractional.at(1);
+        margins.topF = fractional.at(2);
+        margins.bottomF = fractional.at(3);
     }
     QList<float> floatMargins() const
     {
-        return {window.marginLeftF, window.marginRightF, window.marginTopF, window.marginBottomF};
+        const PrintMargins &margins = window.printMargins;
+        return {margins.leftF, margins.rightF, margins.topF, margins.bottomF};
     }
     bool &headerEnabled() { return window.headerEnabled; }
     QTextDocument *&headerDocument() { return window.headerDocument; }

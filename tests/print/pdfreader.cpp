@@ -1,6 +1,7 @@
 #include "pdfreader.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QDebug>
 
@@ -86,4 +87,15 @@ QStringList PdfReader::fonts(const QString &path)
             names << name;
     }
     return names;
+}
+
+QImage PdfReader::image(const QString &path, int page, int dotsPerPoint)
+{
+    QTemporaryDir folder;
+    const QString stem = folder.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(72 * dotsPerPoint), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-singlefile"), QStringLiteral("-png"), path, stem});
+    return QImage(stem + QStringLiteral(".png"));
 }

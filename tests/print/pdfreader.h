@@ -1,6 +1,7 @@
 #ifndef PDFREADER_H
 #define PDFREADER_H
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -25,6 +26,9 @@ QList<Word> words(const QString &path);
 Word find(const QList<Word> &words, int page, const QString &text);
 // Names of the fonts the PDF uses (pdffonts).
 QStringList fonts(const QString &path);
+// One page (1-based) as pdftoppm renders it at `dotsPerPoint` pixels to the
+// point; a null image when it cannot.
+QImage image(const QString &path, int page, int dotsPerPoint);
 
 } // namespace PdfReader
 

@@ -51,6 +51,8 @@ private slots:
     void optionsReadBackMarginsOfTheUnitsKind();
     void printingLeavesStoredMarginsAlone();
     void fontCommandRestylesHeaderAndFooter();
+    void headerKeepsItsCharacterFormats_data();
+    void headerKeepsItsCharacterFormats();
     void newAndOpenSwitchHeaderAndFooterOff_data();
     void newAndOpenSwitchHeaderAndFooterOff();
 
@@ -405,8 +407,8 @@ void TestPrintCommands::optionsCancelKeepsHeader()
 {
     setHeader(QStringLiteral("Kept header"));
     QTextDocument *stored = window->headerDocument;
-    window->marginUnit = 2;
-    window->marginLeftF = 0.75f;
+    window->printMargins.unit = 2;
+    window->printMargins.leftF = 0.75f;
     ModalDriver driver;
     driver.handle([](QWidget *shown) {
         shown->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
@@ -419,8 +421,8 @@ void TestPrintCommands::optionsCancelKeepsHeader()
     QVERIFY(window->headerEnabled);
     QCOMPARE(window->headerDocument, stored);
     QCOMPARE(stored->toPlainText(), QStringLiteral("Kept header"));
-    QCOMPARE(window->marginUnit, 2);
-    QCOMPARE(window->marginLeftF, 0.75f);
+    QCOMPARE(window->printMargins.unit, 2);
+    QCOMPARE(window->printMargins.leftF, 0.75f);
 }
 
 void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind_data()
@@ -437,9 +439,10 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 {
     QFETCH(int, unit);
     QFETCH(bool, fractional);
-    window->marginUnit = 2;
-    window->marginLeft = window->marginRight = window->marginTop = window->marginBottom = 10;
-    window->marginLeftF = window->marginRightF = window->marginTopF = window->marginBottomF = 0.5f;
+    PrintMargins &margins = window->printMargins;
+    margins.unit = 2;
+    margins.left = margins.right = margins.top = margins.bottom = 10;
+    margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
     window->printLineNumbers = true;
     ModalDriver driver;
     driver.handle([unit](QWidget *shown) {
@@ -457,12 +460,10 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QCOMPARE(window->marginUnit, unit);
+    QCOMPARE(margins.unit, unit);
     QVERIFY(!window->printLineNumbers);
-    const QList<int> whole{window->marginLeft, window->marginRight, window->marginTop,
-                           window->marginBottom};
-    const QList<float> parts{window->marginLeftF, window->marginRightF, window->marginTopF,
-                             window->marginBottomF};
+    const QList<int> whole{margins.left, margins.right, margins.top, margins.bottom};
+    const QList<float> parts{margins.leftF, margins.rightF, margins.topF, margins.bottomF};
     if (fractional) {
         QCOMPARE(whole, QList<int>({10, 10, 10, 10}));
         QCOMPARE(parts, QList<float>({2.0f, 2.1f, 2.2f, 2.3f}));
@@ -478,14 +479,15 @@ void TestPrintCommands::printingLeavesStoredMarginsAlone()
 {
     editor()->setPlainText(QStringLiteral("alpha\nbeta"));
     window->printLineNumbers = false;
-    window->marginUnit = 1;
-    window->marginLeft = window->marginRight = window->marginTop = window->marginBottom = 36;
-    window->marginLeftF = window->marginRightF = window->marginTopF = window->marginBottomF = 0.5f;
+    PrintMargins &margins = window->printMargins;
+    margins.unit = 1;
+    margins.left = margins.right = margins.top = margins.bottom = 36;
+    margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
     const QString pdf = printToPdf();
-    QCOMPARE(window->marginLeftF, 0.5f);
-    QCOMPARE(window->marginRightF, 0.5f);
-    QCOMPARE(window->marginTopF, 0.5f);
-    QCOMPARE(window->marginBottomF, 0.5f);
+    QCOMPARE(margins.leftF, 0.5f);
+    QCOMPARE(margins.rightF, 0.5f);
+    QCOMPARE(margins.topF, 0.5f);
+    QCOMPARE(margins.bottomF, 0.5f);
     const QRectF first = PdfReader::find(PdfReader::words(pdf), 1, "alpha").box;
     QVERIFY2(first.left() > 36 && first.left() < 40, qPrintable(QString::number(first.left())));
 
@@ -532,6 +534,99 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
     const QStringList fonts = PdfReader::fonts(pdf);
     QVERIFY2(fonts.filter(QStringLiteral("DejaVuSerif")).size() >= 1, qPrintable(fonts.join(' ')));
     QVERIFY2(fonts.filter(QStringLiteral("DejaVuSans")).isEmpty(), qPrintable(fonts.join(' ')));
+}
+
+namespace {
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 180 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
+}
+
+// Pixels of the word's box (in points) that are red.
+int redPixels(const QImage &page, const QRectF &box, int scale)
+{
+    int count = 0;
+    for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y) {
+        for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x)
+            count += isRed(page.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+// A dark row across nearly the whole word, below its middle: a line under
+// it. Capitals without descenders leave gaps between their letters there.
+bool underlined(const QImage &page, const QRectF &box, int scale)
+{
+    const int left = int(box.left() * scale) + 1;
+    const int right = int(box.right() * scale) - 1;
+    for (int y = int(box.center().y() * scale); y < int((box.bottom() + 3) * scale); ++y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        if (dark >= (right - left) * 9 / 10)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+void TestPrintCommands::headerKeepsItsCharacterFormats_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("family"); // as the PDF names it
+    QTest::newRow("print options, Ok") << "options" << "DejaVuSansMono";
+    QTest::newRow("print options, Ok twice") << "options twice" << "DejaVuSansMono";
+    QTest::newRow("font dialog cancelled") << "font cancelled" << "DejaVuSansMono";
+}
+
+// Each run of the header keeps its own character format whenever the
+// header passes through the options dialog: it takes the editor font's
+// family and size, nothing else.
+void TestPrintCommands::headerKeepsItsCharacterFormats()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, family);
+    editor()->setPlainText(QStringLiteral("body"));
+    window->printLineNumbers = false;
+    delete window->headerDocument;
+    window->headerDocument = new QTextDocument;
+    window->headerDocument->setHtml(QStringLiteral(
+        "<p><b>BOLD</b> <i>ITALIC</i> <span style=\"color:#ff0000\">RED</span> <u>UNDER</u> "
+        "PLAIN</p>"));
+    window->headerEnabled = true;
+
+    ModalDriver driver;
+    if (command.startsWith(QLatin1String("options"))) {
+        for (int run = command == QLatin1String("options twice") ? 2 : 1; run > 0; --run) {
+            driver.clickButton(QStringLiteral("Ok"));
+            window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
+        }
+    } else {
+        driver.pressEscape();
+        window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
+    }
+    expectAnswered(driver);
+    QVERIFY(window->headerEnabled);
+
+    const QString pdf = printToPdf();
+    const QStringList fonts = PdfReader::fonts(pdf);
+    const QString all = fonts.join(QLatin1Char(' '));
+    QVERIFY2(!fonts.filter(family + QStringLiteral("-Bold")).isEmpty(), qPrintable(all));
+    QVERIFY2(!fonts.filter(QRegularExpression(family + QStringLiteral("-(Oblique|Italic)")))
+                  .isEmpty(),
+             qPrintable(all));
+    const int scale = 4;
+    const QImage page = PdfReader::image(pdf, 1, scale);
+    QVERIFY(!page.isNull());
+    const QList<PdfReader::Word> words = PdfReader::words(pdf);
+    const QRectF red = PdfReader::find(words, 1, QStringLiteral("RED")).box;
+    const QRectF under = PdfReader::find(words, 1, QStringLiteral("UNDER")).box;
+    const QRectF plain = PdfReader::find(words, 1, QStringLiteral("PLAIN")).box;
+    QVERIFY(!red.isNull() && !under.isNull() && !plain.isNull());
+    QVERIFY(redPixels(page, red, scale) > 20);
+    QCOMPARE(redPixels(page, plain, scale), 0);
+    QVERIFY(underlined(page, under, scale));
+    QVERIFY(!underlined(page, plain, scale));
 }
 
 void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff_data()
