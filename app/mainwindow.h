@@ -3,6 +3,7 @@
 
 #include "lineends.h"
 #include "printmargins.h"
+#include "wordlookup.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -311,6 +312,7 @@ private:
     QVector<int> undoCursorPositions;
     int undoIndex = -1;
     QStringList userDictionaryWords;
+    WordLookup userDictionaryLookup; // the words of the list above, for the word test
     // Set when the user dictionary file exists but could not be read whole
     // at start; it is then never overwritten.
     bool userDictionaryUnreadable = false;

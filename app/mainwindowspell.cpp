@@ -14,6 +14,7 @@
 #include "textsizelimit.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
+#include "wordlookup.h"
 #include "wordwalk.h"
 #include "zorspeller.h"
 
@@ -340,7 +341,7 @@ bool MainWindow::acceptsWord(const QString &word,
         return true;
     for (const QString &name : qAsConst(activeDictionaries)) {
         if (name == userDictionaryName) {
-            if (userDictionaryWords.contains(word))
+            if (userDictionaryLookup.contains(userDictionaryWords, word))
                 return true;
         } else if (name == html5DictionaryName) {
             if (isMarkupName(word, neighbours))
