@@ -181,6 +181,12 @@ void TestPagePainter::footerBelowBodyBelowHeader()
                      qPrintable(word.text));
         }
     }
+    // The body leaves the footer its room: the footer ends inside the bottom
+    // margin of an A4 page (842 points).
+    for (int page = 1; page <= 2; ++page) {
+        const QRectF foot = PdfReader::find(words, page, "FOOT").box;
+        QVERIFY2(foot.bottom() <= 841.89 - 36, qPrintable(QString::number(foot.bottom())));
+    }
     // The footer sits at the bottom of the last page too, not after its text.
     QCOMPARE(PdfReader::find(words, 2, "FOOT").box.top(), PdfReader::find(words, 1, "FOOT").box.top());
 }

@@ -53,6 +53,8 @@ private slots:
     void fontCommandRestylesHeaderAndFooter();
     void headerKeepsItsCharacterFormats_data();
     void headerKeepsItsCharacterFormats();
+    void eachPartPrintsByItsOwnSwitch_data();
+    void eachPartPrintsByItsOwnSwitch();
     void newAndOpenSwitchHeaderAndFooterOff_data();
     void newAndOpenSwitchHeaderAndFooterOff();
 
@@ -627,6 +629,32 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
     QCOMPARE(redPixels(page, plain, scale), 0);
     QVERIFY(underlined(page, under, scale));
     QVERIFY(!underlined(page, plain, scale));
+}
+
+void TestPrintCommands::eachPartPrintsByItsOwnSwitch_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("footer");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("header") << true << false;
+    QTest::newRow("footer") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void TestPrintCommands::eachPartPrintsByItsOwnSwitch()
+{
+    QFETCH(bool, header);
+    QFETCH(bool, footer);
+    editor()->setPlainText(QStringLiteral("body"));
+    setHeader(QStringLiteral("HEAD"));
+    window->headerEnabled = header;
+    window->footerDocument = new QTextDocument;
+    window->footerDocument->setPlainText(QStringLiteral("FOOT"));
+    window->footerEnabled = footer;
+    const QString text = PdfReader::text(printToPdf());
+    QVERIFY(text.contains(QStringLiteral("body")));
+    QCOMPARE(text.contains(QStringLiteral("HEAD")), header);
+    QCOMPARE(text.contains(QStringLiteral("FOOT")), footer);
 }
 
 void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff_data()
