@@ -6,6 +6,7 @@
 #include "ui_mainwindow.h"
 
 #include "checkfilesavedialog.h"
+#include "messagebox.h"
 #include "newsavecodecdialog.h"
 #include "programstate.h"
 #include "readtextfile.h"
@@ -130,8 +131,7 @@ QString blockBreakText(const QString &text, int position)
 bool askToOpen(const QString &question)
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-question.png")));
-    box.setText(question);
+    setUpMessageBox(box, MessageIcon::Question, question);
     QPushButton *open = box.addButton(MainWindow::tr("Open"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
@@ -143,10 +143,9 @@ bool askToOpen(const QString &question)
 void showNotEnoughMemoryToSave()
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
-                + MainWindow::tr("There is not enough memory\nto save the file.\n"
-                                 "The file on disk was left as it was.\nDocument not saved."));
+    setUpMessageBox(box, MessageIcon::Warning,
+                    messageParagraph(MainWindow::tr("There is not enough memory\nto save the file.\n"
+                                                    "The file on disk was left as it was.\nDocument not saved.")));
     box.exec();
 }
 
@@ -222,14 +221,13 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::showLongLineNotice()
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
-                + tr("This file has lines longer than %1 characters, too long to be edited. "
-                     "They are shown broken into pieces, without line numbers on the pieces, "
-                     "and the document is read-only. Saving writes every line whole, as it "
-                     "was read.")
-                      .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
-                + QStringLiteral("</p>"));
+    setUpMessageBox(box, MessageIcon::Information,
+                    messageParagraph(tr("This file has lines longer than %1 characters, too long to be edited. "
+                                        "They are shown broken into pieces, without line numbers on the pieces, "
+                                        "and the document is read-only. Saving writes every line whole, as it "
+                                        "was read.")
+                                         .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
+                                     + QStringLiteral("</p>")));
     box.exec();
 }
 
@@ -355,7 +353,7 @@ bool MainWindow::remindReadEncoding()
     if (!showEncodingReminder)
         return true;
     TessoraMessageBox box(nullptr);
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
+    box.setIconPixmap(messageIcon(MessageIcon::Information));
     box.setMessageText(encodingReminderText(readCodec, defaultCodec));
     if (box.exec() != 1)
         return false;

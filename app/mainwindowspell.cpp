@@ -8,6 +8,7 @@
 #include "filekind.h"
 #include "htmltables.h"
 #include "markbatch.h"
+#include "messagebox.h"
 #include "programstate.h"
 #include "platform.h"
 #include "progresswindow.h"
@@ -209,8 +210,7 @@ QString openUserDictionary(const QString &path, QFile &file, qint64 *size)
 void showUserDictionaryRefusal(const QString &text)
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + text);
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
     box.exec();
 }
 
@@ -698,9 +698,8 @@ void MainWindow::saveUserDictionary()
     if (saved)
         return;
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">")
-                + tr("Unable to open your User Dictionary. The User Dictionary was not modified.")
-                + QStringLiteral("</p>"));
+    setUpMessageBox(box, MessageIcon::Warning,
+                    messageParagraph(tr("Unable to open your User Dictionary. The User Dictionary was not modified.")
+                                     + QStringLiteral("</p>")));
     box.exec();
 }

@@ -6,6 +6,7 @@
 
 #include "findreplacedialog.h"
 #include "highlightdialog.h"
+#include "messagebox.h"
 #include "progresswindow.h"
 
 #include <QDateTime>
@@ -17,9 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString questionIcon = QStringLiteral(":/Messages/Messages/qarn-question.png");
-const QString informationIcon = QStringLiteral(":/Messages/Messages/qarn-information.png");
 
 // One message paragraph around the search text. The search text is the
 // user's own and is shown as typed, not read as markup.
@@ -220,8 +218,7 @@ QString MainWindow::selectedFirstLine() const
 void MainWindow::showNotFound(const QString &findText)
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(informationIcon));
-    box.setText(notFoundMessage(findText));
+    setUpMessageBox(box, MessageIcon::Information, notFoundMessage(findText));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
@@ -280,21 +277,20 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
         return;
     }
 
+    const QString question =
+        searchDown ? searchMessage("<p style=\"font-size:12pt;\">The search reached the end of the "
+                                   "document\nwithout finding \"",
+                                   findText,
+                                   "\". Would you like\nto continue your search from the "
+                                   "beginning?</p>")
+                   : searchMessage("<p style=\"font-size:12pt;\">The search reached the beginning "
+                                   "of the document\nwithout finding \"",
+                                   findText,
+                                   "\". Would you like\nto continue your search from the end?</p>");
     QMessageBox box;
-    box.setIconPixmap(QPixmap(questionIcon));
+    setUpMessageBox(box, MessageIcon::Question, question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
-    if (searchDown)
-        box.setText(searchMessage("<p style=\"font-size:12pt;\">The search reached the end of the "
-                                  "document\nwithout finding \"",
-                                  findText,
-                                  "\". Would you like\nto continue your search from the "
-                                  "beginning?</p>"));
-    else
-        box.setText(searchMessage("<p style=\"font-size:12pt;\">The search reached the beginning "
-                                  "of the document\nwithout finding \"",
-                                  findText,
-                                  "\". Would you like\nto continue your search from the end?</p>"));
     if (box.exec() != QMessageBox::Yes)
         return;
 

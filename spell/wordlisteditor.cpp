@@ -1,8 +1,9 @@
 #include "wordlisteditor.h"
 
+#include "messagebox.h"
+
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPixmap>
 
 WordListEditor::WordListEditor(const QStringList &words, QListWidget *view)
     : list(words)
@@ -19,9 +20,8 @@ void WordListEditor::add(const QString &text)
         return;
     if (!isListableWord(word)) {
         QMessageBox box;
-        box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/CRITICAL-ERROR.png")));
-        box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + refusalText()
-                    + QStringLiteral("</p>"));
+        setUpMessageBox(box, MessageIcon::Critical,
+                        messageParagraph(refusalText() + QStringLiteral("</p>")));
         box.exec();
         return;
     }

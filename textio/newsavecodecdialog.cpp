@@ -2,6 +2,7 @@
 #include "ui_newsavecodecdialog.h"
 
 #include "fittotext.h"
+#include "messagebox.h"
 
 #include <QMessageBox>
 
@@ -32,8 +33,8 @@ void NewSaveCodecDialog::on_okButton_clicked()
     }
     QMessageBox box;
     box.setWindowIcon(QIcon(QStringLiteral(":/MainMenu/custom.png")));
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-information.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:14pt;\">Please select an encoding option.</p>"));
+    setUpMessageBox(box, MessageIcon::Information,
+                    QStringLiteral("<p style=\"font-size:14pt;\">Please select an encoding option.</p>"));
     box.exec();
 }
 

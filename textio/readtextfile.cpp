@@ -2,6 +2,7 @@
 
 #include "utfbomdialog.h"
 #include "filekind.h"
+#include "messagebox.h"
 #include "platform.h"
 #include "readfailuredialog.h"
 #include "readstate.h"
@@ -50,8 +51,7 @@ QString openFailureText(const QFile &file, QFile::FileError error)
 void showMessage(const QString &text)
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(QStringLiteral("<p style=\"font-size:12pt;\">") + text);
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "writetextfile.h"
 
 #include "filekind.h"
+#include "messagebox.h"
 #include "safefilewriter.h"
 #include "textconversion.h"
 #include "writefailuredialog.h"
@@ -12,23 +13,21 @@
 
 namespace {
 
-const QString paragraph = QStringLiteral("<p style=\"font-size:12pt;\">");
-
 QMessageBox::StandardButton askUtf8ByteOrderMark()
 {
+    const QString question =
+        QStringLiteral("You are writing this text file with UTF-8 encoding "
+                       "which has become the defacto Internet encoding standard."
+                       " UTF-8 text files can be written either with or without a "
+                       "<a href=\"https://en.wikipedia.org/wiki/Byte_order_mark\">Byte Order Mark</a>"
+                       " (BOM)."
+                       " Some programs require that a UTF-8 encoded text file be written "
+                       "with a BOM or they will fail. However, other programs (especially older ones)"
+                       " require that the text file does not have a BOM or they will fail. "
+                       "It all depends on your intended use. Do you want a BOM written on this file?");
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-question.png")));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box.setText(paragraph
-                + QStringLiteral("You are writing this text file with UTF-8 encoding "
-                                 "which has become the defacto Internet encoding standard."
-                                 " UTF-8 text files can be written either with or without a "
-                                 "<a href=\"https://en.wikipedia.org/wiki/Byte_order_mark\">Byte Order Mark</a>"
-                                 " (BOM)."
-                                 " Some programs require that a UTF-8 encoded text file be written "
-                                 "with a BOM or they will fail. However, other programs (especially older ones)"
-                                 " require that the text file does not have a BOM or they will fail. "
-                                 "It all depends on your intended use. Do you want a BOM written on this file?"));
+    setUpMessageBox(box, MessageIcon::Question, messageParagraph(question));
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -95,7 +94,7 @@ QString lossyWriteText(const QTextCodec *codec, const QString &text)
         where = QStringLiteral(" The first one that cannot be written is ") + describeCharacter(text, bad.position)
             + QStringLiteral(" on line ") + QString::number(bad.line) + QStringLiteral(".");
     }
-    return paragraph + QStringLiteral("The <b>") + encoding
+    return messageParagraph(QStringLiteral("The <b>")) + encoding
         + QStringLiteral("</b> encoding cannot represent every character of this text.") + where
         + QStringLiteral(" Saving anyway replaces each such character, and the original is lost."
                          " Do you want to save anyway?</p>");
@@ -125,8 +124,7 @@ QString unfaithfulWriteText(const QTextCodec *codec, const QString &text, int po
 void showWarning(const QString &text)
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(paragraph + text);
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
     box.exec();
 }
 
@@ -211,8 +209,7 @@ bool WriteTextFile::write()
 bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
 {
     QMessageBox box;
-    box.setIconPixmap(QPixmap(QStringLiteral(":/Messages/Messages/qarn-warning.png")));
-    box.setText(lossyWriteText(textCodec, text));
+    setUpMessageBox(box, MessageIcon::Warning, lossyWriteText(textCodec, text));
     QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
