@@ -4,7 +4,10 @@
 //    licence texts every Debian system ships, repeated, one word in a hundred
 //    with two letters swapped), progress window shown, against Debian's
 //    `hunspell -l` listing the misspelled words of the same file, run in the
-//    same process. Target: at most 1.5x.
+//    same process. Target: at most 1.1x.
+//    With the user dictionary on: Check Spelling of 2 MB and twenty pastes
+//    of 20 KB with five million words in the user dictionary, against the
+//    same with it empty. Target: at most 1.2x.
 // 2. Typing into the middle of that document with real-time checking on
 //    against the same keystrokes with it off, per keystroke, each keystroke
 //    followed by the event processing (painting) it causes. Target: at most
@@ -21,6 +24,7 @@
 #include "qarnbasictextedit.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -108,6 +112,23 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // Milliseconds to paste `block` at the end of the document `times` times,
+    // the real-time check walking each paste's words.
+    double paste(const QString &block, int times)
+    {
+        editor->setPlainText(QString());
+        realTime->setChecked(true);
+        QApplication::clipboard()->setText(block);
+        QAction *pasteAction = window.findChild<QAction *>(QStringLiteral("actionPaste"));
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < times; ++i) {
+            editor->moveCursor(QTextCursor::End);
+            pasteAction->trigger();
+        }
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
     double checkDocument(int *marks)
     {
         editor->setExtraSelections({});
@@ -150,6 +171,68 @@ private:
     QAction *realTime = nullptr;
     QAction *check = nullptr;
 };
+
+// A list of `count` words that no text holds, one per line, as the user
+// dictionary file holds them.
+QByteArray userDictionaryBytes(int count)
+{
+    QByteArray bytes;
+    bytes.reserve(count * 10);
+    for (int i = 0; i < count; ++i)
+        bytes += "zq" + QByteArray::number(i, 36) + "xw\n";
+    return bytes;
+}
+
+struct UserDictionaryRun
+{
+    double checkMs = 0;
+    double pasteMs = 0;
+    int marks = 0;
+};
+
+// Check Spelling of `text` and pasting 20 KB blocks, with the user dictionary
+// on and holding `words` words.
+UserDictionaryRun userDictionaryRun(const QString &text, int words, int runs)
+{
+    QFile file(userDictionaryPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(userDictionaryBytes(words)) < 0)
+        return {};
+    file.close();
+    UserDictionaryRun best;
+    Bench bench(text);
+    QCoreApplication::processEvents();
+    const QString block = text.left(20 * 1024);
+    for (int run = 0; run < runs; ++run) {
+        bench.load();
+        int marks = 0;
+        const double check = bench.checkDocument(&marks);
+        const double paste = bench.paste(block, 20);
+        best.checkMs = run == 0 ? check : std::min(best.checkMs, check);
+        best.pasteMs = run == 0 ? paste : std::min(best.pasteMs, paste);
+        best.marks = marks;
+    }
+    return best;
+}
+
+void measureUserDictionary(QTextStream &out, const QString &text, int runs)
+{
+    QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName, userDictionaryName});
+    const int large = 5000000;
+    const UserDictionaryRun empty = userDictionaryRun(text, 0, runs);
+    const UserDictionaryRun full = userDictionaryRun(text, large, runs);
+    QFile::remove(userDictionaryPath);
+    QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName});
+    out << "User dictionary on, " << text.size() / 1024 << " KiB checked and 20 pastes of 20 KB, best of "
+        << runs << " runs\n";
+    out << QStringLiteral("  empty:         check %1 ms, paste %2 ms (%3 words marked)\n")
+               .arg(empty.checkMs, 0, 'f', 0).arg(empty.pasteMs, 0, 'f', 0).arg(empty.marks);
+    out << QStringLiteral("  %1 words: check %2 ms, paste %3 ms (%4 words marked)\n")
+               .arg(large).arg(full.checkMs, 0, 'f', 0).arg(full.pasteMs, 0, 'f', 0).arg(full.marks);
+    out << QStringLiteral("  ratio: check %1x, paste %2x (target <= 1.2x)\n")
+               .arg(full.checkMs / empty.checkMs, 0, 'f', 2)
+               .arg(full.pasteMs / empty.pasteMs, 0, 'f', 2);
+    out.flush();
+}
 
 } // namespace
 
@@ -219,8 +302,10 @@ int main(int argc, char *argv[])
         << " slips (" << dictionary << "), best of " << runs << " runs\n";
     out << QStringLiteral("  hunspell -l:     %1 ms (%2 words listed)\n").arg(hunspellMs, 0, 'f', 0).arg(listed);
     out << QStringLiteral("  Check Spelling:  %1 ms (%2 words marked)\n").arg(checkMs, 0, 'f', 0).arg(marks);
-    out << QStringLiteral("  ratio: %1x (target <= 1.5x)\n").arg(checkMs / hunspellMs, 0, 'f', 2);
+    out << QStringLiteral("  ratio: %1x (target <= 1.1x)\n").arg(checkMs / hunspellMs, 0, 'f', 2);
     out.flush();
+
+    measureUserDictionary(out, text.left(4 * 1024 * 1024 / 2), runs);
 
     const QString keys = QStringLiteral("the quick brwon fox jumsp over teh lazy dog, and then some more. ")
                              .repeated(3);
