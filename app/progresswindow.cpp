@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QStyleOption>
 #include <QStylePainter>
 
@@ -183,10 +184,12 @@ bool ProgressWindow::eventFilter(QObject *watched, QEvent *event)
     return QProgressBar::eventFilter(watched, event);
 }
 
+// The window's own platform window counts too: a click reaches it before
+// the button under the pointer.
 bool ProgressWindow::isOwnObject(QObject *object) const
 {
     for (; object; object = object->parent()) {
-        if (object == this)
+        if (object == this || (windowHandle() && object == static_cast<QObject *>(windowHandle())))
             return true;
     }
     return false;
