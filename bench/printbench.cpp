@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -74,12 +75,14 @@ double bestOf(int runs, const std::function<void()> &job)
     return best;
 }
 
-// Answers the next modal window with `answer` once the event loop shows it.
+// Answers the next modal dialog with `answer` once the event loop shows it.
+// A long print's progress window is modal too, but no dialog: it is left to
+// close by itself.
 void whenModal(const std::function<void(QWidget *)> &answer)
 {
     auto *poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (QWidget *window = QApplication::activeModalWidget()) {
+        if (auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
             answer(window);
