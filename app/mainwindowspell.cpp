@@ -689,7 +689,10 @@ void MainWindow::saveUserDictionary()
             QByteArray bytes;
             for (const QString &word : qAsConst(userDictionaryWords))
                 bytes += word.toUtf8() + '\n';
-            if (file.write(bytes) == bytes.size())
+            // commit() does not report a failed final flush (a full disk, a
+            // file-size limit) and would rename an empty file over the
+            // words: the bytes must be out before it is called.
+            if (file.write(bytes) == bytes.size() && file.flush())
                 saved = file.commit();
             else
                 file.cancelWriting();

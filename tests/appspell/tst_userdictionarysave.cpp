@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // The user dictionary and the ignore list: the context menu's two word
@@ -29,6 +31,7 @@ private slots:
     void addWordAction();
     void ignoreWordAction();
     void readOnlyFolder();
+    void bytesCannotBeWritten();
     void unreadableAtStart();
     void notUtf8AtStart();
     void notRegularAtStart_data();
@@ -173,6 +176,31 @@ void TestUserDictionarySave::readOnlyFolder()
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
     QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
     QVERIFY(probe.checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
+}
+
+// The new file is made, but the file-size limit stops its bytes from
+// reaching the disk: the warning, and the old file as it was (an empty file
+// used to replace it, reported as saved).
+void TestUserDictionarySave::bytesCannotBeWritten()
+{
+    writeFixture(userDictionaryPath, "kept\n");
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit previous = limit;
+    limit.rlim_cur = 0;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    addWordExpectingWarning(probe);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
+    QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
 }
 
 // A file that could not be read at start is never replaced: it may hold
