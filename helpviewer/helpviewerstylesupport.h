@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QHash>
 #include <QPalette>
 #include <QTextFormat>
 #include <QTextTable>
@@ -97,6 +98,23 @@ inline qreal opacityOf(const CssValue &value)
 
 // Opacity acts on the colours already set: the background when there is
 // one, and the foreground, or the palette's text colour when none is set.
+// The CSS border styles the text frames can draw, by their CSS names.
+inline const QHash<QString, QTextFrameFormat::BorderStyle> &borderStyles()
+{
+    static const QHash<QString, QTextFrameFormat::BorderStyle> styles = {
+        {QStringLiteral("none"), QTextFrameFormat::BorderStyle_None},
+        {QStringLiteral("hidden"), QTextFrameFormat::BorderStyle_None},
+        {QStringLiteral("dotted"), QTextFrameFormat::BorderStyle_Dotted},
+        {QStringLiteral("dashed"), QTextFrameFormat::BorderStyle_Dashed},
+        {QStringLiteral("solid"), QTextFrameFormat::BorderStyle_Solid},
+        {QStringLiteral("double"), QTextFrameFormat::BorderStyle_Double},
+        {QStringLiteral("groove"), QTextFrameFormat::BorderStyle_Groove},
+        {QStringLiteral("ridge"), QTextFrameFormat::BorderStyle_Ridge},
+        {QStringLiteral("inset"), QTextFrameFormat::BorderStyle_Inset},
+        {QStringLiteral("outset"), QTextFrameFormat::BorderStyle_Outset}};
+    return styles;
+}
+
 inline void applyOpacity(QTextFormat &format, qreal alpha)
 {
     if (format.hasProperty(QTextFormat::BackgroundBrush)) {

@@ -91,17 +91,7 @@ bool needsFrame(const QHash<QString, CssValue> &declarations)
 QVector<HelpViewerWalk::BorderSide> HelpViewerWalk::borderSides(const QHash<QString, CssValue> &declarations,
                                 const QTextTableFormat &frame)
 {
-    static const QHash<QString, QTextFrameFormat::BorderStyle> styles = {
-        {QStringLiteral("none"), QTextFrameFormat::BorderStyle_None},
-        {QStringLiteral("hidden"), QTextFrameFormat::BorderStyle_None},
-        {QStringLiteral("dotted"), QTextFrameFormat::BorderStyle_Dotted},
-        {QStringLiteral("dashed"), QTextFrameFormat::BorderStyle_Dashed},
-        {QStringLiteral("solid"), QTextFrameFormat::BorderStyle_Solid},
-        {QStringLiteral("double"), QTextFrameFormat::BorderStyle_Double},
-        {QStringLiteral("groove"), QTextFrameFormat::BorderStyle_Groove},
-        {QStringLiteral("ridge"), QTextFrameFormat::BorderStyle_Ridge},
-        {QStringLiteral("inset"), QTextFrameFormat::BorderStyle_Inset},
-        {QStringLiteral("outset"), QTextFrameFormat::BorderStyle_Outset}};
+    const QHash<QString, QTextFrameFormat::BorderStyle> &styles = HelpViewerStyle::borderStyles();
     QVector<BorderSide> sides;
     for (const char *name : {"top", "right", "bottom", "left"}) {
         const QString prefix = QStringLiteral("border-") + QLatin1String(name) + QLatin1Char('-');

@@ -76,17 +76,7 @@ void applyBorderStyle(QTextTableFormat &result, const Declarations &declarations
     CssValue value;
     if (!lastSide(declarations, "style", value) || !isText(value))
         return;
-    static const QHash<QString, QTextFrameFormat::BorderStyle> styles = {
-        {QStringLiteral("none"), QTextFrameFormat::BorderStyle_None},
-        {QStringLiteral("hidden"), QTextFrameFormat::BorderStyle_None},
-        {QStringLiteral("dotted"), QTextFrameFormat::BorderStyle_Dotted},
-        {QStringLiteral("dashed"), QTextFrameFormat::BorderStyle_Dashed},
-        {QStringLiteral("solid"), QTextFrameFormat::BorderStyle_Solid},
-        {QStringLiteral("double"), QTextFrameFormat::BorderStyle_Double},
-        {QStringLiteral("groove"), QTextFrameFormat::BorderStyle_Groove},
-        {QStringLiteral("ridge"), QTextFrameFormat::BorderStyle_Ridge},
-        {QStringLiteral("inset"), QTextFrameFormat::BorderStyle_Inset},
-        {QStringLiteral("outset"), QTextFrameFormat::BorderStyle_Outset}};
+    const QHash<QString, QTextFrameFormat::BorderStyle> &styles = borderStyles();
     const QString text = value.value.toString();
     if (styles.contains(text))
         result.setBorderStyle(styles.value(text));
