@@ -177,8 +177,6 @@ bool PagePainter::layOut(const QTextDocument *text, const QSize &body)
                 break;
             }
         }
-        if (piece.firstBlock == 0)
-            minimumLineHeight = lineHeight(piece.text.get());
         pageCount += piece.pages;
         pieces.push_back(std::move(piece));
         start = next;
@@ -390,17 +388,6 @@ int PagePainter::gutterWidth(const QTextDocument *text) const
            + 2 * metrics.horizontalAdvance(QLatin1Char(':'));
 }
 
-// The least height a paragraph needs on a page to get its number there: one
-// line of the text.
-int PagePainter::lineHeight(const QTextDocument *text) const
-{
-    const QTextBlock first = text->firstBlock();
-    const QTextLayout *layout = first.layout();
-    if (layout && layout->lineCount() > 0)
-        return int(layout->lineAt(0).height());
-    return int(text->documentLayout()->blockBoundingRect(first).height());
-}
-
 // One page: the header at the top, the body's slice of the text shifted right
 // by the gutter, the footer below the body, the paragraph numbers beside it.
 void PagePainter::paintPage(QPainter &painter, const Piece &piece, const QRect &body)
@@ -432,7 +419,7 @@ void PagePainter::paintPage(QPainter &painter, const Piece &piece, const QRect &
 }
 
 // Numbers count paragraphs, not wrapped lines: a paragraph is numbered beside
-// its first line, on the page where at least one line of it fits.
+// its first line, on the page where that line is.
 void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body, const Piece &piece)
 {
     const int top = header.height;
@@ -446,17 +433,18 @@ void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body, const P
                      Qt::lightGray);
 
     painter.setFont(lineNumberFont);
-    const QRectF window(body);
     for (; currentParagraph.isValid() && currentParagraph.isVisible();
          currentParagraph = currentParagraph.next()) {
+        // A page break never cuts a line: one that does not fit moves whole
+        // to the next page. So the paragraph has a line on this page exactly
+        // when its first line starts here. No least height is asked of it:
+        // the lines of one text differ in height (a glyph from a fallback
+        // font makes its line taller).
         const QRectF rect = paragraphRect(currentParagraph);
-        if (!rect.intersects(window))
+        if (rect.top() < body.top() || rect.top() >= bodyBottom)
             return;
-        const qreal from = qMax(rect.top(), qreal(body.top()));
-        const int height = int(qMin(rect.bottom(), qreal(bodyBottom)) - from);
-        if (height < minimumLineHeight)
-            return;
-        const QRect cell(0, top + int(from - body.top()), gutter, height);
+        const int height = int(qMin(rect.bottom(), qreal(bodyBottom)) - rect.top());
+        const QRect cell(0, top + int(rect.top() - body.top()), gutter, height);
         painter.fillRect(cell, Qt::lightGray);
         const int number = piece.firstBlock + currentParagraph.blockNumber() + 1;
         painter.drawText(cell, Qt::AlignRight | Qt::AlignTop,

@@ -83,7 +83,6 @@ private:
     void measure(Part &part) const;
     void preparePage(Part &part, int pageNumber, int pageCount) const;
     int gutterWidth(const QTextDocument *text) const;
-    int lineHeight(const QTextDocument *text) const;
     bool layOut(const QTextDocument *text, const QSize &body);
     std::unique_ptr<QTextDocument> copyPiece(const QTextDocument *text, const QTextBlock &from,
                                              int blocks, const QSize &body) const;
@@ -109,7 +108,6 @@ private:
     int pageWidth = 0;
     int pageHeight = 0;
     int gutter = 0;
-    int minimumLineHeight = 0;
     std::vector<Piece> pieces;
     int pageCount = 0;
     int blockCount = 0;

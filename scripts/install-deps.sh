@@ -10,7 +10,7 @@ test_packages="$run_packages python3 poppler-utils clang libclang-rt-14-dev
  hunspell-pl docutils-common node-normalize.css qtbase5-doc-html qt5-doc-html zip
  unzip tidy
  hunspell wamerican hunspell-de-de hunspell-fr hunspell-ru
- unicode-data fonts-dejavu-extra"
+ unicode-data fonts-dejavu-extra fonts-droid-fallback"
 
 case "${1:-run}" in
     run) wanted=$run_packages ;;

@@ -252,6 +252,11 @@ void TestPagePainter::numbersFollowTheirParagraphs_data()
     QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString();
     QTest::newRow("lines with header and footer") << shortOnes << QStringLiteral("HEAD")
                                                   << QStringLiteral("FOOT\nFOOT");
+    // The first line takes a fallback font's taller glyphs: the lines after
+    // it are lower, yet each still fits a page.
+    QStringList tallFirst = shortOnes;
+    tallFirst.first() += QStringLiteral(" \u4e2d\u6587");
+    QTest::newRow("lines lower than the first") << tallFirst << QString() << QString();
 }
 
 // Each number stands level with the first line of its paragraph, on the
