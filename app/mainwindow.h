@@ -334,6 +334,9 @@ private:
     // Stand-in for running the print dialog and the print preview modally;
     // when empty, they are run with exec().
     std::function<int(QDialog &)> printDialogRunner;
+    // Run when the new user dictionary is written, just before it replaces
+    // the old one: a test makes the replacing fail there.
+    std::function<void()> beforeUserDictionaryCommit;
 
     friend class MainWindowProbe;
     friend class CharacterBench;

@@ -692,10 +692,13 @@ void MainWindow::saveUserDictionary()
             // commit() does not report a failed final flush (a full disk, a
             // file-size limit) and would rename an empty file over the
             // words: the bytes must be out before it is called.
-            if (file.write(bytes) == bytes.size() && file.flush())
+            if (file.write(bytes) == bytes.size() && file.flush()) {
+                if (beforeUserDictionaryCommit)
+                    beforeUserDictionaryCommit();
                 saved = file.commit();
-            else
+            } else {
                 file.cancelWriting();
+            }
         }
     }
     if (saved)

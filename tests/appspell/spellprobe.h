@@ -54,6 +54,8 @@ public:
     bool &shiftPressed() { return window.shiftPressed; }
     // The seam that stands in for the file dialog of Open.
     auto &openFileNameChooser() { return window.openFileNameChooser; }
+    // Run just before the written user dictionary replaces the old one.
+    auto &beforeUserDictionaryCommit() { return window.beforeUserDictionaryCommit; }
     QAction *addWordAction() const { return window.addWordAction; }
     QAction *ignoreWordAction() const { return window.ignoreWordAction; }
     QMenu *suggestionMenu() const { return window.contextMenu; }

@@ -32,6 +32,8 @@ private slots:
     void ignoreWordAction();
     void readOnlyFolder();
     void bytesCannotBeWritten();
+    void replacingFails_data();
+    void replacingFails();
     void unreadableAtStart();
     void notUtf8AtStart();
     void notRegularAtStart_data();
@@ -201,6 +203,51 @@ void TestUserDictionarySave::bytesCannotBeWritten()
         return;
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
     QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
+}
+
+void TestUserDictionarySave::replacingFails_data()
+{
+    QTest::addColumn<bool>("folderMoved");
+    QTest::newRow("folder made read-only") << false;
+    QTest::newRow("folder moved away") << true;
+}
+
+// The new words are written whole, but they cannot take the old file's
+// place: the warning, and the old file as it was; the word stays accepted
+// for the session.
+void TestUserDictionarySave::replacingFails()
+{
+    QFETCH(bool, folderMoved);
+    if (!folderMoved)
+        TESSORA_RUN_UNPRIVILEGED();
+    QDir().mkpath(userDataFolder);
+    writeFixture(userDictionaryPath, "kept\n");
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+
+    const QString moved = userDataFolder + QStringLiteral("-moved");
+    QDir(moved).removeRecursively();
+    const QString folder = folderMoved ? moved : userDataFolder;
+    probe.beforeUserDictionaryCommit() = [&] {
+        if (folderMoved)
+            QVERIFY(QDir().rename(userDataFolder, moved));
+        else
+            QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
+    };
+    addWordExpectingWarning(probe);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray bytes = ::fileBytes(QDir(folder).filePath(QStringLiteral("userDict.dic")));
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (folderMoved) {
+        QDir(userDataFolder).removeRecursively();
+        QVERIFY(QDir().rename(moved, userDataFolder));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(bytes, QByteArray("kept\n"));
+    QCOMPARE(files, QStringList{"userDict.dic"});
+    QVERIFY(probe.checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
 }
 
 // A file that could not be read at start is never replaced: it may hold
