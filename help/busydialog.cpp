@@ -1,7 +1,10 @@
 #include "busydialog.h"
 #include "ui_busydialog.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMovie>
+#include <QWindow>
 
 BusyDialog::BusyDialog(QWidget *parent)
     : QDialog(parent)
@@ -12,10 +15,12 @@ BusyDialog::BusyDialog(QWidget *parent)
     // answering it as a question.
     setProperty("tessoraSelfClosing", true);
     startMovie();
+    qApp->installEventFilter(this);
 }
 
 BusyDialog::~BusyDialog()
 {
+    qApp->removeEventFilter(this);
     delete ui;
     delete movie;
 }
@@ -24,6 +29,15 @@ void BusyDialog::setMessage(const QString &text)
 {
     ui->titleLabel->setText(text);
     setWindowTitle(text);
+}
+
+void BusyDialog::reject()
+{
+}
+
+void BusyDialog::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
 }
 
 // The animation runs from construction on, shown or not, and keeps every
@@ -38,4 +52,55 @@ void BusyDialog::startMovie()
     movie->start();
     ui->busyLabel->clear();
     ui->busyLabel->setMovie(movie);
+}
+
+// Drops user input meant for any other object, and the close of any main
+// window (the help window, the editor's). The platform's modality already
+// keeps a user's clicks and keys away from the other windows while this one
+// shows; this also holds before it shows, for events that reach a window
+// without the platform (synthesised input, a close() from a queued call) and
+// for shortcuts, which are delivered to the action and not to a window.
+bool BusyDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        if (!isOwnObject(watched))
+            return true;
+        break;
+    case QEvent::Close: {
+        // A tooltip or pop-up closing itself stays free to.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget != this && widget->isWindow() && widget->windowType() == Qt::Window) {
+            event->ignore();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool BusyDialog::isOwnObject(QObject *object) const
+{
+    for (; object; object = object->parent()) {
+        if (object == this || (windowHandle() && object == static_cast<QObject *>(windowHandle())))
+            return true;
+    }
+    return false;
 }

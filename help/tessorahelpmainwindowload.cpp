@@ -78,6 +78,12 @@ void TessoraHelpMainWindow::loadHelpProject()
         return;
     }
 
+    // Reading the archive lets events through as rendering the pages does;
+    // the busy window keeps the user's commands out of both.
+    BusyDialog busy;
+    showBusyDialog(busy, QStringLiteral("Loading help pages"),
+                   QStringLiteral("Loading help pages"));
+
     TessoraHelpData::projectImages() = QHash<QUrl, TessoraHelpData::ProjectImage>();
     TessoraHelpData::anchorIndex() = QHash<QString, QList<TessoraHelpData::IndexedAnchors>>();
 
@@ -204,10 +210,6 @@ void TessoraHelpMainWindow::loadHelpPages()
     contentsItem = new QTreeWidgetItem(ui->contentsTreeWidget);
     contentsItem->setText(0, contents->name);
     contentsItem->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(contents)));
-
-    BusyDialog busy;
-    showBusyDialog(busy, QStringLiteral("Loading help pages"),
-                   QStringLiteral("Loading help pages"));
 
     buildContentsTree(contentsItem, contents);
 

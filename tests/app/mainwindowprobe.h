@@ -89,6 +89,8 @@ public:
     QString &helpProjectPath() { return window.helpProjectPath; }
     CloseMessageDialog *&closeMessageDialog() { return window.closeMessageDialog; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
+    // The seam that stands in for the print dialog's and the preview's loops.
+    auto &printDialogRunner() { return window.printDialogRunner; }
 
 private:
     MainWindow &window;

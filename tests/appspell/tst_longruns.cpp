@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "mainwindowprobe.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
@@ -9,6 +10,11 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,9 +22,11 @@
 
 // The long commands that let the toolkit process events while they work on
 // the document (Check Spelling, the paste word walk, Replace All,
-// Highlight). Whatever the user tries meanwhile, even after trying to close
-// the progress window, nothing replaces, closes or edits the document under
-// them: each run ends with the result it would have had alone.
+// Highlight, printing and the print preview). Whatever the user tries
+// meanwhile, even after trying to close the progress window, nothing
+// replaces, closes or edits the document under them: each run ends with the
+// result it would have had alone. Closing a print's progress window cancels
+// the print; the commands tried then still wait.
 class TestLongRuns : public QObject
 {
     Q_OBJECT
@@ -29,16 +37,25 @@ private slots:
     void cleanup();
     void nothingRunsUnderneath_data();
     void nothingRunsUnderneath();
+    void undoAndRedoLetNothingThrough_data();
+    void undoAndRedoLetNothingThrough();
 
 private:
     void startRun(const QString &run);
     void tryCommand(const QString &command);
+    void print(const QString &path);
+    void preview();
 
     QTemporaryDir folder;
     QString openedPath;
     MainWindow *window = nullptr;
     bool tried = false;
     bool progressUpWhenTried = false;
+    // What the print runs leave: the file's text as pdftotext reads it, or
+    // the number of pages the preview shows.
+    QString printedText;
+    int previewPages = -1;
+    bool previewOpen = false;
 };
 
 namespace {
@@ -66,6 +83,8 @@ RunResult expectedResult(const QString &run)
         return {QString(), plain, lineCount};
     if (run == QLatin1String("replace all"))
         return {plain, lines(QStringLiteral("teh dog sat\n")), 0};
+    if (run.startsWith(QLatin1String("print")))
+        return {plain, plain, 0};
     if (run == QLatin1String("check spelling of a selection"))
         return {plain, plain, lineCount - 1};
     return {plain, plain, lineCount};
@@ -101,6 +120,9 @@ void TestLongRuns::init()
                                                        const QString &) { return openedPath; };
     tried = false;
     progressUpWhenTried = false;
+    printedText.clear();
+    previewPages = -1;
+    previewOpen = false;
 }
 
 void TestLongRuns::cleanup()
@@ -115,7 +137,7 @@ void TestLongRuns::nothingRunsUnderneath_data()
     QTest::addColumn<QString>("command");
 
     const QStringList runs = {"check spelling", "check spelling of a selection", "paste",
-                              "replace all", "highlight"};
+                              "replace all", "highlight", "print", "print preview"};
     // "closed, then ..." first asks the progress window to close, as its
     // title bar's button would.
     const QStringList commands = {"new", "open", "exit", "close the window", "typing",
@@ -161,6 +183,72 @@ void TestLongRuns::nothingRunsUnderneath()
     QCOMPARE(editor->extraSelections().size(), expected.marks);
     QVERIFY(!progressWindow());
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
+
+    // A print whose progress window was asked to close is cancelled: no
+    // file, and the preview closes. Otherwise every line is printed.
+    const bool cancelled = command.startsWith(QLatin1String("closed"));
+    if (run == QLatin1String("print")) {
+        if (cancelled)
+            QVERIFY(printedText.isNull());
+        else
+            QCOMPARE(printedText.count(QStringLiteral("teh cat sat")), lineCount);
+    } else if (run == QLatin1String("print preview")) {
+        QCOMPARE(previewOpen, !cancelled);
+        if (!cancelled)
+            QVERIFY2(previewPages > 40, qPrintable(QString::number(previewPages)));
+    }
+}
+
+// The word walks after Undo and Redo run with input live and no progress
+// window, so they let no event through at all: a command in between would
+// change the text under them.
+void TestLongRuns::undoAndRedoLetNothingThrough_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("command");
+    for (const char *run : {"undo of a deletion", "redo of a paste"}) {
+        for (const char *command : {"new", "typing"})
+            QTest::addRow("%s: %s", run, command)
+                << QString::fromLatin1(run) << QString::fromLatin1(command);
+    }
+}
+
+void TestLongRuns::undoAndRedoLetNothingThrough()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, command);
+
+    SpellProbe probe(*window);
+    QarnBasicTextEdit *editor = probe.editor();
+    const QString plain = lines(QStringLiteral("teh cat sat\n"));
+    QApplication::clipboard()->setText(plain);
+    probe.action("actionPaste")->trigger();
+    QCOMPARE(editor->toPlainText(), plain);
+    if (run.startsWith(QLatin1String("undo"))) {
+        probe.action("actionSelect_All")->trigger();
+        probe.action("actionDelete")->trigger();
+        QVERIFY(editor->toPlainText().isEmpty());
+    } else {
+        probe.action("actionUndo")->trigger();
+        QVERIFY(editor->toPlainText().isEmpty());
+    }
+    editor->setExtraSelections({});
+    editor->document()->setModified(false);
+    EditingToolsProbe(*window).documentModified() = false;
+
+    QTimer attempt;
+    attempt.setInterval(0);
+    connect(&attempt, &QTimer::timeout, this, [&] {
+        attempt.stop();
+        tryCommand(command);
+    });
+    attempt.start();
+    probe.action(run.startsWith(QLatin1String("undo")) ? "actionUndo" : "actionRedo")->trigger();
+    attempt.stop();
+
+    QVERIFY(!tried);
+    QCOMPARE(editor->toPlainText(), plain);
+    QCOMPARE(editor->extraSelections().size(), lineCount);
 }
 
 void TestLongRuns::startRun(const QString &run)
@@ -184,7 +272,57 @@ void TestLongRuns::startRun(const QString &run)
         });
         probe.action("actionHighlight")->trigger();
         expectAnswered(driver);
+    } else if (run == QLatin1String("print")) {
+        print(folder.filePath(QStringLiteral("print.pdf")));
+    } else if (run == QLatin1String("print preview")) {
+        preview();
     }
+}
+
+// Print to a PDF file through the print dialog's stand-in; printedText
+// holds what the file shows, or stays null when there is no file.
+void TestLongRuns::print(const QString &path)
+{
+    QFile::remove(path);
+    MainWindowProbe probe(*window);
+    probe.printDialogRunner() = [&](QDialog &dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog)
+            return 0;
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(path);
+        printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+        return int(QDialog::Accepted);
+    };
+    probe.action("actionPrint")->trigger();
+    probe.printDialogRunner() = nullptr;
+    if (!QFile::exists(path))
+        return;
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(60000));
+    printedText = QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// Opens the preview through its stand-in and lets it paint its pages; a
+// cancelled preview closes itself by a queued reject.
+void TestLongRuns::preview()
+{
+    MainWindowProbe probe(*window);
+    probe.printDialogRunner() = [&](QDialog &dialog) {
+        auto *previewDialog = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        if (!previewDialog)
+            return 0;
+        previewDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+        previewDialog->show();
+        QTest::qWait(50);
+        previewPages = previewDialog->findChild<QPrintPreviewWidget *>()->pageCount();
+        previewOpen = previewDialog->isVisible();
+        previewDialog->close();
+        return 0;
+    };
+    probe.action("actionPrint_Preview")->trigger();
+    probe.printDialogRunner() = nullptr;
 }
 
 // Tries a command as the user would: the main window is clicked first, then
