@@ -26,8 +26,6 @@ const char DirectorySignature[] = {'P', 'K', 1, 2};
 const char EndRecordSignature[] = {'P', 'K', 5, 6};
 const char Zip64LocatorSignature[] = {'P', 'K', 6, 7};
 constexpr qint64 Zip64LocatorSize = 20;
-// Version 4.5 of the format is the one that brought zip64.
-constexpr qint8 Zip64Version = 45;
 
 quint16 readLe16(const char *p)
 {
@@ -119,7 +117,7 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
     if (device != ownFile)
         connect(device, &QObject::destroyed, this, &TessoraUnZipPrivate::deviceDestroyed);
 
-    zip64Skipped = false;
+    unsupportedSkipped = false;
     int result = locateCentralDirectory();
     if (result == TessoraUnZip::Ok && entryCount > 0) {
         for (;;) {
@@ -136,10 +134,11 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
             if (result != TessoraUnZip::Ok)
                 break;
         }
-        // An archive whose every entry is zip64 (python's force_zip64, or
-        // Info-ZIP reading from a pipe) is one this reader cannot read;
-        // opening it empty would hide why.
-        if (result == TessoraUnZip::Ok && names.isEmpty() && zip64Skipped)
+        // An archive whose every entry is one this reader cannot read
+        // (zip64 from python's force_zip64 or Info-ZIP reading a pipe,
+        // bzip2, lzma or any other method) is refused: opening it empty
+        // would hide why.
+        if (result == TessoraUnZip::Ok && names.isEmpty() && unsupportedSkipped)
             result = TessoraUnZip::InvalidArchive;
     }
     if (result != TessoraUnZip::Ok)
@@ -236,7 +235,8 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     const quint16 extraLength = readLe16(record + 26);
     const quint16 commentLength = readLe16(record + 28);
 
-    bool skipped = (method != MethodStored && method != MethodDeflated) || nameLength == 0;
+    const bool unsupportedMethod = method != MethodStored && method != MethodDeflated;
+    bool skipped = unsupportedMethod || nameLength == 0;
     QString name;
     if (nameLength > 0) {
         const QByteArray rawName = device->read(nameLength);
@@ -246,10 +246,11 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     }
     // Versions 2.1 and up (zip64, bzip2, lzma, strong encryption) are not
     // read. The byte counts as signed, so 128 and up pass.
-    if (qint8(record[2]) > 20)
+    const bool unsupportedVersion = qint8(record[2]) > 20;
+    if (unsupportedMethod || unsupportedVersion) {
         skipped = true;
-    if (qint8(record[2]) == Zip64Version)
-        zip64Skipped = true;
+        unsupportedSkipped = true;
+    }
     if (skipped) {
         if (!device->seek(device->pos() + extraLength + commentLength))
             return TessoraUnZip::SeekFailed;

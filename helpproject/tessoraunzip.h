@@ -12,7 +12,9 @@ class TessoraUnZipPrivate;
 // It lists the entry names of the central directory and hands out the whole
 // uncompressed contents of one entry at a time. Entries may be stored or
 // deflated; the help archive's own deflate form, raw deflate followed by the
-// big-endian Adler-32 of the data, is read as well.
+// big-endian Adler-32 of the data, is read as well. Other entries are left
+// out of the list; an archive with no entry but those is refused as one the
+// reader cannot read.
 //
 // The archive may be handed anything, so every size and offset is checked
 // against the file before it is used and every entry is checked against the

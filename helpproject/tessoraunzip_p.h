@@ -48,8 +48,9 @@ public:
     qint64 deviceSize = 0;
     quint32 centralDirectoryOffset = 0;
     quint16 entryCount = 0;
-    // Set when a directory record needing zip64 was passed over.
-    bool zip64Skipped = false;
+    // Set when a directory record was passed over for a compression
+    // method or a format version (zip64 among them) this reader lacks.
+    bool unsupportedSkipped = false;
     QString comment;
 
 private slots:

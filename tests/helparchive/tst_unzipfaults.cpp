@@ -303,6 +303,18 @@ void TestUnZipFaults::archives_data()
             << archive.bytes() << 0 << QStringList{QStringLiteral("c.txt")}
             << QStringLiteral("c.txt") << otherText;
     }
+    // Bzip2, lzma and a method no writer uses, in records of a version
+    // the reader reads: the method alone makes the archive unreadable.
+    for (quint16 method : {12, 14, 99}) {
+        ZipTestArchive archive;
+        for (const char *name : {"a.txt", "b.txt"}) {
+            ZipTestEntry entry = ZipTestEntry::stored(name, pageText);
+            entry.method = method;
+            archive.entries << entry;
+        }
+        QTest::addRow("every record of method %d", method)
+            << archive.bytes() << 14 << QStringList() << aName << QByteArray();
+    }
     {
         // A zip64 end record and its locator before the ordinary end record,
         // as Info-ZIP writes them when it cannot know the sizes in advance.

@@ -12,8 +12,8 @@
 // make_archives.py, which also seeds the fuzz run). Every entry the reader
 // returns must be what `unzip -p` extracts, and its name what python's
 // zipfile lists; entries it cannot read honestly (encrypted, bzip2, lzma)
-// must come back empty, and an archive of zip64 entries alone is refused
-// as one the reader cannot read.
+// must come back empty, and an archive of such entries alone (zip64,
+// bzip2, lzma) is refused as one the reader cannot read.
 class TestUnZipOracle : public QObject
 {
     Q_OBJECT
@@ -91,8 +91,8 @@ void TestUnZipOracle::archives_data()
     QTest::newRow("zip streamed, data descriptor") << "info_streamed.zip" << 0 << 1 << 1;
     QTest::newRow("zipfile stored") << "py_stored.zip" << 0 << 4 << 3;
     QTest::newRow("zipfile deflated") << "py_deflated.zip" << 0 << 4 << 3;
-    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 0 << 0 << 0;
-    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 0 << 0 << 0;
+    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 14 << 0 << 0;
+    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 14 << 0 << 0;
     QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 14 << 0 << 0;
     QTest::newRow("zipfile, four methods") << "py_mixed.zip" << 0 << 2 << 2;
     QTest::newRow("zipfile, UTF-8 names") << "py_utf8.zip" << 0 << 4 << 4;

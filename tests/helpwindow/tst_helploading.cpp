@@ -404,6 +404,18 @@ void TestHelpLoading::unreadableProject_data()
     if (file.open(QIODevice::WriteOnly))
         file.write(zip64.bytes());
     QTest::newRow("zip64 entries only") << zip64Path;
+
+    // Likewise one whose every entry is bzip2, as python's ZIP_BZIP2
+    // writes it (method 12, version 4.6).
+    ZipTestArchive bzip2;
+    page.method = 12;
+    page.versionNeeded = 46;
+    bzip2.entries << page;
+    const QString bzip2Path = folder.filePath(QStringLiteral("bzip2.zip"));
+    QFile bzip2File(bzip2Path);
+    if (bzip2File.open(QIODevice::WriteOnly))
+        bzip2File.write(bzip2.bytes());
+    QTest::newRow("bzip2 entries only") << bzip2Path;
 }
 
 void TestHelpLoading::unreadableProject()
