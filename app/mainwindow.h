@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "lineends.h"
+#include "markindex.h"
 #include "printmargins.h"
 #include "wordlookup.h"
 
@@ -225,6 +226,9 @@ private:
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
     QTextCursor rejectedWordAt(const QTextCursor &cursor);
+    MarkIndex &currentMarks();
+    void writeMarks(const QList<QTextEdit::ExtraSelection> &list);
+    void writeCurrentMarks();
     void rtCheckWord(int position, const QString &word);
     void checkWordInto(MarkBatch &marks, int position, const QString &word);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
@@ -258,6 +262,10 @@ private:
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
     bool firstSettingsLoad = true;
+    // The editor's marks as this window last wrote or read them, and the
+    // editor's count of mark writes then: any other write replaced them.
+    MarkIndex editorMarks;
+    quint64 marksWritesSeen = ~quint64(0);
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;

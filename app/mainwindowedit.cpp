@@ -110,14 +110,13 @@ bool MainWindow::realTimeCheckActive() const
 // text under the walk.
 int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe)
 {
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     check = check && ui->actionEnable_RT_Spelling->isChecked();
     // The marks are read once and written once: a word at a time would make
     // a long walk cost words times marks.
-    MarkBatch marks(check ? editor->extraSelections() : QList<QTextEdit::ExtraSelection>());
+    MarkBatch marks(check ? currentMarks().list() : QList<QTextEdit::ExtraSelection>());
     const int last = walkWordsInto(cursor, to, check ? &marks : nullptr, eventsSafe);
     if (check)
-        editor->setExtraSelections(marks.result());
+        writeMarks(marks.result());
     return last;
 }
 

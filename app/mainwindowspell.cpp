@@ -42,8 +42,6 @@ struct MainWindow::MarkupNeighbours
 
 namespace {
 
-using Marks = QList<QTextEdit::ExtraSelection>;
-
 const QString closeEntryData = QStringLiteral("close");
 const QString noSuggestion = QStringLiteral("NONE");
 
@@ -84,7 +82,7 @@ QString characterAt(const QTextDocument *document, int position)
 
 // Takes the marks of the word at the cursor off the list: every entry that
 // starts within the word, whatever its format. True when the list changed.
-bool removeMarks(Marks &marks, const QTextCursor &cursor)
+bool removeMarks(MarkIndex &marks, const QTextCursor &cursor)
 {
     bool changed = false;
     if (cursor.atEnd()) {
@@ -93,45 +91,14 @@ bool removeMarks(Marks &marks, const QTextCursor &cursor)
         const QTextCursor word = wordUnder(cursor);
         const int start = word.hasSelection() ? word.selectionStart() : cursor.position();
         const int end = word.hasSelection() ? word.selectionEnd() : cursor.position();
-        for (QTextEdit::ExtraSelection &mark : marks) {
-            if (mark.cursor.anchor() < start && mark.cursor.position() >= start) {
-                mark.cursor.setPosition(end - 1, QTextCursor::KeepAnchor);
-                changed = true;
-            }
-        }
+        changed = marks.endBefore(start, end);
     }
     QTextCursor from = cursor;
     from.movePosition(QTextCursor::StartOfWord);
     QTextCursor to = cursor;
     to.movePosition(QTextCursor::EndOfWord);
-    for (int i = marks.size() - 1; i >= 0; --i) {
-        const QTextCursor &mark = marks.at(i).cursor;
-        const int start = qMin(mark.anchor(), mark.position());
-        if (start >= from.position() && start <= to.position()) {
-            marks.removeAt(i);
-            changed = true;
-        }
-    }
+    changed |= marks.removeStartingWithin(from.position(), to.position());
     return changed;
-}
-
-// Appends a mark for a selection that is not null, unless the very same one
-// is already there (the word at the cursor is tested twice). True when the
-// list changed.
-bool addMark(Marks &marks, const QTextCursor &selection, const QTextCharFormat &format)
-{
-    if (selection.isNull())
-        return false;
-    for (const QTextEdit::ExtraSelection &mark : qAsConst(marks)) {
-        if (mark.cursor.anchor() == selection.anchor()
-            && mark.cursor.position() == selection.position() && mark.format == format)
-            return false;
-    }
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = selection;
-    mark.format = format;
-    marks.append(mark);
-    return true;
 }
 
 QTextCursor selection(QTextDocument *document, int start, int end)
@@ -391,11 +358,35 @@ QString MainWindow::previousCharacter(const QTextCursor &cursor)
     return before.selectedText();
 }
 
+// The editor's marks, read again from it when something else has written
+// them since this window last did: a keystroke's check then reads and writes
+// only what it changes, not a copy of every mark.
+MarkIndex &MainWindow::currentMarks()
+{
+    const quint64 writes = ui->qarnPlainTextEdit->extraSelectionsWrites();
+    if (writes != marksWritesSeen) {
+        editorMarks.reset(ui->qarnPlainTextEdit->extraSelections());
+        marksWritesSeen = writes;
+    }
+    return editorMarks;
+}
+
+void MainWindow::writeMarks(const QList<QTextEdit::ExtraSelection> &list)
+{
+    editorMarks.reset(list);
+    writeCurrentMarks();
+}
+
+void MainWindow::writeCurrentMarks()
+{
+    ui->qarnPlainTextEdit->setExtraSelections(editorMarks.list());
+    marksWritesSeen = ui->qarnPlainTextEdit->extraSelectionsWrites();
+}
+
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
 {
-    Marks marks = ui->qarnPlainTextEdit->extraSelections();
-    if (removeMarks(marks, cursor))
-        ui->qarnPlainTextEdit->setExtraSelections(marks);
+    if (removeMarks(currentMarks(), cursor))
+        writeCurrentMarks();
 }
 
 // The word at the cursor, selected, when the word test rejects it; a null
@@ -417,26 +408,17 @@ void MainWindow::rtCheckWord(int position, const QString &word)
 {
     if (!ui->actionEnable_RT_Spelling->isChecked())
         return;
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    QTextDocument *document = editor->document();
+    QTextDocument *document = ui->qarnPlainTextEdit->document();
     const int end = position + word.size();
-    Marks marks = editor->extraSelections();
-    bool changed = false;
-    for (int i = marks.size() - 1; i >= 0; --i) {
-        const QTextCursor &mark = marks.at(i).cursor;
-        const int start = qMin(mark.anchor(), mark.position());
-        if (start >= position && start <= end) {
-            marks.removeAt(i);
-            changed = true;
-        }
-    }
+    MarkIndex &marks = currentMarks();
+    bool changed = marks.removeStartingWithin(position, end);
     const auto neighbours = [document, position, end] {
         return textNeighbours(document, position, end);
     };
     if (!acceptsWord(word, neighbours))
-        changed |= addMark(marks, selection(document, position, end), misspelledFormat);
+        changed |= marks.add(selection(document, position, end), misspelledFormat);
     if (changed)
-        editor->setExtraSelections(marks);
+        writeCurrentMarks();
 }
 
 // rtCheckWord for the walks over many words: the changes go into `marks`,
@@ -463,34 +445,36 @@ void MainWindow::rtCheckCurrentWord()
     // against none and marked. The settings load checks the word instead.
     if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad)
         return;
-    // One read and at most one write of the marks: each copies all of them.
-    Marks marks = ui->qarnPlainTextEdit->extraSelections();
+    // The marks of these words are found through the index, and the list is
+    // written back only when it changed: the editor copies every mark on a
+    // write, which costs far more than the check itself in a long text.
+    MarkIndex &marks = currentMarks();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QString before = previousCharacter(cursor);
     bool changed = removeMarks(marks, cursor);
-    changed |= addMark(marks, rejectedWordAt(cursor), misspelledFormat);
+    changed |= marks.add(rejectedWordAt(cursor), misspelledFormat);
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         QTextCursor previous = cursor;
         for (int i = 0; i < 2 && previous.movePosition(QTextCursor::PreviousWord); ++i) {
             changed |= removeMarks(marks, previous);
-            changed |= addMark(marks, rejectedWordAt(previous), misspelledFormat);
+            changed |= marks.add(rejectedWordAt(previous), misspelledFormat);
         }
         QTextCursor next = cursor;
         if (next.movePosition(QTextCursor::NextWord)) {
             changed |= removeMarks(marks, next);
-            changed |= addMark(marks, rejectedWordAt(next), misspelledFormat);
+            changed |= marks.add(rejectedWordAt(next), misspelledFormat);
         }
     }
     // A neighbour's removal may have taken the mark of the word at the cursor.
-    changed |= addMark(marks, rejectedWordAt(cursor), misspelledFormat);
+    changed |= marks.add(rejectedWordAt(cursor), misspelledFormat);
     if (changed)
-        ui->qarnPlainTextEdit->setExtraSelections(marks);
+        writeCurrentMarks();
 }
 
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
 {
     if (!enabled)
-        ui->qarnPlainTextEdit->setExtraSelections(QList<QTextEdit::ExtraSelection>());
+        writeMarks({});
 }
 
 void MainWindow::on_actionCheck_Spelling_triggered()
@@ -518,7 +502,7 @@ void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
     const bool html5 = activeDictionaries.contains(html5DictionaryName);
-    MarkBatch marks(editor->extraSelections());
+    MarkBatch marks(currentMarks().list());
 
     WordWalk walk(document, from, last);
     WordWalk::Stop stop;
@@ -534,7 +518,7 @@ void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress
             marks.add(selection(document, stop.wordStart, stop.wordEnd), currentWordFormat);
         }
     }
-    editor->setExtraSelections(marks.result());
+    writeMarks(marks.result());
 }
 
 void MainWindow::showContextMenu(const QPoint &position)
@@ -659,7 +643,7 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
-    MarkBatch marks(editor->extraSelections());
+    MarkBatch marks(currentMarks().list());
     WordWalk walk(document, 0, document->characterCount());
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
@@ -673,7 +657,7 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
                 marks.add(word, misspelledFormat);
         }
     }
-    editor->setExtraSelections(marks.result());
+    writeMarks(marks.result());
 }
 
 // Rewrites the user dictionary from the list, one word per line in UTF-8.

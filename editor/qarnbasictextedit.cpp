@@ -259,6 +259,12 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     setVerticalScrollBarPolicy(policy);
 }
 
+void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
+{
+    ++extraSelectionsWriteCount;
+    QPlainTextEdit::setExtraSelections(selections);
+}
+
 // Every mark holds a cursor that the document moves for each line going in,
 // so a paste of many lines under many marks (a spelling check's) took
 // seconds to minutes. The marks are lifted off for the paste and put back

@@ -42,6 +42,13 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
+    // QPlainTextEdit's, counted. The base class's is not virtual, so this
+    // one is reached through this class, as every caller does. The count
+    // tells a keeper of an index over the marks that a write it did not
+    // make has replaced them.
+    void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
+    quint64 extraSelectionsWrites() const { return extraSelectionsWriteCount; }
+
 signals:
     void deleteKeyPressed();
     void addedUndoCmd();
@@ -67,6 +74,7 @@ private:
     int lineCount = 0;
 
     LineReferenceArea *lineReferenceArea;
+    quint64 extraSelectionsWriteCount = 0;
 };
 
 #endif // QARNBASICTEXTEDIT_H

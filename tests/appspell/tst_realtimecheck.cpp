@@ -23,6 +23,8 @@ private slots:
     void offChangesNothing();
     void deleteKeyRetests();
     void keystrokeTestsOnlyNearbyWords();
+    void typingAfterDocumentCheck_data();
+    void typingAfterDocumentCheck();
     void wordOfAWalk();
     void pasteAndUndo();
     void undoWalkLetsNoEventThrough();
@@ -164,6 +166,50 @@ void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
         QTest::keyClicks(probe.editor(), keys);
         QVERIFY2(speller->lookupCount() - before <= 5, qPrintable(keys));
     }
+}
+
+void TestRealTimeCheck::typingAfterDocumentCheck_data()
+{
+    QTest::addColumn<int>("cursorAt");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marks");
+    // Each letter typed in front of "teh" makes one word of the two, marked
+    // anew; the space parts them again.
+    QTest::newRow("a word typed in front") << 0 << "zzq " << "zzq teh cat wrold and dgo end"
+                                           << QStringList{"12-17:m", "22-25:m", "4-7:m", "0-3:m"};
+    QTest::newRow("a word fixed") << 21 << "\b\bog" << "teh cat wrold and dog end"
+                                  << QStringList{"0-3:m", "8-13:m"};
+    QTest::newRow("a space splits a word") << 10 << " " << "teh cat wr old and dgo end"
+                                           << QStringList{"0-3:m", "19-22:m", "8-10:m"};
+}
+
+// Keystrokes after Check Spelling has marked the text: the marks of the
+// words around the cursor change, wherever the text moved them, and the
+// others stay as they were.
+void TestRealTimeCheck::typingAfterDocumentCheck()
+{
+    QFETCH(int, cursorAt);
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QStringList, marks);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.editor()->setPlainText(QStringLiteral("teh cat wrold and dgo end"));
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), (QStringList{"0-3:m", "8-13:m", "18-21:m"}));
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(cursorAt);
+    probe.editor()->setTextCursor(cursor);
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\b'))
+            QTest::keyClick(probe.editor(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(probe.editor(), QString(key));
+    }
+    QCOMPARE(probe.editor()->toPlainText(), text);
+    QCOMPARE(probe.marks(), marks);
 }
 
 // The check of one word that the walks after Undo, Redo and Paste find.

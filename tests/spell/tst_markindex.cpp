@@ -1,0 +1,218 @@
+#include "markindex.h"
+#include "testregistry.h"
+
+#include <QRandomGenerator>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+QTextCharFormat underline()
+{
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    return format;
+}
+
+QTextCharFormat bold()
+{
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    return format;
+}
+
+QTextEdit::ExtraSelection markOf(QTextDocument *document, int anchor, int position,
+                                 const QTextCharFormat &format = underline())
+{
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(document);
+    mark.cursor.setPosition(anchor);
+    mark.cursor.setPosition(position, QTextCursor::KeepAnchor);
+    mark.format = format;
+    return mark;
+}
+
+// The marks as "anchor>position" in list order, "*" after one in bold.
+QStringList described(const QList<QTextEdit::ExtraSelection> &marks)
+{
+    QStringList list;
+    for (const QTextEdit::ExtraSelection &mark : marks) {
+        list << QStringLiteral("%1>%2%3")
+                    .arg(mark.cursor.anchor())
+                    .arg(mark.cursor.position())
+                    .arg(mark.format == bold() ? QStringLiteral("*") : QString());
+    }
+    return list;
+}
+
+// What a walk over the whole list leaves: the marks that start outside
+// [from, to], in their order.
+QList<QTextEdit::ExtraSelection> withoutStartsWithin(const QList<QTextEdit::ExtraSelection> &marks,
+                                                     int from, int to)
+{
+    QList<QTextEdit::ExtraSelection> kept;
+    for (const QTextEdit::ExtraSelection &mark : marks) {
+        const int start = mark.cursor.selectionStart();
+        if (start < from || start > to)
+            kept << mark;
+    }
+    return kept;
+}
+
+void edit(QTextDocument *document, int at, int removed, const QString &inserted)
+{
+    QTextCursor cursor(document);
+    cursor.setPosition(at);
+    cursor.setPosition(at + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+}
+
+} // namespace
+
+// The marks of an editor with an index by position, checked against walks
+// over the whole list, after the text has changed under the index.
+class TestMarkIndex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void removalAfterAnEdit_data();
+    void removalAfterAnEdit();
+    void addSkipsTheSameMark();
+    void endBefore();
+    void randomEditsAgreeWithTheList();
+};
+
+using Span = QPair<int, int>;
+
+void TestMarkIndex::removalAfterAnEdit_data()
+{
+    QTest::addColumn<QVector<Span>>("marks");
+    QTest::addColumn<int>("editAt");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // "alpha beta gamma delta epsilon": alpha 0-5, beta 6-10, gamma 11-16,
+    // delta 17-22, epsilon 23-30. Marks are listed out of text order.
+    const QVector<Span> words{{17, 22}, {0, 5}, {23, 30}, {11, 16}, {6, 10}};
+    QTest::newRow("nothing changed") << words << 0 << 0 << QString() << 11 << 16;
+    QTest::newRow("text put in front") << words << 0 << 0 << QStringLiteral("xyz ") << 15 << 20;
+    QTest::newRow("text put in between") << words << 11 << 0 << QStringLiteral("more ") << 16 << 21;
+    QTest::newRow("text put at a mark's end") << words << 16 << 0 << QStringLiteral("s") << 11 << 17;
+    QTest::newRow("text taken from between") << words << 10 << 7 << QString() << 10 << 15;
+    // Beta, gamma and delta draw together at 6.
+    QTest::newRow("marked words taken out") << words << 6 << 17 << QString() << 6 << 6;
+    QTest::newRow("all drawn to one place") << words << 0 << 31 << QString() << 0 << 0;
+    QTest::newRow("a wide stretch") << words << 5 << 1 << QStringLiteral("\n\n") << 0 << 40;
+    QTest::newRow("backward selections") << QVector<Span>{{10, 6}, {5, 0}, {30, 23}} << 0 << 0
+                                         << QStringLiteral("ab") << 8 << 9;
+    QTest::newRow("two marks from one place") << QVector<Span>{{6, 10}, {6, 16}, {0, 5}} << 6 << 0
+                                              << QStringLiteral("x") << 7 << 7;
+}
+
+// Marks found through an index built before the edit are those a walk over
+// the list finds after it, and the rest keep their order.
+void TestMarkIndex::removalAfterAnEdit()
+{
+    QFETCH(QVector<Span>, marks);
+    QFETCH(int, editAt);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QTextDocument document(QStringLiteral("alpha beta gamma delta epsilon"));
+    QList<QTextEdit::ExtraSelection> list;
+    for (const Span &span : marks)
+        list << markOf(&document, span.first, span.second);
+    MarkIndex index;
+    index.reset(list);
+    // Builds the index on the text as it was.
+    QVERIFY(!index.removeStartingWithin(-2, -1));
+    edit(&document, editAt, removed, inserted);
+
+    const QList<QTextEdit::ExtraSelection> expected = withoutStartsWithin(list, from, to);
+    QCOMPARE(index.removeStartingWithin(from, to), expected.size() != list.size());
+    QCOMPARE(described(index.list()), described(expected));
+}
+
+void TestMarkIndex::addSkipsTheSameMark()
+{
+    QTextDocument document(QStringLiteral("alpha beta gamma"));
+    MarkIndex index;
+    index.reset({markOf(&document, 6, 10)});
+    QVERIFY(!index.add(markOf(&document, 6, 10).cursor, underline()));
+    QVERIFY(!index.add(QTextCursor(), underline()));
+    // The same stretch in another format, or the other way round, is
+    // another mark.
+    QVERIFY(index.add(markOf(&document, 6, 10).cursor, bold()));
+    QVERIFY(index.add(markOf(&document, 10, 6).cursor, underline()));
+    edit(&document, 0, 0, QStringLiteral("an "));
+    QVERIFY(!index.add(markOf(&document, 9, 13).cursor, underline()));
+    QVERIFY(!index.add(markOf(&document, 9, 13).cursor, bold()));
+    QVERIFY(index.add(markOf(&document, 0, 2).cursor, underline()));
+    QCOMPARE(described(index.list()), (QStringList{"9>13", "9>13*", "13>9", "0>2"}));
+}
+
+// A mark that runs forwards into the stretch from before it is cut short;
+// others stay as they are.
+void TestMarkIndex::endBefore()
+{
+    QTextDocument document(QStringLiteral("alpha beta gamma"));
+    MarkIndex index;
+    index.reset({markOf(&document, 0, 12), markOf(&document, 12, 0), markOf(&document, 0, 5),
+                 markOf(&document, 11, 16), markOf(&document, 2, 11)});
+    QVERIFY(!index.endBefore(-2, -1));
+    edit(&document, 0, 0, QStringLiteral("an "));
+    QVERIFY(index.endBefore(14, 19));
+    QCOMPARE(described(index.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "5>18"}));
+    QVERIFY(!index.endBefore(3, 5));
+    // The cut marks are found where they start, as before.
+    QVERIFY(index.removeStartingWithin(5, 5));
+    QCOMPARE(described(index.list()), (QStringList{"3>18", "15>3", "3>8", "14>19"}));
+}
+
+// A run of edits, removals and additions in a text of many marks, the
+// index's list against the same done to a plain list by walking it whole.
+void TestMarkIndex::randomEditsAgreeWithTheList()
+{
+    QTextDocument document(QStringLiteral("word ").repeated(400));
+    QRandomGenerator random(7);
+    QList<QTextEdit::ExtraSelection> list;
+    for (int i = 0; i < 300; ++i) {
+        const int start = random.bounded(1990);
+        const int end = start + random.bounded(1, 10);
+        list << (random.bounded(2) ? markOf(&document, start, end) : markOf(&document, end, start));
+    }
+    MarkIndex index;
+    index.reset(list);
+    for (int step = 0; step < 500; ++step) {
+        const int length = document.characterCount() - 1;
+        const int at = random.bounded(length + 1);
+        const int removed = random.bounded(qMin(20, length - at) + 1);
+        edit(&document, at, removed, QStringLiteral("ab\ncd ").left(random.bounded(7)));
+        const int from = random.bounded(document.characterCount());
+        const int to = from + random.bounded(12);
+        const QList<QTextEdit::ExtraSelection> kept = withoutStartsWithin(list, from, to);
+        QCOMPARE(index.removeStartingWithin(from, to), kept.size() != list.size());
+        list = kept;
+        const int start = random.bounded(document.characterCount());
+        const QTextEdit::ExtraSelection added
+            = markOf(&document, start, qMin(start + 3, document.characterCount() - 1));
+        bool present = false;
+        for (const QTextEdit::ExtraSelection &mark : qAsConst(list)) {
+            present = present
+                      || (mark.cursor.anchor() == added.cursor.anchor()
+                          && mark.cursor.position() == added.cursor.position() && mark.format == added.format);
+        }
+        QCOMPARE(index.add(added.cursor, added.format), !present);
+        if (!present)
+            list << added;
+        QCOMPARE(described(index.list()), described(list));
+    }
+}
+
+TESSORA_TEST(TestMarkIndex)
+#include "tst_markindex.moc"
