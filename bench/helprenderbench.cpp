@@ -64,6 +64,15 @@ QString madePage(int paragraphs, int rows)
            + QStringLiteral("</body></html>\n");
 }
 
+// The view lays its document out again at its own width whenever a scroll
+// bar comes or goes; with them off, the walk's document is laid out once at
+// 800 px, as setHtml's is.
+void keepScrollBarsOff(TessoraHelpViewer &viewer)
+{
+    viewer.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewer.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 double layoutTime(QTextDocument *document)
 {
     QElapsedTimer timer;
@@ -141,6 +150,7 @@ int runSet(const QStringList &args)
         for (int i = 0; i < runs; ++i) {
             {
                 TessoraHelpViewer viewer;
+                keepScrollBarsOff(viewer);
                 viewer.document()->setDefaultStyleSheet(css);
                 QElapsedTimer timer;
                 timer.start();
@@ -220,6 +230,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         {
             TessoraHelpViewer viewer;
+            keepScrollBarsOff(viewer);
             QElapsedTimer timer;
             timer.start();
             viewer.setHtmlPage(xhtml);

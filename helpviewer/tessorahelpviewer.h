@@ -249,8 +249,15 @@ private:
     bool frameDepthLeft(int frames) const;
     void buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules);
     void leaveFrame(QTextFrame *frame);
+    QTextTable *insertBuildTable(int rows, int columns, const QTextTableFormat &format);
+    void pauseBuildEdit();
+    void resumeBuildEdit();
 
     bool pageBuilding = false;
+    // The walk builds inside an edit block, so that the document announces
+    // its changes by the paragraph and not after every small edit; it is
+    // paused for tables and for events (see pauseBuildEdit).
+    bool buildEditOpen = false;
     // How long the page being built has waited for remote images, in
     // milliseconds; the time-out is the page's, not each image's.
     qint64 remoteImageWait = 0;

@@ -188,13 +188,17 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     // White space at the paragraph's end shows nothing, whatever follows.
     spacePending = false;
 
-    if (context.category != ElementCategory::Paragraph)
-        return;
-    QTextBlockFormat last = buildCursor.blockFormat();
-    if (!last.hasProperty(QTextFormat::BlockBottomMargin)) {
-        last.setBottomMargin(blockTextHeight(buildCursor.block()));
-        buildCursor.setBlockFormat(last);
+    if (context.category == ElementCategory::Paragraph) {
+        QTextBlockFormat last = buildCursor.blockFormat();
+        if (!last.hasProperty(QTextFormat::BlockBottomMargin)) {
+            last.setBottomMargin(blockTextHeight(buildCursor.block()));
+            buildCursor.setBlockFormat(last);
+        }
     }
+    // The document announces the paragraph once it is built, not each of
+    // the many small edits that built it.
+    pauseBuildEdit();
+    resumeBuildEdit();
 }
 
 void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule> &rules)
@@ -293,7 +297,7 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
         table.setCellSpacing(0);
     }
 
-    QTextTable *box = buildCursor.insertTable(1, 1, table);
+    QTextTable *box = insertBuildTable(1, 1, table);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
     buildCursor.setCharFormat(record.charFormat);

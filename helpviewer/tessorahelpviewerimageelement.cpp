@@ -166,7 +166,7 @@ void TessoraHelpViewer::buildFloatTable(ElementContext &context)
     record.frameFormat = table;
     frameElementData.insert(key, record);
 
-    QTextTable *inserted = buildCursor.insertTable(1, 1, table);
+    QTextTable *inserted = insertBuildTable(1, 1, table);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
     buildCursor.setCharFormat(record.charFormat);
@@ -206,8 +206,11 @@ void TessoraHelpViewer::fetchRemoteImage(const QUrl &name, const QString &source
                 reply->abort();
         });
         timer.start(int(remoteTimeout - remoteImageWait));
-        if (!reply->isFinished())
+        if (!reply->isFinished()) {
+            pauseBuildEdit();
             loop.exec();
+            resumeBuildEdit();
+        }
         // A wait that ran out used up the page's time, whatever the clock
         // says: a coarse timer may end it a little early.
         if (!reply->isFinished()) {

@@ -177,7 +177,7 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     }
     list.tagData = record;
 
-    QTextTable *table = buildCursor.insertTable(items, 2, tableFormat);
+    QTextTable *table = insertBuildTable(items, 2, tableFormat);
     QTextTableFormat registered = table->format();
     const int frameKey = newFrameDataKey(registered);
     const int listKey = newListDataKey(registered);

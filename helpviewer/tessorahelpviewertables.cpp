@@ -305,7 +305,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 
     const int wrapperKey = newFrameDataKey(wrapperFormat);
     frameElementData.insert(wrapperKey, record);
-    QTextTable *wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
+    QTextTable *wrapper = insertBuildTable(1, 1, wrapperFormat);
     frameStack.append(wrapper);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
@@ -375,7 +375,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     // A table without rows or cells has no grid, and nothing is built
     // against one.
     if (!plan.rows.isEmpty() && plan.columns > 0) {
-        QTextTable *table = buildCursor.insertTable(plan.rows.size(), plan.columns, gridFormat);
+        QTextTable *table = insertBuildTable(plan.rows.size(), plan.columns, gridFormat);
         frameStack.append(table);
         activeGrid = table;
         for (const QDomElement &part : qAsConst(plan.parts)) {

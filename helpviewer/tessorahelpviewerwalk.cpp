@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QXmlSimpleReader>
 #include <QXmlStreamReader>
 
@@ -235,7 +236,12 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     preDepth = 0;
     spacePending = false;
     eventPump.reset();
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
+    buildEditOpen = true;
     buildNode(root, rules);
+    buildEditOpen = false;
+    edit.endEditBlock();
 
     blockSignals(blocked);
     frameStack.clear();
@@ -250,7 +256,11 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     // Repaints, timers and input run while a page is built. Asking for
     // events at every node costs more than the node itself on large pages,
     // so the walk asks when a few milliseconds have passed.
-    eventPump.pump();
+    if (eventPump.due()) {
+        pauseBuildEdit();
+        eventPump.pump();
+        resumeBuildEdit();
+    }
     switch (node.nodeType()) {
     case QDomNode::TextNode:
         walkText(node, preDepth > 0);
@@ -467,6 +477,9 @@ void TessoraHelpViewer::buildBody(ElementContext &context, const QList<CssRule> 
     buildCursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     buildCursor.removeSelectedText();
     buildCursor.movePosition(QTextCursor::Start);
+    // Frames removed leave the frame tree only when the edit block ends.
+    pauseBuildEdit();
+    resumeBuildEdit();
 
     frameStack.clear();
     frameStack.append(rootFrame);
@@ -544,6 +557,30 @@ void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<C
     ++flatBoxDepth;
     buildParagraph(context, rules);
     --flatBoxDepth;
+}
+
+// Ends the walk's edit block for a moment: Qt enters a new table into the
+// document's frame tree, and takes a removed frame out of it, only when the
+// outermost edit block ends, and the walk finds its tables through that
+// tree. Events, too, see the document between edit blocks.
+void TessoraHelpViewer::pauseBuildEdit()
+{
+    if (buildEditOpen)
+        QTextCursor(document()).endEditBlock();
+}
+
+void TessoraHelpViewer::resumeBuildEdit()
+{
+    if (buildEditOpen)
+        QTextCursor(document()).beginEditBlock();
+}
+
+QTextTable *TessoraHelpViewer::insertBuildTable(int rows, int columns, const QTextTableFormat &format)
+{
+    pauseBuildEdit();
+    QTextTable *table = buildCursor.insertTable(rows, columns, format);
+    resumeBuildEdit();
+    return table;
 }
 
 // Puts the cursor in the block after a frame the walk built, wherever the
