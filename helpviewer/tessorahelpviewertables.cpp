@@ -240,11 +240,14 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
             buildFlattenedBox(context, rules);
             return;
         }
-    } else if (name != QLatin1String("caption")) {
-        // Row groups, rows and cells only build inside the grid being filled.
-        if (!activeGrid || buildCursor.currentTable() != activeGrid)
-            return;
     }
+    // Row groups, rows and cells build into the grid being filled; one that
+    // stands outside any grid keeps its text in plain blocks, a block for
+    // each cell, as a box without a frame of its own does.
+    const bool stray = name != QLatin1String("table") && name != QLatin1String("caption")
+                       && (!activeGrid || buildCursor.currentTable() != activeGrid);
+    const QTextBlockFormat savedBlock = buildCursor.blockFormat();
+    const QTextCharFormat savedChar = buildCursor.charFormat();
 
     TessoraRTFTagData &record = context.record;
     QTextFrame *frame = frameStack.constLast();
@@ -252,7 +255,9 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
     record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, name);
     record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, name);
 
-    if (name == QLatin1String("table"))
+    if (stray)
+        buildPlainBox(context, rules, savedBlock, savedChar);
+    else if (name == QLatin1String("table"))
         buildTable(context, rules);
     else if (name == QLatin1String("caption"))
         buildCaption(context, rules);

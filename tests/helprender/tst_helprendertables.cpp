@@ -58,8 +58,8 @@ private slots:
     void fillerCells();
     void rowsBuiltSizeTheGrid_data();
     void rowsBuiltSizeTheGrid();
-    void strayRowsSkipped_data();
-    void strayRowsSkipped();
+    void strayRowsKeepTheirText_data();
+    void strayRowsKeepTheirText();
     void cellAlignment_data();
     void cellAlignment();
     void rowBackground();
@@ -430,30 +430,66 @@ void TestHelpRenderTables::rowsBuiltSizeTheGrid()
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
 }
 
-void TestHelpRenderTables::strayRowsSkipped_data()
+// Rows, row groups and cells outside any grid keep their text in plain
+// blocks, each cell in a block of its own; nothing after them lands in a
+// table.
+void TestHelpRenderTables::strayRowsKeepTheirText_data()
 {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<bool>("wrapper"); // a table or box is built
-    QTest::newRow("no rows") << "<table><caption>Cap</caption></table>" << true;
-    QTest::newRow("rows without cells") << "<table><tr></tr><tr>x</tr></table>" << true;
-    QTest::newRow("tr in a div") << "<div><tr><td>stray</td></tr></div>" << false;
-    QTest::newRow("td in body") << "<td>stray</td>" << false;
-    QTest::newRow("tbody in p") << "<p><tbody><tr><td>stray</td></tr></tbody></p>" << false;
-    QTest::newRow("tr in a cell") << "<table><tr><td>a<tr><td>stray</td></tr></td></tr></table>" << true;
+    QTest::addColumn<QStringList>("lines"); // shown in blocks of their own, in this order
+    QTest::newRow("no rows") << "<table><caption>Cap</caption></table>" << true
+                             << QStringList{"Cap", "after"};
+    QTest::newRow("rows without cells") << "<table><tr></tr><tr>x</tr></table>" << true
+                                        << QStringList{"after"};
+    QTest::newRow("tr in body") << "<tr><td>stray</td><td>cell</td></tr>" << false
+                                << QStringList{"stray", "cell", "after"};
+    QTest::newRow("tr in a div") << "<div><tr><td>stray</td></tr></div>" << false
+                                 << QStringList{"stray", "after"};
+    QTest::newRow("tr in a list item") << "<ul><li>item<tr><td>stray</td><td>cell</td></tr></li></ul>"
+                                       << true << QStringList{"item", "stray", "cell", "after"};
+    QTest::newRow("td in body") << "<td>stray</td>" << false << QStringList{"stray", "after"};
+    QTest::newRow("th in body") << "<p>before</p><th>stray</th>" << false
+                                << QStringList{"before", "stray", "after"};
+    QTest::newRow("cells without a row") << "<div>x <td>stray</td><th>cell</th> y</div>" << false
+                                         << QStringList{"x", "stray", "cell", "y", "after"};
+    QTest::newRow("tbody in p") << "<p><tbody><tr><td>stray</td></tr></tbody></p>" << false
+                                << QStringList{"stray", "after"};
+    QTest::newRow("row groups in a div")
+        << "<div><thead><tr><th>stray</th></tr></thead><tbody><tr><td>b1</td><td>b2</td></tr></tbody>"
+           "<tfoot><tr><td>f</td></tr></tfoot></div>"
+        << false << QStringList{"stray", "b1", "b2", "f", "after"};
+    QTest::newRow("tr in a cell") << "<table><tr><td>a<tr><td>stray</td></tr></td></tr></table>" << true
+                                  << QStringList{"a", "stray", "after"};
     QTest::newRow("tr in a caption") << "<table><caption><tr><td>stray</td></tr></caption><tr><td>a</td>"
                                         "</tr></table>"
-                                     << true;
+                                     << true << QStringList{"stray", "a", "after"};
 }
 
-void TestHelpRenderTables::strayRowsSkipped()
+void TestHelpRenderTables::strayRowsKeepTheirText()
 {
     QFETCH(QString, markup);
     QFETCH(bool, wrapper);
+    QFETCH(QStringList, lines);
     TessoraHelpViewer viewer;
     renderBody(viewer, markup + QStringLiteral("<p>after</p>"));
-    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("stray")));
     QCOMPARE(firstTable(viewer.document()) != nullptr, wrapper);
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+    QStringList shown;
+    for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QString text = block.text().remove(QChar(0x200B)).remove(QChar(0x2060)).trimmed();
+        if (!text.isEmpty())
+            shown << text;
+    }
+    // Each expected line, in order; other blocks (a list's marker) may lie
+    // between them.
+    int at = 0;
+    for (const QString &line : qAsConst(lines)) {
+        at = shown.indexOf(line, at);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in a block of its own in order: ").arg(line)
+                                     + shown.join(QLatin1Char('|'))));
+        ++at;
+    }
 }
 
 void TestHelpRenderTables::cellAlignment_data()
