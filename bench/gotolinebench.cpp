@@ -16,6 +16,7 @@
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
 //   tessora-gotoline-bench [--size MB] [--runs N] [--dir FOLDER]
+#include "benchprocess.h"
 #include "mainwindow.h"
 #include "startup.h"
 
@@ -35,30 +36,13 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
+using namespace BenchProcess;
+
 const char *const roleVariable = "TESSORA_GOTOLINE_BENCH_ROLE";
-
-qint64 monotonicNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-long peakKb()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 // Runs the event loop until it has waited `quietMs` without an event, and
 // returns when it last started to wait: the end of the work queued before.
@@ -205,14 +189,7 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Step
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(roleVariable), role);
-    // A fresh home each run: no stored settings, no dictionaries.
-    QDir(home).removeRecursively();
-    for (const char *folder : {"config", "data", "cache"})
-        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    useFreshHome(environment, home);
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
         && !environment.contains(QStringLiteral("DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -232,67 +209,26 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Step
     return true;
 }
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-// English words in lines of about 70 characters.
-QString englishParagraph()
+// What the text is made of where there is no word list.
+QString linesOfFox()
 {
     QString text;
-    QFile words(QStringLiteral("/usr/share/dict/words"));
-    if (words.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> list = words.readAll().split('\n');
-        int column = 0;
-        for (int i = 0; i < 4000 && i * 7 < list.size(); ++i) {
-            const QString word = QString::fromUtf8(list.at(i * 7));
-            text += word;
-            column += word.size() + 1;
-            text += column > 70 ? QStringLiteral("\n") : QStringLiteral(" ");
-            if (column > 70)
-                column = 0;
-        }
-    }
-    if (text.isEmpty()) {
-        for (int i = 0; i < 200; ++i)
-            text += QStringLiteral("The quick brown fox jumps over the lazy dog near the river "
-                                   "bank %1.\n").arg(i);
-    }
-    return text + QLatin1Char('\n');
-}
-
-QString writeText(const QString &path, qint64 bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    const QByteArray chunk = englishParagraph().toUtf8();
-    for (qint64 written = 0; written < bytes; written += chunk.size())
-        file.write(chunk);
-    return path;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("The quick brown fox jumps over the lazy dog near the river "
+                               "bank %1.\n").arg(i);
+    return text;
 }
 
 int runParent(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    int sizeMb = 50;
-    int runs = 5;
-    QString folder;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--size"))
-            sizeMb = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--runs"))
-            runs = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--dir"))
-            folder = arguments.at(i + 1);
-    }
-    QTemporaryDir scratch((folder.isEmpty() ? QDir::tempPath() : folder)
+    const Options options = parseOptions();
+    const int sizeMb = options.sizeMb;
+    const int runs = options.runs;
+    QTemporaryDir scratch((options.folder.isEmpty() ? QDir::tempPath() : options.folder)
                           + QStringLiteral("/gotoline-bench-XXXXXX"));
     const QString file = writeText(scratch.filePath(QStringLiteral("english.txt")),
-                                   qint64(sizeMb) * 1024 * 1024);
+                                   englishParagraph(linesOfFox()), qint64(sizeMb) * 1024 * 1024);
     const QString home = scratch.filePath(QStringLiteral("home"));
 
     const QStringList roles = {QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),

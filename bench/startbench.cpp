@@ -10,6 +10,7 @@
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
 //   tessora-start-bench [--size MB] [--runs N] [--dir FOLDER]
+#include "benchprocess.h"
 #include "startup.h"
 
 #include <QAbstractEventDispatcher>
@@ -23,24 +24,16 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
+using namespace BenchProcess;
+
 const char *const roleVariable = "TESSORA_START_BENCH_ROLE";
 const char *const launchVariable = "TESSORA_START_BENCH_LAUNCH";
-
-qint64 monotonicNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // Watches the child's event loop from inside: reports the first expose and
 // the moment the loop went quiet, then quits.
@@ -80,10 +73,8 @@ private:
 
     void report()
     {
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
         std::printf("RESULT %lld %lld %ld\n", (long long)(visibleAt - launch),
-                    (long long)(lastWait - launch), usage.ru_maxrss);
+                    (long long)(lastWait - launch), peakKb());
         std::fflush(stdout);
         _exit(0);
     }
@@ -129,14 +120,7 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Resu
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(roleVariable), role);
-    // A fresh home each run: no stored settings, no dictionaries.
-    QDir(home).removeRecursively();
-    for (const char *folder : {"config", "data", "cache"})
-        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    useFreshHome(environment, home);
     const qint64 launch = monotonicNs();
     environment.insert(QString::fromLatin1(launchVariable), QString::number(launch));
     process.setProcessEnvironment(environment);
@@ -154,44 +138,6 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Resu
     return true;
 }
 
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-QString writeText(const QString &path, const QString &paragraph, qint64 bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    const QByteArray chunk = paragraph.toUtf8();
-    for (qint64 written = 0; written < bytes; written += chunk.size())
-        file.write(chunk);
-    return path;
-}
-
-QString englishParagraph()
-{
-    QString text;
-    QFile words(QStringLiteral("/usr/share/dict/words"));
-    if (words.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> list = words.readAll().split('\n');
-        int column = 0;
-        for (int i = 0; i < 4000 && i * 7 < list.size(); ++i) {
-            const QString word = QString::fromUtf8(list.at(i * 7));
-            text += word;
-            column += word.size() + 1;
-            text += column > 70 ? QStringLiteral("\n") : QStringLiteral(" ");
-            if (column > 70)
-                column = 0;
-        }
-    }
-    if (text.isEmpty())
-        text = QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank.\n");
-    return text + QLatin1Char('\n');
-}
-
 QString mixedParagraph()
 {
     return QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u20AC 12, \u0421\u044A\u0435\u0448\u044C \u0436\u0435 "
@@ -202,18 +148,10 @@ QString mixedParagraph()
 int runParent(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    int sizeMb = 50;
-    int runs = 5;
-    QString folder;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--size"))
-            sizeMb = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--runs"))
-            runs = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--dir"))
-            folder = arguments.at(i + 1);
-    }
+    const Options options = parseOptions();
+    const int sizeMb = options.sizeMb;
+    const int runs = options.runs;
+    const QString &folder = options.folder;
     QTemporaryDir scratch(folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/start-bench-XXXXXX")
                                            : folder + QStringLiteral("/start-bench-XXXXXX"));
     const qint64 bytes = qint64(sizeMb) * 1024 * 1024;
@@ -225,7 +163,10 @@ int runParent(int argc, char *argv[])
     const QList<Scenario> scenarios = {
         {QStringLiteral("no file"), QString()},
         {QStringLiteral("%1 MB English").arg(sizeMb),
-         writeText(scratch.filePath(QStringLiteral("english.txt")), englishParagraph(), bytes)},
+         writeText(scratch.filePath(QStringLiteral("english.txt")),
+                   englishParagraph(QStringLiteral(
+                       "The quick brown fox jumps over the lazy dog near the river bank.\n")),
+                   bytes)},
         {QStringLiteral("%1 MB mixed-script UTF-8").arg(sizeMb),
          writeText(scratch.filePath(QStringLiteral("mixed.txt")), mixedParagraph(), bytes)},
     };

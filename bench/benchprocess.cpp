@@ -1,0 +1,94 @@
+#include "benchprocess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <algorithm>
+#include <ctime>
+
+#include <sys/resource.h>
+
+namespace BenchProcess {
+
+qint64 monotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+long peakKb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void useFreshHome(QProcessEnvironment &environment, const QString &home)
+{
+    QDir(home).removeRecursively();
+    for (const char *folder : {"config", "data", "cache"})
+        QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+}
+
+Options parseOptions()
+{
+    Options options;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == QLatin1String("--size"))
+            options.sizeMb = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--runs"))
+            options.runs = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--dir"))
+            options.folder = arguments.at(i + 1);
+    }
+    return options;
+}
+
+QString englishParagraph(const QString &fallback)
+{
+    QString text;
+    QFile words(QStringLiteral("/usr/share/dict/words"));
+    if (words.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> list = words.readAll().split('\n');
+        int column = 0;
+        for (int i = 0; i < 4000 && i * 7 < list.size(); ++i) {
+            const QString word = QString::fromUtf8(list.at(i * 7));
+            text += word;
+            column += word.size() + 1;
+            text += column > 70 ? QStringLiteral("\n") : QStringLiteral(" ");
+            if (column > 70)
+                column = 0;
+        }
+    }
+    if (text.isEmpty())
+        text = fallback;
+    return text + QLatin1Char('\n');
+}
+
+QString writeText(const QString &path, const QString &paragraph, qint64 bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray chunk = paragraph.toUtf8();
+    for (qint64 written = 0; written < bytes; written += chunk.size())
+        file.write(chunk);
+    return path;
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+} // namespace BenchProcess
