@@ -310,7 +310,11 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 
     const int wrapperKey = newFrameDataKey(wrapperFormat);
     frameElementData.insert(wrapperKey, record);
-    QTextTable *wrapper = insertBuildTable(1, 1, wrapperFormat);
+    // Each table entered into the frame tree costs a scan of the whole
+    // document. Until the grid goes in, nothing looks the wrapper up in the
+    // tree, so the grid's insertion enters both with one scan; a caption
+    // above the grid, or no grid, takes its own.
+    QTextTable *wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
     frameStack.append(wrapper);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);
@@ -340,6 +344,11 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 
     QTextTable *const outerGrid = activeGrid;
     activeGrid = nullptr;
+    const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
+    if ((!plan.caption.isNull() && !plan.captionAtBottom) || !hasGrid) {
+        pauseBuildEdit();
+        resumeBuildEdit();
+    }
     if (!plan.caption.isNull() && !plan.captionAtBottom)
         buildNode(plan.caption, rules);
 
@@ -379,7 +388,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 
     // A table without rows or cells has no grid, and nothing is built
     // against one.
-    if (!plan.rows.isEmpty() && plan.columns > 0) {
+    if (hasGrid) {
         QTextTable *table = insertBuildTable(plan.rows.size(), plan.columns, gridFormat);
         frameStack.append(table);
         activeGrid = table;

@@ -105,6 +105,21 @@ bool parsePage(QDomDocument &document, const QString &page)
     QT_WARNING_POP
 }
 
+// The rules of a page's style sheet. Page after page comes with the same
+// sheet, and reading it costs as much as building a short page, so the
+// rules of the last sheet read are kept.
+QList<CssRule> sheetRules(const QString &sheet)
+{
+    static QString lastSheet;
+    static QList<CssRule> lastRules;
+    if (sheet != lastSheet) {
+        TessoraStyleSheetParse parse(sheet);
+        lastRules = parse.valid ? parse.rules : QList<CssRule>();
+        lastSheet = sheet;
+    }
+    return lastRules;
+}
+
 // The root frame is no table, whatever format the frame applier gives.
 QTextFrameFormat rootFormat(QTextFrameFormat format)
 {
@@ -201,8 +216,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     pressedPosition = -1;
     remoteImageWait = 0;
 
-    TessoraStyleSheetParse sheet(doc->defaultStyleSheet());
-    const QList<CssRule> rules = sheet.valid ? sheet.rules : QList<CssRule>();
+    const QList<CssRule> rules = sheetRules(doc->defaultStyleSheet());
 
     // Without a page size the document is not laid out after every
     // insertion; the view lays the finished page out once.
@@ -575,10 +589,12 @@ void TessoraHelpViewer::resumeBuildEdit()
         QTextCursor(document()).beginEditBlock();
 }
 
+// The edit block ends once the table is in, so that one scan of the
+// document enters it, and any table inserted just before it, into the tree.
 QTextTable *TessoraHelpViewer::insertBuildTable(int rows, int columns, const QTextTableFormat &format)
 {
-    pauseBuildEdit();
     QTextTable *table = buildCursor.insertTable(rows, columns, format);
+    pauseBuildEdit();
     resumeBuildEdit();
     return table;
 }
