@@ -5,7 +5,11 @@
 //                   dialog is answered, against the bare program's
 //                   findBlockByNumber + setTextCursor + centerCursor jump
 //   first keystroke: one key typed into the freshly opened file, then a
-//                   second one, in the editor and in the bare program
+//                   second one, in the editor and in the bare program; the
+//                   editor also once with real-time spelling switched off
+//                   before the key, to show what the check and its marks
+//                   cost (there are no dictionaries, so the word typed into
+//                   is marked as misspelled)
 // Each time runs until the event loop has handled everything the step
 // caused, the repaint included, and waits for more. Each measurement is a
 // fresh process of this program (the roles interleaved), started with the
@@ -107,7 +111,7 @@ void report(const Step &step)
     std::fflush(stdout);
 }
 
-int runEditor(QApplication &application, const QString &file, bool goToLine)
+int runEditor(QApplication &application, const QString &file, bool goToLine, bool spelling)
 {
     Q_UNUSED(application)
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
@@ -121,6 +125,10 @@ int runEditor(QApplication &application, const QString &file, bool goToLine)
     if (!editor || editor->document()->isEmpty())
         qFatal("the editor did not open %s", qPrintable(file));
     if (!goToLine) {
+        if (!spelling) {
+            window.findChild<QAction *>(QStringLiteral("actionEnable_RT_Spelling"))->setChecked(false);
+            settle(300);
+        }
         report(typeTwoKeys(editor));
         return 0;
     }
@@ -181,7 +189,8 @@ int runChild(int argc, char *argv[], const QByteArray &role)
     QApplication application(argc, argv);
     QApplication::setCursorFlashTime(0);
     const QString file = QCoreApplication::arguments().value(1);
-    return editor ? runEditor(application, file, goToLine) : runFloor(file, goToLine);
+    return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"))
+                  : runFloor(file, goToLine);
 }
 
 bool runOnce(const QString &role, const QString &file, const QString &home, Step &step)
@@ -232,7 +241,8 @@ int runParent(int argc, char *argv[])
     const QString home = scratch.filePath(QStringLiteral("home"));
 
     const QStringList roles = {QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),
-                               QStringLiteral("editor-key"), QStringLiteral("floor-key")};
+                               QStringLiteral("editor-key"), QStringLiteral("floor-key"),
+                               QStringLiteral("editor-key-unchecked")};
     QHash<QString, QVector<double>> first, second, growth, openPeak;
     for (int run = 0; run < runs; ++run) {
         for (const QString &role : roles) {
@@ -279,6 +289,16 @@ int runParent(int argc, char *argv[])
         median(second.value(QStringLiteral("editor-key"))),
         median(second.value(QStringLiteral("floor-key"))),
         ratio(second, "editor-key", "floor-key"));
+    out << QString::asprintf(
+        "  spelling off, first   editor %8.1f ms   floor %8.1f ms   ratio %.2f\n",
+        median(first.value(QStringLiteral("editor-key-unchecked"))),
+        median(first.value(QStringLiteral("floor-key"))),
+        ratio(first, "editor-key-unchecked", "floor-key"));
+    out << QString::asprintf(
+        "  spelling off, second  editor %8.1f ms   floor %8.1f ms   ratio %.2f\n",
+        median(second.value(QStringLiteral("editor-key-unchecked"))),
+        median(second.value(QStringLiteral("floor-key"))),
+        ratio(second, "editor-key-unchecked", "floor-key"));
     return 0;
 }
 
