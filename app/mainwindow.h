@@ -229,6 +229,8 @@ private:
     MarkIndex &currentMarks();
     void writeMarks(const QList<QTextEdit::ExtraSelection> &list);
     void writeCurrentMarks();
+    void holdMarks();
+    void forgetMarks();
     void rtCheckWord(int position, const QString &word);
     void checkWordInto(MarkBatch &marks, int position, const QString &word);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
@@ -262,10 +264,11 @@ private:
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
     bool firstSettingsLoad = true;
-    // The editor's marks as this window last wrote or read them, and the
-    // editor's count of mark writes then: any other write replaced them.
+    // The editor's marks as this window last wrote or read them, while no
+    // other write has replaced them since.
     MarkIndex editorMarks;
-    quint64 marksWritesSeen = ~quint64(0);
+    bool marksHeld = false;
+    bool writingMarks = false;
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;

@@ -363,10 +363,9 @@ QString MainWindow::previousCharacter(const QTextCursor &cursor)
 // only what it changes, not a copy of every mark.
 MarkIndex &MainWindow::currentMarks()
 {
-    const quint64 writes = ui->qarnPlainTextEdit->extraSelectionsWrites();
-    if (writes != marksWritesSeen) {
+    if (!marksHeld) {
         editorMarks.reset(ui->qarnPlainTextEdit->extraSelections());
-        marksWritesSeen = writes;
+        holdMarks();
     }
     return editorMarks;
 }
@@ -379,8 +378,32 @@ void MainWindow::writeMarks(const QList<QTextEdit::ExtraSelection> &list)
 
 void MainWindow::writeCurrentMarks()
 {
+    writingMarks = true;
     ui->qarnPlainTextEdit->setExtraSelections(editorMarks.list());
-    marksWritesSeen = ui->qarnPlainTextEdit->extraSelectionsWrites();
+    writingMarks = false;
+    holdMarks();
+}
+
+// Held marks must be let go when another write replaces them; the window
+// listens for writes from the first time it holds any.
+void MainWindow::holdMarks()
+{
+    if (marksHeld)
+        return;
+    marksHeld = true;
+    connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::extraSelectionsSet, this, &MainWindow::forgetMarks,
+            Qt::UniqueConnection);
+}
+
+// Another write replaced the editor's marks. The old ones are let go at once
+// rather than when next needed: each holds a cursor that the document moves
+// on every edit, and a text loaded next would move them all for each line.
+void MainWindow::forgetMarks()
+{
+    if (writingMarks)
+        return;
+    editorMarks.reset({});
+    marksHeld = false;
 }
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)

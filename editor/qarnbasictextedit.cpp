@@ -261,8 +261,8 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
 
 void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
 {
-    ++extraSelectionsWriteCount;
     QPlainTextEdit::setExtraSelections(selections);
+    emit extraSelectionsSet();
 }
 
 // Every mark holds a cursor that the document moves for each line going in,

@@ -42,14 +42,15 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
-    // QPlainTextEdit's, counted. The base class's is not virtual, so this
-    // one is reached through this class, as every caller does. The count
-    // tells a keeper of an index over the marks that a write it did not
-    // make has replaced them.
+    // QPlainTextEdit's, announced. The base class's is not virtual, so this
+    // one is reached through this class, as every caller does. A keeper of
+    // an index over the marks learns that a write it did not make has
+    // replaced them, and lets go of the old ones at once: the document
+    // moves every live cursor for each line that goes in.
     void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
-    quint64 extraSelectionsWrites() const { return extraSelectionsWriteCount; }
 
 signals:
+    void extraSelectionsSet();
     void deleteKeyPressed();
     void addedUndoCmd();
 
@@ -74,7 +75,6 @@ private:
     int lineCount = 0;
 
     LineReferenceArea *lineReferenceArea;
-    quint64 extraSelectionsWriteCount = 0;
 };
 
 #endif // QARNBASICTEXTEDIT_H

@@ -51,6 +51,8 @@ public:
     QStringList &ignoreWords() { return window.ignoreWords; }
     QStringList &userDictionaryWords() { return window.userDictionaryWords; }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
+    // The marks the window keeps beside the editor's.
+    int heldMarks() const { return window.editorMarks.list().size(); }
     bool &shiftPressed() { return window.shiftPressed; }
     // The seam that stands in for the file dialog of Open.
     auto &openFileNameChooser() { return window.openFileNameChooser; }

@@ -25,6 +25,8 @@ private slots:
     void keystrokeTestsOnlyNearbyWords();
     void typingAfterDocumentCheck_data();
     void typingAfterDocumentCheck();
+    void replacedMarksLetGo_data();
+    void replacedMarksLetGo();
     void wordOfAWalk();
     void pasteAndUndo();
     void undoWalkLetsNoEventThrough();
@@ -210,6 +212,37 @@ void TestRealTimeCheck::typingAfterDocumentCheck()
     }
     QCOMPARE(probe.editor()->toPlainText(), text);
     QCOMPARE(probe.marks(), marks);
+}
+
+void TestRealTimeCheck::replacedMarksLetGo_data()
+{
+    QTest::addColumn<bool>("clearFirst");
+    QTest::newRow("a text loaded") << false;
+    QTest::newRow("marks cleared elsewhere, then a text loaded") << true;
+}
+
+// Marks the editor no longer shows are not kept: each holds a cursor that
+// the document moves on every edit, for each line of a text loaded next.
+void TestRealTimeCheck::replacedMarksLetGo()
+{
+    QFETCH(bool, clearFirst);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.editor()->setPlainText(QStringLiteral("teh wrold ").repeated(50));
+    probe.action("actionCheck_Spelling")->trigger();
+    QTest::keyClicks(probe.editor(), QStringLiteral("x"));
+    QCOMPARE(probe.marks().size(), 100);
+
+    int heldWhileLoading = -1;
+    connect(probe.editor()->document(), &QTextDocument::contentsChange, &window, [&] {
+        if (heldWhileLoading < 0)
+            heldWhileLoading = probe.heldMarks();
+    });
+    if (clearFirst)
+        probe.editor()->setExtraSelections({});
+    probe.editor()->loadText(QStringLiteral("a new\ntext\n"));
+    QCOMPARE(heldWhileLoading, 0);
 }
 
 // The check of one word that the walks after Undo, Redo and Paste find.
