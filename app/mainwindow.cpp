@@ -72,7 +72,6 @@ MainWindow::~MainWindow()
     delete printer;
     delete ui;
     delete findReplaceDialog;
-    delete printDocument;
     delete headerDocument;
     delete footerDocument;
     deleteCharacterGrids();

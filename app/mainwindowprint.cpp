@@ -140,14 +140,16 @@ void showPrintFailure(const QPrinter *printer)
 //
 // A long text shows its progress in a window that keeps the document from
 // being edited, replaced or closed meanwhile, and can cancel the run: a
-// cancelled print leaves no file, a cancelled preview closes.
+// cancelled print leaves no file, a cancelled preview closes. So the pages
+// are painted from the editor's own document: a short print lets no event
+// through, and a copy of a long text would cost a good part of the run.
 void MainWindow::qarnPrint(QPrinter *target)
 {
     // The window keeps the preview from asking again while its pages are
     // painted; should it ask all the same, the run under way goes on alone.
     if (printDocument)
         return;
-    printDocument = ui->qarnPlainTextEdit->document()->clone();
+    printDocument = ui->qarnPlainTextEdit->document();
 
     PagePainter painter(target);
     painter.setMargins(printMargins.inUse(), printMargins.unit);
@@ -167,7 +169,6 @@ void MainWindow::qarnPrint(QPrinter *target)
     const bool printed = painter.paint(printDocument);
     progress.reset();
 
-    delete printDocument;
     printDocument = nullptr;
     if (painter.cancelled()) {
         if (auto *preview = qobject_cast<QPrintPreviewDialog *>(sender()))

@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Lines of about 55 characters, about 55 to an A4 page at 12 pt.
@@ -89,6 +91,17 @@ void whenModal(const std::function<void(QWidget *)> &answer)
         }
     });
     poll->start(0);
+}
+
+// The processor time this process has used, in ms. On a shared machine the
+// wall time of a run grows with the other programs' load; its processor time
+// is about what the run takes on a quiet one.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 int pagesOf(const QString &path)
@@ -172,15 +185,20 @@ int main(int argc, char **argv)
     // The preview: from the command until its window is up with its pages.
     QElapsedTimer timer;
     double previewMs = -1;
+    double previewProcessorMs = -1;
     int previewPages = -1;
+    double processorStart = 0;
     whenModal([&](QWidget *shown) {
         previewMs = timer.nsecsElapsed() / 1e6;
+        previewProcessorMs = processorMs() - processorStart;
         if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
             previewPages = widget->pageCount();
         shown->close();
     });
+    processorStart = processorMs();
     timer.start();
     window.findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-    std::printf("preview open: %.0f ms (%d pages) (target 2000 ms)\n", previewMs, previewPages);
+    std::printf("preview open: %.0f ms, processor time %.0f ms (%d pages) (target 2000 ms)\n",
+                previewMs, previewProcessorMs, previewPages);
     return 0;
 }

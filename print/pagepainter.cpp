@@ -101,16 +101,14 @@ void PagePainter::applyMargins()
         printer->setPageMargins(low, unit);
 }
 
-bool PagePainter::paint(QTextDocument *text)
+bool PagePainter::paint(const QTextDocument *text)
 {
     wasCancelled = false;
     // Paper has no horizontal scroll bar: a text shown unwrapped still wraps
-    // at the margin instead of being cut off.
-    QTextOption option = text->defaultTextOption();
-    if (option.wrapMode() == QTextOption::NoWrap) {
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        text->setDefaultTextOption(option);
-    }
+    // at the margin instead of being cut off. The pieces take the option.
+    textOption = text->defaultTextOption();
+    if (textOption.wrapMode() == QTextOption::NoWrap)
+        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     lineNumberFont = QFont(QStringLiteral("arial"), text->defaultFont().pointSize(), QFont::Normal,
                            false);
     applyMargins();
@@ -211,7 +209,7 @@ std::unique_ptr<QTextDocument> PagePainter::copyPiece(const QTextDocument *text,
     piece->setUndoRedoEnabled(false);
     piece->rootFrame()->setFrameFormat(text->rootFrame()->frameFormat());
     piece->setDefaultFont(text->defaultFont());
-    piece->setDefaultTextOption(text->defaultTextOption());
+    piece->setDefaultTextOption(textOption);
     piece->setIndentWidth(text->indentWidth());
     piece->setUseDesignMetrics(text->useDesignMetrics());
     // The paragraphs go in with their formats, before the piece has a
@@ -433,6 +431,15 @@ void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body, const P
                      Qt::lightGray);
 
     painter.setFont(lineNumberFont);
+    // Each number is drawn at a point, right-aligned by the advances of its
+    // characters: drawn into a rectangle, or measured as a string, it would
+    // be laid out as a paragraph first, which for one short number costs
+    // more than drawing it.
+    const QFontMetricsF metrics(lineNumberFont, painter.device());
+    qreal advances[11];
+    for (int digit = 0; digit < 10; ++digit)
+        advances[digit] = metrics.horizontalAdvance(QLatin1Char(char('0' + digit)));
+    advances[10] = metrics.horizontalAdvance(QLatin1Char(':'));
     for (; currentParagraph.isValid() && currentParagraph.isVisible();
          currentParagraph = currentParagraph.next()) {
         // A page break never cuts a line: one that does not fit moves whole
@@ -447,7 +454,11 @@ void PagePainter::paintLineNumbers(QPainter &painter, const QRect &body, const P
         const QRect cell(0, top + int(rect.top() - body.top()), gutter, height);
         painter.fillRect(cell, Qt::lightGray);
         const int number = piece.firstBlock + currentParagraph.blockNumber() + 1;
-        painter.drawText(cell, Qt::AlignRight | Qt::AlignTop,
-                         QString::number(number) + QLatin1Char(':'));
+        const QString label = QString::number(number) + QLatin1Char(':');
+        qreal width = advances[10];
+        for (int i = 0; i + 1 < label.size(); ++i)
+            width += advances[label.at(i).unicode() - '0'];
+        painter.drawText(QPointF(cell.x() + cell.width() - width, cell.y() + metrics.ascent()),
+                         label);
     }
 }

@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <QRect>
 #include <QTextBlock>
+#include <QTextOption>
 
 #include <functional>
 #include <memory>
@@ -56,8 +57,9 @@ public:
     // ask when the printer does not make the copies itself. False when the
     // printer cannot be painted on (an output file that cannot be written,
     // for one), when an output file did not come out whole, and when the
-    // run was cancelled; an output file is then removed.
-    bool paint(QTextDocument *text);
+    // run was cancelled; an output file is then removed. The text is only
+    // read.
+    bool paint(const QTextDocument *text);
     bool cancelled() const { return wasCancelled; }
 
 private:
@@ -105,6 +107,7 @@ private:
     Part header;
     Part footer;
     QFont lineNumberFont;
+    QTextOption textOption;
     int pageWidth = 0;
     int pageHeight = 0;
     int gutter = 0;
