@@ -14,6 +14,10 @@
 //    2x. A third figure types with checking on after Check Spelling has
 //    marked every misspelling of the document: each mark is a text cursor
 //    that the editor moves and paints on every keystroke.
+// 3. The same keystrokes in a text of the same size in which Check Spelling
+//    has marked about 141,000 words (as many as it marks in 50 MB of English
+//    text), against typing with checking off in that text. Target: at most
+//    5x.
 //
 // Figures are the best of several runs, the two sides interleaved. Run it
 // under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
@@ -44,9 +48,9 @@ namespace {
 const QString englishName = QStringLiteral("en_US English/United States");
 
 // Running English text of about `bytes` bytes, ten words to a line ending
-// in a full stop; one word in a hundred (of four letters or more) has two
-// neighbouring letters swapped.
-QString runningText(int bytes, int *slips)
+// in a full stop; `perMille` of the words of four letters or more (ten by
+// default) have two neighbouring letters swapped.
+QString runningText(int bytes, int *slips, int perMille = 10)
 {
     QStringList pieces;
     const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z']*"));
@@ -67,7 +71,7 @@ QString runningText(int bytes, int *slips)
     *slips = 0;
     for (int i = 0; text.size() < bytes; ++i) {
         QString next = pieces.at(i % pieces.size());
-        if (next.size() > 3 && random.bounded(100) == 0) {
+        if (next.size() > 3 && random.bounded(1000) < perMille) {
             const int at = random.bounded(next.size() - 1);
             const QChar first = next.at(at);
             next[at] = next.at(at + 1);
@@ -140,13 +144,16 @@ public:
         return ms;
     }
 
-    // Milliseconds per keystroke; with `marked`, after a whole-document check.
-    double type(bool checking, const QString &keys, bool marked = false)
+    // Milliseconds per keystroke; with `marked`, after a whole-document check
+    // that leaves `*marks` marks.
+    double type(bool checking, const QString &keys, bool marked = false, int *marks = nullptr)
     {
         load();
         realTime->setChecked(checking);
         if (marked)
             check->trigger();
+        if (marks)
+            *marks = editor->extraSelections().size();
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(text.size() / 2);
         editor->setTextCursor(cursor);
@@ -327,5 +334,40 @@ int main(int argc, char *argv[])
     out << QStringLiteral("  real-time checking on, every misspelling of the document marked: %1 ms per key (%2x)\n")
                .arg(marked, 0, 'f', 3)
                .arg(marked / off, 0, 'f', 2);
+    out.flush();
+
+    // As many slips as make Check Spelling mark 141,000 words, less the
+    // words it marks in the text without slips; one slip in `slips` words
+    // of four letters or more was one in a hundred. Some slips make words
+    // too, or are not marked: the rate is set once more from a first try.
+    const int wanted = 141000;
+    const int unslipped = qMax(0, marks - slips);
+    int perMille = qBound(1, int(qint64(wanted - unslipped) * 10 / qMax(1, slips)), 1000);
+    int denseSlips = 0;
+    QString dense = runningText(megabytes * 1024 * 1024, &denseSlips, perMille);
+    {
+        Bench trial(dense);
+        trial.load();
+        int trialMarks = 0;
+        trial.checkDocument(&trialMarks);
+        perMille = qBound(1, int(qint64(perMille) * (wanted - unslipped) / qMax(1, trialMarks - unslipped)), 1000);
+    }
+    dense = runningText(megabytes * 1024 * 1024, &denseSlips, perMille);
+    Bench denseBench(dense);
+    QCoreApplication::processEvents();
+    double denseOff = 0;
+    double denseMarked = 0;
+    int denseMarks = 0;
+    for (int run = 0; run < runs; ++run) {
+        const double a = denseBench.type(false, keys);
+        const double c = denseBench.type(true, keys, true, &denseMarks);
+        denseOff = run == 0 ? a : std::min(denseOff, a);
+        denseMarked = run == 0 ? c : std::min(denseMarked, c);
+    }
+    out << "Typing " << keys.size() << " keys into the middle of " << dense.size() / 1024 << " KiB with "
+        << denseMarks << " words marked by Check Spelling, best of " << runs << " runs\n";
+    out << QStringLiteral("  real-time checking off, no marks: %1 ms per key\n").arg(denseOff, 0, 'f', 3);
+    out << QStringLiteral("  real-time checking on, marked:    %1 ms per key\n").arg(denseMarked, 0, 'f', 3);
+    out << QStringLiteral("  ratio: %1x (target <= 5x)\n").arg(denseMarked / denseOff, 0, 'f', 2);
     return 0;
 }
