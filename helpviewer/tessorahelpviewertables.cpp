@@ -3,14 +3,22 @@
 #include "helpviewerwalk.h"
 #include "tessorastylesheetparse.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDomElement>
+#include <QGuiApplication>
+#include <QPaintDevice>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QVector>
 
-// A table element becomes a one-cell wrapper table that carries its outer
-// box and holds its captions and the grid table of its rows and cells.
+#include <cmath>
+
+// A table element becomes the grid table of its rows and cells, inside a
+// one-cell wrapper table when it has a caption or an outer box the grid
+// cannot carry.
 
 using namespace HelpViewerWalk;
 
@@ -219,6 +227,56 @@ void applyBackgroundColor(TessoraRTFTagData &record)
     record.charFormat.setBackground(brush);
 }
 
+// The background a box built at the cursor stands on: that of the cell it
+// is in, or else of its frame.
+QBrush groundAt(const QTextCursor &cursor, QTextFrame *frame)
+{
+    if (const QTextTable *table = cursor.currentTable()) {
+        const QTextTableCell cell = table->cellAt(cursor);
+        if (cell.isValid() && cell.format().hasProperty(QTextFormat::BackgroundBrush))
+            return cell.format().background();
+    }
+    return frame->frameFormat().background();
+}
+
+// The height Qt gives the empty first line of a cell with these formats
+// when a table follows it, or -1 where its line height or margins are not
+// the plain kinds. Qt lays such a line out only when it has a background
+// or a page break policy; otherwise it takes no room.
+qreal openingLineHeight(const QTextBlockFormat &block, const QTextCharFormat &chars, const QFont &base)
+{
+    if (!block.hasProperty(QTextFormat::BackgroundBrush) && !block.hasProperty(QTextFormat::PageBreakPolicy))
+        return 0;
+    const int type = block.lineHeightType();
+    if ((type != QTextBlockFormat::SingleHeight && type != QTextBlockFormat::ProportionalHeight)
+        || block.topMargin() != 0 || block.bottomMargin() != 0)
+        return -1;
+    QTextLayout layout(QString(), chars.font().resolve(base));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    qreal height = line.height();
+    if (type == QTextBlockFormat::ProportionalHeight)
+        height = height * block.lineHeight() / 100;
+    // In Qt's fixed point of 1/64 pixel, as the layout counts it.
+    return std::floor(height * 64) / 64;
+}
+
+// Qt scales a frame's margins by the ratio of its paint device's
+// resolution to the standard one, and a line's height not at all.
+qreal frameMarginScale(const QTextDocument *document)
+{
+    const QPaintDevice *device = document->documentLayout()->paintDevice();
+    if (!device)
+        return 1;
+    int standard = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        standard = 96;
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        standard = qRound(screen->logicalDotsPerInchY());
+    return device->logicalDpiY() > 0 ? qreal(device->logicalDpiY()) / standard : 1;
+}
+
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
 qreal spacingLength(const QString &value)
 {
@@ -308,20 +366,6 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         wrapperFormat.setBackground(
             QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
 
-    const int wrapperKey = newFrameDataKey(wrapperFormat);
-    frameElementData.insert(wrapperKey, record);
-    // Each table entered into the frame tree costs a scan of the whole
-    // document. Until the grid goes in, nothing looks the wrapper up in the
-    // tree, so the grid's insertion enters both with one scan; a caption
-    // above the grid, or no grid, takes its own.
-    QTextTable *wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
-    frameStack.append(wrapper);
-    buildCursor.setBlockFormat(record.blockFormat);
-    buildCursor.setBlockCharFormat(record.charFormat);
-
-    QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
-    QTextTableCellFormat wrapperCellFormat = wrapperCell.format().toTableCellFormat();
-    mergeCharProperties(*this, wrapperCellFormat, record.charFormat);
     // The grid draws one border all round and between its cells, as Qt's
     // tables do; sides the sheet gives otherwise (a blue top and bottom
     // over a grey frame) are drawn on the wrapper's cell around the grid,
@@ -338,13 +382,52 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
                 side = BorderSide();
         }
     }
-    const int cellKey = newCellDataKey(wrapperCellFormat);
-    cellElementData.insert(cellKey, record);
-    wrapperCell.setFormat(wrapperCellFormat);
+    const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
+    const auto spacing = declarations.constFind(QStringLiteral("border-spacing"));
+    const bool spacingGiven = spacing != declarations.cend() && spacing->kind == CssValue::Text;
+    // Qt lays every table cell out twice, once to measure it, so each table
+    // nested around a cell multiplies the work on its content. The wrapper
+    // is built only for what the grid cannot carry itself: a caption, sides
+    // of their own, a border around spaced cells, a width, a height, padding
+    // or a place on the page, or a background other than the one it stands
+    // on; a table with no grid keeps it as its one frame. Otherwise the grid
+    // stands alone and carries the table's record.
+    const QBrush ground = groundAt(buildCursor, frameStack.constLast());
+    // A wrapper's cell opens with an empty line above its grid; a grid
+    // alone keeps that space as its top margin, so that the page lays out
+    // as it always has.
+    const qreal openingLine = openingLineHeight(record.blockFormat, record.charFormat, document()->defaultFont());
+    const bool wrapped = !hasGrid || !plan.caption.isNull() || ownSides || spacingGiven || openingLine < 0
+                         || wrapperFormat.background() != ground || record.blockFormat.background() != ground
+                         || wrapperFormat.hasProperty(QTextFormat::FrameWidth)
+                         || wrapperFormat.hasProperty(QTextFormat::FrameHeight)
+                         || wrapperFormat.hasProperty(QTextFormat::BlockAlignment)
+                         || wrapperFormat.position() != QTextFrameFormat::InFlow
+                         || wrapperFormat.padding() != 0;
+
+    QTextTable *wrapper = nullptr;
+    if (wrapped) {
+        const int wrapperKey = newFrameDataKey(wrapperFormat);
+        frameElementData.insert(wrapperKey, record);
+        // Each table entered into the frame tree costs a scan of the whole
+        // document. Until the grid goes in, nothing looks the wrapper up in
+        // the tree, so the grid's insertion enters both with one scan; a
+        // caption above the grid, or no grid, takes its own.
+        wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
+        frameStack.append(wrapper);
+        buildCursor.setBlockFormat(record.blockFormat);
+        buildCursor.setBlockCharFormat(record.charFormat);
+
+        QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
+        QTextTableCellFormat wrapperCellFormat = wrapperCell.format().toTableCellFormat();
+        mergeCharProperties(*this, wrapperCellFormat, record.charFormat);
+        const int cellKey = newCellDataKey(wrapperCellFormat);
+        cellElementData.insert(cellKey, record);
+        wrapperCell.setFormat(wrapperCellFormat);
+    }
 
     QTextTable *const outerGrid = activeGrid;
     activeGrid = nullptr;
-    const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
     if ((!plan.caption.isNull() && !plan.captionAtBottom) || !hasGrid) {
         pauseBuildEdit();
         resumeBuildEdit();
@@ -361,8 +444,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const auto collapse = declarations.constFind(QStringLiteral("border-collapse"));
     if (collapse != declarations.cend() && collapse->value.toString() == QLatin1String("separate"))
         grid.setCellSpacing(0);
-    const auto spacing = declarations.constFind(QStringLiteral("border-spacing"));
-    if (spacing != declarations.cend() && spacing->kind == CssValue::Text) {
+    if (spacingGiven) {
         grid.setCellSpacing(spacingLength(spacing->value.toString()));
         QTextTableFormat bordered = wrapper->format();
         bordered.setBorder(outerBorder);
@@ -378,11 +460,14 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     if (attributes.contains(QStringLiteral("cellspacing")))
         grid.setCellSpacing(qBound<qreal>(-100000, toReal(attributes.value(QStringLiteral("cellspacing"))),
                                           100000));
-    grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    if (wrapped)
+        grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     QTextTableFormat gridFormat = wrapperFormat;
     mergeFormat(gridFormat, grid);
     // The grid stays in the wrapper's cell, whatever its own alignment.
     gridFormat.setPosition(QTextFrameFormat::InFlow);
+    if (!wrapped)
+        gridFormat.setTopMargin(openingLine / frameMarginScale(document()));
     const int gridKey = newFrameDataKey(gridFormat);
     frameElementData.insert(gridKey, record);
 
@@ -411,16 +496,17 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     if (!plan.caption.isNull() && plan.captionAtBottom)
         buildNode(plan.caption, rules);
     activeGrid = outerGrid;
-    frameStack.removeLast();
-    // Set last: the first block of a cell carries the cell's format, and
-    // the caption's block format would have taken the sides off.
-    if (ownSides) {
-        QTextTableCellFormat sided = wrapper->cellAt(0, 0).format().toTableCellFormat();
-        setCellBorders(sided, sides);
-        wrapper->cellAt(0, 0).setFormat(sided);
+    if (wrapped) {
+        frameStack.removeLast();
+        // Set last: the first block of a cell carries the cell's format, and
+        // the caption's block format would have taken the sides off.
+        if (ownSides) {
+            QTextTableCellFormat sided = wrapper->cellAt(0, 0).format().toTableCellFormat();
+            setCellBorders(sided, sides);
+            wrapper->cellAt(0, 0).setFormat(sided);
+        }
+        leaveFrame(wrapper);
     }
-
-    leaveFrame(wrapper);
     buildCursor.setBlockCharFormat(savedChar);
     buildCursor.setBlockFormat(savedBlock);
     buildCursor.insertText(QString(zeroWidthSpace));

@@ -1,7 +1,9 @@
-// Tables: a wrapper table around the grid of rows and cells.
+// Tables: the grid of rows and cells, in a wrapper table where the table
+// has a caption or an outer box the grid cannot carry.
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 using namespace HelpRenderTest;
@@ -36,7 +38,11 @@ class TestHelpRenderTables : public QObject
     Q_OBJECT
 
 private slots:
+    void wrapperAndGrid_data();
     void wrapperAndGrid();
+    void gridAloneKeepsItsFormat();
+    void gridAloneStandsWhereTheWrappedOneDoes_data();
+    void gridAloneStandsWhereTheWrappedOneDoes();
     void borders_data();
     void borders();
     void borderSpacing();
@@ -66,36 +72,122 @@ private slots:
     void headKeepsItsFormatsToItself();
 };
 
+// A table is built as its grid alone unless something needs a frame
+// around the grid; either way the outer frame carries the table's record,
+// and a block holding one zero-width space follows it.
+void TestHelpRenderTables::wrapperAndGrid_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("css");
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("plain: one frame") << "" << "" << "" << false;
+    QTest::newRow("grid border: one frame") << "" << "" << "table{border:1px solid #000000}" << false;
+    QTest::newRow("same background as the page: one frame")
+        << "" << "" << "body{background-color:#ffffff} table{background-color:#ffffff}" << false;
+    QTest::newRow("caption") << "" << "<caption>Cap</caption>" << "" << true;
+    QTest::newRow("width") << "width=\"50%\"" << "" << "" << true;
+    QTest::newRow("centred") << "align=\"center\"" << "" << "" << true;
+    QTest::newRow("floated") << "align=\"right\"" << "" << "" << true;
+    QTest::newRow("own background") << "bgcolor=\"#ff0000\"" << "" << "" << true;
+    QTest::newRow("padding") << "" << "" << "table{padding:6px}" << true;
+    QTest::newRow("border spacing") << "" << "" << "table{border:2px solid #000000;border-spacing:3px}"
+                                    << true;
+    QTest::newRow("sides of their own")
+        << "" << "" << "table{border:1px solid #999999;border-top:2px solid #1d4f7a}" << true;
+}
+
 void TestHelpRenderTables::wrapperAndGrid()
 {
+    QFETCH(QString, attributes);
+    QFETCH(QString, caption);
+    QFETCH(QString, css);
+    QFETCH(bool, wrapped);
     TessoraHelpViewer viewer;
     HelpViewerTestAccess access(viewer);
-    renderBody(viewer, QStringLiteral("<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr>"
-                                      "</table>"));
-    QTextTable *wrapper = firstTable(viewer.document());
-    QVERIFY(wrapper);
-    QCOMPARE(wrapper->rows(), 1);
-    QCOMPARE(wrapper->columns(), 1);
-    QTextTable *grid = gridOf(wrapper);
-    QVERIFY(grid);
+    renderBody(viewer,
+               QStringLiteral("<table %1>%2<tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>")
+                   .arg(attributes, caption),
+               css);
+    QTextTable *outer = firstTable(viewer.document());
+    QVERIFY(outer);
+    QTextTable *grid = outer;
+    if (wrapped) {
+        QCOMPARE(outer->rows(), 1);
+        QCOMPARE(outer->columns(), 1);
+        grid = gridOf(outer);
+        QVERIFY(grid);
+        QCOMPARE(grid->format().width(), QTextLength(QTextLength::PercentageLength, 100));
+    } else {
+        QVERIFY(outer->childFrames().isEmpty());
+        QCOMPARE(viewer.document()->rootFrame()->childFrames().size(), 1);
+    }
     QCOMPARE(grid->rows(), 2);
     QCOMPARE(grid->columns(), 2);
-    const QTextTableFormat format = grid->format();
-    QCOMPARE(format.border(), 0.0);
-    QCOMPARE(format.cellPadding(), 0.0);
-    QCOMPARE(format.cellSpacing(), 0.0);
-    QCOMPARE(format.width(), QTextLength(QTextLength::PercentageLength, 100));
     QCOMPARE(cellText(grid, 0, 0), QStringLiteral("a"));
     QCOMPARE(cellText(grid, 1, 1), QStringLiteral("d"));
-    QCOMPARE(access.frameElementData().value(viewer.frameDataKey(wrapper->format())).tagName,
+    QCOMPARE(access.frameElementData().value(viewer.frameDataKey(outer->format())).tagName,
+             QStringLiteral("table"));
+    QCOMPARE(access.frameElementData().value(viewer.frameDataKey(grid->format())).tagName,
              QStringLiteral("table"));
     QCOMPARE(access.cellElementData().value(viewer.cellDataKey(grid->cellAt(1, 1).format())).tagName,
              QStringLiteral("td"));
-    // After the wrapper, a block holding one zero-width space.
+    // After the table, a block holding one zero-width space.
     QTextCursor after(viewer.document());
-    after.setPosition(wrapper->lastPosition());
+    after.setPosition(outer->lastPosition());
     after.movePosition(QTextCursor::Right);
     QCOMPARE(after.block().text(), zwsp());
+}
+
+// A table without a wrapper keeps the grid's format of one in a wrapper's
+// cell, apart from the width it took from that cell.
+void TestHelpRenderTables::gridAloneKeepsItsFormat()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table>"));
+    const QTextTableFormat format = firstTable(viewer.document())->format();
+    QCOMPARE(format.border(), 0.0);
+    QCOMPARE(format.cellPadding(), 0.0);
+    QCOMPARE(format.cellSpacing(), 0.0);
+    QVERIFY(!format.hasProperty(QTextFormat::FrameWidth));
+}
+
+// Leaving the wrapper out moves nothing on the page: where Qt lays out the
+// empty line the wrapper's cell opens with above the grid (a line with a
+// background), the grid keeps its room. Qt rounds the wrapper's height to
+// a whole pixel, hence the tolerance.
+void TestHelpRenderTables::gridAloneStandsWhereTheWrappedOneDoes_data()
+{
+    QTest::addColumn<QString>("css");
+    QTest::newRow("no sheet") << "";
+    QTest::newRow("page background") << "body{background-color:#ffffff}";
+    QTest::newRow("page background, tall lines, big type")
+        << "body{background-color:#ffffff;line-height:150%;font-size:20pt}";
+    QTest::newRow("page background, paragraph margins")
+        << "body{background-color:#ffffff} p{margin-top:5px;margin-bottom:9px}";
+}
+
+void TestHelpRenderTables::gridAloneStandsWhereTheWrappedOneDoes()
+{
+    QFETCH(QString, css);
+    auto tops = [&css](const QString &attributes) {
+        TessoraHelpViewer viewer;
+        renderBody(viewer,
+                   QStringLiteral("<p>before</p><table %1><tr><td>cell</td></tr></table><p>after</p>").arg(attributes),
+                   css);
+        QTextDocument *doc = viewer.document();
+        doc->setTextWidth(800);
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        layout->documentSize(); // the whole page laid out, as the view shows it
+        return QPointF(layout->blockBoundingRect(blockWith(doc, QStringLiteral("cell"))).top(),
+                       layout->blockBoundingRect(blockWith(doc, QStringLiteral("after"))).top());
+    };
+    const QPointF wrapped = tops(QStringLiteral("width=\"100%\""));
+    const QPointF alone = tops(QString());
+    QVERIFY2(qAbs(wrapped.x() - alone.x()) < 1,
+             qPrintable(QStringLiteral("cell at %1, alone at %2").arg(wrapped.x()).arg(alone.x())));
+    QVERIFY2(qAbs(wrapped.y() - alone.y()) < 1,
+             qPrintable(QStringLiteral("after at %1, alone at %2").arg(wrapped.y()).arg(alone.y())));
 }
 
 void TestHelpRenderTables::borders_data()
@@ -122,7 +214,7 @@ void TestHelpRenderTables::borders()
     QFETCH(qreal, spacing);
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<table %1><tr><td>a</td></tr></table>").arg(attributes), css);
-    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QTextTable *grid = firstTable(viewer.document());
     QVERIFY(grid);
     QCOMPARE(grid->format().border(), border);
     QCOMPARE(grid->format().cellSpacing(), spacing);
@@ -228,7 +320,7 @@ void TestHelpRenderTables::footBuiltLast()
     renderBody(viewer, QStringLiteral("<table><tfoot><tr><td>foot</td></tr></tfoot>"
                                       "<tbody><tr><td>body</td></tr></tbody>"
                                       "<thead><tr><th>head</th></tr></thead></table>"));
-    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QTextTable *grid = firstTable(viewer.document());
     QCOMPARE(grid->rows(), 3);
     QCOMPARE(cellText(grid, 0, 0), QStringLiteral("head"));
     QCOMPARE(cellText(grid, 1, 0), QStringLiteral("body"));
@@ -241,12 +333,13 @@ void TestHelpRenderTables::nestedTable()
     renderBody(viewer, QStringLiteral("<table><tr><td><table><tr><td>inner</td></tr></table></td>"
                                       "<td>next</td></tr></table><p>after</p>"),
                QStringLiteral("table{border:1px solid #000000}"));
-    QTextTable *outer = gridOf(firstTable(viewer.document()));
+    QTextTable *outer = firstTable(viewer.document());
     QVERIFY(outer);
     QCOMPARE(cellText(outer, 0, 1), QStringLiteral("next"));
     QTextTable *innerGrid = tableWith(viewer.document(), QStringLiteral("inner"));
     QVERIFY(innerGrid && innerGrid != outer);
-    QCOMPARE(innerGrid->parentFrame()->parentFrame(), static_cast<QTextFrame *>(outer));
+    // Neither table needs a wrapper: the inner grid stands in the outer's cell.
+    QCOMPARE(innerGrid->parentFrame(), static_cast<QTextFrame *>(outer));
     QVERIFY(cellText(outer, 0, 0).contains(zwsp()));
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
 }
@@ -350,7 +443,7 @@ void TestHelpRenderTables::nestedTableLeavesTheCellItsOwn()
         QVERIFY2(!(block.blockFormat().alignment() & Qt::AlignRight), qPrintable(text));
         QVERIFY2(formatOf(doc, text).foreground().color() != QColor(0, 255, 0), qPrintable(text));
     }
-    QTextTable *outer = gridOf(firstTable(doc));
+    QTextTable *outer = firstTable(doc);
     QVERIFY(outer);
     const int outerKey = viewer.elementDataIndex(outer->cellAt(0, 0).format()).cellKey;
     const TessoraRTFTagData record = access.cellElementData().value(outerKey);
@@ -369,7 +462,7 @@ void TestHelpRenderTables::fillerCells()
     HelpViewerTestAccess access(viewer);
     renderBody(viewer, QStringLiteral("<table><tr bgcolor=\"#00ff00\"><td>1</td><td>2</td><td>3</td></tr>"
                                       "<tr><td>a</td><td>b</td><td>c</td><td>d</td><td>e</td></tr></table>"));
-    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QTextTable *grid = firstTable(viewer.document());
     QCOMPARE(grid->columns(), 5);
     QCOMPARE(cellText(grid, 1, 0), QStringLiteral("a"));
     for (int column = 3; column < 5; ++column) {
@@ -422,7 +515,7 @@ void TestHelpRenderTables::rowsBuiltSizeTheGrid()
     QFETCH(QStringList, texts);
     TessoraHelpViewer viewer;
     renderBody(viewer, table + QStringLiteral("<p>after</p>"));
-    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QTextTable *grid = firstTable(viewer.document());
     QVERIFY(grid);
     QCOMPARE(grid->rows(), rows);
     for (int row = 0; row < rows; ++row)
@@ -517,7 +610,7 @@ void TestHelpRenderTables::cellAlignment()
     QFETCH(int, vertical);
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<table>") + table + QStringLiteral("</table>"));
-    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QTextTable *grid = firstTable(viewer.document());
     const QTextTableCell cell = grid->cellAt(0, 0);
     QCOMPARE(cell.firstCursorPosition().blockFormat().intProperty(QTextFormat::BlockAlignment), alignment);
     QCOMPARE(int(cell.format().verticalAlignment()), vertical);
@@ -527,7 +620,7 @@ void TestHelpRenderTables::rowBackground()
 {
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<table><tr bgcolor=\"#FF0000\"><td>X</td></tr></table>"));
-    QTextTable *grid = gridOf(firstTable(viewer.document()));
+    QTextTable *grid = firstTable(viewer.document());
     QCOMPARE(grid->cellAt(0, 0).format().background().color(), QColor(255, 0, 0));
     QCOMPARE(grid->cellAt(0, 0).firstCursorPosition().blockFormat().background().color(), QColor(255, 0, 0));
 }
