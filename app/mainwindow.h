@@ -234,7 +234,7 @@ private:
     void rtCheckWord(int position, const QString &word);
     void checkWordInto(MarkBatch &marks, int position, const QString &word);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
-    bool addListedWord(const QAction *action, QStringList &list);
+    bool addListedWord(const QAction *action, QStringList &list, WordLookup &lookup);
     void replaceWordList(QStringList &list, const QStringList &edited);
 
     void openStartFile();
@@ -329,6 +329,7 @@ private:
     bool userDictionaryUnreadable = false;
     QAction *addWordAction = nullptr;
     QStringList ignoreWords;
+    WordLookup ignoreWordsLookup;
     QAction *ignoreWordAction = nullptr;
     QString helpProjectPath;
     TessoraHelpMainWindow *helpWindow = nullptr;

@@ -304,7 +304,7 @@ bool MainWindow::acceptsWord(const QString &word,
         return true;
     if (activeDictionaries.isEmpty())
         return false;
-    if (ignoreWords.contains(word))
+    if (ignoreWordsLookup.contains(ignoreWords, word))
         return true;
     for (const QString &name : qAsConst(activeDictionaries)) {
         if (name == userDictionaryName) {
@@ -609,24 +609,22 @@ void MainWindow::processWordSuggestions(QAction *action)
 
 void MainWindow::onActionIgnoreWord()
 {
-    addListedWord(ignoreWordAction, ignoreWords);
+    addListedWord(ignoreWordAction, ignoreWords, ignoreWordsLookup);
 }
 
 void MainWindow::onActionAddWord()
 {
-    if (addListedWord(addWordAction, userDictionaryWords))
+    if (addListedWord(addWordAction, userDictionaryWords, userDictionaryLookup))
         saveUserDictionary();
 }
 
 // Puts the context menu's word into `list` and takes the mark off the word at
-// the cursor; false when there was nothing to add.
-bool MainWindow::addListedWord(const QAction *action, QStringList &list)
+// the cursor; false when there was nothing to add. The list stays sorted.
+bool MainWindow::addListedWord(const QAction *action, QStringList &list, WordLookup &lookup)
 {
     const QString word = action->data().toString().trimmed();
-    if (word.isEmpty() || list.contains(word))
+    if (word.isEmpty() || !lookup.insert(list, word))
         return false;
-    list.append(word);
-    list.sort();
     removeMisspellingMark(ui->qarnPlainTextEdit->textCursor());
     return true;
 }
@@ -693,9 +691,11 @@ void MainWindow::saveUserDictionary()
     if (!userDictionaryUnreadable) {
         QSaveFile file(userDictionaryPath);
         if (file.open(QIODevice::WriteOnly)) {
-            QByteArray bytes;
-            for (const QString &word : qAsConst(userDictionaryWords))
-                bytes += word.toUtf8() + '\n';
+            // One conversion of the whole list: millions of small ones made
+            // adding a word to a large dictionary slow.
+            QByteArray bytes = userDictionaryWords.join(QLatin1Char('\n')).toUtf8();
+            if (!userDictionaryWords.isEmpty())
+                bytes += '\n';
             // commit() does not report a failed final flush (a full disk, a
             // file-size limit) and would rename an empty file over the
             // words: the bytes must be out before it is called.

@@ -171,6 +171,29 @@ public:
         return double(timer.nsecsElapsed()) / 1e6 / keys.size();
     }
 
+    // Milliseconds to add a word from the context menu and to type the space
+    // after the next word, whose test then asks the user dictionary.
+    double addWord(const QString &word)
+    {
+        QAction *add = nullptr;
+        for (QAction *action : window.findChildren<QAction *>()) {
+            if (action->text() == QLatin1String("Add Word to User Dictionary"))
+                add = action;
+        }
+        realTime->setChecked(true);
+        editor->setPlainText(word + QStringLiteral(" zqnextwordxw"));
+        editor->moveCursor(QTextCursor::End);
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        add->setData(word);
+        add->trigger();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(editor, &press);
+        QCoreApplication::processEvents();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+
 private:
     QString text;
     MainWindow window;
@@ -194,6 +217,7 @@ struct UserDictionaryRun
 {
     double checkMs = 0;
     double pasteMs = 0;
+    double addMs = 0;
     int marks = 0;
 };
 
@@ -214,8 +238,10 @@ UserDictionaryRun userDictionaryRun(const QString &text, int words, int runs)
         int marks = 0;
         const double check = bench.checkDocument(&marks);
         const double paste = bench.paste(block, 20);
+        const double add = bench.addWord(QStringLiteral("zqadded") + QString::number(run) + QStringLiteral("xw"));
         best.checkMs = run == 0 ? check : std::min(best.checkMs, check);
         best.pasteMs = run == 0 ? paste : std::min(best.pasteMs, paste);
+        best.addMs = run == 0 ? add : std::min(best.addMs, add);
         best.marks = marks;
     }
     return best;
@@ -238,6 +264,8 @@ void measureUserDictionary(QTextStream &out, const QString &text, int runs)
     out << QStringLiteral("  ratio: check %1x, paste %2x (target <= 1.2x)\n")
                .arg(full.checkMs / empty.checkMs, 0, 'f', 2)
                .arg(full.pasteMs / empty.pasteMs, 0, 'f', 2);
+    out << QStringLiteral("  adding a word and testing the next: empty %1 ms, %2 words %3 ms (file rewritten)\n")
+               .arg(empty.addMs, 0, 'f', 1).arg(large).arg(full.addMs, 0, 'f', 0);
     out.flush();
 }
 

@@ -13,18 +13,21 @@
 class WordLookup
 {
 public:
-    bool contains(const QStringList &words, const QString &word)
-    {
-        if (!words.isSharedWith(indexed)) {
-            indexed = words;
-            lookup = QSet<QString>(words.cbegin(), words.cend());
-        }
-        return lookup.contains(word);
-    }
+    bool contains(const QStringList &words, const QString &word);
+    // Puts a word that is not yet in `words` at its sorted place and keeps
+    // the set in step, so that one more word costs neither a sort nor a new
+    // set of a list of millions. A list out of order (a file edited by
+    // hand) is sorted once. False when the word was there already.
+    bool insert(QStringList &words, const QString &word);
+    // How often the set was made from a whole list.
+    int builds() const { return setsBuilt; }
 
 private:
+    void build(const QStringList &words);
+
     QStringList indexed;
     QSet<QString> lookup;
+    int setsBuilt = 0;
 };
 
 #endif // WORDLOOKUP_H

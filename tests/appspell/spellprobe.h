@@ -50,6 +50,8 @@ public:
     QHash<QString, ZORSpeller *> &spellers() { return window.spellers; }
     QStringList &ignoreWords() { return window.ignoreWords; }
     QStringList &userDictionaryWords() { return window.userDictionaryWords; }
+    // How often the word test's set was made from the whole user dictionary.
+    int userDictionarySetsBuilt() const { return window.userDictionaryLookup.builds(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
     // The marks the window keeps beside the editor's.
     int heldMarks() const { return window.editorMarks.list().size(); }

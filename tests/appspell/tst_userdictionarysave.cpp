@@ -29,6 +29,8 @@ private slots:
     void fileBytes_data();
     void fileBytes();
     void addWordAction();
+    void addWordKeepsListSorted_data();
+    void addWordKeepsListSorted();
     void ignoreWordAction();
     void readOnlyFolder();
     void bytesCannotBeWritten();
@@ -142,6 +144,46 @@ void TestUserDictionarySave::addWordAction()
     writeFixture(userDictionaryPath, "changed\n");
     probe.addWordAction()->trigger();
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("changed\n"));
+}
+
+void TestUserDictionarySave::addWordKeepsListSorted_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("in order") << QByteArray("blorp\nquax\n") << "frim"
+                              << QByteArray("blorp\nfrim\nquax\n");
+    QTest::newRow("last") << QByteArray("blorp\nquax\n") << "zonk"
+                          << QByteArray("blorp\nquax\nzonk\n");
+    QTest::newRow("capitals first") << QByteArray("Zorp\nblorp\n") << "Blorp"
+                                    << QByteArray("Blorp\nZorp\nblorp\n");
+    QTest::newRow("file out of order") << QByteArray("quax\nblorp\n") << "frim"
+                                       << QByteArray("blorp\nfrim\nquax\n");
+}
+
+// One more word goes to its sorted place, and the word test's set of a
+// long list is not made again for it: with millions of words that froze
+// the editor for seconds after each word added.
+void TestUserDictionarySave::addWordKeepsListSorted()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, word);
+    QFETCH(QByteArray, after);
+    writeFixture(userDictionaryPath, before);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    const QTextCursor cursor = probe.editor()->textCursor();
+    QVERIFY(!probe.checkWord(QStringLiteral("zorbla"), cursor));
+    const int built = probe.userDictionarySetsBuilt();
+    QVERIFY(built > 0);
+
+    probe.addWordAction()->setData(word);
+    probe.addWordAction()->trigger();
+    QCOMPARE(::fileBytes(userDictionaryPath), after);
+    QVERIFY(probe.checkWord(word, cursor));
+    QVERIFY(probe.checkWord(QStringLiteral("blorp"), cursor));
+    QCOMPARE(probe.userDictionarySetsBuilt(), built);
 }
 
 // Only the occurrence at the cursor loses its mark.
