@@ -1,5 +1,7 @@
 #include "progresswindow.h"
 
+#include "inputguard.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -151,35 +153,14 @@ void ProgressWindow::resizeEvent(QResizeEvent *event)
 // shortcuts, which are delivered to the action and not to a window.
 bool ProgressWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
+    if (InputGuard::isUserInput(event->type())) {
         if (!isOwnObject(watched))
             return true;
-        break;
-    case QEvent::Close:
+    } else if (event->type() == QEvent::Close && watched == mainWindow.data()) {
         // Only the main window's close would end the program under the run;
         // a tooltip or popup closing itself stays free to.
-        if (watched == mainWindow.data()) {
-            event->ignore();
-            return true;
-        }
-        break;
-    default:
-        break;
+        event->ignore();
+        return true;
     }
     return QProgressBar::eventFilter(watched, event);
 }
@@ -188,9 +169,5 @@ bool ProgressWindow::eventFilter(QObject *watched, QEvent *event)
 // the button under the pointer.
 bool ProgressWindow::isOwnObject(QObject *object) const
 {
-    for (; object; object = object->parent()) {
-        if (object == this || (windowHandle() && object == static_cast<QObject *>(windowHandle())))
-            return true;
-    }
-    return false;
+    return InputGuard::belongsTo(object, this, windowHandle());
 }

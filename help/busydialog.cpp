@@ -1,6 +1,8 @@
 #include "busydialog.h"
 #include "ui_busydialog.h"
 
+#include "inputguard.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMovie>
@@ -62,45 +64,21 @@ void BusyDialog::startMovie()
 // for shortcuts, which are delivered to the action and not to a window.
 bool BusyDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
+    if (InputGuard::isUserInput(event->type())) {
         if (!isOwnObject(watched))
             return true;
-        break;
-    case QEvent::Close: {
+    } else if (event->type() == QEvent::Close) {
         // A tooltip or pop-up closing itself stays free to.
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget != this && widget->isWindow() && widget->windowType() == Qt::Window) {
             event->ignore();
             return true;
         }
-        break;
-    }
-    default:
-        break;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 bool BusyDialog::isOwnObject(QObject *object) const
 {
-    for (; object; object = object->parent()) {
-        if (object == this || (windowHandle() && object == static_cast<QObject *>(windowHandle())))
-            return true;
-    }
-    return false;
+    return InputGuard::belongsTo(object, this, windowHandle());
 }
