@@ -2,7 +2,6 @@
 #define MAINWINDOW_H
 
 #include "lineends.h"
-#include "markindex.h"
 #include "printmargins.h"
 #include "wordlookup.h"
 
@@ -21,6 +20,7 @@
 class CloseMessageDialog;
 class FindReplaceDialog;
 class MarkBatch;
+class TextMarks;
 class Header_FooterDialogBox;
 class QAction;
 class QDialog;
@@ -226,11 +226,9 @@ private:
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
     QTextCursor rejectedWordAt(const QTextCursor &cursor);
-    MarkIndex &currentMarks();
-    void writeMarks(const QList<QTextEdit::ExtraSelection> &list);
+    TextMarks &currentMarks();
+    void writeMarks(const MarkBatch &batch);
     void writeCurrentMarks();
-    void holdMarks();
-    void forgetMarks();
     void rtCheckWord(int position, const QString &word);
     void checkWordInto(MarkBatch &marks, int position, const QString &word);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
@@ -264,11 +262,6 @@ private:
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
     bool firstSettingsLoad = true;
-    // The editor's marks as this window last wrote or read them, while no
-    // other write has replaced them since.
-    MarkIndex editorMarks;
-    bool marksHeld = false;
-    bool writingMarks = false;
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;

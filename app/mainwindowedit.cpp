@@ -113,10 +113,10 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
     check = check && ui->actionEnable_RT_Spelling->isChecked();
     // The marks are read once and written once: a word at a time would make
     // a long walk cost words times marks.
-    MarkBatch marks(check ? currentMarks().list() : QList<QTextEdit::ExtraSelection>());
+    MarkBatch marks;
     const int last = walkWordsInto(cursor, to, check ? &marks : nullptr, eventsSafe);
     if (check)
-        writeMarks(marks.result());
+        writeMarks(marks);
     return last;
 }
 

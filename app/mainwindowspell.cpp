@@ -82,7 +82,7 @@ QString characterAt(const QTextDocument *document, int position)
 
 // Takes the marks of the word at the cursor off the list: every entry that
 // starts within the word, whatever its format. True when the list changed.
-bool removeMarks(MarkIndex &marks, const QTextCursor &cursor)
+bool removeMarks(TextMarks &marks, const QTextCursor &cursor)
 {
     bool changed = false;
     if (cursor.atEnd()) {
@@ -358,52 +358,20 @@ QString MainWindow::previousCharacter(const QTextCursor &cursor)
     return before.selectedText();
 }
 
-// The editor's marks, read again from it when something else has written
-// them since this window last did: a keystroke's check then reads and writes
-// only what it changes, not a copy of every mark.
-MarkIndex &MainWindow::currentMarks()
+TextMarks &MainWindow::currentMarks()
 {
-    if (!marksHeld) {
-        editorMarks.reset(ui->qarnPlainTextEdit->extraSelections());
-        holdMarks();
-    }
-    return editorMarks;
+    return ui->qarnPlainTextEdit->marks();
 }
 
-void MainWindow::writeMarks(const QList<QTextEdit::ExtraSelection> &list)
+void MainWindow::writeMarks(const MarkBatch &batch)
 {
-    editorMarks.reset(list);
+    batch.applyTo(currentMarks());
     writeCurrentMarks();
 }
 
 void MainWindow::writeCurrentMarks()
 {
-    writingMarks = true;
-    ui->qarnPlainTextEdit->setExtraSelections(editorMarks.list());
-    writingMarks = false;
-    holdMarks();
-}
-
-// Held marks must be let go when another write replaces them; the window
-// listens for writes from the first time it holds any.
-void MainWindow::holdMarks()
-{
-    if (marksHeld)
-        return;
-    marksHeld = true;
-    connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::extraSelectionsSet, this, &MainWindow::forgetMarks,
-            Qt::UniqueConnection);
-}
-
-// Another write replaced the editor's marks. The old ones are let go at once
-// rather than when next needed: each holds a cursor that the document moves
-// on every edit, and a text loaded next would move them all for each line.
-void MainWindow::forgetMarks()
-{
-    if (writingMarks)
-        return;
-    editorMarks.reset({});
-    marksHeld = false;
+    ui->qarnPlainTextEdit->showMarks();
 }
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
@@ -433,13 +401,13 @@ void MainWindow::rtCheckWord(int position, const QString &word)
         return;
     QTextDocument *document = ui->qarnPlainTextEdit->document();
     const int end = position + word.size();
-    MarkIndex &marks = currentMarks();
+    TextMarks &marks = currentMarks();
     bool changed = marks.removeStartingWithin(position, end);
     const auto neighbours = [document, position, end] {
         return textNeighbours(document, position, end);
     };
     if (!acceptsWord(word, neighbours))
-        changed |= marks.add(selection(document, position, end), misspelledFormat);
+        changed |= marks.add(position, end, misspelledFormat);
     if (changed)
         writeCurrentMarks();
 }
@@ -455,7 +423,7 @@ void MainWindow::checkWordInto(MarkBatch &marks, int position, const QString &wo
         return textNeighbours(document, position, end);
     };
     if (!acceptsWord(word, neighbours))
-        marks.add(selection(document, position, end), misspelledFormat);
+        marks.add(position, end, misspelledFormat);
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
@@ -471,7 +439,7 @@ void MainWindow::rtCheckCurrentWord()
     // The marks of these words are found through the index, and the list is
     // written back only when it changed: the editor copies every mark on a
     // write, which costs far more than the check itself in a long text.
-    MarkIndex &marks = currentMarks();
+    TextMarks &marks = currentMarks();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QString before = previousCharacter(cursor);
     bool changed = removeMarks(marks, cursor);
@@ -497,7 +465,7 @@ void MainWindow::rtCheckCurrentWord()
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
 {
     if (!enabled)
-        writeMarks({});
+        ui->qarnPlainTextEdit->setExtraSelections({});
 }
 
 void MainWindow::on_actionCheck_Spelling_triggered()
@@ -525,7 +493,7 @@ void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
     const bool html5 = activeDictionaries.contains(html5DictionaryName);
-    MarkBatch marks(currentMarks().list());
+    MarkBatch marks;
 
     WordWalk walk(document, from, last);
     WordWalk::Stop stop;
@@ -536,12 +504,12 @@ void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress
             return textNeighbours(document, stop.wordStart, stop.wordEnd);
         };
         if (!acceptsWord(stop.word, neighbours)) {
-            marks.add(selection(document, stop.wordStart, stop.wordEnd), misspelledFormat);
+            marks.add(stop.wordStart, stop.wordEnd, misspelledFormat);
         } else if (html5 && !stop.word.isEmpty() && markupLeftOpen(document, stop)) {
-            marks.add(selection(document, stop.wordStart, stop.wordEnd), currentWordFormat);
+            marks.add(stop.wordStart, stop.wordEnd, currentWordFormat);
         }
     }
-    writeMarks(marks.result());
+    writeMarks(marks);
 }
 
 void MainWindow::showContextMenu(const QPoint &position)
@@ -664,7 +632,7 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
-    MarkBatch marks(currentMarks().list());
+    MarkBatch marks;
     WordWalk walk(document, 0, document->characterCount());
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
@@ -675,10 +643,10 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
         if (leaving) {
             QTextCursor word = selection(document, stop.wordStart, stop.wordEnd);
             if (!acceptsWord(stop.word, [&word] { return markupNeighbours(word); }))
-                marks.add(word, misspelledFormat);
+                marks.add(stop.wordStart, stop.wordEnd, misspelledFormat);
         }
     }
-    writeMarks(marks.result());
+    writeMarks(marks);
 }
 
 // Rewrites the user dictionary from the list, one word per line in UTF-8.

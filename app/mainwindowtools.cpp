@@ -117,27 +117,20 @@ private:
     QVector<int> runEnds;
 };
 
-// The editor's marks (highlights and misspellings) taken out of it as plain
-// positions. Each mark holds a text cursor, and the document moves every
-// cursor at every edit: a Replace All of many matches over many marks would
-// take minutes, and so would its undo. Outside the run the marks are cursors
-// again, where the document would have moved them; a mark whose text was
-// replaced whole is dropped.
+// The editor's marks (highlights and misspellings) taken out of it for a
+// run of many replacements. The document reports the run as one change over
+// the whole stretch from the first match to the last, which would draw
+// every mark in between to its end; the marks are put back where each
+// replacement moved them, and a mark whose text was replaced whole goes.
 class DetachedMarks
 {
 public:
     // Takes the marks out when `needed`; otherwise leaves them be.
-    DetachedMarks(QPlainTextEdit *editor, bool needed)
+    DetachedMarks(QarnBasicTextEdit *editor, bool needed)
         : editor(editor)
     {
-        if (!needed)
-            return;
-        const QList<QTextEdit::ExtraSelection> selections = editor->extraSelections();
-        marks.reserve(selections.size());
-        for (const QTextEdit::ExtraSelection &selection : selections)
-            marks.append({selection.cursor.anchor(), selection.cursor.position(), selection.format});
-        if (!marks.isEmpty())
-            editor->setExtraSelections({});
+        if (needed)
+            marks = editor->marks().takeAll();
     }
 
     void restore(const QVector<int> &starts, int length, int inserted)
@@ -145,33 +138,22 @@ public:
         if (marks.isEmpty())
             return;
         const ReplacedPositions positions(starts, length, inserted);
-        QList<QTextEdit::ExtraSelection> selections;
-        selections.reserve(marks.size());
-        for (const Mark &mark : qAsConst(marks)) {
+        QVector<TextMarks::Mark> moved;
+        moved.reserve(marks.size());
+        for (const TextMarks::Mark &mark : qAsConst(marks)) {
             const int anchor = positions.moved(mark.anchor);
             const int position = positions.moved(mark.position);
             if (anchor == position && mark.anchor != mark.position)
                 continue;
-            QTextEdit::ExtraSelection selection;
-            selection.cursor = QTextCursor(editor->document());
-            selection.cursor.setPosition(anchor);
-            selection.cursor.setPosition(position, QTextCursor::KeepAnchor);
-            selection.format = mark.format;
-            selections.append(selection);
+            moved.append({anchor, position, mark.format});
         }
-        editor->setExtraSelections(selections);
+        editor->marks().setMarks(moved);
+        editor->showMarks();
     }
 
 private:
-    struct Mark
-    {
-        int anchor;
-        int position;
-        QTextCharFormat format;
-    };
-
-    QPlainTextEdit *editor;
-    QVector<Mark> marks;
+    QarnBasicTextEdit *editor;
+    QVector<TextMarks::Mark> marks;
 };
 
 // Changes the case of the selection one block at a time, leaving the breaks
@@ -419,8 +401,8 @@ void MainWindow::on_actionHighlight_triggered()
     ProgressWindow progress(tr("Highlight Progress"), plain.count(text, Qt::CaseInsensitive),
                             editor, findReplaceDialog);
     progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 100));
-    editor->setExtraSelections({});
-    QList<QTextEdit::ExtraSelection> marks;
+    TextMarks &marks = editor->marks();
+    marks.clear();
     int count = 0;
     int from = 0;
     for (;;) {
@@ -428,18 +410,13 @@ void MainWindow::on_actionHighlight_triggered()
         const int found = plain.indexOf(text, from, Qt::CaseInsensitive);
         if (found < 0)
             break;
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(editor->document());
-        mark.cursor.setPosition(found, QTextCursor::MoveAnchor);
-        mark.cursor.setPosition(found + text.length(), QTextCursor::KeepAnchor);
-        mark.format = format;
-        marks.append(mark);
+        marks.append(found, found + text.length(), format);
         from = found + 1;
         if (from > plain.length())
             break;
     }
     progress.finish(marks.size());
-    editor->setExtraSelections(marks);
+    editor->showMarks();
     editingToolRunning = false;
 }
 

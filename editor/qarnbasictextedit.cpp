@@ -19,6 +19,11 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(this, &QPlainTextEdit::blockCountChanged, this, &QarnBasicTextEdit::updateLineReferenceAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
+    connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy)
+            showMarksSoon();
+    });
     updateLineReferenceAreaWidth(0);
 }
 
@@ -238,9 +243,7 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     if (needsScrollBar && policy == Qt::ScrollBarAsNeeded)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // Marks belong to the text they were made on, and every mark's cursor
-    // would be moved for each line going in: a few thousand spelling marks
-    // made a large file take minutes to open.
+    // Marks belong to the text they were made on.
     setExtraSelections({});
 
     // The document takes the text itself. The text control's setPlainText
@@ -259,33 +262,82 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     setVerticalScrollBarPolicy(policy);
 }
 
-void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
+QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
 {
-    QPlainTextEdit::setExtraSelections(selections);
-    emit extraSelectionsSet();
+    return textMarks.selections(document());
 }
 
-// Every mark holds a cursor that the document moves for each line going in,
-// so a paste of many lines under many marks (a spelling check's) took
-// seconds to minutes. The marks are lifted off for the paste and put back
-// where their text went: before the paste as they were, after it shifted,
-// and a mark on text the paste replaced dropped.
+void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
+{
+    textMarks.setSelections(selections);
+    showMarks();
+}
+
+// The document tells of an edit before its layout has taken it in; the view
+// is asked where the marks show only once it has.
+void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
+{
+    textMarks.textChanged(from, removed, added, document()->characterCount() - 1);
+    showMarksSoon();
+}
+
+void QarnBasicTextEdit::showMarksSoon()
+{
+    if (marksDue || (textMarks.isEmpty() && !marksShown))
+        return;
+    marksDue = true;
+    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::showMarks, Qt::QueuedConnection);
+}
+
+void QarnBasicTextEdit::showMarks()
+{
+    marksDue = false;
+    if (textMarks.isEmpty()) {
+        hideMarks();
+        return;
+    }
+    const QPair<int, int> stretch = shownStretch();
+    if (marksShown && stretch == marksStretch && textMarks.revision() == marksRevision)
+        return;
+    marksStretch = stretch;
+    marksRevision = textMarks.revision();
+    marksShown = true;
+    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second));
+}
+
+void QarnBasicTextEdit::hideMarks()
+{
+    if (!marksShown)
+        return;
+    marksShown = false;
+    QPlainTextEdit::setExtraSelections({});
+}
+
+QPair<int, int> QarnBasicTextEdit::shownStretch()
+{
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return {0, -1};
+    const int from = block.position();
+    int to = from;
+    const int height = viewport()->height();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    for (; block.isValid(); block = block.next()) {
+        to = block.position() + block.length();
+        top += blockBoundingRect(block).height();
+        if (top > height)
+            break;
+    }
+    return {from, to};
+}
+
+// Marks are lifted off for a paste and put back where their text went:
+// before the paste as they were, after it shifted, and a mark on text the
+// paste replaced dropped.
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    struct Lifted
-    {
-        int anchor;
-        int position;
-        QTextCharFormat format;
-    };
-    QVector<Lifted> lifted;
-    {
-        const QList<QTextEdit::ExtraSelection> marks = extraSelections();
-        lifted.reserve(marks.size());
-        for (const QTextEdit::ExtraSelection &mark : marks)
-            lifted.append({mark.cursor.anchor(), mark.cursor.position(), mark.format});
-    }
-    setExtraSelections({});
+    const QVector<TextMarks::Mark> lifted = textMarks.takeAll();
+    hideMarks();
     const QTextCursor cursor = textCursor();
     const int from = cursor.selectionStart();
     const int replacedEnd = cursor.selectionEnd();
@@ -294,9 +346,9 @@ void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(source);
 
     const int shift = document()->characterCount() - lengthBefore;
-    QList<QTextEdit::ExtraSelection> marks;
+    QVector<TextMarks::Mark> marks;
     marks.reserve(lifted.size());
-    for (const Lifted &mark : qAsConst(lifted)) {
+    for (const TextMarks::Mark &mark : lifted) {
         const int start = qMin(mark.anchor, mark.position);
         const int end = qMax(mark.anchor, mark.position);
         int offset = 0;
@@ -304,14 +356,10 @@ void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
             offset = shift;
         else if (end > from)
             continue;
-        QTextEdit::ExtraSelection moved;
-        moved.cursor = QTextCursor(document());
-        moved.cursor.setPosition(mark.anchor + offset);
-        moved.cursor.setPosition(mark.position + offset, QTextCursor::KeepAnchor);
-        moved.format = mark.format;
-        marks.append(moved);
+        marks.append({mark.anchor + offset, mark.position + offset, mark.format});
     }
-    setExtraSelections(marks);
+    textMarks.setMarks(marks);
+    showMarks();
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -338,10 +386,20 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
         emit deleteKeyPressed();
 }
 
+// The marks on screen are brought up to date before each paint, so that
+// one scrolled or edited into view shows at once.
+void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
+{
+    if (!textMarks.isEmpty() || marksShown)
+        showMarks();
+    QPlainTextEdit::paintEvent(event);
+}
+
 void QarnBasicTextEdit::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placeLineReferenceArea();
+    showMarksSoon();
 }
 
 void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)

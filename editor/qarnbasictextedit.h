@@ -1,6 +1,8 @@
 #ifndef QARNBASICTEXTEDIT_H
 #define QARNBASICTEXTEDIT_H
 
+#include "textmarks.h"
+
 #include <QPlainTextEdit>
 
 class LineReferenceArea;
@@ -42,15 +44,18 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
-    // QPlainTextEdit's, announced. The base class's is not virtual, so this
-    // one is reached through this class, as every caller does. A keeper of
-    // an index over the marks learns that a write it did not make has
-    // replaced them, and lets go of the old ones at once: the document
-    // moves every live cursor for each line that goes in.
+    // The editor's marks. They are kept as positions (see TextMarks) and
+    // only those on screen become QPlainTextEdit's extra selections. These
+    // two stand for the base class's, which are not virtual: they are
+    // reached through this class, as every caller does.
+    QList<QTextEdit::ExtraSelection> extraSelections() const;
     void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
+    TextMarks &marks() { return textMarks; }
+    const TextMarks &marks() const { return textMarks; }
+    // Shows the marks as they now are, after a change made through marks().
+    void showMarks();
 
 signals:
-    void extraSelectionsSet();
     void deleteKeyPressed();
     void addedUndoCmd();
 
@@ -62,9 +67,17 @@ public slots:
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void moveMarks(int from, int removed, int added);
+    void showMarksSoon();
+    void hideMarks();
+    // The stretch of text from the first paragraph on screen to the end of
+    // the last one.
+    QPair<int, int> shownStretch();
+
     void loadText(const QString &text, int lineFeeds);
     QFont marginFont() const;
     void placeLineReferenceArea();
@@ -75,6 +88,13 @@ private:
     int lineCount = 0;
 
     LineReferenceArea *lineReferenceArea;
+
+    TextMarks textMarks;
+    // What the extra selections were last made from.
+    QPair<int, int> marksStretch{0, -1};
+    quint64 marksRevision = 0;
+    bool marksShown = false;
+    bool marksDue = false;
 };
 
 #endif // QARNBASICTEXTEDIT_H

@@ -2,39 +2,24 @@
 
 #include <algorithm>
 
-MarkBatch::MarkBatch(const QList<QTextEdit::ExtraSelection> &marks)
-    : existing(marks)
-{
-}
-
-int MarkBatch::startOf(const QTextEdit::ExtraSelection &mark)
-{
-    return qMin(mark.cursor.anchor(), mark.cursor.position());
-}
-
 void MarkBatch::clear(int from, int to)
 {
-    if (!existing.isEmpty()) {
-        if (!cleared.isEmpty() && from <= cleared.last().second + 1 && from >= cleared.last().first)
-            cleared.last().second = qMax(cleared.last().second, to);
-        else
-            cleared.append(qMakePair(from, to));
-    }
-    for (int i = added.size() - 1; i >= 0 && startOf(added.at(i)) >= from; --i) {
-        if (startOf(added.at(i)) <= to)
-            added.removeAt(i);
+    if (!cleared.isEmpty() && from <= cleared.last().second + 1 && from >= cleared.last().first)
+        cleared.last().second = qMax(cleared.last().second, to);
+    else
+        cleared.append(qMakePair(from, to));
+    for (int i = added.size() - 1; i >= 0 && added.at(i).anchor >= from; --i) {
+        if (added.at(i).anchor <= to)
+            added.remove(i);
     }
 }
 
-void MarkBatch::add(const QTextCursor &selection, const QTextCharFormat &format)
+void MarkBatch::add(int start, int end, const QTextCharFormat &format)
 {
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = selection;
-    mark.format = format;
-    added.append(mark);
+    added.append({start, end, format});
 }
 
-QList<QTextEdit::ExtraSelection> MarkBatch::result() const
+void MarkBatch::applyTo(TextMarks &marks) const
 {
     QVector<QPair<int, int>> stretches = cleared;
     std::sort(stretches.begin(), stretches.end());
@@ -46,15 +31,6 @@ QList<QTextEdit::ExtraSelection> MarkBatch::result() const
         else
             merged.append(stretch);
     }
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const QTextEdit::ExtraSelection &mark : existing) {
-        const int start = startOf(mark);
-        // The last stretch that starts at or before the mark.
-        auto after = std::upper_bound(merged.cbegin(), merged.cend(), qMakePair(start, INT_MAX));
-        const bool inside = after != merged.cbegin() && start <= (after - 1)->second;
-        if (!inside)
-            marks.append(mark);
-    }
-    marks += added;
-    return marks;
+    marks.removeStartingWithin(merged);
+    marks.append(added);
 }

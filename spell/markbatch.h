@@ -1,14 +1,16 @@
 #ifndef MARKBATCH_H
 #define MARKBATCH_H
 
-#include <QList>
+#include "textmarks.h"
+
 #include <QPair>
-#include <QTextEdit>
 #include <QVector>
 
-// Changes to an editor's marks (its extra selections) gathered during a walk
-// through the document and written back once. Reading and writing the whole
-// list for every word would make a walk cost words times marks.
+class QTextCharFormat;
+
+// Changes to an editor's marks gathered during a walk through the document
+// and made at once. Removing and adding a word's marks one by one would make
+// a walk cost words times marks.
 //
 // The result is what the same removals and additions made one after the
 // other would leave: the marks that no cleared stretch touched, in their
@@ -16,21 +18,16 @@
 class MarkBatch
 {
 public:
-    explicit MarkBatch(const QList<QTextEdit::ExtraSelection> &marks);
-
     // Drops every mark, present or added, that starts within [from, to].
     // Stretches come in the order of the walk: `from` never goes back
     // before the start of the last added mark.
     void clear(int from, int to);
-    void add(const QTextCursor &selection, const QTextCharFormat &format);
-    QList<QTextEdit::ExtraSelection> result() const;
+    void add(int start, int end, const QTextCharFormat &format);
+    void applyTo(TextMarks &marks) const;
 
 private:
-    static int startOf(const QTextEdit::ExtraSelection &mark);
-
-    QList<QTextEdit::ExtraSelection> existing;
     QVector<QPair<int, int>> cleared;
-    QList<QTextEdit::ExtraSelection> added;
+    QVector<TextMarks::Mark> added;
 };
 
 #endif // MARKBATCH_H

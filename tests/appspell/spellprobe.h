@@ -54,7 +54,7 @@ public:
     int userDictionarySetsBuilt() const { return window.userDictionaryLookup.builds(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
     // The marks the window keeps beside the editor's.
-    int heldMarks() const { return window.editorMarks.list().size(); }
+    int heldMarks() const { return editor()->marks().size(); }
     bool &shiftPressed() { return window.shiftPressed; }
     // The seam that stands in for the file dialog of Open.
     auto &openFileNameChooser() { return window.openFileNameChooser; }

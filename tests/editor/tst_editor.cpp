@@ -34,6 +34,8 @@ private slots:
     void loadTextSettlesMarginFirst();
     void loadTextReplacesAsNew();
     void loadTextDropsOldMarks();
+    void marksOnScreenAreDrawn_data();
+    void marksOnScreenAreDrawn();
     void pasteMovesMarksWithTheirText_data();
     void pasteMovesMarksWithTheirText();
 
@@ -390,6 +392,72 @@ void TestEditor::loadTextDropsOldMarks()
     QVERIFY(edit.extraSelections().isEmpty());
     QCOMPARE(edit.toPlainText(), text);
     QVERIFY2(timer.elapsed() < 60000, "the load should not walk every mark for every line");
+}
+
+// Only the marks on screen are handed to the view to draw, so a keystroke
+// does not cost every mark of a long text; one scrolled or edited into view
+// is drawn as soon as it is there.
+void TestEditor::marksOnScreenAreDrawn_data()
+{
+    QTest::addColumn<bool>("byEdit");
+    QTest::newRow("scrolled to") << false;
+    QTest::newRow("pulled up by an edit") << true;
+}
+
+void TestEditor::marksOnScreenAreDrawn()
+{
+    QFETCH(bool, byEdit);
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    const int lines = 3000;
+    edit.loadText(QStringLiteral("plain\n").repeated(lines - 1) + QStringLiteral("marked"));
+    QTextCharFormat yellow;
+    yellow.setBackground(Qt::yellow);
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(edit.document());
+    mark.cursor.movePosition(QTextCursor::End);
+    mark.cursor.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    mark.format = yellow;
+    QList<QTextEdit::ExtraSelection> marks;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        QTextEdit::ExtraSelection plain;
+        plain.cursor = QTextCursor(block);
+        plain.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        plain.format.setFontUnderline(true);
+        marks << plain;
+    }
+    marks << mark;
+    edit.setExtraSelections(marks);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    const auto yellowShown = [&edit] {
+        const QImage image = edit.viewport()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == QColor(Qt::yellow))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QTRY_VERIFY(!edit.QPlainTextEdit::extraSelections().isEmpty());
+    QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
+    QVERIFY(!yellowShown());
+
+    if (byEdit) {
+        QTextCursor cursor(edit.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::PreviousBlock);
+        cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else {
+        edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    }
+    QTRY_VERIFY(yellowShown());
+    QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
+    QCOMPARE(edit.extraSelections().size(), lines + 1);
+    QCOMPARE(edit.extraSelections().last().cursor.selectedText(), QStringLiteral("marked"));
 }
 
 // Marks are lifted off for a paste and put back on their own text; one on

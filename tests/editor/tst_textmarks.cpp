@@ -1,5 +1,5 @@
-#include "markindex.h"
 #include "testregistry.h"
+#include "textmarks.h"
 
 #include <QRandomGenerator>
 #include <QTextDocument>
@@ -69,11 +69,33 @@ void edit(QTextDocument *document, int at, int removed, const QString &inserted)
     cursor.insertText(inserted);
 }
 
+// Marks that follow the edits of `document` as the editor makes them.
+struct FollowedMarks
+{
+    explicit FollowedMarks(QTextDocument *document)
+        : document(document)
+    {
+        // A document tells of its changes once it has a layout, as an
+        // editor's always has.
+        document->documentLayout();
+        QObject::connect(document, &QTextDocument::contentsChange,
+                         [this](int from, int removed, int added) {
+                             marks.textChanged(from, removed, added, this->document->characterCount() - 1);
+                         });
+    }
+
+    QList<QTextEdit::ExtraSelection> list() const { return marks.selections(document); }
+
+    QTextDocument *document;
+    TextMarks marks;
+};
+
 } // namespace
 
-// The marks of an editor with an index by position, checked against walks
-// over the whole list, after the text has changed under the index.
-class TestMarkIndex : public QObject
+// The marks of an editor kept as positions, checked against walks over a
+// list of text cursors, which the document moves itself, after the text has
+// changed under them.
+class TestTextMarks : public QObject
 {
     Q_OBJECT
 
@@ -87,7 +109,7 @@ private slots:
 
 using Span = QPair<int, int>;
 
-void TestMarkIndex::removalAfterAnEdit_data()
+void TestTextMarks::removalAfterAnEdit_data()
 {
     QTest::addColumn<QVector<Span>>("marks");
     QTest::addColumn<int>("editAt");
@@ -113,9 +135,9 @@ void TestMarkIndex::removalAfterAnEdit_data()
                                               << QStringLiteral("x") << 7 << 7;
 }
 
-// Marks found through an index built before the edit are those a walk over
-// the list finds after it, and the rest keep their order.
-void TestMarkIndex::removalAfterAnEdit()
+// Marks found by position after the edit are those a walk over the list
+// finds, and the rest keep their order.
+void TestTextMarks::removalAfterAnEdit()
 {
     QFETCH(QVector<Span>, marks);
     QFETCH(int, editAt);
@@ -127,56 +149,55 @@ void TestMarkIndex::removalAfterAnEdit()
     QList<QTextEdit::ExtraSelection> list;
     for (const Span &span : marks)
         list << markOf(&document, span.first, span.second);
-    MarkIndex index;
-    index.reset(list);
-    // Builds the index on the text as it was.
-    QVERIFY(!index.removeStartingWithin(-2, -1));
+    FollowedMarks followed(&document);
+    followed.marks.setSelections(list);
+    QVERIFY(!followed.marks.removeStartingWithin(-2, -1));
     edit(&document, editAt, removed, inserted);
 
     const QList<QTextEdit::ExtraSelection> expected = withoutStartsWithin(list, from, to);
-    QCOMPARE(index.removeStartingWithin(from, to), expected.size() != list.size());
-    QCOMPARE(described(index.list()), described(expected));
+    QCOMPARE(followed.marks.removeStartingWithin(from, to), expected.size() != list.size());
+    QCOMPARE(described(followed.list()), described(expected));
 }
 
-void TestMarkIndex::addSkipsTheSameMark()
+void TestTextMarks::addSkipsTheSameMark()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma"));
-    MarkIndex index;
-    index.reset({markOf(&document, 6, 10)});
-    QVERIFY(!index.add(markOf(&document, 6, 10).cursor, underline()));
-    QVERIFY(!index.add(QTextCursor(), underline()));
+    FollowedMarks followed(&document);
+    followed.marks.setSelections({markOf(&document, 6, 10)});
+    QVERIFY(!followed.marks.add(markOf(&document, 6, 10).cursor, underline()));
+    QVERIFY(!followed.marks.add(QTextCursor(), underline()));
     // The same stretch in another format, or the other way round, is
     // another mark.
-    QVERIFY(index.add(markOf(&document, 6, 10).cursor, bold()));
-    QVERIFY(index.add(markOf(&document, 10, 6).cursor, underline()));
+    QVERIFY(followed.marks.add(markOf(&document, 6, 10).cursor, bold()));
+    QVERIFY(followed.marks.add(markOf(&document, 10, 6).cursor, underline()));
     edit(&document, 0, 0, QStringLiteral("an "));
-    QVERIFY(!index.add(markOf(&document, 9, 13).cursor, underline()));
-    QVERIFY(!index.add(markOf(&document, 9, 13).cursor, bold()));
-    QVERIFY(index.add(markOf(&document, 0, 2).cursor, underline()));
-    QCOMPARE(described(index.list()), (QStringList{"9>13", "9>13*", "13>9", "0>2"}));
+    QVERIFY(!followed.marks.add(markOf(&document, 9, 13).cursor, underline()));
+    QVERIFY(!followed.marks.add(markOf(&document, 9, 13).cursor, bold()));
+    QVERIFY(followed.marks.add(markOf(&document, 0, 2).cursor, underline()));
+    QCOMPARE(described(followed.list()), (QStringList{"9>13", "9>13*", "13>9", "0>2"}));
 }
 
 // A mark that runs forwards into the stretch from before it is cut short;
 // others stay as they are.
-void TestMarkIndex::endBefore()
+void TestTextMarks::endBefore()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma"));
-    MarkIndex index;
-    index.reset({markOf(&document, 0, 12), markOf(&document, 12, 0), markOf(&document, 0, 5),
+    FollowedMarks followed(&document);
+    followed.marks.setSelections({markOf(&document, 0, 12), markOf(&document, 12, 0), markOf(&document, 0, 5),
                  markOf(&document, 11, 16), markOf(&document, 2, 11)});
-    QVERIFY(!index.endBefore(-2, -1));
+    QVERIFY(!followed.marks.endBefore(-2, -1));
     edit(&document, 0, 0, QStringLiteral("an "));
-    QVERIFY(index.endBefore(14, 19));
-    QCOMPARE(described(index.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "5>18"}));
-    QVERIFY(!index.endBefore(3, 5));
+    QVERIFY(followed.marks.endBefore(14, 19));
+    QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "5>18"}));
+    QVERIFY(!followed.marks.endBefore(3, 5));
     // The cut marks are found where they start, as before.
-    QVERIFY(index.removeStartingWithin(5, 5));
-    QCOMPARE(described(index.list()), (QStringList{"3>18", "15>3", "3>8", "14>19"}));
+    QVERIFY(followed.marks.removeStartingWithin(5, 5));
+    QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19"}));
 }
 
 // A run of edits, removals and additions in a text of many marks, the
-// index's list against the same done to a plain list by walking it whole.
-void TestMarkIndex::randomEditsAgreeWithTheList()
+// marks against the same done to a plain list by walking it whole.
+void TestTextMarks::randomEditsAgreeWithTheList()
 {
     QTextDocument document(QStringLiteral("word ").repeated(400));
     QRandomGenerator random(7);
@@ -186,8 +207,8 @@ void TestMarkIndex::randomEditsAgreeWithTheList()
         const int end = start + random.bounded(1, 10);
         list << (random.bounded(2) ? markOf(&document, start, end) : markOf(&document, end, start));
     }
-    MarkIndex index;
-    index.reset(list);
+    FollowedMarks followed(&document);
+    followed.marks.setSelections(list);
     for (int step = 0; step < 500; ++step) {
         const int length = document.characterCount() - 1;
         const int at = random.bounded(length + 1);
@@ -196,7 +217,7 @@ void TestMarkIndex::randomEditsAgreeWithTheList()
         const int from = random.bounded(document.characterCount());
         const int to = from + random.bounded(12);
         const QList<QTextEdit::ExtraSelection> kept = withoutStartsWithin(list, from, to);
-        QCOMPARE(index.removeStartingWithin(from, to), kept.size() != list.size());
+        QCOMPARE(followed.marks.removeStartingWithin(from, to), kept.size() != list.size());
         list = kept;
         const int start = random.bounded(document.characterCount());
         const QTextEdit::ExtraSelection added
@@ -207,12 +228,12 @@ void TestMarkIndex::randomEditsAgreeWithTheList()
                       || (mark.cursor.anchor() == added.cursor.anchor()
                           && mark.cursor.position() == added.cursor.position() && mark.format == added.format);
         }
-        QCOMPARE(index.add(added.cursor, added.format), !present);
+        QCOMPARE(followed.marks.add(added.cursor, added.format), !present);
         if (!present)
             list << added;
-        QCOMPARE(described(index.list()), described(list));
+        QCOMPARE(described(followed.list()), described(list));
     }
 }
 
-TESSORA_TEST(TestMarkIndex)
-#include "tst_markindex.moc"
+TESSORA_TEST(TestTextMarks)
+#include "tst_textmarks.moc"

@@ -1,0 +1,278 @@
+#include "textmarks.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
+void TextMarks::clear()
+{
+    if (entries.isEmpty() && formats.isEmpty())
+        return;
+    entries.clear();
+    formats.clear();
+    nextOrder = 0;
+    longest = 0;
+    ++changes;
+}
+
+void TextMarks::setSelections(const QList<QTextEdit::ExtraSelection> &selections)
+{
+    QVector<Mark> marks;
+    marks.reserve(selections.size());
+    for (const QTextEdit::ExtraSelection &selection : selections)
+        marks.append({selection.cursor.anchor(), selection.cursor.position(), selection.format});
+    setMarks(marks);
+}
+
+void TextMarks::setMarks(const QVector<Mark> &marks)
+{
+    clear();
+    append(marks);
+    ++changes;
+}
+
+void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
+{
+    if (stretches.isEmpty() || entries.isEmpty())
+        return;
+    const auto within = [&stretches](const Entry &entry) {
+        const int start = startOf(entry);
+        // The last stretch that begins at or before the mark.
+        auto after = std::upper_bound(stretches.cbegin(), stretches.cend(), qMakePair(start, INT_MAX));
+        return after != stretches.cbegin() && start <= (after - 1)->second;
+    };
+    const auto kept = std::remove_if(entries.begin(), entries.end(), within);
+    if (kept == entries.end())
+        return;
+    entries.erase(kept, entries.end());
+    ++changes;
+}
+
+void TextMarks::append(const QVector<Mark> &marks)
+{
+    if (marks.isEmpty())
+        return;
+    const int sorted = entries.size();
+    entries.reserve(sorted + marks.size());
+    for (const Mark &mark : marks) {
+        if (nextOrder == std::numeric_limits<quint32>::max())
+            renumber();
+        entries.append({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
+        longest = qMax(longest, qAbs(mark.anchor - mark.position));
+    }
+    sortAfter(sorted);
+    ++changes;
+}
+
+// Sorts the entries from `sorted` on by where they start and merges them
+// with those before, which are sorted already; entries that start at the
+// same place stay in the order they came.
+void TextMarks::sortAfter(int sorted)
+{
+    const auto byStart = [](const Entry &a, const Entry &b) { return startOf(a) < startOf(b); };
+    const auto middle = entries.begin() + sorted;
+    if (!std::is_sorted(middle, entries.end(), byStart))
+        std::stable_sort(middle, entries.end(), byStart);
+    if (middle != entries.begin() && middle != entries.end() && byStart(*middle, *(middle - 1)))
+        std::inplace_merge(entries.begin(), middle, entries.end(), byStart);
+}
+
+QVector<const TextMarks::Entry *> TextMarks::inOrder(QVector<Entry>::const_iterator begin,
+                                                     QVector<Entry>::const_iterator end) const
+{
+    QVector<const Entry *> ordered;
+    ordered.reserve(int(end - begin));
+    for (auto it = begin; it != end; ++it)
+        ordered.append(&*it);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Entry *a, const Entry *b) { return a->order < b->order; });
+    return ordered;
+}
+
+QTextEdit::ExtraSelection TextMarks::selectionOf(QTextDocument *document, const Entry &entry) const
+{
+    const int last = document->characterCount() - 1;
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = QTextCursor(document);
+    selection.cursor.setPosition(qBound(0, entry.anchor, last));
+    selection.cursor.setPosition(qBound(0, entry.position, last), QTextCursor::KeepAnchor);
+    selection.format = formats.at(entry.format);
+    return selection;
+}
+
+QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) const
+{
+    QList<QTextEdit::ExtraSelection> list;
+    const QVector<const Entry *> ordered = inOrder(entries.cbegin(), entries.cend());
+    list.reserve(ordered.size());
+    for (const Entry *entry : ordered)
+        list.append(selectionOf(document, *entry));
+    return list;
+}
+
+QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to) const
+{
+    const auto begin = firstFrom(qMax(0, from - longest));
+    const auto end = std::partition_point(begin, entries.cend(),
+                                          [to](const Entry &entry) { return startOf(entry) <= to; });
+    QList<QTextEdit::ExtraSelection> list;
+    for (const Entry *entry : inOrder(begin, end)) {
+        if (qMax(entry->anchor, entry->position) < from)
+            continue;
+        // An empty mark shows nothing unless it marks its whole line; the
+        // text it was on may have gone, leaving many in one place.
+        if (entry->anchor == entry->position
+            && !formats.at(entry->format).boolProperty(QTextFormat::FullWidthSelection))
+            continue;
+        list.append(selectionOf(document, *entry));
+    }
+    return list;
+}
+
+QVector<TextMarks::Mark> TextMarks::takeAll()
+{
+    QVector<Mark> marks;
+    const QVector<const Entry *> ordered = inOrder(entries.cbegin(), entries.cend());
+    marks.reserve(ordered.size());
+    for (const Entry *entry : ordered)
+        marks.append({entry->anchor, entry->position, formats.at(entry->format)});
+    clear();
+    return marks;
+}
+
+// The mapping is the same for every position and never changes the order of
+// two of them, so the entries stay sorted by where they start. Only entries
+// that start after `from`, or less than the longest mark before it, can
+// reach the changed stretch.
+void TextMarks::textChanged(int from, int removed, int added, int last)
+{
+    if (entries.isEmpty())
+        return;
+    const int removedEnd = from + removed;
+    const int shift = added - removed;
+    const auto moved = [=](int position) {
+        if (position < from)
+            return position;
+        return qMin(position >= removedEnd ? position + shift : from + added, last);
+    };
+    bool changed = false;
+    for (auto it = firstFrom(from - longest); it != entries.end(); ++it) {
+        if (it->anchor < from && it->position < from)
+            continue;
+        it->anchor = moved(it->anchor);
+        it->position = moved(it->position);
+        longest = qMax(longest, qAbs(it->anchor - it->position));
+        changed = true;
+    }
+    if (changed)
+        ++changes;
+}
+
+QVector<TextMarks::Entry>::iterator TextMarks::firstFrom(int position)
+{
+    return std::partition_point(entries.begin(), entries.end(),
+                                [position](const Entry &entry) { return startOf(entry) < position; });
+}
+
+QVector<TextMarks::Entry>::const_iterator TextMarks::firstFrom(int position) const
+{
+    return std::partition_point(entries.cbegin(), entries.cend(),
+                                [position](const Entry &entry) { return startOf(entry) < position; });
+}
+
+QVector<TextMarks::Entry>::iterator TextMarks::firstAfter(int position)
+{
+    return std::partition_point(entries.begin(), entries.end(),
+                                [position](const Entry &entry) { return startOf(entry) <= position; });
+}
+
+bool TextMarks::removeStartingWithin(int from, int to)
+{
+    const auto first = firstFrom(from);
+    const auto last = std::partition_point(first, entries.end(),
+                                           [to](const Entry &entry) { return startOf(entry) <= to; });
+    if (first >= last)
+        return false;
+    entries.erase(first, last);
+    ++changes;
+    return true;
+}
+
+// Only marks that start before `from` can run into it, and none of them
+// starts further back than the longest mark.
+bool TextMarks::endBefore(int from, int end)
+{
+    bool changed = false;
+    const auto last = firstFrom(from);
+    for (auto it = firstFrom(from - longest); it != last; ++it) {
+        if (it->anchor >= from || it->position < from)
+            continue;
+        // The mark's start, its anchor, stays: the entry keeps its place.
+        it->position = end - 1;
+        longest = qMax(longest, it->position - it->anchor);
+        changed = true;
+    }
+    if (changed)
+        ++changes;
+    return changed;
+}
+
+bool TextMarks::add(const QTextCursor &selection, const QTextCharFormat &format)
+{
+    if (selection.isNull())
+        return false;
+    return add(selection.anchor(), selection.position(), format);
+}
+
+bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
+{
+    const int start = qMin(anchor, position);
+    const auto first = firstFrom(start);
+    const auto last = firstAfter(start);
+    for (auto it = first; it != last; ++it) {
+        if (it->anchor == anchor && it->position == position && formats.at(it->format) == format)
+            return false;
+    }
+    append(anchor, position, format);
+    return true;
+}
+
+void TextMarks::append(int anchor, int position, const QTextCharFormat &format)
+{
+    if (nextOrder == std::numeric_limits<quint32>::max())
+        renumber();
+    const Entry entry{anchor, position, formatIndex(format), nextOrder++};
+    // Most marks come in the order of the text: those go on the end.
+    const int start = startOf(entry);
+    if (entries.isEmpty() || startOf(entries.constLast()) <= start)
+        entries.append(entry);
+    else
+        entries.insert(firstAfter(start), entry);
+    longest = qMax(longest, qAbs(anchor - position));
+    ++changes;
+}
+
+int TextMarks::formatIndex(const QTextCharFormat &format)
+{
+    for (int i = formats.size() - 1; i >= 0; --i) {
+        if (formats.at(i) == format)
+            return i;
+    }
+    formats.append(format);
+    return formats.size() - 1;
+}
+
+void TextMarks::renumber()
+{
+    QVector<Entry *> ordered;
+    ordered.reserve(entries.size());
+    for (Entry &entry : entries)
+        ordered.append(&entry);
+    std::sort(ordered.begin(), ordered.end(), [](const Entry *a, const Entry *b) { return a->order < b->order; });
+    nextOrder = 0;
+    for (Entry *entry : ordered)
+        entry->order = nextOrder++;
+}
