@@ -16,6 +16,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -117,11 +118,49 @@ private:
     QVector<int> runEnds;
 };
 
+// Where the parts of the text changed by a case change went. Parts are
+// given in the text before the change, in order; none touches the next (a
+// line break stays between them). A position before a part stays; one within
+// a part or at either end of it goes after the changed text; one after a
+// part moves by the difference in length.
+class ChangedParts
+{
+public:
+    void add(int start, int removed, int added)
+    {
+        const int shift = parts.isEmpty() ? 0 : parts.last().shiftBefore + parts.last().added - parts.last().removed;
+        parts.append({start, removed, added, shift});
+    }
+
+    int moved(int position) const
+    {
+        const auto after = std::upper_bound(parts.cbegin(), parts.cend(), position,
+                                            [](int p, const Part &part) { return p < part.start; });
+        if (after == parts.cbegin())
+            return position;
+        const Part &part = *(after - 1);
+        if (position <= part.start + part.removed)
+            return part.start + part.shiftBefore + part.added;
+        return position + part.shiftBefore + part.added - part.removed;
+    }
+
+private:
+    struct Part
+    {
+        int start;
+        int removed;
+        int added;
+        // How far the parts before this one moved it.
+        int shiftBefore;
+    };
+    QVector<Part> parts;
+};
+
 // The editor's marks (highlights and misspellings) taken out of it for a
-// run of many replacements. The document reports the run as one change over
-// the whole stretch from the first match to the last, which would draw
-// every mark in between to its end; the marks are put back where each
-// replacement moved them, and a mark whose text was replaced whole goes.
+// run of many edits in one step. The document reports the run as one change
+// over the whole stretch from the first edit to the last, which would draw
+// every mark in between to its end; the marks are put back where each edit
+// moved them, and a mark whose text was replaced whole goes.
 class DetachedMarks
 {
 public:
@@ -133,21 +172,20 @@ public:
             marks = editor->marks().takeAll();
     }
 
-    void restore(const QVector<int> &starts, int length, int inserted)
+    void restore(const std::function<int(int)> &moved)
     {
         if (marks.isEmpty())
             return;
-        const ReplacedPositions positions(starts, length, inserted);
-        QVector<TextMarks::Mark> moved;
-        moved.reserve(marks.size());
+        QVector<TextMarks::Mark> kept;
+        kept.reserve(marks.size());
         for (const TextMarks::Mark &mark : qAsConst(marks)) {
-            const int anchor = positions.moved(mark.anchor);
-            const int position = positions.moved(mark.position);
+            const int anchor = moved(mark.anchor);
+            const int position = moved(mark.position);
             if (anchor == position && mark.anchor != mark.position)
                 continue;
-            moved.append({anchor, position, mark.format});
+            kept.append({anchor, position, mark.format});
         }
-        editor->marks().setMarks(moved);
+        editor->marks().setMarks(kept);
         editor->showMarks();
     }
 
@@ -160,7 +198,7 @@ private:
 // between blocks in place: in a long line shown in pieces a block break is
 // no line break of the file, and writing the selected text back whole would
 // make every piece end one. One undo step; the cursor ends after the text.
-void changeSelectionCase(QPlainTextEdit *editor, bool upper)
+void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 {
     const QTextCursor selection = editor->textCursor();
     if (!selection.hasSelection())
@@ -168,6 +206,9 @@ void changeSelectionCase(QPlainTextEdit *editor, bool upper)
     QTextDocument *document = editor->document();
     const int start = selection.selectionStart();
     int end = selection.selectionEnd();
+    DetachedMarks marks(editor, true);
+    ChangedParts parts;
+    int shift = 0;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
@@ -177,13 +218,17 @@ void changeSelectionCase(QPlainTextEdit *editor, bool upper)
         cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
         const QString part = cursor.selectedText();
         const QString changed = upper ? part.toUpper() : part.toLower();
+        if (!part.isEmpty())
+            parts.add(cursor.selectionStart() - shift, part.size(), changed.size());
         cursor.insertText(changed);
+        shift += changed.size() - part.size();
         end += changed.size() - part.size();
         if (last)
             break;
     }
     cursor.endEditBlock();
     editor->setTextCursor(cursor);
+    marks.restore([&parts](int position) { return parts.moved(position); });
 }
 
 } // namespace
@@ -369,7 +414,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         if (undoIndex != recordedSteps && undoIndex >= 0 && undoIndex < undoCursorPositions.size())
             undoCursorPositions[undoIndex] = cursor.position();
     }
-    marks.restore(starts, length, inserted);
+    const ReplacedPositions positions(starts, length, inserted);
+    marks.restore([&positions](int position) { return positions.moved(position); });
     editor->ensureCursorVisible();
     documentModified = true;
     editingToolRunning = false;

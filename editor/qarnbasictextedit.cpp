@@ -2,6 +2,7 @@
 
 #include "linereferencearea.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -273,6 +274,67 @@ void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection
     showMarks();
 }
 
+void QarnBasicTextEdit::undo()
+{
+    undoOrRedo(true);
+}
+
+void QarnBasicTextEdit::redo()
+{
+    undoOrRedo(false);
+}
+
+// One undo step can make many edits (a Replace All makes one per match), and
+// so does a drop that moves text; the document tells of them as one change
+// over the whole stretch from the first to the last, and the marks in
+// between would all be drawn to its end. For the time of such a step the
+// marks are text cursors, which the document moves edit by edit.
+void QarnBasicTextEdit::undoOrRedo(bool undoing)
+{
+    marksAsCursorsFor([this, undoing] {
+        if (undoing)
+            QPlainTextEdit::undo();
+        else
+            QPlainTextEdit::redo();
+    });
+}
+
+void QarnBasicTextEdit::dropEvent(QDropEvent *event)
+{
+    marksAsCursorsFor([this, event] { QPlainTextEdit::dropEvent(event); });
+}
+
+void QarnBasicTextEdit::marksAsCursorsFor(const std::function<void()> &edits)
+{
+    const QVector<TextMarks::Mark> lifted = textMarks.takeAll();
+    QVector<QTextCursor> cursors;
+    cursors.reserve(lifted.size());
+    {
+        // A cursor placed outside an edit block works out where it shows,
+        // which lays out its paragraph.
+        QTextCursor quiet(document());
+        quiet.beginEditBlock();
+        for (const TextMarks::Mark &mark : lifted) {
+            QTextCursor cursor(document());
+            cursor.setPosition(mark.anchor);
+            cursor.setPosition(mark.position, QTextCursor::KeepAnchor);
+            cursors.append(cursor);
+        }
+        quiet.endEditBlock();
+    }
+    edits();
+    // A mark made during the edits (the check of the word at the cursor
+    // after a drop) comes after the lifted ones.
+    const QVector<TextMarks::Mark> made = textMarks.takeAll();
+    QVector<TextMarks::Mark> moved;
+    moved.reserve(lifted.size() + made.size());
+    for (int i = 0; i < lifted.size(); ++i)
+        moved.append({cursors.at(i).anchor(), cursors.at(i).position(), lifted.at(i).format});
+    moved += made;
+    textMarks.setMarks(moved);
+    showMarks();
+}
+
 // The document tells of an edit before its layout has taken it in; the view
 // is asked where the marks show only once it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
@@ -381,6 +443,11 @@ void QarnBasicTextEdit::anewcmd()
 
 void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (!isReadOnly() && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+        undoOrRedo(event->matches(QKeySequence::Undo));
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Delete)
         emit deleteKeyPressed();

@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 class LineReferenceArea;
 
 // The document editor: a plain-text edit with a line-number margin on its
@@ -54,6 +56,9 @@ public:
     const TextMarks &marks() const { return textMarks; }
     // Shows the marks as they now are, after a change made through marks().
     void showMarks();
+    // QPlainTextEdit's, with the marks kept on their text (see undoOrRedo).
+    void undo();
+    void redo();
 
 signals:
     void deleteKeyPressed();
@@ -66,11 +71,14 @@ public slots:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void undoOrRedo(bool undoing);
+    void marksAsCursorsFor(const std::function<void()> &edits);
     void moveMarks(int from, int removed, int added);
     void showMarksSoon();
     void hideMarks();

@@ -1,11 +1,13 @@
 #include "qarnbasictextedit.h"
 #include "testregistry.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPaintEngine>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -35,6 +37,9 @@ private slots:
     void loadTextReplacesAsNew();
     void loadTextDropsOldMarks();
     void marksOnScreenAreDrawn_data();
+    void undoMovesMarksEditByEdit_data();
+    void undoMovesMarksEditByEdit();
+    void dropMovesMarksOnce();
     void marksOnScreenAreDrawn();
     void pasteMovesMarksWithTheirText_data();
     void pasteMovesMarksWithTheirText();
@@ -458,6 +463,97 @@ void TestEditor::marksOnScreenAreDrawn()
     QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
     QCOMPARE(edit.extraSelections().size(), lines + 1);
     QCOMPARE(edit.extraSelections().last().cursor.selectedText(), QStringLiteral("marked"));
+}
+
+// An undo step of many edits (a Replace All's) is told by the document as one
+// change over the whole stretch; the marks in it still move as text cursors
+// would, edit by edit, whichever way the step is taken.
+void TestEditor::undoMovesMarksEditByEdit_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Undo") << QStringLiteral("undo");
+    QTest::newRow("Redo") << QStringLiteral("redo");
+    QTest::newRow("undo key") << QStringLiteral("key undo");
+    QTest::newRow("redo key") << QStringLiteral("key redo");
+}
+
+void TestEditor::undoMovesMarksEditByEdit()
+{
+    QFETCH(QString, way);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("one two three four five six seven eight nine ten\n").repeated(20));
+    QTextCursor cursor(edit.document());
+    cursor.beginEditBlock();
+    for (int at = 900; at >= 0; at -= 100) {
+        cursor.setPosition(at);
+        cursor.setPosition(at + 3, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("longer"));
+    }
+    cursor.endEditBlock();
+    const bool redoing = way.endsWith(QLatin1String("redo"));
+    if (redoing)
+        edit.undo();
+
+    QRandomGenerator random(29);
+    QList<QTextEdit::ExtraSelection> marks;
+    QList<QTextCursor> twins;
+    const int length = edit.document()->characterCount() - 1;
+    for (int i = 0; i < 200; ++i) {
+        const int start = random.bounded(length);
+        const int end = qMin(length, start + random.bounded(1, 12));
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(edit.document());
+        mark.cursor.setPosition(start);
+        mark.cursor.setPosition(end, QTextCursor::KeepAnchor);
+        mark.format.setFontUnderline(true);
+        marks << mark;
+        twins << mark.cursor;
+    }
+    edit.setExtraSelections(marks);
+    marks.clear();
+
+    if (way == QLatin1String("undo"))
+        edit.undo();
+    else if (way == QLatin1String("redo"))
+        edit.redo();
+    else
+        QTest::keySequence(&edit, redoing ? QKeySequence::Redo : QKeySequence::Undo);
+    QCOMPARE(edit.document()->isRedoAvailable(), !redoing);
+
+    QStringList expected;
+    for (const QTextCursor &twin : qAsConst(twins))
+        expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+    QStringList found;
+    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
+        found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    QCOMPARE(found, expected);
+}
+
+// A drop puts its text in inside an edit block of its own, so the document
+// tells of the change only once the text is in; the marks move once.
+void TestEditor::dropMovesMarksOnce()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    loadMarkedWords(edit, 10);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextCursor second(edit.document());
+    second.setPosition(5);
+    const QPoint at = edit.cursorRect(second).center();
+
+    QMimeData data;
+    data.setText(QStringLiteral("new "));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &drop);
+
+    QCOMPARE(edit.toPlainText(), QStringLiteral("wrod new ") + QStringLiteral("wrod ").repeated(9));
+    const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+    QCOMPARE(marks.size(), 10);
+    for (const QTextEdit::ExtraSelection &mark : marks)
+        QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
 }
 
 // Marks are lifted off for a paste and put back on their own text; one on

@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <QInputDialog>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -29,6 +30,7 @@ private slots:
     void caseConversion_data();
     void caseConversion();
     void caseWithoutSelection();
+    void caseConversionMovesMarks();
     void caseAcrossPieceEnd();
 
     void dateTime_data();
@@ -318,6 +320,88 @@ void TestLineCaseDate::dateTime()
     editor->undo();
     QCOMPARE(editor->toPlainText(), QStringLiteral("at: [old]"));
     QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+// The marks stay on their text as text cursors would under the same edits,
+// one line at a time, the length of a line's text changing with it; a mark
+// whose text was changed whole goes.
+void TestLineCaseDate::caseConversionMovesMarks()
+{
+    QRandomGenerator random(4711);
+    const QString letters = QString::fromUtf8("ab\xC3\x9F" "C \n");
+    QTextCharFormat yellow;
+    yellow.setBackground(Qt::yellow);
+    // The real-time check would take the marks of the word the cursor ends
+    // at, which no text cursor does.
+    EditingToolsProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
+    for (int round = 0; round < 200; ++round) {
+        QString text;
+        for (int i = 0; i < 30; ++i)
+            text += letters.at(random.bounded(letters.size()));
+        const int anchor = random.bounded(text.size() + 1);
+        const int position = random.bounded(text.size() + 1);
+        editor->setPlainText(text);
+        QTextDocument twin;
+        twin.setPlainText(text);
+        QList<QTextEdit::ExtraSelection> marks;
+        QList<QTextCursor> twinMarks;
+        QList<bool> selecting;
+        for (int m = 0; m < 6; ++m) {
+            const int from = random.bounded(text.size() + 1);
+            const int to = random.bounded(text.size() + 1);
+            QTextEdit::ExtraSelection mark;
+            mark.cursor = QTextCursor(editor->document());
+            mark.cursor.setPosition(from);
+            mark.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            mark.format = yellow;
+            marks << mark;
+            QTextCursor twinMark(&twin);
+            twinMark.setPosition(from);
+            twinMark.setPosition(to, QTextCursor::KeepAnchor);
+            twinMarks << twinMark;
+            selecting << (from != to);
+        }
+        editor->setExtraSelections(marks);
+        marks.clear();
+        selectText(editor, anchor, position);
+        EditingToolsProbe(*window).action("actionTo_Upper_Case")->trigger();
+
+        // The same edits on the twin, each line's part of the selection on
+        // its own.
+        const int start = qMin(anchor, position);
+        int end = qMax(anchor, position);
+        if (start != end) {
+            QTextCursor cursor(&twin);
+            for (QTextBlock block = twin.findBlock(start); block.isValid(); block = block.next()) {
+                const int blockEnd = block.position() + block.length() - 1;
+                const bool last = end <= blockEnd;
+                cursor.setPosition(qMax(start, block.position()));
+                cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
+                const QString part = cursor.selectedText();
+                cursor.insertText(part.toUpper());
+                end += part.toUpper().size() - part.size();
+                if (last)
+                    break;
+            }
+        }
+        QCOMPARE(editor->toPlainText(), twin.toPlainText());
+        QStringList expected;
+        for (int m = 0; m < twinMarks.size(); ++m) {
+            if (!selecting.at(m) || twinMarks.at(m).hasSelection())
+                expected << QStringLiteral("%1>%2").arg(twinMarks.at(m).anchor()).arg(twinMarks.at(m).position());
+        }
+        QStringList found;
+        for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
+            QCOMPARE(mark.format, QTextFormat(yellow));
+            found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+        }
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("round %1 (%5-%6): %2 / %3 vs %4")
+                                                   .arg(round)
+                                                   .arg(QString(text).replace('\n', '/'), found.join(' '),
+                                                        expected.join(' '))
+                                                   .arg(anchor)
+                                                   .arg(position)));
+    }
 }
 
 TESSORA_TEST(TestLineCaseDate)
