@@ -118,17 +118,23 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     const auto begin = firstFrom(qMax(0, from - longest));
     const auto end = std::partition_point(begin, entries.cend(),
                                           [to](const Entry &entry) { return startOf(entry) <= to; });
-    QList<QTextEdit::ExtraSelection> list;
-    for (const Entry *entry : inOrder(begin, end)) {
-        if (qMax(entry->anchor, entry->position) < from)
+    // One long mark makes every mark before the stretch a candidate: only
+    // those that reach it are put in order.
+    QVector<const Entry *> touching;
+    for (auto it = begin; it != end; ++it) {
+        if (qMax(it->anchor, it->position) < from)
             continue;
         // An empty mark shows nothing unless it marks its whole line; the
         // text it was on may have gone, leaving many in one place.
-        if (entry->anchor == entry->position
-            && !formats.at(entry->format).boolProperty(QTextFormat::FullWidthSelection))
+        if (it->anchor == it->position && !formats.at(it->format).boolProperty(QTextFormat::FullWidthSelection))
             continue;
-        list.append(selectionOf(document, *entry));
+        touching.append(&*it);
     }
+    std::sort(touching.begin(), touching.end(), [](const Entry *a, const Entry *b) { return a->order < b->order; });
+    QList<QTextEdit::ExtraSelection> list;
+    list.reserve(touching.size());
+    for (const Entry *entry : qAsConst(touching))
+        list.append(selectionOf(document, *entry));
     return list;
 }
 

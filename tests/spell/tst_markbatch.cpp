@@ -1,0 +1,75 @@
+#include "markbatch.h"
+#include "testregistry.h"
+
+#include <QRandomGenerator>
+#include <QTextDocument>
+#include <QtTest>
+
+// The changes of a walk made at once against the same changes made one by
+// one.
+class TestMarkBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsOneByOne();
+};
+
+namespace {
+
+QStringList described(const QList<QTextEdit::ExtraSelection> &marks)
+{
+    QStringList list;
+    for (const QTextEdit::ExtraSelection &mark : marks) {
+        list << QStringLiteral("%1>%2%3")
+                    .arg(mark.cursor.anchor())
+                    .arg(mark.cursor.position())
+                    .arg(mark.format.fontUnderline() ? QString() : QStringLiteral("*"));
+    }
+    return list;
+}
+
+} // namespace
+
+// Marks in and out of text order, a walk that clears stretches in its order
+// (some touching the one before, some inside a mark added just before) and
+// adds marks as it goes.
+void TestMarkBatch::sameAsOneByOne()
+{
+    QTextDocument document(QStringLiteral("word ").repeated(400));
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    const QTextCharFormat plain;
+    QRandomGenerator random(11);
+    for (int round = 0; round < 50; ++round) {
+        TextMarks batched;
+        for (int i = 0; i < 100; ++i) {
+            const int start = random.bounded(1990);
+            const int end = start + random.bounded(0, 10);
+            batched.append(random.bounded(2) ? start : end, random.bounded(2) ? end : start,
+                           random.bounded(3) ? underline : plain);
+        }
+        TextMarks oneByOne;
+        oneByOne.setSelections(batched.selections(&document));
+
+        MarkBatch batch;
+        int at = random.bounded(200);
+        while (at < 1990) {
+            const int to = at + random.bounded(8);
+            batch.clear(at, to);
+            oneByOne.removeStartingWithin(at, to);
+            if (random.bounded(3) == 0) {
+                const int end = qMin(1999, at + random.bounded(1, 6));
+                const QTextCharFormat &format = random.bounded(2) ? underline : plain;
+                batch.add(at, end, format);
+                oneByOne.append(at, end, format);
+            }
+            at += random.bounded(0, 12);
+        }
+        batch.applyTo(batched);
+        QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
+    }
+}
+
+TESSORA_TEST(TestMarkBatch)
+#include "tst_markbatch.moc"
