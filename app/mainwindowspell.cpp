@@ -436,9 +436,8 @@ void MainWindow::rtCheckCurrentWord()
     // against none and marked. The settings load checks the word instead.
     if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad)
         return;
-    // The marks of these words are found through the index, and the list is
-    // written back only when it changed: the editor copies every mark on a
-    // write, which costs far more than the check itself in a long text.
+    // The marks of these words are found by where they start, and the view
+    // is told only when they changed.
     TextMarks &marks = currentMarks();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QString before = previousCharacter(cursor);

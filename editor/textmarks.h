@@ -13,13 +13,14 @@ class QTextDocument;
 // order they were made, with the same stretch of text each as a text cursor
 // would keep.
 //
-// Marks used to be the editor's extra selections, a text cursor each. The
-// document moves every cursor at every edit, the editor copies and compares
-// the whole list on each write and looks at every one for each painted
-// paragraph: with a hundred thousand marks (a spelling check of a large
-// text) a keystroke took a third of a second. Here the marks are kept sorted
-// by where they start, an edit shifts the numbers of the marks after it, and
-// only the marks of the paragraphs on screen become extra selections.
+// As extra selections, a text cursor each, marks cost every keystroke a pass
+// over all of them: the document moves every cursor at every edit, and the
+// view copies and compares the whole list on each write and looks at every
+// one for each painted paragraph. With a hundred thousand marks (a spelling
+// check of a large text) a keystroke took a third of a second. Here the
+// marks are kept sorted by where they start, an edit shifts the numbers of
+// the marks after it, and only the marks of the paragraphs on screen become
+// extra selections.
 class TextMarks
 {
 public:
