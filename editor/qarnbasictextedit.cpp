@@ -307,8 +307,7 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 void QarnBasicTextEdit::marksAsCursorsFor(const std::function<void()> &edits)
 {
     const QVector<TextMarks::Mark> lifted = textMarks.takeAll();
-    QVector<QTextCursor> cursors;
-    cursors.reserve(lifted.size());
+    markCursors.reserve(lifted.size());
     {
         // A cursor placed outside an edit block works out where it shows,
         // which lays out its paragraph.
@@ -318,28 +317,40 @@ void QarnBasicTextEdit::marksAsCursorsFor(const std::function<void()> &edits)
             QTextCursor cursor(document());
             cursor.setPosition(mark.anchor);
             cursor.setPosition(mark.position, QTextCursor::KeepAnchor);
-            cursors.append(cursor);
+            markCursors.append({cursor, mark.format});
         }
         quiet.endEditBlock();
     }
     edits();
-    // A mark made during the edits (the check of the word at the cursor
-    // after a drop) comes after the lifted ones.
-    const QVector<TextMarks::Mark> made = textMarks.takeAll();
-    QVector<TextMarks::Mark> moved;
-    moved.reserve(lifted.size() + made.size());
-    for (int i = 0; i < lifted.size(); ++i)
-        moved.append({cursors.at(i).anchor(), cursors.at(i).position(), lifted.at(i).format});
-    moved += made;
-    textMarks.setMarks(moved);
+    // A step that changed nothing brings no report.
+    putMarksBack();
     showMarks();
+}
+
+// The cursors have followed every edit of the step by the time the
+// document reports it, and the marks are back before anyone hears of the
+// step (the check of the word at the cursor comes after).
+void QarnBasicTextEdit::putMarksBack()
+{
+    if (markCursors.isEmpty())
+        return;
+    QVector<TextMarks::Mark> marks;
+    marks.reserve(markCursors.size() + textMarks.size());
+    for (const MarkCursor &mark : qAsConst(markCursors))
+        marks.append({mark.cursor.anchor(), mark.cursor.position(), mark.format});
+    markCursors.clear();
+    marks += textMarks.takeAll();
+    textMarks.setMarks(marks);
 }
 
 // The document tells of an edit before its layout has taken it in; the view
 // is asked where the marks show only once it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
-    textMarks.textChanged(from, removed, added, document()->characterCount() - 1);
+    if (markCursors.isEmpty())
+        textMarks.textChanged(from, removed, added, document()->characterCount() - 1);
+    else
+        putMarksBack();
     showMarksSoon();
 }
 

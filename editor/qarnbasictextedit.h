@@ -4,6 +4,8 @@
 #include "textmarks.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVector>
 
 #include <functional>
 
@@ -79,6 +81,7 @@ protected:
 private:
     void undoOrRedo(bool undoing);
     void marksAsCursorsFor(const std::function<void()> &edits);
+    void putMarksBack();
     void moveMarks(int from, int removed, int added);
     void showMarksSoon();
     void hideMarks();
@@ -98,6 +101,13 @@ private:
     LineReferenceArea *lineReferenceArea;
 
     TextMarks textMarks;
+    // The marks as text cursors, for the time of a step of many edits.
+    struct MarkCursor
+    {
+        QTextCursor cursor;
+        QTextCharFormat format;
+    };
+    QVector<MarkCursor> markCursors;
     // What the extra selections were last made from.
     QPair<int, int> marksStretch{0, -1};
     quint64 marksRevision = 0;

@@ -511,6 +511,13 @@ void TestEditor::undoMovesMarksEditByEdit()
     }
     edit.setExtraSelections(marks);
     marks.clear();
+    // Whoever hears of the step (the check of the word at the cursor) finds
+    // the marks in place.
+    int heard = -1;
+    connect(&edit, &QPlainTextEdit::cursorPositionChanged, &edit, [&edit, &heard] {
+        if (heard < 0)
+            heard = edit.marks().size();
+    });
 
     if (way == QLatin1String("undo"))
         edit.undo();
@@ -519,6 +526,7 @@ void TestEditor::undoMovesMarksEditByEdit()
     else
         QTest::keySequence(&edit, redoing ? QKeySequence::Redo : QKeySequence::Undo);
     QCOMPARE(edit.document()->isRedoAvailable(), !redoing);
+    QCOMPARE(heard, twins.size());
 
     QStringList expected;
     for (const QTextCursor &twin : qAsConst(twins))
