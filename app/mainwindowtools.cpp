@@ -77,52 +77,13 @@ QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitiv
     }
 }
 
-// Where the document moves a cursor position while a Replace All replaces
-// the matches of `length` characters at `starts` (in the text before the
-// run) with `inserted` characters each. A position before a match stays; one
-// within a match or at either end of it goes after the replacement, and from
-// there after the replacement of every match that starts right where the
-// last one ended; one after a match moves by the difference in length.
-class ReplacedPositions
-{
-public:
-    ReplacedPositions(const QVector<int> &starts, int length, int inserted)
-        : starts(starts)
-        , length(length)
-        , inserted(inserted)
-        , runEnds(starts.size())
-    {
-        for (int k = starts.size() - 1; k >= 0; --k) {
-            const bool touching = k + 1 < starts.size() && starts.at(k + 1) == starts.at(k) + length;
-            runEnds[k] = touching ? runEnds.at(k + 1) : k;
-        }
-    }
-
-    int moved(int position) const
-    {
-        const int before = int(std::upper_bound(starts.cbegin(), starts.cend(), position)
-                               - starts.cbegin());
-        if (before == 0)
-            return position;
-        const int growth = inserted - length;
-        if (position > starts.at(before - 1) + length)
-            return position + before * growth;
-        const int last = runEnds.at(before - 1);
-        return starts.at(last) + last * growth + inserted;
-    }
-
-private:
-    const QVector<int> &starts;
-    int length;
-    int inserted;
-    QVector<int> runEnds;
-};
-
-// Where the parts of the text changed by a case change went. Parts are
-// given in the text before the change, in order; none touches the next (a
-// line break stays between them). A position before a part stays; one within
-// a part or at either end of it goes after the changed text; one after a
-// part moves by the difference in length.
+// Where the document moves a cursor position while a run of edits replaces
+// parts of the text (the matches of a Replace All, the lines of a case
+// change). Parts are given in the text before the run, in order, none
+// overlapping the next. A position before a part stays; one within a part
+// or at either end of it goes after the new text, and from there after the
+// new text of every part that starts right where the last one ended; one
+// after a part moves by the difference in length.
 class ChangedParts
 {
 public:
@@ -139,9 +100,10 @@ public:
         if (after == parts.cbegin())
             return position;
         const Part &part = *(after - 1);
-        if (position <= part.start + part.removed)
-            return part.start + part.shiftBefore + part.added;
-        return position + part.shiftBefore + part.added - part.removed;
+        if (position > part.start + part.removed)
+            return position + part.shiftBefore + part.added - part.removed;
+        const Part &last = parts.at(runEnd(int(after - parts.cbegin()) - 1));
+        return last.start + last.shiftBefore + last.added;
     }
 
 private:
@@ -153,7 +115,24 @@ private:
         // How far the parts before this one moved it.
         int shiftBefore;
     };
+
+    // The last part of the run of touching parts that `k` is in; worked out
+    // once for all parts, so that a long run is not walked for every mark.
+    int runEnd(int k) const
+    {
+        if (runEnds.size() != parts.size()) {
+            runEnds.resize(parts.size());
+            for (int i = parts.size() - 1; i >= 0; --i) {
+                const bool touching = i + 1 < parts.size()
+                                      && parts.at(i + 1).start == parts.at(i).start + parts.at(i).removed;
+                runEnds[i] = touching ? runEnds.at(i + 1) : i;
+            }
+        }
+        return runEnds.at(k);
+    }
+
     QVector<Part> parts;
+    mutable QVector<int> runEnds;
 };
 
 // The editor's marks (highlights and misspellings) taken out of it for a
@@ -414,8 +393,10 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         if (undoIndex != recordedSteps && undoIndex >= 0 && undoIndex < undoCursorPositions.size())
             undoCursorPositions[undoIndex] = cursor.position();
     }
-    const ReplacedPositions positions(starts, length, inserted);
-    marks.restore([&positions](int position) { return positions.moved(position); });
+    ChangedParts parts;
+    for (const int start : starts)
+        parts.add(start, length, inserted);
+    marks.restore([&parts](int position) { return parts.moved(position); });
     editor->ensureCursorVisible();
     documentModified = true;
     editingToolRunning = false;

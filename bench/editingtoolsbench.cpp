@@ -4,7 +4,7 @@
 //   Replace All floor:  QTextDocument::find + QTextCursor::insertText in a loop,
 //                       in one edit block
 //   Highlight floor:    QTextDocument::find in a loop, then one
-//                       QPlainTextEdit::setExtraSelections
+//                       setExtraSelections on the editor
 // and Replace All against Python's str.replace on the same text, and once
 // over the highlight marks of its own matches, with its undo. Each figure
 // is the best of several runs. The program runs itself again with a

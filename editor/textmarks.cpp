@@ -31,7 +31,6 @@ void TextMarks::setMarks(const QVector<Mark> &marks)
 {
     clear();
     append(marks);
-    ++changes;
 }
 
 void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)

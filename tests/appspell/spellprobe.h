@@ -53,7 +53,7 @@ public:
     // How often the word test's set was made from the whole user dictionary.
     int userDictionarySetsBuilt() const { return window.userDictionaryLookup.builds(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
-    // The marks the window keeps beside the editor's.
+    // How many marks the editor holds.
     int heldMarks() const { return editor()->marks().size(); }
     bool &shiftPressed() { return window.shiftPressed; }
     // The seam that stands in for the file dialog of Open.
