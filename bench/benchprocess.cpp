@@ -91,4 +91,35 @@ double median(QVector<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
+double minimum(const QVector<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+QVector<QVector<double>> inTurns(int runs, const QVector<std::function<double()>> &jobs)
+{
+    QVector<QVector<double>> times(jobs.size());
+    for (int run = 0; run < runs; ++run) {
+        for (int i = 0; i < jobs.size(); ++i)
+            times[i].append(jobs.at(i)());
+    }
+    return times;
+}
+
+QString ratioLine(const QString &label, const QVector<double> &job, const QVector<double> &baseline,
+                  const QString &unit)
+{
+    const auto figure = [&unit](double value) {
+        return QString::number(value, 'g', 4) + QLatin1Char(' ') + unit;
+    };
+    const auto ratio = [](double a, double b) {
+        return b > 0 ? QString::number(a / b, 'f', 2) : QStringLiteral("-");
+    };
+    return label + QStringLiteral(": median ") + figure(median(job)) + QStringLiteral(" against ")
+           + figure(median(baseline)) + QStringLiteral(", ratio ") + ratio(median(job), median(baseline))
+           + QStringLiteral("; minimum ") + figure(minimum(job)) + QStringLiteral(" against ")
+           + figure(minimum(baseline)) + QStringLiteral(", ratio ")
+           + ratio(minimum(job), minimum(baseline));
+}
+
 } // namespace BenchProcess
