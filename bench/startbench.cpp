@@ -103,7 +103,11 @@ int runFloor(QApplication &application)
 
 int runChild(int argc, char *argv[], const QByteArray &role)
 {
-    if (role != "floor")
+    // The editor draws its widgets without OpenGL; so does the floor, or its
+    // start would pay for loading the GL libraries the editor never loads.
+    if (role == "floor")
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    else
         prepareTextEditor();
     QApplication application(argc, argv);
     StartProbe probe(qgetenv(launchVariable).toLongLong());

@@ -114,15 +114,15 @@ Timing once(const std::function<void()> &work)
 QPair<Timings, Timings> compare(int runs, const std::function<void()> &floor, const std::function<void()> &subject)
 {
     QPair<Timings, Timings> all;
-    const auto timed = [](const std::function<void()> &work, Timings &result) {
-        return [&work, &result] {
-            const Timing timing = once(work);
-            result.peakBytes = qMax(result.peakBytes, timing.peakBytes);
-            result.ms << timing.seconds * 1e3;
+    const auto timed = [](const std::function<void()> *work, Timings *result) {
+        return [work, result] {
+            const Timing timing = once(*work);
+            result->peakBytes = qMax(result->peakBytes, timing.peakBytes);
+            result->ms << timing.seconds * 1e3;
             return timing.seconds * 1e3;
         };
     };
-    BenchProcess::inTurns(runs, {timed(floor, all.first), timed(subject, all.second)});
+    BenchProcess::inTurns(runs, {timed(&floor, &all.first), timed(&subject, &all.second)});
     return all;
 }
 
