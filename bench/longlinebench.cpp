@@ -6,11 +6,13 @@
 //
 // The baseline is a bare QPlainTextEdit doing the same job on the same bytes
 // in ordinary lines (QFile::readAll, QString::fromUtf8, setPlainText, the
-// same resize and painting): a bare QPlainTextEdit cannot show one line of
-// 50 MB in any time a user would wait. The editor's own opening of the
-// ordinary lines is measured against the same baseline, and the one-line
-// opening against it too (the target: at most 3 times). The jobs run in
-// turns; each figure is printed as the median and the minimum, as ratios.
+// same resize and painting). On one line a bare QPlainTextEdit is no
+// baseline: it lays the whole line out at once, 2.6 s for 1 MB and 14 s for
+// 4 MB on a shared build machine, growing faster than the size. The
+// editor's own opening of the ordinary lines is measured against the same
+// baseline, and the one-line opening against the editor's ordinary lines
+// too (the target: at most 3 times). The jobs run in turns; each figure is
+// printed as the median and the minimum, as ratios.
 //
 //   tessora-longline-bench [--size MB] [--runs N]
 #include "benchprocess.h"
