@@ -87,8 +87,44 @@ QString writeText(const QString &path, const QString &paragraph, qint64 bytes)
 
 double median(QVector<double> values)
 {
+    if (values.isEmpty())
+        return 0;
     std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    // With an even count, the mean of the middle two: the upper one alone
+    // would be the maximum of two runs.
+    const int half = values.size() / 2;
+    return values.size() % 2 ? values.at(half) : (values.at(half - 1) + values.at(half)) / 2;
+}
+
+double minimum(const QVector<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+QVector<QVector<double>> inTurns(int runs, const QVector<std::function<double()>> &jobs)
+{
+    QVector<QVector<double>> times(jobs.size());
+    for (int run = 0; run < runs; ++run) {
+        for (int i = 0; i < jobs.size(); ++i)
+            times[i].append(jobs.at(i)());
+    }
+    return times;
+}
+
+QString ratioLine(const QString &label, const QVector<double> &job, const QVector<double> &baseline,
+                  const QString &unit)
+{
+    const auto figure = [&unit](double value) -> QString {
+        return QString::number(value, 'g', 4) + QLatin1Char(' ') + unit;
+    };
+    const auto ratio = [](double a, double b) -> QString {
+        return b > 0 ? QString::number(a / b, 'f', 2) : QStringLiteral("-");
+    };
+    return label + QStringLiteral(": median ") + figure(median(job)) + QStringLiteral(" against ")
+           + figure(median(baseline)) + QStringLiteral(", ratio ") + ratio(median(job), median(baseline))
+           + QStringLiteral("; minimum ") + figure(minimum(job)) + QStringLiteral(" against ")
+           + figure(minimum(baseline)) + QStringLiteral(", ratio ")
+           + ratio(minimum(job), minimum(baseline));
 }
 
 } // namespace BenchProcess

@@ -1,13 +1,16 @@
 #ifndef BENCHPROCESS_H
 #define BENCHPROCESS_H
 
-// What the benchmarks that start themselves again, one child process for
-// each measurement, have in common: the clock and the peak memory the child
-// reports, the fresh settings each child starts with, the command line, the
-// English text they open, and the medians.
+// What the benchmarks have in common: the clock and the peak memory a child
+// process reports, the fresh settings each child starts with, the command
+// line, the English text they open, and the figures every benchmark prints:
+// the median and the minimum of a job's times as ratios against a baseline
+// doing the same job, measured in turns in the same run.
 
 #include <QString>
 #include <QVector>
+
+#include <functional>
 
 class QProcessEnvironment;
 
@@ -42,6 +45,17 @@ QString englishParagraph(const QString &fallback);
 QString writeText(const QString &path, const QString &paragraph, qint64 bytes);
 
 double median(QVector<double> values);
+double minimum(const QVector<double> &values);
+
+// Runs the jobs in turn, `runs` rounds of one run each, so that a busy moment
+// of the machine falls on all of them alike. Each job returns its own time;
+// the result holds each job's times in the order of `jobs`.
+QVector<QVector<double>> inTurns(int runs, const QVector<std::function<double()>> &jobs);
+
+// One line: the job's median and minimum, the baseline's, and the two
+// ratios (median against median, minimum against minimum).
+QString ratioLine(const QString &label, const QVector<double> &job, const QVector<double> &baseline,
+                  const QString &unit = QStringLiteral("ms"));
 
 } // namespace BenchProcess
 

@@ -1,30 +1,37 @@
 // Start-up cost of the HTML entity menu and the speed of the current-font
-// character grid.
+// character grid, each against a baseline measured in the same run.
 //
 // Start-up: the main window is built and shown (as main() does), and in the
 // same window the 26 letter menus of the entity menu are built once more
-// into a scratch menu; start-up without the menu is the first figure less the
-// second. The entity menu may add at most 50 ms.
+// into a scratch menu; the baseline, start-up without the menu, is the first
+// figure less the second. The entity menu may add at most 50 ms.
 //
 // Grid: the current-font grid of the editor's font (every supported code
 // point up to U+D7FE) is built and shown, then closed as the Current Font
-// command closes it (hidden, deleted later); both must stay under 1 s.
+// command closes it (hidden, deleted later); both must stay under 1 s. The
+// baseline is a bare dialog with a QTableWidget of as many cells of the same
+// size, an item holding each of the same characters, opened and closed the
+// same way.
 //
-// Each figure is the median of several runs.
+// The two sides run in turns; each figure is printed as the median and the
+// minimum, as ratios against the baseline's.
 //
 //   tessora-characters-bench [--runs N]
+#include "benchprocess.h"
 #include "fontcharacterdialog.h"
 #include "mainwindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QRawFont>
 #include <QTableWidget>
 #include <QTextStream>
-
-#include <algorithm>
-#include <functional>
+#include <QVBoxLayout>
 
 // Reaches the entity menu builder, which the window runs only from its
 // constructor.
@@ -43,12 +50,6 @@ namespace {
 double milliseconds(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 void settle()
@@ -90,7 +91,38 @@ struct GridTiming
     int cells;
 };
 
-GridTiming measureGrid(const QFont &font)
+// The least a grid of the same characters takes: items in a bare table.
+QDialog *bareGrid(const QFont &font, QWidget *parent)
+{
+    QFont cellFont(font);
+    cellFont.setPointSize(12);
+    const QRawFont raw = QRawFont::fromFont(cellFont, QFontDatabase::Any);
+    QVector<int> codePoints;
+    for (int codePoint = 0; codePoint <= 0xD7FE; ++codePoint) {
+        if (raw.supportsCharacter(QChar(codePoint)))
+            codePoints.append(codePoint);
+    }
+    const int columns = 16;
+    const int cellSize = 26;
+    auto *dialog = new QDialog(parent);
+    auto *table = new QTableWidget(codePoints.size() / columns + 1, columns, dialog);
+    (new QVBoxLayout(dialog))->addWidget(table);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setMinimumSectionSize(cellSize);
+    table->verticalHeader()->setMinimumSectionSize(cellSize);
+    table->horizontalHeader()->setDefaultSectionSize(cellSize);
+    table->verticalHeader()->setDefaultSectionSize(cellSize);
+    table->setFont(cellFont);
+    for (int index = 0; index < codePoints.size(); ++index) {
+        auto *item = new QTableWidgetItem(QString(QChar(codePoints.at(index))));
+        item->setTextAlignment(Qt::AlignCenter);
+        table->setItem(index / columns, index % columns, item);
+    }
+    return dialog;
+}
+
+GridTiming measureGrid(const QFont &font, bool bare)
 {
     QWidget parent;
     parent.resize(800, 600);
@@ -99,13 +131,14 @@ GridTiming measureGrid(const QFont &font)
 
     QElapsedTimer timer;
     timer.start();
-    auto *grid = new FontCharacterDialog(QStringLiteral("family"), font, &parent);
+    QDialog *grid = bare ? bareGrid(font, &parent)
+                         : new FontCharacterDialog(QStringLiteral("family"), font, &parent);
     grid->show();
     QCoreApplication::processEvents();
     const double open = milliseconds(timer);
     const int cells = grid->findChild<QTableWidget *>()->rowCount() * 16;
 
-    QPointer<FontCharacterDialog> alive(grid);
+    QPointer<QDialog> alive(grid);
     timer.restart();
     grid->hide();
     grid->deleteLater();
@@ -138,31 +171,32 @@ int main(int argc, char **argv)
         menu << startUp.menuOnly;
         without << startUp.withMenu - startUp.menuOnly;
     }
-    out << "Start-up (main window built and shown), median of " << runs << " runs\n";
-    out << QStringLiteral("  with the entity menu     %1 ms\n").arg(median(with), 8, 'f', 1);
-    out << QStringLiteral("  without the entity menu  %1 ms\n").arg(median(without), 8, 'f', 1);
-    out << QStringLiteral("  the entity menu adds     %1 ms  (%2 of the 50 ms allowed)\n")
-               .arg(median(menu), 8, 'f', 1)
-               .arg(median(menu) / 50.0, 0, 'f', 2);
+    out << "Start-up (main window built and shown), " << runs << " runs\n";
+    out << BenchProcess::ratioLine(QStringLiteral("  with the entity menu, against without it"), with,
+                                   without)
+        << "\n";
+    out << QStringLiteral("  the entity menu adds: median %1 ms, minimum %2 ms (50 ms allowed)\n")
+               .arg(BenchProcess::median(menu), 0, 'f', 1)
+               .arg(BenchProcess::minimum(menu), 0, 'f', 1);
 
     MainWindow window;
     const QFont font = window.findChild<QWidget *>(QStringLiteral("qarnPlainTextEdit"))->font();
-    QVector<double> open, close;
     int cells = 0;
-    measureGrid(font);
+    int bareCells = 0;
+    measureGrid(font, false);
+    measureGrid(font, true);
+    QVector<double> open[2], close[2];
     for (int run = 0; run < runs; ++run) {
-        const GridTiming timing = measureGrid(font);
-        open << timing.open;
-        close << timing.close;
-        cells = timing.cells;
+        for (int bare = 0; bare < 2; ++bare) {
+            const GridTiming timing = measureGrid(font, bare);
+            open[bare] << timing.open;
+            close[bare] << timing.close;
+            (bare ? bareCells : cells) = timing.cells;
+        }
     }
-    out << "Current-font grid of \"" << font.family() << "\" (" << cells << " cells), median of "
-        << runs << " runs\n";
-    out << QStringLiteral("  open   %1 ms  (%2 of the 1 s allowed)\n")
-               .arg(median(open), 8, 'f', 1)
-               .arg(median(open) / 1000.0, 0, 'f', 2);
-    out << QStringLiteral("  close  %1 ms  (%2 of the 1 s allowed)\n")
-               .arg(median(close), 8, 'f', 1)
-               .arg(median(close) / 1000.0, 0, 'f', 2);
+    out << "Current-font grid of \"" << font.family() << "\" (" << cells << " cells, the bare table "
+        << bareCells << "), against a bare QTableWidget of items, " << runs << " runs\n";
+    out << BenchProcess::ratioLine(QStringLiteral("  open  (1 s allowed)"), open[0], open[1]) << "\n";
+    out << BenchProcess::ratioLine(QStringLiteral("  close (1 s allowed)"), close[0], close[1]) << "\n";
     return 0;
 }

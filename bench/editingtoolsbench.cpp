@@ -6,11 +6,14 @@
 //   Highlight floor:    QTextDocument::find in a loop, then one
 //                       setExtraSelections on the editor
 // and Replace All against Python's str.replace on the same text, and once
-// over the highlight marks of its own matches, with its undo. Each figure
-// is the best of several runs. The program runs itself again with a
-// throw-away home and settings folder, so no user's settings are touched.
+// over the highlight marks of its own matches, with its undo. Each job and
+// its baselines run in turns; each figure is printed as the median and the
+// minimum, as ratios against the baseline's. The program runs itself again
+// with a throw-away home and settings folder, so no user's settings are
+// touched.
 //
 //   tessora-editingtools-bench [--runs N] [--lines N]
+#include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 
@@ -108,15 +111,6 @@ int runIsolated(char **argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-template <typename Work>
-double bestOf(int runs, const Work &work)
-{
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run)
-        best = qMin(best, work());
-    return best;
-}
-
 double milliseconds(const QElapsedTimer &clock)
 {
     return clock.nsecsElapsed() / 1e6;
@@ -130,26 +124,18 @@ void check(bool ok, const char *what)
     }
 }
 
-double pythonReplace(const QString &text, int runs)
+// One run of python's str.replace on the text in `path`, timed inside python.
+double pythonReplace(const QString &path)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("text.txt"));
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0, "writing the text");
-    file.close();
     QProcess python;
     python.start(QStringLiteral("python3"),
                  {QStringLiteral("-c"),
                   QStringLiteral("import sys, time\n"
                                  "text = open(sys.argv[1], encoding='utf-8').read()\n"
-                                 "best = None\n"
-                                 "for run in range(int(sys.argv[2])):\n"
-                                 "    start = time.perf_counter()\n"
-                                 "    result = text.replace('needle', 'thread')\n"
-                                 "    took = time.perf_counter() - start\n"
-                                 "    best = took if best is None else min(best, took)\n"
-                                 "print(best * 1000)\n"),
-                  path, QString::number(runs)});
+                                 "start = time.perf_counter()\n"
+                                 "result = text.replace('needle', 'thread')\n"
+                                 "print((time.perf_counter() - start) * 1000)\n"),
+                  path});
     check(python.waitForFinished(300000) && python.exitCode() == 0, "running python3");
     return python.readAllStandardOutput().trimmed().toDouble();
 }
@@ -189,8 +175,15 @@ int main(int argc, char **argv)
     std::printf("document: %.1f MB of text, %d lines, %d matches of \"needle\"\n",
                 text.size() / 1e6, lines, int(text.count(needle)));
 
+    QTemporaryDir scratch;
+    const QString textPath = scratch.filePath(QStringLiteral("text.txt"));
+    {
+        QFile file(textPath);
+        check(file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) > 0, "writing the text");
+    }
+
     // Replace All, then one undo brings the document back.
-    const double replaceAll = bestOf(runs, [&] {
+    const auto replaceAll = [&] {
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(&window, "receiveReplaceAllText", Q_ARG(QString, needle),
@@ -200,8 +193,8 @@ int main(int argc, char **argv)
         document->undo();
         check(document->toPlainText() == text, "one undo did not bring the text back");
         return took;
-    });
-    const double findInsert = bestOf(runs, [&] {
+    };
+    const auto findInsert = [&] {
         QElapsedTimer clock;
         clock.start();
         QTextCursor block(document);
@@ -218,12 +211,13 @@ int main(int argc, char **argv)
         check(document->toPlainText() == replaced, "the find loop gave the wrong text");
         document->undo();
         return took;
-    });
-    const double python = pythonReplace(text, runs);
+    };
+    const QVector<QVector<double>> replacing = BenchProcess::inTurns(
+        runs, {replaceAll, findInsert, [&] { return pythonReplace(textPath); }});
 
     // Highlight through its dialog; the clock starts as Ok is clicked.
     const int matches = text.count(needle);
-    const double highlight = bestOf(runs, [&] {
+    const auto highlight = [&] {
         editor->setExtraSelections({});
         QElapsedTimer clock;
         QTimer::singleShot(0, [&clock] {
@@ -238,8 +232,8 @@ int main(int argc, char **argv)
         const double took = milliseconds(clock);
         check(editor->extraSelections().size() == matches, "Highlight marked the wrong count");
         return took;
-    });
-    const double findMark = bestOf(runs, [&] {
+    };
+    const auto findMark = [&] {
         editor->setExtraSelections({});
         QElapsedTimer clock;
         clock.start();
@@ -257,7 +251,8 @@ int main(int argc, char **argv)
         const double took = milliseconds(clock);
         check(marks.size() == matches, "the find loop marked the wrong count");
         return took;
-    });
+    };
+    const QVector<QVector<double>> marking = BenchProcess::inTurns(runs, {highlight, findMark});
     editor->setExtraSelections({});
 
     // Replace All with the highlight marks of its own matches on show, and
@@ -282,16 +277,19 @@ int main(int argc, char **argv)
     const double undoOverMarks = milliseconds(clock);
     check(document->toPlainText() == text, "one undo did not bring the text back");
 
+    using BenchProcess::ratioLine;
     std::fflush(stdout);
-    std::printf("best of %d runs, in milliseconds\n", runs);
-    std::printf("Replace All          %9.1f\n", replaceAll);
-    std::printf("  find+insert loop   %9.1f   ratio %.2f (target 2.00 at most)\n", findInsert,
-                replaceAll / findInsert);
-    std::printf("  python str.replace %9.1f   ratio %.1f\n", python, replaceAll / python);
-    std::printf("  over its own highlight marks %9.1f, its undo %.1f (one run)\n", overMarks,
-                undoOverMarks);
-    std::printf("Highlight            %9.1f\n", highlight);
-    std::printf("  find+mark loop     %9.1f   ratio %.2f (target 2.00 at most)\n", findMark,
-                highlight / findMark);
+    std::printf("%d runs each, in milliseconds\n", runs);
+    std::printf("%s (target 2.00 at most)\n",
+                qPrintable(ratioLine(QStringLiteral("Replace All, against the find+insert loop"),
+                                     replacing.at(0), replacing.at(1))));
+    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("Replace All, against python str.replace"),
+                                             replacing.at(0), replacing.at(2))));
+    std::printf("  over its own highlight marks %.1f ms, %.2f x the median without them; its undo "
+                "%.1f ms (one run)\n",
+                overMarks, overMarks / BenchProcess::median(replacing.at(0)), undoOverMarks);
+    std::printf("%s (target 2.00 at most)\n",
+                qPrintable(ratioLine(QStringLiteral("Highlight, against the find+mark loop"),
+                                     marking.at(0), marking.at(1))));
     return 0;
 }

@@ -1,13 +1,15 @@
 // Reads every entry of a help-sized ZIP archive (default 2,000 deflated
 // entries, 20 MB) with the help archive reader, and the same archive in the
 // same run with python's zipfile (open + read of every entry, timed inside
-// python) and with `unzip -p` to /dev/null (the whole command). Prints the
-// best of several runs and the reader's time as a multiple of each.
+// python) and with `unzip -p` to /dev/null (the whole command). The three
+// run in turns; the figures are the median and the minimum of each, as the
+// reader's time against each baseline's.
 //
 //   tessora-helparchive-bench [--entries N] [--size MB] [--runs N] [--archive FILE.zip]
 //
 // Without --archive the archive is written by python's zipfile, deflated at
 // its default level, from varied text.
+#include "benchprocess.h"
 #include "tessoraunzip.h"
 
 #include <QCoreApplication>
@@ -17,8 +19,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -37,13 +37,10 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as archive:
 
 const char readArchive[] = R"(
 import sys, time, zipfile
-best = float('inf')
-for _ in range(int(sys.argv[2])):
-    start = time.perf_counter()
-    with zipfile.ZipFile(sys.argv[1]) as archive:
-        total = sum(len(archive.read(name)) for name in archive.namelist())
-    best = min(best, time.perf_counter() - start)
-print(best * 1000, total)
+start = time.perf_counter()
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    total = sum(len(archive.read(name)) for name in archive.namelist())
+print((time.perf_counter() - start) * 1000, total)
 )";
 
 QString runOrDie(const QString &program, const QStringList &arguments)
@@ -83,11 +80,9 @@ int main(int argc, char **argv)
                                              QString::number(qint64(sizeMb) * 1000 * 1000)});
     }
 
-    QTextStream out(stdout);
-    double reader = std::numeric_limits<double>::infinity();
     qint64 total = 0;
     int count = 0;
-    for (int run = 0; run < runs; ++run) {
+    const auto reader = [&] {
         QElapsedTimer timer;
         timer.start();
         TessoraUnZip zip;
@@ -98,30 +93,34 @@ int main(int argc, char **argv)
         for (const QString &name : names)
             total += zip.fileData(name).size();
         count = names.size();
-        reader = std::min(reader, timer.nsecsElapsed() / 1e6);
-    }
-
-    const QStringList python = runOrDie(QStringLiteral("python3"),
-                                        {QStringLiteral("-c"), QString::fromLatin1(readArchive),
-                                         archive, QString::number(runs)})
-                                   .split(QLatin1Char(' '));
-    const double zipfile = python.value(0).toDouble();
-    if (python.value(1).trimmed().toLongLong() != total)
-        qFatal("python read %s bytes, the reader %lld", qPrintable(python.value(1)), total);
-
-    double unzip = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < runs; ++run) {
+        return timer.nsecsElapsed() / 1e6;
+    };
+    const auto zipfile = [&] {
+        const QStringList python = runOrDie(QStringLiteral("python3"),
+                                            {QStringLiteral("-c"), QString::fromLatin1(readArchive),
+                                             archive})
+                                       .split(QLatin1Char(' '));
+        if (python.value(1).trimmed().toLongLong() != total)
+            qFatal("python read %s bytes, the reader %lld", qPrintable(python.value(1)), total);
+        return python.value(0).toDouble();
+    };
+    const auto unzip = [&] {
         QElapsedTimer timer;
         timer.start();
         runOrDie(QStringLiteral("unzip"), {QStringLiteral("-p"), archive});
-        unzip = std::min(unzip, timer.nsecsElapsed() / 1e6);
-    }
+        return timer.nsecsElapsed() / 1e6;
+    };
+    const QVector<QVector<double>> times = BenchProcess::inTurns(runs, {reader, zipfile, unzip});
 
+    QTextStream out(stdout);
     out << "Archive " << QFileInfo(archive).size() / 1e6 << " MB, " << count << " entries, "
-        << total / 1e6 << " MB of data; best of " << runs << " runs\n";
-    out << "  TessoraUnZip        " << reader << " ms\n";
-    out << "  python zipfile      " << zipfile << " ms   reader/zipfile " << reader / zipfile << "\n";
-    out << "  unzip -p >/dev/null " << unzip << " ms   reader/unzip   " << reader / unzip << "\n";
+        << total / 1e6 << " MB of data; " << runs << " runs\n";
+    out << BenchProcess::ratioLine(QStringLiteral("  TessoraUnZip against python zipfile     "),
+                                   times.at(0), times.at(1))
+        << "\n";
+    out << BenchProcess::ratioLine(QStringLiteral("  TessoraUnZip against unzip -p >/dev/null"),
+                                   times.at(0), times.at(2))
+        << "\n";
     out << "Target: both ratios at most 1.5\n";
     return 0;
 }

@@ -2,16 +2,16 @@
 // QTextDocument::setHtml of the same page in the same run. The page is made
 // well-formed with tidy (-q -asxhtml -numeric -utf8) for the walk; setHtml
 // reads the original. Both build into a document that is not laid out; the
-// layout of each at a width of 800 pixels is timed apart. The figures are
-// those of the fastest of several runs; the target is a walk no slower than
-// three times setHtml.
-//
-//
+// layout of each at a width of 800 pixels is timed apart. The two run in
+// turns; the figures are the median and the minimum of each, as ratios of
+// the walk against setHtml; the target is a walk no slower than three times
+// setHtml.
 // With --paragraphs N or --rows N the page is made instead: N paragraphs,
 // or a table of N rows of two cells. It is XHTML already, so both read the
 // same text. Such pages show how the build grows with the size of a page.
 //
 //   tessora-helprender-bench [--runs N] [--paragraphs N | --rows N] [page.html]
+#include "benchprocess.h"
 #include "tessorahelpviewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -86,9 +86,9 @@ double layoutTime(QTextDocument *document)
 // The reading set: real documentation pages of qtbase5-doc-html and
 // qt5-doc-html, the largest among them. Each is built and laid out at
 // 800 px by the walk (the tidied page) and by setHtml (the original), both
-// documents with the same style sheet; each page's figures are the fastest
-// of the runs, and the ratio is the walk's build and layout against
-// setHtml's. Target: 3 for every page.
+// documents with the same style sheet; each page's figures are medians of
+// the runs, and the ratios are the walk's build and layout against
+// setHtml's, of the medians and of the minimums. Target: 3 for every page.
 //
 //   tessora-helprender-bench --set [--runs N] [--sheet StyleSheet.txt] [page.html...]
 const char *const readingSet[] = {
@@ -102,10 +102,19 @@ const char *const readingSet[] = {
     "qtdoc/obsoleteclasses.html",  "qtnetwork/qtnetwork-index.html",
 };
 
+// Each run's build and layout time of one side, in ms.
 struct SetFigures
 {
-    double build = 1e300;
-    double layout = 1e300;
+    QVector<double> build;
+    QVector<double> layout;
+    QVector<double> total;
+
+    void add(double buildMs, double layoutMs)
+    {
+        build << buildMs;
+        layout << layoutMs;
+        total << buildMs + layoutMs;
+    }
 };
 
 int runSet(const QStringList &args)
@@ -134,8 +143,8 @@ int runSet(const QStringList &args)
         for (const char *name : readingSet)
             pages << QStringLiteral("/usr/share/qt5/doc/") + QLatin1String(name);
     }
-    std::printf("%-52s %9s %9s %9s %9s %7s\n", "page", "walk", "layout", "setHtml", "layout",
-                "ratio");
+    std::printf("%-52s %9s %9s %9s %9s %7s %7s\n", "page", "walk", "layout", "setHtml", "layout",
+                "median", "minimum");
     double worst = 0;
     for (const QString &page : qAsConst(pages)) {
         QFile file(page);
@@ -155,8 +164,8 @@ int runSet(const QStringList &args)
                 QElapsedTimer timer;
                 timer.start();
                 viewer.setHtmlPage(xhtml);
-                walk.build = qMin(walk.build, timer.nsecsElapsed() / 1e6);
-                walk.layout = qMin(walk.layout, layoutTime(viewer.document()));
+                const double build = timer.nsecsElapsed() / 1e6;
+                walk.add(build, layoutTime(viewer.document()));
             }
             {
                 QTextDocument document;
@@ -164,18 +173,21 @@ int runSet(const QStringList &args)
                 QElapsedTimer timer;
                 timer.start();
                 document.setHtml(original);
-                html.build = qMin(html.build, timer.nsecsElapsed() / 1e6);
-                html.layout = qMin(html.layout, layoutTime(&document));
+                const double build = timer.nsecsElapsed() / 1e6;
+                html.add(build, layoutTime(&document));
             }
         }
-        const double ratio = (walk.build + walk.layout) / (html.build + html.layout);
+        using BenchProcess::median;
+        using BenchProcess::minimum;
+        const double ratio = median(walk.total) / median(html.total);
         worst = qMax(worst, ratio);
-        std::printf("%-52s %9.1f %9.1f %9.1f %9.1f %7.2f\n",
-                    qPrintable(page.section(QLatin1Char('/'), -2)), walk.build, walk.layout,
-                    html.build, html.layout, ratio);
+        std::printf("%-52s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n",
+                    qPrintable(page.section(QLatin1Char('/'), -2)), median(walk.build),
+                    median(walk.layout), median(html.build), median(html.layout), ratio,
+                    minimum(walk.total) / minimum(html.total));
         std::fflush(stdout);
     }
-    std::printf("worst ratio: %.2f x (target 3); times in ms, the fastest of %d runs\n", worst, runs);
+    std::printf("worst median ratio: %.2f x (target 3); times in ms, medians of %d runs\n", worst, runs);
     return 0;
 }
 
@@ -222,10 +234,8 @@ int main(int argc, char **argv)
         }
     }
 
-    double walkBest = 1e300;
-    double htmlBest = 1e300;
-    double walkLayout = 0;
-    double htmlLayout = 0;
+    SetFigures walk;
+    SetFigures html;
     int blocks = 0;
     for (int i = 0; i < runs; ++i) {
         {
@@ -234,29 +244,30 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             viewer.setHtmlPage(xhtml);
-            walkBest = qMin(walkBest, timer.nsecsElapsed() / 1e6);
+            const double build = timer.nsecsElapsed() / 1e6;
             blocks = viewer.document()->blockCount();
-            if (i == 0)
-                walkLayout = layoutTime(viewer.document());
+            walk.add(build, layoutTime(viewer.document()));
         }
         {
             QTextDocument document;
             QElapsedTimer timer;
             timer.start();
             document.setHtml(original);
-            htmlBest = qMin(htmlBest, timer.nsecsElapsed() / 1e6);
-            if (i == 0)
-                htmlLayout = layoutTime(&document);
+            const double build = timer.nsecsElapsed() / 1e6;
+            html.add(build, layoutTime(&document));
         }
     }
 
-    std::printf("page: %s (%lld bytes, %lld tidied; %d blocks built)\n", qPrintable(page),
+    using BenchProcess::ratioLine;
+    std::printf("page: %s (%lld bytes, %lld tidied; %d blocks built), %d runs\n", qPrintable(page),
                 static_cast<long long>(original.toUtf8().size()), static_cast<long long>(xhtml.toUtf8().size()),
-                blocks);
-    std::printf("setHtmlPage (tidied):        %8.1f ms\n", walkBest);
-    std::printf("QTextDocument::setHtml:      %8.1f ms\n", htmlBest);
-    std::printf("ratio:                       %8.2f x (target 3)\n", walkBest / htmlBest);
-    std::printf("layout at 800 px, walk:      %8.1f ms\n", walkLayout);
-    std::printf("layout at 800 px, setHtml:   %8.1f ms\n", htmlLayout);
+                blocks, runs);
+    std::printf("%s (target 3)\n",
+                qPrintable(ratioLine(QStringLiteral("setHtmlPage (tidied), against QTextDocument::setHtml"),
+                                     walk.build, html.build)));
+    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("layout at 800 px, walk against setHtml"),
+                                             walk.layout, html.layout)));
+    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("build and layout, walk against setHtml"),
+                                             walk.total, html.total)));
     return 0;
 }

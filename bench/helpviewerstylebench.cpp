@@ -4,10 +4,18 @@
 // declarations through the frame, block and character appliers. The page
 // has 5,000 elements; its frames, blocks and records are built directly,
 // the way the page walk builds them, and that building is timed apart. The
-// budget for matching and applying is 100 ms; the figures are those of the
-// fastest of several runs.
+// budget for matching and applying is 100 ms.
+//
+// The baseline is Qt's own style sheet support on the same page and sheet,
+// in the same run: QTextDocument::setHtml with the sheet as the default
+// style sheet, less setHtml of the page without it, is what Qt's matching
+// and applying take; the whole setHtml with the sheet is set against the
+// whole job here (reading the page, matching, applying, building). The
+// sides run in turns; each figure is printed as the median and the minimum,
+// as ratios against the baseline's.
 //
 //   tessora-helpviewer-bench [--rules N] [--elements N] [--runs N]
+#include "benchprocess.h"
 #include "csstables.h"
 #include "helpviewertestaccess.h"
 #include "tessorastylesheetparse.h"
@@ -15,6 +23,7 @@
 #include <QApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QTextFrame>
 
 #include <cstdio>
@@ -199,25 +208,47 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    qint64 best = -1;
-    Split bestSplit;
+    const QString html = page(elementCount);
+    const QString sheet = styleSheet(ruleCount);
+    QVector<double> styling, whole, qtStyling, qtWhole, building;
     int styled = 0;
+    const auto setHtmlMs = [&html](const QString &css) {
+        QElapsedTimer timer;
+        timer.start();
+        QTextDocument qtDocument;
+        qtDocument.setDefaultStyleSheet(css);
+        qtDocument.setHtml(html);
+        return timer.nsecsElapsed() / 1e6;
+    };
     for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QDomDocument parsed;
+        parsed.setContent(html);
+        const double parsing = timer.nsecsElapsed() / 1e6;
         TessoraHelpViewer viewer;
         split = Split();
-        styled = styleElements(viewer, document.documentElement(), parser.rules);
-        const qint64 elapsed = split.match + split.apply;
-        if (best < 0 || elapsed < best) {
-            best = elapsed;
-            bestSplit = split;
-        }
+        styled = styleElements(viewer, parsed.documentElement(), parser.rules);
+        styling << (split.match + split.apply) / 1e6;
+        building << split.build / 1e6;
+        whole << parsing + (split.match + split.apply + split.build) / 1e6;
+
+        const double withSheet = setHtmlMs(sheet);
+        const double withoutSheet = setHtmlMs(QString());
+        qtWhole << withSheet;
+        qtStyling << withSheet - withoutSheet;
     }
-    const double styling = (bestSplit.match + bestSplit.apply) / 1e6;
-    std::printf("rules %d, elements %d (best of %d runs)\n", parser.rules.size(), styled, runs);
-    std::printf("  match and apply: %.1f ms = %.2f x the 100 ms budget "
-                "(matching %.1f ms, appliers %.1f ms)\n",
-                styling, styling / 100.0, bestSplit.match / 1e6, bestSplit.apply / 1e6);
-    std::printf("  building the frames and blocks around them (the page walk's part): %.1f ms\n",
-                bestSplit.build / 1e6);
+    std::printf("rules %d, elements %d, %d runs\n", parser.rules.size(), styled, runs);
+    std::printf("%s (budget 100 ms)\n",
+                qPrintable(BenchProcess::ratioLine(
+                    QStringLiteral("  match and apply, against Qt's styling (setHtml with the sheet "
+                                   "less without)"),
+                    styling, qtStyling)));
+    std::printf("%s\n", qPrintable(BenchProcess::ratioLine(
+                             QStringLiteral("  read, match, apply and build, against setHtml with "
+                                            "the sheet"),
+                             whole, qtWhole)));
+    std::printf("  of which building the frames and blocks (the page walk's part): median %.1f ms\n",
+                BenchProcess::median(building));
     return 0;
 }

@@ -1,9 +1,17 @@
 // Times the help window on a manual-sized help project: from construction
 // until the window is shown and idle (ready for input), and a search of the
-// whole manual for a common word. Prints the best of several runs as a
-// share of the time allowed (1.5 s to open, 0.5 s to search), and where the
-// opening time goes: reading the archive, rendering the pages one by one as
-// the window does, and the rest (trees, index, showing).
+// whole manual for a common word (1.5 s allowed to open, 0.5 s to search).
+// The baseline does the same job with Qt's own parts, in the same run:
+//   open:   the same archive reader reads every entry, QTextDocument::setHtml
+//           builds each page with the project style sheet, a QTreeWidget
+//           lists the pages and a QTextBrowser in a shown window holds the
+//           first one
+//   search: QTextDocument::find over a copy of each of those pages, one
+//           tree item for each page with hits and one for each hit
+// It also shows where the opening time goes: reading the archive, rendering
+// the pages one by one as the window does (against setHtml of each), and the
+// rest. The two sides run in turns; each figure is printed as the median and
+// the minimum, as ratios against the baseline's.
 //
 //   tessora-helpwindow-bench [--pages N] [--runs N] [--word TEXT] [--archive FILE.zip]
 //
@@ -11,6 +19,7 @@
 // (default 48) in three levels, each with headings, paragraphs with inline
 // markup, a list, a table, links to other pages and index anchors, one
 // project style sheet and a few images.
+#include "benchprocess.h"
 #include "tessorahelpmainwindow.h"
 #include "tessorahelpviewer.h"
 #include "tessoraunzip.h"
@@ -21,12 +30,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QHBoxLayout>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextStream>
 #include <QTreeWidget>
 
-#include <algorithm>
-#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -126,38 +137,145 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-qint64 readArchive(const QString &path, QStringList &sources, QString &sheet)
+double milliseconds(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+struct Project
+{
+    QStringList names;
+    QStringList sources;
+    QString sheet;
+};
+
+double readArchive(const QString &path, Project &project)
 {
     QElapsedTimer timer;
     timer.start();
     TessoraUnZip zip;
     if (zip.open(path) != 0)
         qFatal("cannot open %s", qPrintable(path));
-    sources.clear();
+    project = Project();
     for (const QString &name : zip.fileNames()) {
         const QByteArray data = zip.fileData(name);
-        if (name.endsWith(QLatin1String("/source.txt")))
-            sources << QString::fromUtf8(data);
-        else if (name == QLatin1String("Project Style Sheet/StyleSheet.txt"))
-            sheet = QString::fromUtf8(data);
+        if (name.endsWith(QLatin1String("/source.txt"))) {
+            project.names << name;
+            project.sources << QString::fromUtf8(data);
+        } else if (name == QLatin1String("Project Style Sheet/StyleSheet.txt")) {
+            project.sheet = QString::fromUtf8(data);
+        }
     }
-    return timer.nsecsElapsed();
+    return milliseconds(timer);
 }
 
 // The pre-rendering step alone: one fresh viewer per page, as the window
 // does it, and a clone of the result.
-qint64 renderPages(const QStringList &sources, const QString &sheet)
+double renderPages(const Project &project)
 {
     QElapsedTimer timer;
     timer.start();
-    for (const QString &source : sources) {
+    for (const QString &source : project.sources) {
         TessoraHelpViewer viewer;
         viewer.setPagePath(QStringLiteral("root/Contents/Bench"));
-        viewer.document()->setDefaultStyleSheet(sheet);
+        viewer.document()->setDefaultStyleSheet(project.sheet);
         viewer.setHtmlPage(source);
         delete viewer.document()->clone(nullptr);
     }
-    return timer.nsecsElapsed();
+    return milliseconds(timer);
+}
+
+// The same pages built by Qt's own HTML reader.
+double setHtmlPages(const Project &project, std::vector<std::unique_ptr<QTextDocument>> &pages)
+{
+    QElapsedTimer timer;
+    timer.start();
+    pages.clear();
+    for (const QString &source : project.sources) {
+        pages.push_back(std::make_unique<QTextDocument>());
+        pages.back()->setDefaultStyleSheet(project.sheet);
+        pages.back()->setHtml(source);
+    }
+    return milliseconds(timer);
+}
+
+struct Run
+{
+    double open = 0;
+    double search = 0;
+    double read = 0;
+    double render = 0;
+    int hits = 0;
+    int pages = 0;
+};
+
+Run helpWindow(const QString &path, const QString &word)
+{
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    auto *window = new TessoraHelpMainWindow(path);
+    window->show();
+    settle();
+    run.open = milliseconds(timer);
+
+    auto *line = window->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    auto *results = window->findChild<QTreeWidget *>(QStringLiteral("searchTreeWidget"));
+    line->setText(word);
+    timer.start();
+    emit line->returnPressed();
+    run.search = milliseconds(timer);
+    for (int i = 0; i < results->topLevelItemCount(); ++i)
+        run.hits += results->topLevelItem(i)->childCount();
+    delete window;
+
+    Project project;
+    run.read = readArchive(path, project);
+    run.render = renderPages(project);
+    run.pages = project.sources.size();
+    return run;
+}
+
+Run bareWindow(const QString &path, const QString &word)
+{
+    Run run;
+    QElapsedTimer timer;
+    timer.start();
+    Project project;
+    run.read = readArchive(path, project);
+    std::vector<std::unique_ptr<QTextDocument>> pages;
+    run.render = setHtmlPages(project, pages);
+    QWidget window;
+    auto *tree = new QTreeWidget(&window);
+    auto *browser = new QTextBrowser(&window);
+    auto *layout = new QHBoxLayout(&window);
+    layout->addWidget(tree);
+    layout->addWidget(browser);
+    for (const QString &name : qAsConst(project.names))
+        new QTreeWidgetItem(tree, {name.section(QLatin1Char('/'), -2, -2)});
+    if (!pages.empty())
+        browser->setDocument(pages.front()->clone(browser));
+    window.resize(1000, 700);
+    window.show();
+    settle();
+    run.open = milliseconds(timer);
+
+    auto *results = new QTreeWidget(&window);
+    timer.start();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::unique_ptr<QTextDocument> copy(pages.at(i)->clone());
+        QTreeWidgetItem *pageItem = nullptr;
+        for (QTextCursor found = copy->find(word, 0); !found.isNull();
+             found = copy->find(word, found.position() + 1)) {
+            if (!pageItem)
+                pageItem = new QTreeWidgetItem(results, {project.names.at(int(i))});
+            new QTreeWidgetItem(pageItem, {QString::number(found.position())});
+            ++run.hits;
+        }
+    }
+    run.search = milliseconds(timer);
+    run.pages = int(pages.size());
+    return run;
 }
 
 } // namespace
@@ -181,47 +299,31 @@ int main(int argc, char **argv)
                    python.readAllStandardError().constData());
     }
 
-    qint64 bestOpen = std::numeric_limits<qint64>::max();
-    qint64 bestSearch = bestOpen;
-    qint64 bestRead = bestOpen;
-    qint64 bestRender = bestOpen;
-    int hits = 0;
-    int pages = 0;
+    QVector<double> open[2], search[2], read[2], render[2];
+    Run last[2];
     for (int run = 0; run < options.runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        auto *window = new TessoraHelpMainWindow(path);
-        window->show();
-        settle();
-        bestOpen = std::min(bestOpen, timer.nsecsElapsed());
-
-        auto *line = window->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
-        auto *results = window->findChild<QTreeWidget *>(QStringLiteral("searchTreeWidget"));
-        line->setText(options.word);
-        timer.start();
-        emit line->returnPressed();
-        bestSearch = std::min(bestSearch, timer.nsecsElapsed());
-        hits = 0;
-        for (int i = 0; i < results->topLevelItemCount(); ++i)
-            hits += results->topLevelItem(i)->childCount();
-        delete window;
-
-        QStringList sources;
-        QString sheet;
-        bestRead = std::min(bestRead, readArchive(path, sources, sheet));
-        bestRender = std::min(bestRender, renderPages(sources, sheet));
-        pages = sources.size();
+        for (int bare = 0; bare < 2; ++bare) {
+            last[bare] = bare ? bareWindow(path, options.word) : helpWindow(path, options.word);
+            open[bare] << last[bare].open;
+            search[bare] << last[bare].search;
+            read[bare] << last[bare].read;
+            render[bare] << last[bare].render;
+        }
     }
+    QVector<double> rest;
+    for (int run = 0; run < options.runs; ++run)
+        rest << qMax(0.0, open[0].at(run) - read[0].at(run) - render[0].at(run));
 
-    const auto ms = [](qint64 ns) { return QString::number(ns / 1e6, 'f', 1); };
-    out << "help project: " << pages << " pages, best of " << options.runs << " runs\n";
-    out << "open until ready for input: " << ms(bestOpen) << " ms, "
-        << QString::number(bestOpen / 1.5e9, 'f', 2) << " of the 1.5 s allowed\n";
-    out << "  reading the archive:      " << ms(bestRead) << " ms\n";
-    out << "  rendering every page:     " << ms(bestRender) << " ms\n";
-    out << "  the rest (trees, window): " << ms(std::max<qint64>(0, bestOpen - bestRead - bestRender))
-        << " ms\n";
-    out << "search for \"" << options.word << "\": " << hits << " hits in " << ms(bestSearch)
-        << " ms, " << QString::number(bestSearch / 0.5e9, 'f', 2) << " of the 0.5 s allowed\n";
+    using BenchProcess::ratioLine;
+    out << "help project: " << last[0].pages << " pages, " << options.runs
+        << " runs; against the bare Qt parts doing the same job\n";
+    out << ratioLine(QStringLiteral("open until ready for input (1.5 s allowed)"), open[0], open[1]) << "\n";
+    out << ratioLine(QStringLiteral("  reading the archive (the same reader)   "), read[0], read[1]) << "\n";
+    out << ratioLine(QStringLiteral("  rendering every page, against setHtml   "), render[0], render[1]) << "\n";
+    out << QStringLiteral("  the rest (trees, window): median %1 ms\n")
+               .arg(BenchProcess::median(rest), 0, 'f', 1);
+    out << ratioLine(QStringLiteral("search for \"%1\" (0.5 s allowed)").arg(options.word), search[0],
+                     search[1])
+        << QStringLiteral(" (%1 hits against %2)\n").arg(last[0].hits).arg(last[1].hits);
     return 0;
 }

@@ -1,11 +1,21 @@
-// Opening a file of one very long line against a file of the same size in
-// ordinary lines, in the same run: the main window reads the file (as for a
-// file named on the command line), shows it and is resized once, as a user
-// would; the time runs until the editor has painted after the resize. The
-// one-line file is shown in pieces, read-only, after a notice that the run
-// answers at once.
+// Opening a file of one very long line, in the same run as its baselines:
+// the main window reads the file (as for a file named on the command line),
+// shows it and is resized once, as a user would; the time runs until the
+// editor has painted after the resize. The one-line file is shown in pieces,
+// read-only, after a notice that the run answers at once.
+//
+// The baseline is a bare QPlainTextEdit doing the same job on the same bytes
+// in ordinary lines (QFile::readAll, QString::fromUtf8, setPlainText, the
+// same resize and painting). On one line a bare QPlainTextEdit is no
+// baseline: it lays the whole line out at once, 2.6 s for 1 MB and 14 s for
+// 4 MB on a shared build machine, growing faster than the size. The
+// editor's own opening of the ordinary lines is measured against the same
+// baseline, and the one-line opening against the editor's ordinary lines
+// too (the target: at most 3 times). The jobs run in turns; each figure is
+// printed as the median and the minimum, as ratios.
 //
 //   tessora-longline-bench [--size MB] [--runs N]
+#include "benchprocess.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -44,7 +54,9 @@ QString writeFile(const QString &path, const QByteArray &bytes)
 void paintEditor(QWidget *window)
 {
     QApplication::processEvents();
-    const auto editors = window->findChildren<QPlainTextEdit *>();
+    auto editors = window->findChildren<QPlainTextEdit *>();
+    if (auto *editor = qobject_cast<QPlainTextEdit *>(window))
+        editors << editor;
     for (QPlainTextEdit *editor : editors)
         editor->viewport()->repaint();
 }
@@ -56,7 +68,28 @@ void answerNotices()
         modal->close();
 }
 
-double openSeconds(const QString &path)
+double bareOpenMs(const QString &path)
+{
+    QPlainTextEdit editor;
+    editor.resize(1000, 700);
+    editor.show();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    editor.setPlainText(QString::fromUtf8(file.readAll()));
+    paintEditor(&editor);
+    editor.resize(900, 650);
+    paintEditor(&editor);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (editor.document()->characterCount() < QFileInfo(path).size())
+        qFatal("%s was not opened whole", qPrintable(path));
+    return ms;
+}
+
+double openMs(const QString &path)
 {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, answerNotices);
@@ -71,11 +104,11 @@ double openSeconds(const QString &path)
     paintEditor(&window);
     window.resize(900, 650);
     paintEditor(&window);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double ms = timer.nsecsElapsed() / 1e6;
     const QPlainTextEdit *editor = window.findChild<QPlainTextEdit *>();
     if (!editor || editor->document()->characterCount() < QFileInfo(path).size())
         qFatal("%s was not opened whole", qPrintable(path));
-    return seconds;
+    return ms;
 }
 
 } // namespace
@@ -92,20 +125,26 @@ int main(int argc, char **argv)
         return at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
     };
     const int megabytes = option("--size", 50);
-    const int runs = option("--runs", 2);
+    const int runs = option("--runs", 5);
     const int bytes = megabytes * 1000 * 1000;
 
     QTemporaryDir folder;
     const QString lines = writeFile(folder.filePath(QStringLiteral("lines.txt")), normalLines(bytes));
     const QString single = writeFile(folder.filePath(QStringLiteral("oneline.txt")), oneLine(bytes));
-    double bestLines = 1e9;
-    double bestSingle = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        bestLines = qMin(bestLines, openSeconds(lines));
-        bestSingle = qMin(bestSingle, openSeconds(single));
-    }
-    QTextStream(stdout) << megabytes << " MB: ordinary lines " << bestLines << " s, one line "
-                        << bestSingle << " s, ratio " << bestSingle / bestLines << " (target 3)\n";
+    const QVector<QVector<double>> times = BenchProcess::inTurns(
+        runs, {[&] { return openMs(single); }, [&] { return openMs(lines); },
+               [&] { return bareOpenMs(lines); }});
+    QTextStream out(stdout);
+    out << megabytes << " MB, " << runs << " runs each\n";
+    out << BenchProcess::ratioLine(QStringLiteral("one line, against a bare QPlainTextEdit opening ordinary lines"),
+                                   times.at(0), times.at(2))
+        << "\n";
+    out << BenchProcess::ratioLine(QStringLiteral("ordinary lines, against a bare QPlainTextEdit opening them"),
+                                   times.at(1), times.at(2))
+        << "\n";
+    out << BenchProcess::ratioLine(QStringLiteral("one line, against the editor opening ordinary lines (target 3)"),
+                                   times.at(0), times.at(1))
+        << "\n";
     QSettings().clear();
     return 0;
 }

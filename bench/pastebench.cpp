@@ -4,9 +4,12 @@
 //   - with the real-time check on (the User Dictionary and en_US, linked
 //     into the dictionary folder as the run command does), against
 //     `hunspell -l -d en_US` on the same words.
-// Each time runs from the paste until the editor has painted.
+// Each time runs from the paste until the editor has painted. The jobs run
+// in turns; each figure is printed as the median and the minimum, as ratios
+// against its baseline's.
 //
 //   tessora-paste-bench [--runs N]
+#include "benchprocess.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -53,7 +56,7 @@ void paint(QPlainTextEdit *editor)
     QApplication::processEvents();
 }
 
-double barePaste(const QString &text)
+double barePasteMs(const QString &text)
 {
     QPlainTextEdit editor;
     editor.resize(1000, 700);
@@ -64,13 +67,13 @@ double barePaste(const QString &text)
     timer.start();
     editor.paste();
     paint(&editor);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double ms = timer.nsecsElapsed() / 1e6;
     if (editor.toPlainText().size() != text.size())
         qFatal("bare paste incomplete");
-    return seconds;
+    return ms;
 }
 
-double windowPaste(const QString &text, const QStringList &dictionaries)
+double windowPasteMs(const QString &text, const QStringList &dictionaries)
 {
     QSettings().setValue(QStringLiteral("dictionaries"), dictionaries);
     MainWindow window;
@@ -84,24 +87,24 @@ double windowPaste(const QString &text, const QStringList &dictionaries)
     timer.start();
     paste->trigger();
     paint(editor);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double ms = timer.nsecsElapsed() / 1e6;
     if (editor->toPlainText().size() != text.size())
         qFatal("window paste incomplete");
-    return seconds;
+    return ms;
 }
 
-double hunspellList(const QString &text)
+double hunspellListMs(const QString &text)
 {
     QProcess hunspell;
     QElapsedTimer timer;
     timer.start();
     hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-l"), QStringLiteral("-d"), QStringLiteral("en_US")});
     if (!hunspell.waitForStarted(10000))
-        return -1;
+        qFatal("hunspell did not start");
     hunspell.write(text.toUtf8());
     hunspell.closeWriteChannel();
     hunspell.waitForFinished(600000);
-    return timer.nsecsElapsed() / 1e9;
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -118,22 +121,26 @@ int main(int argc, char **argv)
 
     const QString text = englishText(1500 * 1000);
     const int words = text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size();
-    double bare = 1e9, none = 1e9, checked = 1e9, hunspell = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        bare = qMin(bare, barePaste(text));
-        // A name the dictionary menu does not offer is dropped at load: none active.
-        none = qMin(none, windowPaste(text, {QStringLiteral("no such dictionary")}));
-        checked = qMin(checked, windowPaste(text, {QStringLiteral("User Dictionary"),
-                                                   QStringLiteral("en_US English/United States")}));
-        hunspell = qMin(hunspell, hunspellList(text));
-    }
+    const QVector<QVector<double>> times = BenchProcess::inTurns(
+        runs,
+        {[&] { return barePasteMs(text); },
+         // A name the dictionary menu does not offer is dropped at load: none active.
+         [&] { return windowPasteMs(text, {QStringLiteral("no such dictionary")}); },
+         [&] {
+             return windowPasteMs(text, {QStringLiteral("User Dictionary"),
+                                         QStringLiteral("en_US English/United States")});
+         },
+         [&] { return hunspellListMs(text); }});
     QTextStream out(stdout);
-    out << text.size() << " characters, " << words << " words\n";
-    out << "bare QPlainTextEdit paste: " << bare << " s\n";
-    out << "no dictionary active:      " << none << " s, ratio " << none / bare << " (target 2)\n";
-    out << "real-time check on:        " << checked << " s; hunspell -l -d en_US: " << hunspell
-        << " s, ratio " << checked / hunspell
-        << " (target 1.5)\n";
+    out << text.size() << " characters, " << words << " words, " << runs << " runs\n";
+    out << BenchProcess::ratioLine(QStringLiteral("no dictionary active, against a bare QPlainTextEdit "
+                                                  "paste (target 2)"),
+                                   times.at(1), times.at(0))
+        << "\n";
+    out << BenchProcess::ratioLine(QStringLiteral("real-time check on, against hunspell -l -d en_US "
+                                                  "(target 1.5)"),
+                                   times.at(2), times.at(3))
+        << "\n";
     QSettings().clear();
     return 0;
 }

@@ -4,11 +4,14 @@
 //   print:   the page painter (line numbers on, header "__n__ of __N__") to
 //            PDF, against QTextDocument::print of the same text to PDF
 //   preview: from the Print Preview command until its window is up with
-//            every page
-// The main window is driven through its own actions and dialogs. Each print
-// figure is the best of several runs.
+//            every page, against a bare QPrintPreviewDialog that draws the
+//            same text with QTextDocument::print
+// The main window is driven through its own actions and dialogs. The two
+// sides run in turns; each figure is printed as the median and the minimum,
+// as ratios against the baseline's.
 //
 //   tessora-print-bench [--pages N] [--runs N]
+#include "benchprocess.h"
 #include "header_footerdialogbox.h"
 #include "mainwindow.h"
 #include "pagepainter.h"
@@ -30,8 +33,6 @@
 
 #include <cstdio>
 #include <functional>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -65,16 +66,12 @@ QPrinter *pdfPrinter(const QString &path)
     return printer;
 }
 
-double bestOf(int runs, const std::function<void()> &job)
+double millisecondsOf(const std::function<void()> &job)
 {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        job();
-        best = qMin(best, timer.nsecsElapsed() / 1e6);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    job();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // Answers the next modal dialog with `answer` once the event loop shows it.
@@ -93,23 +90,13 @@ void whenModal(const std::function<void(QWidget *)> &answer)
     poll->start(0);
 }
 
-// The processor time this process has used, in ms. On a shared machine the
-// wall time of a run grows with the other programs' load; its processor time
-// is about what the run takes on a quiet one.
-double processorMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 int pagesOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
-    return file.readAll().count("/Type /Page\n") + file.readAll().count("/Type/Page\n");
+    const QByteArray pdf = file.readAll();
+    return pdf.count("/Type /Page\n") + pdf.count("/Type/Page\n");
 }
 
 } // namespace
@@ -163,42 +150,75 @@ int main(int argc, char **argv)
 
     const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
     const QString bare = folder.filePath(QStringLiteral("bare.pdf"));
-    const double oursMs = bestOf(runs, [&] {
-        QScopedPointer<QPrinter> printer(pdfPrinter(ours));
-        QScopedPointer<QTextDocument> copy(editor->document()->clone());
-        PagePainter painter(printer.data());
-        painter.setMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), 2);
-        painter.setHeader(header);
-        painter.setLineNumbers(true);
-        painter.paint(copy.data());
-    });
-    const double bareMs = bestOf(runs, [&] {
-        QScopedPointer<QPrinter> printer(pdfPrinter(bare));
-        printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-        QScopedPointer<QTextDocument> copy(editor->document()->clone());
-        copy->print(printer.data());
-    });
-    std::printf("print to PDF: page painter %.0f ms (%d pages), QTextDocument::print %.0f ms "
-                "(%d pages): %.2fx (target 3x)\n",
-                oursMs, pagesOf(ours), bareMs, pagesOf(bare), oursMs / bareMs);
+    const auto printOurs = [&] {
+        return millisecondsOf([&] {
+            QScopedPointer<QPrinter> printer(pdfPrinter(ours));
+            QScopedPointer<QTextDocument> copy(editor->document()->clone());
+            PagePainter painter(printer.data());
+            painter.setMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), 2);
+            painter.setHeader(header);
+            painter.setLineNumbers(true);
+            painter.paint(copy.data());
+        });
+    };
+    const auto printBare = [&] {
+        return millisecondsOf([&] {
+            QScopedPointer<QPrinter> printer(pdfPrinter(bare));
+            printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+            QScopedPointer<QTextDocument> copy(editor->document()->clone());
+            copy->print(printer.data());
+        });
+    };
+    const QVector<QVector<double>> print = BenchProcess::inTurns(runs, {printOurs, printBare});
+    std::printf("%d runs each\n", runs);
+    std::printf("%s (%d pages against %d)\n",
+                qPrintable(BenchProcess::ratioLine(QStringLiteral("print to PDF, page painter against "
+                                                                  "QTextDocument::print"),
+                                                   print.at(0), print.at(1))),
+                pagesOf(ours), pagesOf(bare));
 
     // The preview: from the command until its window is up with its pages.
-    QElapsedTimer timer;
-    double previewMs = -1;
-    double previewProcessorMs = -1;
     int previewPages = -1;
-    double processorStart = 0;
-    whenModal([&](QWidget *shown) {
-        previewMs = timer.nsecsElapsed() / 1e6;
-        previewProcessorMs = processorMs() - processorStart;
-        if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
-            previewPages = widget->pageCount();
-        shown->close();
-    });
-    processorStart = processorMs();
-    timer.start();
-    window.findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-    std::printf("preview open: %.0f ms, processor time %.0f ms (%d pages) (target 2000 ms)\n",
-                previewMs, previewProcessorMs, previewPages);
+    int barePages = -1;
+    const auto previewOurs = [&] {
+        QElapsedTimer timer;
+        double took = -1;
+        whenModal([&](QWidget *shown) {
+            took = timer.nsecsElapsed() / 1e6;
+            if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
+                previewPages = widget->pageCount();
+            shown->close();
+        });
+        timer.start();
+        window.findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
+        return took;
+    };
+    const auto previewBare = [&] {
+        QElapsedTimer timer;
+        double took = -1;
+        timer.start();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
+        QPrintPreviewDialog preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *target) {
+            QScopedPointer<QTextDocument> copy(editor->document()->clone());
+            copy->print(target);
+        });
+        whenModal([&](QWidget *shown) {
+            took = timer.nsecsElapsed() / 1e6;
+            if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
+                barePages = widget->pageCount();
+            shown->close();
+        });
+        preview.exec();
+        return took;
+    };
+    const QVector<QVector<double>> preview = BenchProcess::inTurns(runs, {previewOurs, previewBare});
+    std::printf("%s (%d pages against %d; target 2000 ms)\n",
+                qPrintable(BenchProcess::ratioLine(QStringLiteral("preview open, Print Preview against "
+                                                                  "a bare QPrintPreviewDialog"),
+                                                   preview.at(0), preview.at(1))),
+                previewPages, barePages);
     return 0;
 }

@@ -2,9 +2,11 @@
 // directly on the same words, already in the dictionary's encoding (UTF-8):
 // the least work any wrapper can do. The words are running English text, the
 // licence texts every Debian system ships, repeated to the wanted length.
-// Each figure is the best of several runs; the ratio is wrapper / baseline.
+// The two run in turns; the figures are the median and the minimum, as
+// ratios wrapper / baseline.
 //
 //   tessora-spell-bench [--words N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
+#include "benchprocess.h"
 #include "zorspeller.h"
 
 #include <QCoreApplication>
@@ -16,7 +18,6 @@
 
 #include <hunspell/hunspell.hxx>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,28 +46,15 @@ QStringList runningText(int wanted)
     return words;
 }
 
-struct Timing
+// A pass's time in ms, and how many words it accepted.
+std::function<double()> timed(const std::function<int()> &pass, int *accepted)
 {
-    double fastest = 0; // milliseconds
-    int accepted = 0;   // of the last run
-};
-
-// Runs the passes in turn, `runs` times, so that a busy moment of the machine
-// falls on both alike; keeps each pass's best time.
-void measure(int runs, const std::vector<std::function<int()>> &passes, std::vector<Timing> *timings)
-{
-    timings->assign(passes.size(), Timing());
-    for (int run = 0; run < runs; ++run) {
-        for (size_t i = 0; i < passes.size(); ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const int accepted = passes[i]();
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            Timing &timing = (*timings)[i];
-            timing.fastest = run == 0 ? ms : std::min(timing.fastest, ms);
-            timing.accepted = accepted;
-        }
-    }
+    return [pass, accepted] {
+        QElapsedTimer timer;
+        timer.start();
+        *accepted = pass();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
 }
 
 } // namespace
@@ -107,35 +95,31 @@ int main(int argc, char *argv[])
     Hunspell hunspell(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
     ZORSpeller speller(aff, dic);
 
-    std::vector<Timing> timings;
-    measure(runs,
-            {[&] {
-                 int accepted = 0;
-                 for (const std::string &word : encoded)
-                     accepted += hunspell.spell(word) ? 1 : 0;
-                 return accepted;
-             },
-             [&] {
-                 int accepted = 0;
-                 for (const QString &word : words)
-                     accepted += speller.isCorrect(word) ? 1 : 0;
-                 return accepted;
-             }},
-            &timings);
-    const double baseline = timings[0].fastest;
-    const int baselineAccepted = timings[0].accepted;
-    const double wrapper = timings[1].fastest;
-    const int wrapperAccepted = timings[1].accepted;
+    int baselineAccepted = 0;
+    int wrapperAccepted = 0;
+    const QVector<QVector<double>> times = BenchProcess::inTurns(
+        runs, {timed([&] {
+                   int accepted = 0;
+                   for (const std::string &word : encoded)
+                       accepted += hunspell.spell(word) ? 1 : 0;
+                   return accepted;
+               }, &baselineAccepted),
+               timed([&] {
+                   int accepted = 0;
+                   for (const QString &word : words)
+                       accepted += speller.isCorrect(word) ? 1 : 0;
+                   return accepted;
+               }, &wrapperAccepted)});
 
     out << "Spell check of " << words.size() << " words of running English text (" << dictionary
-        << "), best of " << runs << " runs\n";
-    out << QStringLiteral("  Hunspell::spell on UTF-8 std::string: %1 ms (%2 accepted)\n")
-               .arg(baseline, 0, 'f', 1)
-               .arg(baselineAccepted);
-    out << QStringLiteral("  ZORSpeller::isCorrect on QString:     %1 ms (%2 accepted)\n")
-               .arg(wrapper, 0, 'f', 1)
+        << "), " << runs << " runs\n";
+    out << QStringLiteral("  Hunspell::spell on UTF-8 std::string accepted %1, ZORSpeller::isCorrect on "
+                          "QString %2\n")
+               .arg(baselineAccepted)
                .arg(wrapperAccepted);
-    out << QStringLiteral("  ratio: %1x (target <= 1.2x)\n").arg(wrapper / baseline, 0, 'f', 2);
+    out << BenchProcess::ratioLine(QStringLiteral("  ZORSpeller against Hunspell (target <= 1.2x)"),
+                                   times.at(1), times.at(0))
+        << "\n";
     if (baselineAccepted != wrapperAccepted) {
         out << "  verdicts differ\n";
         return 1;

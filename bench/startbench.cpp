@@ -5,7 +5,9 @@
 //   visible: the first expose of a top-level window
 //   idle:    the event loop's last wait before 150 ms without any event
 // plus the process's peak resident memory at idle. Scenarios: no file, a
-// 50 MB English text, a 50 MB mixed-script UTF-8 text. Figures are medians.
+// 50 MB English text, a 50 MB mixed-script UTF-8 text; in each the floor
+// opens the same file as the editor. Each figure is printed as the median
+// and the minimum, as ratios against the floor's.
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
@@ -101,7 +103,11 @@ int runFloor(QApplication &application)
 
 int runChild(int argc, char *argv[], const QByteArray &role)
 {
-    if (role != "floor")
+    // The editor draws its widgets without OpenGL; so does the floor, or its
+    // start would pay for loading the GL libraries the editor never loads.
+    if (role == "floor")
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    else
         prepareTextEditor();
     QApplication application(argc, argv);
     StartProbe probe(qgetenv(launchVariable).toLongLong());
@@ -172,9 +178,9 @@ int runParent(int argc, char *argv[])
     };
 
     QTextStream out(stdout);
-    out << "Start-up against a bare QPlainTextEdit (the floor), median of " << runs << " runs each\n";
+    out << "Start-up against a bare QPlainTextEdit (the floor) opening the same file, " << runs
+        << " runs each\n";
     out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")) << "\n\n";
-    double emptyFloorVisible = 0;
     for (const Scenario &scenario : scenarios) {
         QVector<double> visible[2], idle[2], peak[2];
         const QString roles[2] = {QStringLiteral("editor"), QStringLiteral("floor")};
@@ -190,17 +196,11 @@ int runParent(int argc, char *argv[])
                 peak[r] << result.peakMb;
             }
         }
-        if (scenario.file.isEmpty())
-            emptyFloorVisible = median(visible[1]);
-        out << scenario.label << "\n";
-        out << QString::asprintf("  launch to idle     editor %8.0f ms   floor %8.0f ms   ratio %.2f\n",
-                                 median(idle[0]), median(idle[1]), median(idle[0]) / median(idle[1]));
-        out << QString::asprintf("  launch to visible  editor %8.0f ms   floor %8.0f ms   "
-                                 "against the floor's empty start %.2f\n",
-                                 median(visible[0]), median(visible[1]),
-                                 median(visible[0]) / emptyFloorVisible);
-        out << QString::asprintf("  peak memory        editor %8.1f MB   floor %8.1f MB   ratio %.2f\n\n",
-                                 median(peak[0]), median(peak[1]), median(peak[0]) / median(peak[1]));
+        out << scenario.label << ", editor against the floor\n";
+        out << ratioLine(QStringLiteral("  launch to visible"), visible[0], visible[1]) << "\n";
+        out << ratioLine(QStringLiteral("  launch to idle   "), idle[0], idle[1]) << "\n";
+        out << ratioLine(QStringLiteral("  peak memory      "), peak[0], peak[1], QStringLiteral("MB"))
+            << "\n\n";
         out.flush();
     }
     return 0;

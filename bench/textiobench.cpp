@@ -1,11 +1,14 @@
 // Measures the text file reader and writer against the least work that Qt
 // needs for the same job, on large files in several encodings:
 //   read floor:  QFile::readAll + QTextCodec::toUnicode
-//   write floor: QTextCodec::fromUnicode + one QFile::write
-// Each figure is the best of several runs. Peak memory is the growth of the
-// resident set during the reader's run, as a multiple of the file size.
+//   write floor: QTextCodec::fromUnicode + one QFile::write (also with fsync)
+// The floor and the subject run in turns; each figure is printed as the
+// median and the minimum, as ratios against the floor's. Peak memory is the
+// largest growth of the resident set during the reader's runs, as a
+// multiple of the file size.
 //
 //   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]
+#include "benchprocess.h"
 #include "readtextfile.h"
 #include "writetextfile.h"
 
@@ -82,7 +85,14 @@ void resetPeak()
 
 struct Timing
 {
-    double seconds = 1e300;
+    double seconds = 0;
+    qint64 peakBytes = 0;
+};
+
+// Every run's time in ms, and the largest peak.
+struct Timings
+{
+    QVector<double> ms;
     qint64 peakBytes = 0;
 };
 
@@ -100,18 +110,20 @@ Timing once(const std::function<void()> &work)
 }
 
 // Runs the floor and the subject in turns, so that drift in the machine's
-// speed hits both alike, and keeps the best time and the largest peak of each.
-QPair<Timing, Timing> compare(int runs, const std::function<void()> &floor, const std::function<void()> &subject)
+// speed hits both alike, and keeps every time and the largest peak of each.
+QPair<Timings, Timings> compare(int runs, const std::function<void()> &floor, const std::function<void()> &subject)
 {
-    QPair<Timing, Timing> best;
-    for (int i = 0; i < runs; ++i) {
-        for (auto [work, result] : {qMakePair(&floor, &best.first), qMakePair(&subject, &best.second)}) {
+    QPair<Timings, Timings> all;
+    const auto timed = [](const std::function<void()> *work, Timings *result) {
+        return [work, result] {
             const Timing timing = once(*work);
-            result->seconds = qMin(result->seconds, timing.seconds);
             result->peakBytes = qMax(result->peakBytes, timing.peakBytes);
-        }
-    }
-    return best;
+            result->ms << timing.seconds * 1e3;
+            return timing.seconds * 1e3;
+        };
+    };
+    BenchProcess::inTurns(runs, {timed(&floor, &all.first), timed(&subject, &all.second)});
+    return all;
 }
 
 QByteArray markOf(const QTextCodec *codec)
@@ -163,12 +175,7 @@ int main(int argc, char **argv)
     answerQuestionsWithNo();
 
     QTextStream out(stdout);
-    out << "Files of " << sizeMb << " MB in " << base << ", best of " << runs << " runs\n";
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-               .arg(QStringLiteral("file"), -22).arg(QStringLiteral("read s"), 7).arg(QStringLiteral("floor"), 7)
-               .arg(QStringLiteral("ratio"), 6).arg(QStringLiteral("peak"), 6).arg(QStringLiteral("write s"), 8)
-               .arg(QStringLiteral("floor"), 7).arg(QStringLiteral("ratio"), 6)
-               .arg(QStringLiteral("ratio to floor+fsync"), 21);
+    out << "Files of " << sizeMb << " MB in " << base << ", " << runs << " runs each\n";
     out.flush();
 
     for (const Sample &sample : samples()) {
@@ -205,39 +212,48 @@ int main(int argc, char **argv)
             if (!writer.write())
                 qFatal("write failed");
         };
-        const Timing writeFloor =
-            compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), false); }, writeOnce).first;
-        const auto [writeFloorSynced, write] =
+        const auto [writeFloor, write] =
+            compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), false); }, writeOnce);
+        const auto [writeFloorSynced, writeAgain] =
             compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), true); }, writeOnce);
         text.clear();
         QFile::remove(outPath);
         QFile::remove(path);
 
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-                   .arg(QString::fromLatin1(sample.label), -22)
-                   .arg(read.seconds, 7, 'f', 3).arg(readFloor.seconds, 7, 'f', 3)
-                   .arg(read.seconds / readFloor.seconds, 6, 'f', 2)
-                   .arg(QString::number(double(read.peakBytes) / fileSize, 'f', 2) + QLatin1Char('x'), 6)
-                   .arg(write.seconds, 8, 'f', 3).arg(writeFloor.seconds, 7, 'f', 3)
-                   .arg(write.seconds / writeFloor.seconds, 6, 'f', 2)
-                   .arg(write.seconds / writeFloorSynced.seconds, 21, 'f', 2);
+        using BenchProcess::ratioLine;
+        out << sample.label << ", reading's peak "
+            << QString::number(double(read.peakBytes) / fileSize, 'f', 2) << "x the file\n";
+        out << ratioLine(QStringLiteral("  read, against the read floor  "), read.ms, readFloor.ms) << "\n";
+        out << ratioLine(QStringLiteral("  write, against the write floor"), write.ms, writeFloor.ms) << "\n";
+        out << ratioLine(QStringLiteral("  write, against floor + fsync  "), writeAgain.ms,
+                         writeFloorSynced.ms)
+            << "\n";
         out.flush();
     }
     out << "\npeak: growth of the resident set while reading, as a multiple of the file size\n";
-    out << "the first five rows are the targets; the last is the worst case of the save check\n";
+    out << "the first five files are the targets; the last is the worst case of the save check\n";
 
     // The first file a process reads in a table codec walks the codec's byte
     // sequences once, to learn which characters have two byte forms.
-    out << "\nfirst read of a one-line file in each codec (learns the codec's two-form characters):\n";
+    out << "\nfirst read of a one-line file in each codec (learns the codec's two-form characters), "
+           "against the read floor on the same file (once: it happens once a process):\n";
     const QString small = dir.filePath(QStringLiteral("small.txt"));
     writeOrDie(small, "plain line\n", false);
     for (const char *name : {"Shift_JIS", "EUC-JP", "Big5", "GBK", "EUC-KR", "windows-949", "GB18030", "KOI8-R"}) {
-        const Timing first = once([&] {
+        const QTextCodec *codec = QTextCodec::codecForName(name);
+        const auto [floor, first] = compare(1, [&] {
+            QFile file(small);
+            file.open(QIODevice::ReadOnly);
+            const QString decoded = codec->toUnicode(file.readAll());
+            Q_UNUSED(decoded);
+        }, [&] {
             ReadTextFile reader(small, name);
             if (!reader.read())
                 qFatal("read failed");
         });
-        out << QStringLiteral("  %1 %2 s\n").arg(QString::fromLatin1(name), -12).arg(first.seconds, 6, 'f', 3);
+        out << BenchProcess::ratioLine(QStringLiteral("  %1").arg(QString::fromLatin1(name), -12), first.ms,
+                                       floor.ms)
+            << "\n";
     }
     return 0;
 }
