@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "spellprobe.h"
+#include "smalldisk.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
 #include "unprivileged.h"
@@ -15,7 +16,6 @@
 #include <QtTest>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -255,26 +255,19 @@ void TestUserDictionarySave::bytesCannotBeWritten()
     QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
 }
 
-// The user dictionary is a link into a small file system that is full
-// (which only root may mount): the warning names the full disk, and the
-// old file is as it was.
+// The user dictionary is a link into a full disk: the warning names the
+// full disk, and the old file is as it was.
 void TestUserDictionarySave::fullDisk()
 {
+    TESSORA_RUN_WITH_SMALL_DISK();
     QTemporaryDir disk;
     QVERIFY(disk.isValid());
-    const QByteArray mountPoint = QFile::encodeName(disk.path());
-    if (::mount("tessora-full", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                "size=64k,mode=0700") != 0)
-        QSKIP("mounting a small file system needs root");
-    const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString mounted = SmallDisk::mount(disk.path(), 64 * 1024);
+    QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
+    const auto unmount = qScopeGuard([&disk] { SmallDisk::unmount(disk.path()); });
     const QString words = writeFixture(disk.filePath(QStringLiteral("words.dic")), "kept\n");
     QVERIFY(QFile::link(words, userDictionaryPath));
-    QFile filler(disk.filePath(QStringLiteral("filler")));
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
+    QVERIFY(SmallDisk::fill(disk.path()));
 
     MainWindow window;
     SpellProbe probe(window);

@@ -1,6 +1,7 @@
 #include "modaldriver.h"
 #include "safefilestestutil.h"
 #include "safefilewriter.h"
+#include "smalldisk.h"
 #include "testregistry.h"
 #include "writetextfile.h"
 
@@ -8,10 +9,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -352,29 +353,23 @@ void TestSafeFileWriter::fullDiskSaysSo_data()
     QTest::newRow("written in place") << true;
 }
 
-// On a full disk (a small file system of its own, which only root may
-// mount) the message names the full disk and the file is as it was.
+// On a full disk the message names the full disk, and the file is as it
+// was.
 void TestSafeFileWriter::fullDiskSaysSo()
 {
     QFETCH(bool, hardLinked);
+    TESSORA_RUN_WITH_SMALL_DISK();
     QTemporaryDir disk;
     QVERIFY(disk.isValid());
-    const QByteArray mountPoint = QFile::encodeName(disk.path());
-    if (::mount("tessora-full", mountPoint.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                "size=64k,mode=0700") != 0)
-        QSKIP("mounting a small file system needs root");
-    const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString mounted = SmallDisk::mount(disk.path(), 64 * 1024);
+    QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
+    const auto unmount = qScopeGuard([&disk] { SmallDisk::unmount(disk.path()); });
     const QString file = disk.filePath(QStringLiteral("full.txt"));
     QVERIFY(writeBytes(file, "old text\n"));
     if (hardLinked)
-        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(disk.filePath(QStringLiteral("link.txt"))).constData()) == 0);
-    // Fill what is left.
-    QFile filler(disk.filePath(QStringLiteral("filler")));
-    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
-    filler.close();
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(disk.filePath(QStringLiteral("link.txt"))).constData()) == 0);
+    QVERIFY(SmallDisk::fill(disk.path()));
 
     ModalDriver driver;
     QStringList shown;
