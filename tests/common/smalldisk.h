@@ -15,8 +15,9 @@ namespace SmallDisk {
 // True in the child, where mount() may be called.
 bool mayMount();
 
-// Runs `testClass`'s `function` (with `dataTag`, if any) in such a child.
-// False with `output` naming why when the system offers no namespace.
+// Runs `testClass`'s `function` (with `dataTag`, if any) in such a child;
+// true when it passed, `output` getting what it printed. When the system
+// offers no namespace, false with `unavailable` set and `output` saying why.
 bool rerun(const char *testClass, const char *function, const char *dataTag, bool *unavailable,
            QString *output);
 
