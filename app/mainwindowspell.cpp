@@ -657,8 +657,10 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
 // that the file is as it was.
 void MainWindow::saveUserDictionary()
 {
-    QString failure = tr("Unable to open your User Dictionary.");
+    QString failure = tr("Your User Dictionary could not be read when the editor started; it is not rewritten, "
+                         "as it may hold words the list does not.");
     if (!userDictionaryUnreadable) {
+        failure = tr("Unable to open your User Dictionary.");
         QSaveFile file(userDictionaryPath);
         if (file.open(QIODevice::WriteOnly)) {
             // One conversion of the whole list: millions of small ones made

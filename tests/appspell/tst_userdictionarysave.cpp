@@ -50,9 +50,11 @@ private slots:
     void dialogCancel();
 
 private:
-    // The warning of a failed save: what failed, then that the file is as
-    // it was.
-    static QString warningText(const QString &failure = QStringLiteral("Unable to open your User Dictionary."));
+    // The warning of a failed save: what failed (by default, that the file
+    // was not read at start), then that the file is as it was.
+    static QString warningText(const QString &failure = QStringLiteral(
+                                   "Your User Dictionary could not be read when the editor started; it is not "
+                                   "rewritten, as it may hold words the list does not."));
     // Adds a word from the context menu; the file cannot be written.
     static void addWordExpectingWarning(SpellProbe &probe, const QString &warning = warningText());
 };
@@ -221,7 +223,7 @@ void TestUserDictionarySave::readOnlyFolder()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
-    addWordExpectingWarning(probe);
+    addWordExpectingWarning(probe, warningText(QStringLiteral("Unable to open your User Dictionary.")));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
