@@ -5,6 +5,7 @@
 
 #include "codecnames.h"
 #include "programstate.h"
+#include "scrollingmenustyle.h"
 
 #include <QTextCodec>
 
@@ -32,9 +33,17 @@ void MainWindow::createCodecMenus()
 
     // Listing every codec creates each of them; that waits until a menu is
     // first opened, and then fills all four so that positions correspond.
+    // A hundred codecs are taller than most screens at a scale factor of
+    // two: the menus scroll, so that each of them can still be chosen. The
+    // style is the window's child, made after the menus and so outliving
+    // them.
+    auto *scrolling = new ScrollingMenuStyle;
+    scrolling->setParent(this);
     const QList<QMenu *> menus = codecMenus();
-    for (QMenu *menu : menus)
+    for (QMenu *menu : menus) {
+        menu->setStyle(scrolling);
         connect(menu, &QMenu::aboutToShow, this, &MainWindow::fillCodecMenus);
+    }
 
     connect(ui->menuRead_File_Encoding, &QMenu::triggered, this, &MainWindow::readCodecTriggered);
     connect(convertFromMenu, &QMenu::triggered, this, &MainWindow::readCodecTriggered);

@@ -17,6 +17,7 @@
 #include "updateuserdictionarydialog.h"
 #include "wordlookup.h"
 #include "wordwalk.h"
+#include "writefailurecause.h"
 #include "zorspeller.h"
 
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QTextCodec>
 #include <QTimer>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -651,11 +653,14 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
 // Rewrites the user dictionary from the list, one word per line in UTF-8.
 // The file is replaced only once the new one is completely written, and a
 // file that could not be read at start is never replaced: it may hold words
-// that are not in the list.
+// that are not in the list. A failure says which step failed and why, and
+// that the file is as it was.
 void MainWindow::saveUserDictionary()
 {
-    bool saved = false;
+    QString failure = tr("Your User Dictionary could not be read when the editor started; it is not rewritten, "
+                         "as it may hold words the list does not.");
     if (!userDictionaryUnreadable) {
+        failure = tr("Unable to open your User Dictionary.");
         QSaveFile file(userDictionaryPath);
         if (file.open(QIODevice::WriteOnly)) {
             // One conversion of the whole list: millions of small ones made
@@ -669,17 +674,24 @@ void MainWindow::saveUserDictionary()
             if (file.write(bytes) == bytes.size() && file.flush()) {
                 if (beforeUserDictionaryCommit)
                     beforeUserDictionaryCommit();
-                saved = file.commit();
+                if (file.commit())
+                    return;
+                // The file's error text is often "Unknown error" here; the
+                // error number of the failed rename is kept.
+                failure = tr("Unable to put the new User Dictionary in place of the old one.") + QLatin1Char(' ')
+                    + writeFailureCause(errno);
             } else {
+                // The failed write's error number, which tells a full disk
+                // from a size limit; the file's error text does not.
+                const int error = errno;
                 file.cancelWriting();
+                failure = tr("Unable to write your User Dictionary.") + QLatin1Char(' ') + writeFailureCause(error);
             }
         }
     }
-    if (saved)
-        return;
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Warning,
-                    messageParagraph(tr("Unable to open your User Dictionary. The User Dictionary was not modified.")
-                                     + QStringLiteral("</p>")));
+                    messageParagraph(failure.toHtmlEscaped() + QLatin1Char(' ')
+                                     + tr("The User Dictionary was not modified.") + QStringLiteral("</p>")));
     box.exec();
 }

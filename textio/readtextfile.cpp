@@ -182,7 +182,10 @@ bool ReadTextFile::read()
     const QTextCodec *codec = codecName.isEmpty() ? nullptr : QTextCodec::codecForName(codecName);
     if (!codec)
         codec = QTextCodec::codecForLocale();
-    const qint64 expected = file.size();
+    // The size the file had when it was opened: one that grows while the
+    // byte order mark question is up, or while it is read, would otherwise be
+    // taken cut short or with a part of the writer's bytes.
+    const qint64 expected = openedSize;
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
@@ -192,7 +195,10 @@ bool ReadTextFile::read()
         QByteArray bytes;
         LineBytes lineBytes;
         if (!readWhole(file, expected, &bytes, &lineBytes)) {
-            showOpenFailure(file, QFile::ReadError);
+            if (file.error() == QFile::NoError)
+                showMessage(QStringLiteral("The file changed while it was being read.\nFile not read."));
+            else
+                showOpenFailure(file, QFile::ReadError);
             return false;
         }
         file.close();
@@ -264,6 +270,7 @@ bool ReadTextFile::openRegularFile(QFile &file)
         return false;
     }
     fileOpened = true;
+    openedSize = status.st_size;
     return true;
 }
 

@@ -50,6 +50,7 @@ private:
     QByteArray codecName;
     LineEnds fileLineEnds = LineEnds::Lf;
     bool fileOpened = false;
+    qint64 openedSize = 0;
 };
 
 #endif // READTEXTFILE_H

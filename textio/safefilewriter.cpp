@@ -113,11 +113,14 @@ bool copyBytes(int from, int to, qint64 size)
     return true;
 }
 
-void syncFolder(const QByteArray &folder)
+// Counted like the new bytes' sync. A folder that cannot be synced is no
+// reason to report a save that has taken place as failed.
+void syncFolder(const QByteArray &folder, int *syncs)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        if (::fsync(fd) == 0)
+            ++*syncs;
         ::close(fd);
     }
 }
@@ -137,8 +140,9 @@ SafeFileWriter::Result resultOfErrno(int error)
         return SafeFileWriter::FolderMissing;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return SafeFileWriter::NoSpace;
+    case EFBIG:
+        return SafeFileWriter::TooLarge;
     default:
         return SafeFileWriter::OpenFailed;
     }
@@ -168,10 +172,13 @@ public:
         }
     }
 
-    bool take(int source, qint64 size, const QByteArray &baseName)
+    bool take(int source, qint64 size, const QByteArray &baseName, int *syncs)
     {
         this->size = size;
-        return copyToCache(baseName) && copyBytes(source, fd, size) && ::fsync(fd) == 0;
+        if (!copyToCache(baseName) || !copyBytes(source, fd, size) || ::fsync(fd) != 0)
+            return false;
+        ++*syncs;
+        return true;
     }
 
     bool restore(int target) const
@@ -219,7 +226,8 @@ SafeFileWriter::Result SafeFileWriter::write(const QByteArray &head, const QByte
 {
     inPlace = false;
     keptCopy.clear();
-    syncs = 0;
+    failure = 0;
+    syncs = folderSynced = keptSynced = 0;
     if (path.isEmpty())
         return OpenFailed;
     struct stat status;
@@ -290,9 +298,10 @@ SafeFileWriter::Result SafeFileWriter::replace(const struct stat *status, bool *
         ::unlink(temporary.constData());
         // A rename refused (a sticky folder, say) still allows the in-place way.
         *useInPlace = written && status && (error == EACCES || error == EPERM || error == EBUSY);
+        failure = error;
         return WriteFailed;
     }
-    syncFolder(folder);
+    syncFolder(folder, &folderSynced);
     return Written;
 }
 
@@ -327,15 +336,18 @@ SafeFileWriter::Result SafeFileWriter::writeInPlace(const struct stat &status, c
     }
 
     KeptOriginal original;
-    if (!original.take(fd, oldSize, baseNameOf(path))) {
-        const Result result = resultOfErrno(errno) == NoSpace ? NoSpace : OpenFailed;
+    if (!original.take(fd, oldSize, baseNameOf(path), &keptSynced)) {
+        const Result byError = resultOfErrno(errno);
         ::close(fd);
-        return result;
+        return byError == NoSpace || byError == TooLarge ? byError : OpenFailed;
     }
     if (writeContent(fd, head, body, &syncs)) {
-        const bool closed = ::close(fd) == 0;
-        return closed ? Written : WriteFailed;
+        if (::close(fd) == 0)
+            return Written;
+        failure = errno;
+        return WriteFailed;
     }
+    failure = errno;
     Result result = WriteFailed;
     if (!original.restore(fd)) {
         result = RestoreFailed;

@@ -31,7 +31,8 @@ public:
         NoSpace,        // refused before writing: the disk cannot hold it
         OpenFailed,     // any other failure before the file was touched
         WriteFailed,    // the write failed; the file is as it was
-        RestoreFailed   // the write failed and the original could not be put back
+        RestoreFailed,  // the write failed and the original could not be put back
+        TooLarge        // refused before writing: past the process's file size limit
     };
 
     explicit SafeFileWriter(const QString &fileName);
@@ -46,10 +47,16 @@ public:
     bool wroteInPlace() const { return inPlace; }
     // After RestoreFailed: where the original's bytes are kept, if anywhere.
     QString keptOriginal() const { return keptCopy; }
+    // After WriteFailed or RestoreFailed: the system's error number of the
+    // failure, which tells a full disk from a size limit.
+    int failureError() const { return failure; }
     // How often the last write synced the new bytes to disk before they took
-    // the original's place (a sync that was left out cannot be seen any other
-    // way short of a power cut).
+    // the original's place, the folder after the rename made them its entry,
+    // and the kept original before the first new byte went over it (a sync
+    // that was left out cannot be seen any other way short of a power cut).
     int newBytesSyncs() const { return syncs; }
+    int folderSyncs() const { return folderSynced; }
+    int keptOriginalSyncs() const { return keptSynced; }
 
 private:
     Result checkTarget(struct stat *status, bool *exists);
@@ -63,7 +70,10 @@ private:
     mode_t mode = 0;
     bool inPlace = false;
     QString keptCopy;
+    int failure = 0;
     int syncs = 0;
+    int folderSynced = 0;
+    int keptSynced = 0;
 };
 
 #endif // SAFEFILEWRITER_H

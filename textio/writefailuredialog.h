@@ -16,9 +16,10 @@ public:
     explicit WriteFailureDialog(QWidget *parent = nullptr);
     ~WriteFailureDialog() override;
 
-    // One more paragraph (rich text) under the message: what became of the
-    // file on disk.
-    void setOutcome(const QString &text);
+    // What the writer knows in place of the form's guess that the file may
+    // be corrupted: why the write failed (may be empty) and, in a paragraph
+    // of its own, what became of the file on disk (rich text).
+    void setOutcome(const QString &cause, const QString &fileState);
 
 private:
     Ui::WriteFailureDialog *ui;

@@ -4,6 +4,7 @@
 #include "messagebox.h"
 #include "safefilewriter.h"
 #include "textconversion.h"
+#include "writefailurecause.h"
 #include "writefailuredialog.h"
 
 #include <QFileInfo>
@@ -147,6 +148,11 @@ QString refusalText(const SafeFileWriter &file, SafeFileWriter::Result result)
         return QStringLiteral("There is not enough free disk space\nto save the file safely.\n"
                               "The file was left as it was.\n")
             + notSaved;
+    case SafeFileWriter::TooLarge:
+        return QStringLiteral("The file size limit this program runs under\n"
+                              "does not allow the file to be saved safely.\n"
+                              "The file was left as it was.\n")
+            + notSaved;
     default:
         return QStringLiteral("Unspecified file open error\n") + notSaved;
     }
@@ -219,8 +225,9 @@ bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
 }
 
 // A failure in the middle of the write (a full disk, a size limit) leaves
-// the file as it was; the dialog says so, or where the original's bytes are
-// kept when even putting them back failed.
+// the file as it was; the dialog says why and that the file is unchanged,
+// or, when even putting the original back failed, that the file may be
+// corrupted and where the original's bytes are kept.
 bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
 {
     SafeFileWriter file(fileName);
@@ -230,14 +237,16 @@ bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
         return true;
     case SafeFileWriter::WriteFailed:
     case SafeFileWriter::RestoreFailed: {
+        const QString cause = writeFailureCause(file.failureError());
+        const QString damaged = tr("The file data may be corrupted. The original file could not be put back.");
         WriteFailureDialog failure;
         if (result == SafeFileWriter::WriteFailed)
-            failure.setOutcome(tr("The file on disk was left as it was."));
+            failure.setOutcome(cause, tr("The file on disk was left as it was."));
         else if (!file.keptOriginal().isEmpty())
-            failure.setOutcome(tr("The original file could not be put back. A copy of it is kept in %1.")
-                                   .arg(file.keptOriginal().toHtmlEscaped()));
+            failure.setOutcome(cause, damaged + tr(" A copy of it is kept in %1.")
+                                                    .arg(file.keptOriginal().toHtmlEscaped()));
         else
-            failure.setOutcome(tr("The original file could not be put back."));
+            failure.setOutcome(cause, damaged);
         failure.exec();
         return false;
     }

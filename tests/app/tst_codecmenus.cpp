@@ -4,8 +4,11 @@
 #include "programstate.h"
 #include "testregistry.h"
 
+#include <QProcess>
+#include <QScreen>
 #include <QSet>
 #include <QTextCodec>
+#include <QWheelEvent>
 #include <QtTest>
 
 // The four encoding menus and the read and write codecs they set.
@@ -31,6 +34,7 @@ private slots:
     void choiceBeforeFirstOpening();
     void everyEntryOfBothPairs_data();
     void everyEntryOfBothPairs();
+    void everyCodecReachableAtScaleTwo();
 
 private:
     MainWindow *window = nullptr;
@@ -69,6 +73,46 @@ int positionOf(const QMenu *menu, const QString &text)
             return i;
     }
     return -1;
+}
+
+// An entry the user can point at: its middle lies inside the open menu, the
+// menu finds the entry there, and the point is on the screen.
+bool canPointAt(const QMenu *menu, QAction *entry)
+{
+    const QPoint middle = menu->actionGeometry(entry).center();
+    return menu->rect().contains(middle) && menu->actionAt(middle) == entry
+        && menu->screen()->geometry().contains(menu->mapToGlobal(middle));
+}
+
+// Opens the menu and turns the mouse wheel down through it, noting each
+// entry that could be pointed at on the way. The entries never seen.
+QStringList entriesOutOfReach(QMenu *menu)
+{
+    ModalDriver driver; // the pop-up is this test's own
+    menu->popup(QPoint(0, 0));
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return {QStringLiteral("<menu not shown>")};
+    QStringList missing;
+    if (!menu->screen()->geometry().contains(menu->geometry()))
+        missing << QStringLiteral("<menu larger than the screen>");
+    const QList<QAction *> entries = menu->actions();
+    QSet<QAction *> seen;
+    for (int turn = 0; turn <= entries.size() && seen.size() < entries.size(); ++turn) {
+        for (QAction *entry : entries) {
+            if (canPointAt(menu, entry))
+                seen.insert(entry);
+        }
+        const QPoint middle = menu->rect().center();
+        QWheelEvent wheel(middle, menu->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(menu, &wheel);
+    }
+    menu->hide();
+    for (QAction *entry : entries) {
+        if (!seen.contains(entry))
+            missing << entry->text();
+    }
+    return missing;
 }
 
 } // namespace
@@ -332,6 +376,40 @@ void TestCodecMenus::everyEntryOfBothPairs()
             }
             QCOMPARE(markedPositions(other), QList<int>{1});
         }
+    }
+}
+
+// With a scale factor of two the hundred codecs are taller than the screen:
+// every entry of every encoding menu must still come into view (by
+// scrolling) where the mouse can choose it, in the same order.
+void TestCodecMenus::everyCodecReachableAtScaleTwo()
+{
+    // The factor is read once, when the application starts: the function
+    // runs again in a child process started with it.
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-class"), QStringLiteral("TestCodecMenus"),
+                     QStringLiteral("everyCodecReachableAtScaleTwo")});
+        QVERIFY(child.waitForFinished(240000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                     && output.contains(QStringLiteral("PASS   : TestCodecMenus::everyCodecReachableAtScaleTwo")),
+                 qPrintable(output));
+        return;
+    }
+    MainWindowProbe probe(*window);
+    const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
+                                  probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
+    for (QMenu *menu : menus) {
+        opened(menu);
+        QCOMPARE(menu->devicePixelRatioF(), 2.0);
+        const QStringList missing = entriesOutOfReach(menu);
+        QVERIFY2(missing.isEmpty(), qPrintable(menu->title() + QStringLiteral(": ") + missing.join(QStringLiteral(", "))));
     }
 }
 

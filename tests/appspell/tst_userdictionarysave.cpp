@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "spellprobe.h"
+#include "smalldisk.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
 #include "unprivileged.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -34,10 +37,12 @@ private slots:
     void ignoreWordAction();
     void readOnlyFolder();
     void bytesCannotBeWritten();
+    void fullDisk();
     void replacingFails_data();
     void replacingFails();
     void unreadableAtStart();
     void notUtf8AtStart();
+    void cutSequenceAtStart();
     void notRegularAtStart_data();
     void notRegularAtStart();
     void dialogOk_data();
@@ -45,9 +50,13 @@ private slots:
     void dialogCancel();
 
 private:
-    static QString warningText();
+    // The warning of a failed save: what failed (by default, that the file
+    // was not read at start), then that the file is as it was.
+    static QString warningText(const QString &failure = QStringLiteral(
+                                   "Your User Dictionary could not be read when the editor started; it is not "
+                                   "rewritten, as it may hold words the list does not."));
     // Adds a word from the context menu; the file cannot be written.
-    static void addWordExpectingWarning(SpellProbe &probe);
+    static void addWordExpectingWarning(SpellProbe &probe, const QString &warning = warningText());
 };
 
 namespace {
@@ -62,20 +71,20 @@ void setDocument(SpellProbe &probe, const QString &text, int cursorAt)
 
 } // namespace
 
-QString TestUserDictionarySave::warningText()
+QString TestUserDictionarySave::warningText(const QString &failure)
 {
-    return QStringLiteral("<p style=\"font-size:12pt;\">Unable to open your User Dictionary. The User "
-                          "Dictionary was not modified.</p>");
+    return QStringLiteral("<p style=\"font-size:12pt;\">") + failure
+        + QStringLiteral(" The User Dictionary was not modified.</p>");
 }
 
-void TestUserDictionarySave::addWordExpectingWarning(SpellProbe &probe)
+void TestUserDictionarySave::addWordExpectingWarning(SpellProbe &probe, const QString &warning)
 {
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
     probe.addWordAction()->setData(QStringLiteral("zorbla"));
     probe.addWordAction()->trigger();
     expectAnswered(driver);
-    QCOMPARE(driver.seenTexts(), QStringList{warningText()});
+    QCOMPARE(driver.seenTexts(), QStringList{warning});
 }
 
 void TestUserDictionarySave::initTestCase()
@@ -214,7 +223,7 @@ void TestUserDictionarySave::readOnlyFolder()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
-    addWordExpectingWarning(probe);
+    addWordExpectingWarning(probe, warningText(QStringLiteral("Unable to open your User Dictionary.")));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
@@ -223,8 +232,8 @@ void TestUserDictionarySave::readOnlyFolder()
 }
 
 // The new file is made, but the file-size limit stops its bytes from
-// reaching the disk: the warning, and the old file as it was (an empty file
-// used to replace it, reported as saved).
+// reaching the disk: the warning names the limit, and the old file is as it
+// was (an empty file used to replace it, reported as saved).
 void TestUserDictionarySave::bytesCannotBeWritten()
 {
     writeFixture(userDictionaryPath, "kept\n");
@@ -238,7 +247,8 @@ void TestUserDictionarySave::bytesCannotBeWritten()
     limit.rlim_cur = 0;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    addWordExpectingWarning(probe);
+    addWordExpectingWarning(probe, warningText(QStringLiteral("Unable to write your User Dictionary. The file would "
+                                                              "pass the file size limit this program runs under.")));
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     if (QTest::currentTestFailed())
@@ -247,11 +257,41 @@ void TestUserDictionarySave::bytesCannotBeWritten()
     QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
 }
 
+// The user dictionary is a link into a full disk: the warning names the
+// full disk, and the old file is as it was.
+void TestUserDictionarySave::fullDisk()
+{
+    TESSORA_RUN_WITH_SMALL_DISK();
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    const QString mounted = SmallDisk::mount(disk.path(), 64 * 1024);
+    QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
+    const auto unmount = qScopeGuard([&disk] { SmallDisk::unmount(disk.path()); });
+    const QString words = writeFixture(disk.filePath(QStringLiteral("words.dic")), "kept\n");
+    QVERIFY(QFile::link(words, userDictionaryPath));
+    QVERIFY(SmallDisk::fill(disk.path()));
+
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QCOMPARE(probe.userDictionaryWords(), QStringList{"kept"});
+    // More than the last free bytes could hold.
+    probe.userDictionaryWords() << QString(8192, QLatin1Char('w'));
+    addWordExpectingWarning(probe, warningText(QStringLiteral("Unable to write your User Dictionary. There is not "
+                                                              "enough free disk space.")));
+    QFile::remove(userDictionaryPath);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::fileBytes(words), QByteArray("kept\n"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "words.dic"}));
+}
+
 void TestUserDictionarySave::replacingFails_data()
 {
     QTest::addColumn<bool>("folderMoved");
-    QTest::newRow("folder made read-only") << false;
-    QTest::newRow("folder moved away") << true;
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("folder made read-only") << false << QStringLiteral("Permission denied");
+    QTest::newRow("folder moved away") << true << QStringLiteral("No such file or directory");
 }
 
 // The new words are written whole, but they cannot take the old file's
@@ -260,6 +300,7 @@ void TestUserDictionarySave::replacingFails_data()
 void TestUserDictionarySave::replacingFails()
 {
     QFETCH(bool, folderMoved);
+    QFETCH(QString, reported);
     if (!folderMoved)
         TESSORA_RUN_UNPRIVILEGED();
     QDir().mkpath(userDataFolder);
@@ -277,7 +318,9 @@ void TestUserDictionarySave::replacingFails()
         else
             QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
     };
-    addWordExpectingWarning(probe);
+    addWordExpectingWarning(probe, warningText(QStringLiteral("Unable to put the new User Dictionary in place of "
+                                                              "the old one. The system reported: ")
+                                               + reported + QLatin1Char('.')));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray bytes = ::fileBytes(QDir(folder).filePath(QStringLiteral("userDict.dic")));
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -322,6 +365,20 @@ void TestUserDictionarySave::notUtf8AtStart()
     probe.saveUserDictionary();
     expectAnswered(driver);
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("caf\xe9\nword\n"));
+}
+
+// A file ending in the first byte of a two-byte sequence is not UTF-8: the
+// word it was cut from must not be rewritten without its byte.
+void TestUserDictionarySave::cutSequenceAtStart()
+{
+    writeFixture(userDictionaryPath, "word\ncaf\xc3");
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    addWordExpectingWarning(probe);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("word\ncaf\xc3"));
 }
 
 void TestUserDictionarySave::notRegularAtStart_data()

@@ -1,6 +1,7 @@
 #include "modaldriver.h"
 #include "safefilestestutil.h"
 #include "safefilewriter.h"
+#include "smalldisk.h"
 #include "testregistry.h"
 #include "writetextfile.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,8 @@ private slots:
     void newBytesSyncedBeforeReplacing();
     void failureDialogSaysFileKept_data();
     void failureDialogSaysFileKept();
+    void fullDiskSaysSo_data();
+    void fullDiskSaysSo();
     void otherUsersFile_data();
     void otherUsersFile();
 
@@ -274,7 +278,10 @@ void TestSafeFileWriter::newBytesSyncedBeforeReplacing_data()
 }
 
 // A rename or a dropped kept copy before the new bytes reach the disk lets a
-// crash or power cut right after the save leave an empty or torn file.
+// crash or power cut right after the save leave an empty or torn file. So
+// does a folder not synced after the rename (the old entry may come back),
+// and a kept original not synced before the first new byte goes over it
+// (neither text would be on disk whole).
 void TestSafeFileWriter::newBytesSyncedBeforeReplacing()
 {
     QFETCH(bool, exists);
@@ -288,32 +295,98 @@ void TestSafeFileWriter::newBytesSyncedBeforeReplacing()
 
     SafeFileWriter writer(file);
     QCOMPARE(writer.newBytesSyncs(), 0);
+    QCOMPARE(writer.folderSyncs(), 0);
+    QCOMPARE(writer.keptOriginalSyncs(), 0);
     QCOMPARE(writer.write("<", "new"), SafeFileWriter::Written);
     QCOMPARE(writer.wroteInPlace(), inPlace);
     QCOMPARE(writer.newBytesSyncs(), 1);
+    QCOMPARE(writer.folderSyncs(), inPlace ? 0 : 1);
+    QCOMPARE(writer.keptOriginalSyncs(), inPlace ? 1 : 0);
     QCOMPARE(readBytes(file), QByteArray("<new"));
 }
 
 void TestSafeFileWriter::failureDialogSaysFileKept_data()
 {
     QTest::addColumn<bool>("hardLinked");
-    QTest::newRow("replaced by rename") << false;
-    QTest::newRow("written in place") << true;
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("shownBy");
+    QTest::newRow("replaced by rename") << false << QStringLiteral("60000") << QStringLiteral("100000")
+                                        << QStringLiteral("WriteFailureDialog");
+    QTest::newRow("written in place") << true << QStringLiteral("60000") << QStringLiteral("100000")
+                                      << QStringLiteral("WriteFailureDialog");
+    // The original cannot be kept before an in-place write: refused untouched.
+    QTest::newRow("original past the limit") << true << QStringLiteral("30000") << QStringLiteral("100")
+                                             << QStringLiteral("QMessageBox");
 }
 
+// A save past the file size limit says that it met the limit (not that the
+// disk is full) and that the file is as it was (not that it may be
+// corrupted).
 void TestSafeFileWriter::failureDialogSaysFileKept()
 {
     QFETCH(bool, hardLinked);
+    QFETCH(QString, limit);
+    QFETCH(QString, length);
+    QFETCH(QString, shownBy);
     const QString file = originalFile(QStringLiteral("dialog.txt"),
                                       hardLinked ? QStringLiteral("dialog-link.txt") : QString());
     QVERIFY(!file.isEmpty());
 
-    const QString output = limitedSave({file, QStringLiteral("60000"), QStringLiteral("100000")});
-    QVERIFY2(output.startsWith(QStringLiteral("result=0 dialogs=WriteFailureDialog: ")), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("The file on disk was left as it was.")), qPrintable(output));
+    const QString output = limitedSave({file, limit, length});
+    QVERIFY2(output.startsWith(QStringLiteral("result=0 dialogs=") + shownBy + QStringLiteral(": ")),
+             qPrintable(output));
+    QVERIFY2(!output.contains(QLatin1String(" | ")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("file size limit this program runs under")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("left as it was.")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("disk space")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("corrupted")), qPrintable(output));
     QCOMPARE(readBytes(file), original);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".dialog*")}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(QDir(keptOriginalsFolder()).entryList({QStringLiteral("dialog.txt.*")}, QDir::Files), QStringList());
+}
+
+void TestSafeFileWriter::fullDiskSaysSo_data()
+{
+    QTest::addColumn<bool>("hardLinked");
+    QTest::newRow("replaced by rename") << false;
+    QTest::newRow("written in place") << true;
+}
+
+// On a full disk the message names the full disk, and the file is as it
+// was.
+void TestSafeFileWriter::fullDiskSaysSo()
+{
+    QFETCH(bool, hardLinked);
+    TESSORA_RUN_WITH_SMALL_DISK();
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    const QString mounted = SmallDisk::mount(disk.path(), 64 * 1024);
+    QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
+    const auto unmount = qScopeGuard([&disk] { SmallDisk::unmount(disk.path()); });
+    const QString file = disk.filePath(QStringLiteral("full.txt"));
+    QVERIFY(writeBytes(file, "old text\n"));
+    if (hardLinked)
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(disk.filePath(QStringLiteral("link.txt"))).constData()) == 0);
+    QVERIFY(SmallDisk::fill(disk.path()));
+
+    ModalDriver driver;
+    QStringList shown;
+    driver.handle([&shown](QWidget *window) {
+        shown << ModalDriver::textsOf(window).simplified();
+        window->close();
+    });
+    WriteTextFile writer;
+    writer.fileName = file;
+    writer.codec = "ISO-8859-1";
+    writer.text = QString(100000, QLatin1Char('n'));
+    QVERIFY(!writer.write());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("not enough free disk space")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(QStringLiteral("left as it was.")), qPrintable(shown.first()));
+    QVERIFY2(!shown.first().contains(QStringLiteral("corrupted")), qPrintable(shown.first()));
+    QCOMPARE(readBytes(file), QByteArray("old text\n"));
 }
 
 void TestSafeFileWriter::otherUsersFile_data()

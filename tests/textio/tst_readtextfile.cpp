@@ -6,6 +6,7 @@
 #include "textiotestutil.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +39,8 @@ private slots:
     void lineEnds();
     void saveDifferenceNamed_data();
     void saveDifferenceNamed();
+    void fileGrowingWhileOpenRefused_data();
+    void fileGrowingWhileOpenRefused();
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
@@ -368,6 +371,40 @@ void TestReadTextFile::saveDifferenceNamed()
                                                 + QStringLiteral("</b> would not give back every byte of it")),
              qPrintable(reader.saveDifference()));
     QVERIFY2(reader.saveDifference().endsWith(named), qPrintable(reader.saveDifference()));
+}
+
+void TestReadTextFile::fileGrowingWhileOpenRefused_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("within the first buffer") << 100;
+    QTest::newRow("several pieces") << 700 * 1024;
+}
+
+// Another program appends to the file after it was opened, while the byte
+// order mark question is up: the text would be taken cut short, or with a
+// part of the new bytes, so the read is refused and says why.
+void TestReadTextFile::fileGrowingWhileOpenRefused()
+{
+    QFETCH(int, length);
+    const QString file = fixture("\xEF\xBB\xBF" + QByteArray(length, 'x'));
+    ModalDriver driver;
+    driver.handle([&file](QWidget *window) {
+        QFile writer(file);
+        if (writer.open(QIODevice::Append))
+            writer.write("appended meanwhile\n");
+        ModalDriver::clickButtonIn(window, QStringLiteral("NO"));
+    });
+    QString shown;
+    driver.handle([&shown](QWidget *window) {
+        shown = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    ReadTextFile reader(file, "ISO-8859-1");
+    const bool read = reader.read();
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY2(!read, qPrintable(QStringLiteral("read %1 characters").arg(reader.text().size())));
+    QCOMPARE(lastReadCodec, previousCodec);
+    QVERIFY2(shown.contains(QStringLiteral("The file changed while it was being read.")), qPrintable(shown));
 }
 
 TESSORA_TEST(TestReadTextFile)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -295,23 +296,33 @@ void TestTextioDialogs::reminderShowAgain()
 
 void TestTextioDialogs::writeFailureOutcomeShownWhole_data()
 {
-    QTest::addColumn<QString>("outcome");
-    QTest::newRow("left as it was") << QStringLiteral("The file on disk was left as it was.");
-    QTest::newRow("copy kept") << QStringLiteral("The original file could not be put back. A copy of it is kept in "
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("fileState");
+    QTest::newRow("left as it was") << QStringLiteral("There is not enough free disk space.")
+                                    << QStringLiteral("The file on disk was left as it was.");
+    QTest::newRow("copy kept") << QStringLiteral("The system reported: Input/output error.")
+                               << QStringLiteral("The file data may be corrupted. The original file could not be put "
+                                                 "back. A copy of it is kept in "
                                                  "/root/.cache/Tessora/TessoraTextEditor/kept-originals/notes.txt.a1B2c3.");
 }
 
-// The outcome is added after the dialog has sized itself for the label: its
-// last line must not be cut off.
+// The outcome replaces the form's guess that the file may be corrupted, and
+// is added after the dialog has sized itself for the label: its last line
+// must not be cut off.
 void TestTextioDialogs::writeFailureOutcomeShownWhole()
 {
-    QFETCH(QString, outcome);
+    QFETCH(QString, cause);
+    QFETCH(QString, fileState);
     WriteFailureDialog dialog;
-    dialog.setOutcome(outcome);
+    dialog.setOutcome(cause, fileState);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QLabel *label = dialog.findChild<QLabel *>(QStringLiteral("label_2"));
     QVERIFY(label);
+    QTextDocument shown;
+    shown.setHtml(label->text());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("FILE WRITE ERROR\noccurred while writing the text data. ") + cause
+                                      + QLatin1Char('\n') + fileState);
     QVERIFY2(label->height() >= label->heightForWidth(label->width()),
              qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
 }
