@@ -412,8 +412,8 @@ void TestHelpManualLint::indexEntriesPointAtAnchors()
     QCOMPARE(fromArchive, fromPages);
 }
 
-// The help window files index words without regard to case, so two words
-// that differ only in case on one anchor would list that place twice.
+// Two words that differ only in case on one anchor would show the same
+// place under two items a line apart.
 void TestHelpManualLint::indexListsEachKeyOnce()
 {
     QStringList repeated;
