@@ -9,6 +9,9 @@
 #include "tessorahelpviewer.h"
 #include "testregistry.h"
 
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
@@ -24,6 +27,8 @@ private slots:
     void initTestCase();
     void contentSearchOpensTheManual();
     void opensInViewWithWholeTitles();
+    void menuPicturesShowTheWholeMenuBar_data();
+    void menuPicturesShowTheWholeMenuBar();
 
 private:
     static QPointer<TessoraHelpMainWindow> openHelp(MainWindowProbe &probe);
@@ -131,6 +136,42 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
 
     help->close();
     QTRY_VERIFY_WITH_TIMEOUT(!help, 60000);
+}
+
+void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("menu");
+    // Pictures taken from the window's left edge at full size.
+    QTest::newRow("File") << "file-menu.png" << "menuFile";
+    QTest::newRow("Options") << "options-menu.png" << "menuOptions";
+}
+
+// A picture of a menu shows the whole menu bar, Help included.
+void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, menu);
+    HelpManualProject project;
+    QVERIFY2(project.load(HelpManualProject::shippedArchive()), qPrintable(project.errorString()));
+    QImage image;
+    QVERIFY(image.loadFromData(project.images.value(picture).data));
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenuBar *bar = window.menuBar();
+    int titlesEnd = 0;
+    for (QAction *action : bar->actions()) {
+        if (action->isVisible())
+            titlesEnd = qMax(titlesEnd, bar->actionGeometry(action).right() + 1);
+    }
+    QVERIFY(window.findChild<QMenu *>(menu));
+    // The offscreen menu bar comes out a few pixels wider than on the X
+    // screen the pictures are taken on: a picture as wide shows Help whole.
+    QVERIFY2(image.width() >= titlesEnd,
+             qPrintable(QStringLiteral("%1 is %2 pixels wide, the titles end at %3")
+                            .arg(picture).arg(image.width()).arg(titlesEnd)));
 }
 
 TESSORA_TEST(TestHelpManualWindow)
