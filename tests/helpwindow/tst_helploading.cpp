@@ -503,7 +503,8 @@ void TestHelpLoading::firstState()
         QVERIFY2(!move->icon().isNull(), qPrintable(move->objectName()));
     }
 
-    // The splitter puts the left side at 150 pixels once the window runs.
+    // The splitter puts the left side at 150 pixels, its least width, once
+    // the window runs: the titles here are short.
     window.resize(600, 500);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
