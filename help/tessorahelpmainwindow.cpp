@@ -10,8 +10,11 @@
 #include "tessorahelpviewer.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -32,7 +35,7 @@ TessoraHelpMainWindow::TessoraHelpMainWindow(const QString &helpProjectPath, QWi
     updateHistoryActions();
 
     loadHelpProject();
-    fitToolBar();
+    placeWindow();
     connectSignals();
     QTimer::singleShot(10, this, &TessoraHelpMainWindow::moveSplitter);
 }
@@ -68,22 +71,57 @@ void TessoraHelpMainWindow::closeEvent(QCloseEvent *event)
     emit tessoraWindowClosed();
 }
 
-// The form's width leaves the history buttons, the last on the tool bar,
-// behind its overflow arrow; the window opens as wide as the whole tool bar
-// asks, within the screen. Only the loaded project knows whether the FAQ
-// button shows, so this runs after loading.
-void TessoraHelpMainWindow::fitToolBar()
+// The window opens in the middle of the screen the user works on, its
+// contents pane as wide as the longest title (within two fifths of the
+// screen), the page beside it wide enough for the manual's pictures, and
+// the whole tool bar showing. Only the loaded project knows its titles and
+// whether the FAQ button shows, so this runs after loading.
+void TessoraHelpMainWindow::placeWindow()
 {
-    int needed = ui->toolBar->sizeHint().width();
-    if (const QScreen *screen = this->screen())
-        needed = qMin(needed, screen->availableGeometry().width());
-    if (width() < needed)
-        resize(needed, height());
+    const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = this->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), size());
+
+    contentsPaneWidth = qBound(ui->stackedWidget->minimumWidth(), contentsTitlesWidth(),
+                               qMax(ui->stackedWidget->minimumWidth(), available.width() * 2 / 5));
+    const int pageWidth = 560;
+    int wide = qMax(ui->toolBar->sizeHint().width(),
+                    contentsPaneWidth + ui->splitter->handleWidth() + pageWidth);
+    int high = qMax(height(), available.height() * 3 / 4);
+    // Room for the frame and title bar, not known before the window shows.
+    const int frameSides = 16;
+    const int titleBar = 48;
+    wide = qMax(qMin(wide, available.width() - frameSides), minimumSizeHint().width());
+    high = qMax(qMin(high, available.height() - titleBar), minimumSizeHint().height());
+    resize(wide, high);
+    QRect placed(QPoint(), QSize(wide, high));
+    placed.moveCenter(available.center());
+    move(placed.topLeft());
+}
+
+// The width the contents pane needs to show every title whole, whether its
+// branch is open or not.
+int TessoraHelpMainWindow::contentsTitlesWidth() const
+{
+    const QTreeWidget *tree = ui->contentsTreeWidget;
+    const QFontMetrics metrics(tree->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(ui->contentsTreeWidget); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *parent = (*it)->parent(); parent; parent = parent->parent())
+            ++depth;
+        widest = qMax(widest, depth * tree->indentation() + metrics.horizontalAdvance((*it)->text(0)));
+    }
+    const QStyle *style = tree->style();
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    return widest + 2 * textMargin + 2 * tree->frameWidth()
+        + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 8;
 }
 
 void TessoraHelpMainWindow::moveSplitter()
 {
-    ui->splitter->moveSplitter(150, 1);
+    ui->splitter->moveSplitter(contentsPaneWidth, 1);
 }
 
 void TessoraHelpMainWindow::on_actionIndex_triggered()

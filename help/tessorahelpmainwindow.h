@@ -48,6 +48,9 @@ public:
 
     // At most this many views are kept in the history.
     static constexpr int historyLimit = 25;
+    // Pages nested deeper than this many folders below Contents are left
+    // out, with a word in the status bar.
+    static constexpr int maxSectionDepth = 32;
 
 signals:
     // Emitted last in closeEvent, so a receiver may delete the window.
@@ -78,9 +81,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void fitToolBar();
+    void placeWindow();
+    int contentsTitlesWidth() const;
     // Loading the project and pre-rendering its pages.
+    struct ArchiveEntries;
     void loadHelpProject();
+    void loadArchiveEntry(ArchiveEntries &entries, const QString &name, const QByteArray &data,
+                          const QString &failure);
+    static QString unreadablePage(const QString &failure);
+    void showUnreadableEntries(const QStringList &unreadable);
+    static QString elidedEntry(const QString &entry);
     void insertContentsPath(SectionNode *section, QStringList parts, const QString &text);
     void loadHelpPages();
     void buildContentsTree(QTreeWidgetItem *item, SectionNode *section);
@@ -133,6 +143,8 @@ private:
     QList<SearchData> searchHits;
     QMap<QString, QStringList> indexEntries;
     QString projectStyleSheet;
+    // Where moveSplitter puts the pane's edge.
+    int contentsPaneWidth = 150;
 };
 
 #endif // TESSORAHELPMAINWINDOW_H

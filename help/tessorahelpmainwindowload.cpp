@@ -13,12 +13,15 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -40,6 +43,21 @@ struct ArchiveIndexEntry
     QString anchorName;
     QString basepath;
 };
+
+} // namespace
+
+// What the loader gathers from the archive's entries before it fills the
+// tables: the folder records, the pages counted and the entries it could
+// not read.
+struct TessoraHelpMainWindow::ArchiveEntries
+{
+    QHash<QString, ArchiveImageEntry> images;
+    QHash<QString, ArchiveIndexEntry> indexFolders;
+    int pageCount = 0;
+    QStringList unreadable;
+};
+
+namespace {
 
 // Text entries are UTF-8, read up to their first zero byte.
 QString entryText(const QByteArray &data)
@@ -87,43 +105,23 @@ void TessoraHelpMainWindow::loadHelpProject()
     TessoraHelpData::projectImages() = QHash<QUrl, TessoraHelpData::ProjectImage>();
     TessoraHelpData::anchorIndex() = QHash<QString, QList<TessoraHelpData::IndexedAnchors>>();
 
-    QHash<QString, ArchiveImageEntry> images;
-    QHash<QString, ArchiveIndexEntry> indexFolders;
-    int pageCount = 0;
-    const QStringList names = archive.fileNames();
-    for (const QString &name : names) {
+    ArchiveEntries entries;
+    // The entries the reader could not read at all come last: the loader
+    // still shows their pages, saying why they are missing.
+    for (const QString &name : archive.fileNames() + archive.skippedFileNames()) {
         QCoreApplication::processEvents();
-        const QStringList parts = name.split(QLatin1Char('/'));
-        const QByteArray data = archive.fileData(name);
-        const QString &first = parts.first();
-        if (first == rootSection->imagesSectionName && parts.size() == 3) {
-            ArchiveImageEntry &image = images[parts.at(1)];
-            if (parts.at(2) == QLatin1String("url.txt"))
-                image.url = entryText(data);
-            else if (parts.at(2) == QLatin1String("imagePath.txt"))
-                image.imagePath = entryText(data);
-            else
-                image.imageData = data;
-        } else if (first == rootSection->indexSectionName && parts.size() == 3) {
-            readIndexField(indexFolders[parts.at(1)], parts.at(2), entryText(data));
-        } else if (first == rootSection->styleSheetSectionName && parts.size() == 2
-                   && parts.at(1) == QLatin1String("StyleSheet.txt")) {
-            projectStyleSheet = entryText(data);
-            rootSection->childByName(first)->styleSheet = projectStyleSheet;
-        } else if (first == rootSection->contentsSectionName) {
-            if (parts.last() == sourceEntryName)
-                ++pageCount;
-            insertContentsPath(contentsSection(), parts, entryText(data));
-        }
+        QString failure;
+        const QByteArray data = archive.fileData(name, &failure);
+        loadArchiveEntry(entries, name, data, failure);
     }
 
-    for (const ArchiveImageEntry &image : qAsConst(images)) {
+    for (const ArchiveImageEntry &image : qAsConst(entries.images)) {
         TessoraHelpData::ProjectImage &stored =
             TessoraHelpData::projectImages()[QUrl(image.url, QUrl::TolerantMode)];
         stored.imageData = image.imageData;
         stored.imagePath = image.imagePath;
     }
-    for (const ArchiveIndexEntry &entry : qAsConst(indexFolders)) {
+    for (const ArchiveIndexEntry &entry : qAsConst(entries.indexFolders)) {
         TessoraHelpData::anchorIndex()[entry.basepath].append(
             {entry.word, entry.contentName, entry.anchorName, entry.basepath});
     }
@@ -131,7 +129,7 @@ void TessoraHelpMainWindow::loadHelpProject()
 
     // A project without a single page would otherwise open as a blank
     // window; its Contents page says so instead.
-    if (pageCount == 0) {
+    if (entries.pageCount == 0) {
         contentsSection()->source =
             QStringLiteral("<html><body><h2>%1</h2><p>%2</p></body></html>")
                 .arg(tr("No help pages").toHtmlEscaped(),
@@ -143,6 +141,100 @@ void TessoraHelpMainWindow::loadHelpProject()
     loadHelpPages();
     buildIndexTree();
     hideSearchTreeHeader();
+    showUnreadableEntries(entries.unreadable);
+}
+
+// One archive entry into the section tree or the folder records. failure
+// says why the entry could not be read; its data is then empty.
+void TessoraHelpMainWindow::loadArchiveEntry(ArchiveEntries &entries, const QString &name,
+                                             const QByteArray &data, const QString &failure)
+{
+    const QStringList parts = name.split(QLatin1Char('/'));
+    const QString &first = parts.first();
+    const bool used = first == rootSection->contentsSectionName
+        || ((first == rootSection->imagesSectionName || first == rootSection->indexSectionName)
+            && parts.size() == 3)
+        || (first == rootSection->styleSheetSectionName && parts.size() == 2
+            && parts.at(1) == QLatin1String("StyleSheet.txt"));
+    if (used && !failure.isEmpty())
+        entries.unreadable.append(tr("%1 (%2)").arg(name, failure));
+
+    if (first == rootSection->imagesSectionName && parts.size() == 3) {
+        ArchiveImageEntry &image = entries.images[parts.at(1)];
+        if (parts.at(2) == QLatin1String("url.txt"))
+            image.url = entryText(data);
+        else if (parts.at(2) == QLatin1String("imagePath.txt"))
+            image.imagePath = entryText(data);
+        else
+            image.imageData = data;
+    } else if (first == rootSection->indexSectionName && parts.size() == 3) {
+        readIndexField(entries.indexFolders[parts.at(1)], parts.at(2), entryText(data));
+    } else if (first == rootSection->styleSheetSectionName && parts.size() == 2
+               && parts.at(1) == QLatin1String("StyleSheet.txt")) {
+        projectStyleSheet = entryText(data);
+        rootSection->childByName(first)->styleSheet = projectStyleSheet;
+    } else if (first == rootSection->contentsSectionName) {
+        // Every folder level is a section, its page rendered up front and
+        // an item of the contents tree: a name of thousands of folders
+        // would take minutes and the stack's depth. Such a page is left out.
+        if (parts.size() - 2 > maxSectionDepth) {
+            if (failure.isEmpty()) {
+                entries.unreadable.append(
+                    tr("%1 (nested deeper than %2 folders)").arg(name).arg(maxSectionDepth));
+            }
+            return;
+        }
+        const bool page = parts.last() == sourceEntryName;
+        if (page)
+            ++entries.pageCount;
+        QString text = entryText(data);
+        if (page && !failure.isEmpty())
+            text = unreadablePage(failure);
+        insertContentsPath(contentsSection(), parts, text);
+    }
+}
+
+// The page shown in place of one the archive could not give.
+QString TessoraHelpMainWindow::unreadablePage(const QString &failure)
+{
+    return QStringLiteral("<html><body><h2>%1</h2><p>%2</p></body></html>")
+        .arg(tr("Page not available").toHtmlEscaped(),
+             tr("This page could not be read from the help archive: %1.")
+                 .arg(failure)
+                 .toHtmlEscaped());
+}
+
+// A line in the status bar names what could not be read, so that a page
+// missing from the contents or an image missing from a page is explained;
+// its tool tip lists every entry.
+void TessoraHelpMainWindow::showUnreadableEntries(const QStringList &unreadable)
+{
+    if (unreadable.isEmpty())
+        return;
+    const int shown = 3;
+    QStringList named;
+    for (const QString &entry : unreadable.mid(0, shown))
+        named << elidedEntry(entry);
+    QString text = tr("Not read from the help archive: %1").arg(named.join(QLatin1String("; ")));
+    if (unreadable.size() > shown)
+        text += tr(" and %n more", nullptr, unreadable.size() - shown);
+    auto *notice = new QLabel(text, ui->statusbar);
+    notice->setObjectName(QStringLiteral("unreadableNotice"));
+    // The window's width must not follow the length of the list.
+    notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QStringList all;
+    for (const QString &entry : unreadable.mid(0, 50))
+        all << elidedEntry(entry).toHtmlEscaped();
+    notice->setToolTip(all.join(QLatin1String("<br/>")));
+    ui->statusbar->addWidget(notice, 1);
+}
+
+QString TessoraHelpMainWindow::elidedEntry(const QString &entry)
+{
+    const int limit = 120;
+    if (entry.size() <= limit)
+        return entry;
+    return entry.left(limit / 2) + QStringLiteral("\u2026") + entry.right(limit / 2);
 }
 
 // parts begins with the section's own name; the folders after it name the
@@ -271,17 +363,25 @@ void TessoraHelpMainWindow::buildIndexTree()
     ui->indexTreeWidget->header()->hide();
     ui->indexTreeWidget->setTextElideMode(Qt::ElideMiddle);
 
+    // Words keep the case they are written in: "BOM" is an abbreviation,
+    // and "n" and "N" in a footer mean different things.
     const auto &anchors = TessoraHelpData::anchorIndex();
     for (auto page = anchors.cbegin(); page != anchors.cend(); ++page) {
         for (const TessoraHelpData::IndexedAnchors &entry : page.value()) {
-            indexEntries[entry.word.toLower()].append(entry.basepath + QLatin1Char('#')
-                                                      + entry.anchorName);
+            indexEntries[entry.word].append(entry.basepath + QLatin1Char('#')
+                                            + entry.anchorName);
         }
     }
-    for (auto word = indexEntries.cbegin(); word != indexEntries.cend(); ++word) {
+    // Alphabetical whatever the case; words differing only in case keep
+    // their code unit order.
+    QStringList words = indexEntries.keys();
+    std::stable_sort(words.begin(), words.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString &word : qAsConst(words)) {
         auto *wordItem = new QTreeWidgetItem(ui->indexTreeWidget);
-        wordItem->setText(0, word.key());
-        for (const QString &address : word.value())
+        wordItem->setText(0, word);
+        for (const QString &address : indexEntries.value(word))
             new QTreeWidgetItem(wordItem, QStringList(address.mid(5)));
     }
 }

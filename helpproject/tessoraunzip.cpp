@@ -22,6 +22,7 @@ constexpr quint16 Utf8NameFlag = 0x0800;
 constexpr quint16 MethodStored = 0;
 constexpr quint16 MethodDeflated = 8;
 
+const char LocalSignature[] = {'P', 'K', 3, 4};
 const char DirectorySignature[] = {'P', 'K', 1, 2};
 const char EndRecordSignature[] = {'P', 'K', 5, 6};
 const char Zip64LocatorSignature[] = {'P', 'K', 6, 7};
@@ -94,6 +95,52 @@ QByteArray inflateEntry(const QByteArray &compressed, qint64 size)
     return data;
 }
 
+const char *methodName(quint16 method)
+{
+    switch (method) {
+    case 9:
+        return "deflate64";
+    case 12:
+        return "bzip2";
+    case 14:
+        return "lzma";
+    case 93:
+        return "zstd";
+    case 95:
+        return "xz";
+    case 98:
+        return "PPMd";
+    case 99:
+        return "AES encryption";
+    default:
+        return nullptr;
+    }
+}
+
+// Why a record is not read, or empty when it is. Version 4.5 is zip64's.
+QString unsupportedReason(quint16 method, qint8 version)
+{
+    if (method != MethodStored && method != MethodDeflated) {
+        const char *known = methodName(method);
+        return known ? QCoreApplication::translate("TessoraUnZip",
+                                                   "compressed with %1 (method %2), which is not read")
+                           .arg(QLatin1String(known))
+                           .arg(method)
+                     : QCoreApplication::translate("TessoraUnZip",
+                                                   "compressed with method %1, which is not read")
+                           .arg(method);
+    }
+    if (version == 45)
+        return QCoreApplication::translate("TessoraUnZip", "stored as zip64, which is not read");
+    if (version > 20) {
+        return QCoreApplication::translate("TessoraUnZip",
+                                           "needs version %1.%2 of the format, which is not read")
+            .arg(version / 10)
+            .arg(version % 10);
+    }
+    return QString();
+}
+
 } // namespace
 
 TessoraUnZipPrivate::TessoraUnZipPrivate() = default;
@@ -117,32 +164,41 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
     if (device != ownFile)
         connect(device, &QObject::destroyed, this, &TessoraUnZipPrivate::deviceDestroyed);
 
-    unsupportedSkipped = false;
     int result = locateCentralDirectory();
-    if (result == TessoraUnZip::Ok && entryCount > 0) {
-        for (;;) {
-            char signature[4];
-            if (device->read(signature, 4) != 4) {
-                result = names.isEmpty() ? TessoraUnZip::Corrupted : TessoraUnZip::PartiallyCorrupted;
-                break;
-            }
-            // The end record normally ends the directory; so does a damaged
-            // record, which leaves the records before it as the archive.
-            if (memcmp(signature, DirectorySignature, 4) != 0)
-                break;
-            result = readCentralDirectoryEntry();
-            if (result != TessoraUnZip::Ok)
-                break;
-        }
-        // An archive whose every entry is one this reader cannot read
-        // (zip64 from python's force_zip64 or Info-ZIP reading a pipe,
-        // bzip2, lzma or any other method) is refused: opening it empty
-        // would hide why.
-        if (result == TessoraUnZip::Ok && names.isEmpty() && unsupportedSkipped)
-            result = TessoraUnZip::InvalidArchive;
-    }
+    if (result == TessoraUnZip::Ok && entryCount > 0)
+        result = readCentralDirectory();
     if (result != TessoraUnZip::Ok)
         closeArchive();
+    return result;
+}
+
+int TessoraUnZipPrivate::readCentralDirectory()
+{
+    int result = TessoraUnZip::Ok;
+    for (;;) {
+        char signature[4];
+        if (device->read(signature, 4) != 4) {
+            result = names.isEmpty() ? TessoraUnZip::Corrupted : TessoraUnZip::PartiallyCorrupted;
+            break;
+        }
+        // The end record normally ends the directory.
+        if (memcmp(signature, DirectorySignature, 4) != 0)
+            break;
+        result = readCentralDirectoryEntry();
+        if (result != TessoraUnZip::Ok)
+            break;
+        ++recordsRead;
+    }
+    // A directory that stops early (a damaged record, a directory that is
+    // not where the end record says) is not the whole archive. The count is
+    // 16 bits; old writers let it wrap past 65,535 entries.
+    if (result == TessoraUnZip::Ok && quint16(recordsRead) != entryCount)
+        result = names.isEmpty() ? TessoraUnZip::Corrupted : TessoraUnZip::PartiallyCorrupted;
+    // An archive whose every entry is one this reader cannot read
+    // (zip64 from python's force_zip64, bzip2, lzma or any other method)
+    // is refused with the reason: opening it empty would hide why.
+    if (result == TessoraUnZip::Ok && names.isEmpty() && unsupportedCode != 0)
+        result = unsupportedCode;
     return result;
 }
 
@@ -182,33 +238,53 @@ int TessoraUnZipPrivate::locateCentralDirectory()
         return TessoraUnZip::InvalidArchive;
 
     const char *end = bytes + record;
+    const qint64 endOffset = tailStart + record;
     entryCount = readLe16(end + 10);
+    const quint32 directorySize = readLe32(end + 12);
     centralDirectoryOffset = readLe32(end + 16);
     comment = latin1UpToZero(end + EndRecordSize, readLe16(end + 20));
 
-    // The directory lies before its end record; a zip64 archive's
-    // placeholder offset 0xFFFFFFFF lies beyond it.
-    if (centralDirectoryOffset > tailStart + record)
-        return TessoraUnZip::InvalidArchive;
     // A zip64 archive keeps its true counts and offsets in a record of its
     // own, announced by a locator just before the end record; the end
-    // record's own may be placeholders.
-    if (tailStart + record >= Zip64LocatorSize) {
+    // record's own may be placeholders, all bits set.
+    if (endOffset >= Zip64LocatorSize) {
         char locator[4];
-        if (!device->seek(tailStart + record - Zip64LocatorSize)
-            || device->read(locator, 4) != 4)
+        if (!device->seek(endOffset - Zip64LocatorSize) || device->read(locator, 4) != 4)
             return TessoraUnZip::ReadFailed;
         if (memcmp(locator, Zip64LocatorSignature, 4) == 0)
-            return TessoraUnZip::InvalidArchive;
+            return TessoraUnZip::Zip64Archive;
     }
-    if (!device->seek(centralDirectoryOffset))
+    if (centralDirectoryOffset == 0xFFFFFFFFu || directorySize == 0xFFFFFFFFu)
+        return TessoraUnZip::Zip64Archive;
+    // The directory lies before its end record.
+    if (centralDirectoryOffset > endOffset)
+        return TessoraUnZip::InvalidArchive;
+
+    // The directory ends where the end record begins. When that places it
+    // after the offset the end record gives, bytes were put in front of the
+    // archive (a self-extracting stub) and every offset is short by as many;
+    // when no directory starts there, the offset is taken as written.
+    extraBytes = 0;
+    const qint64 placed = endOffset - qint64(directorySize);
+    if (entryCount > 0 && placed > qint64(centralDirectoryOffset)
+        && signatureAt(placed, DirectorySignature))
+        extraBytes = placed - centralDirectoryOffset;
+    if (!device->seek(centralDirectoryOffset + extraBytes))
         return TessoraUnZip::SeekFailed;
     return TessoraUnZip::Ok;
 }
 
+bool TessoraUnZipPrivate::signatureAt(qint64 offset, const char *expected) const
+{
+    char signature[4];
+    return offset >= 0 && device->seek(offset) && device->read(signature, 4) == 4
+        && memcmp(signature, expected, 4) == 0;
+}
+
 // For an end record that does not end the file: bytes after an archive may
 // hold anything, so a record found among them counts only when its
-// directory lies whole before it and begins with a directory record.
+// directory, as large as the record says, lies whole before it and begins
+// with a directory record (where the offset says, or after a stub in front).
 bool TessoraUnZipPrivate::directoryChecksOut(const char *end, qint64 endOffset)
 {
     const quint16 count = readLe16(end + 10);
@@ -218,9 +294,9 @@ bool TessoraUnZipPrivate::directoryChecksOut(const char *end, qint64 endOffset)
         return false;
     if (count == 0)
         return true;
-    char signature[4];
-    return size >= 4 && device->seek(offset) && device->read(signature, 4) == 4
-        && memcmp(signature, DirectorySignature, 4) == 0;
+    return size >= 4
+        && (signatureAt(offset, DirectorySignature)
+            || signatureAt(endOffset - size, DirectorySignature));
 }
 
 int TessoraUnZipPrivate::readCentralDirectoryEntry()
@@ -235,8 +311,6 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     const quint16 extraLength = readLe16(record + 26);
     const quint16 commentLength = readLe16(record + 28);
 
-    const bool unsupportedMethod = method != MethodStored && method != MethodDeflated;
-    bool skipped = unsupportedMethod || nameLength == 0;
     QString name;
     if (nameLength > 0) {
         const QByteArray rawName = device->read(nameLength);
@@ -246,12 +320,19 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     }
     // Versions 2.1 and up (zip64, bzip2, lzma, strong encryption) are not
     // read. The byte counts as signed, so 128 and up pass.
-    const bool unsupportedVersion = qint8(record[2]) > 20;
-    if (unsupportedMethod || unsupportedVersion) {
-        skipped = true;
-        unsupportedSkipped = true;
+    const qint8 version = qint8(record[2]);
+    const QString unsupported = unsupportedReason(method, version);
+    if (!unsupported.isEmpty()) {
+        if (unsupportedCode == 0) {
+            unsupportedCode = method == MethodStored || method == MethodDeflated
+                ? TessoraUnZip::Zip64Archive : TessoraUnZip::UnsupportedMethod;
+        }
+        if (nameLength > 0 && !skippedReasons.contains(name)) {
+            skippedNames.append(name);
+            skippedReasons.insert(name, unsupported);
+        }
     }
-    if (skipped) {
+    if (!unsupported.isEmpty() || nameLength == 0) {
         if (!device->seek(device->pos() + extraLength + commentLength))
             return TessoraUnZip::SeekFailed;
         return TessoraUnZip::Ok;
@@ -279,44 +360,55 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     return TessoraUnZip::Ok;
 }
 
-QByteArray TessoraUnZipPrivate::entryData(ZipDirectoryEntry entry) const
+QByteArray TessoraUnZipPrivate::entryData(ZipDirectoryEntry entry, QString *failure) const
 {
+    const auto fail = [failure](const char *reason) {
+        if (failure)
+            *failure = QCoreApplication::translate("TessoraUnZip", reason);
+        return QByteArray();
+    };
     // Encrypted data is never handed out as if it were the entry.
     if (entry.flags & EncryptedFlag)
-        return QByteArray();
+        return fail(QT_TRANSLATE_NOOP("TessoraUnZip", "encrypted, which is not read"));
     const qint64 size = entry.uncompressedSize;
     const qint64 compressedSize = entry.compressedSize;
     if (size > TessoraUnZip::MaxEntrySize)
-        return QByteArray();
+        return fail(QT_TRANSLATE_NOOP("TessoraUnZip", "larger than 64 MiB"));
     if (entry.method == MethodStored ? compressedSize != size
                                      : (entry.method != MethodDeflated
                                         || compressedSize > deflatedSizeLimit(size)))
-        return QByteArray();
+        return fail(QT_TRANSLATE_NOOP("TessoraUnZip", "its recorded sizes do not agree"));
 
-    // The local header's own name and extra lengths place the data.
-    const qint64 header = entry.localHeaderOffset;
+    // The local header's own name and extra lengths place the data. When
+    // bytes in front were assumed but the header is where its offset says,
+    // the offset was right after all.
+    qint64 header = entry.localHeaderOffset + extraBytes;
+    if (extraBytes != 0 && !signatureAt(header, LocalSignature)
+        && signatureAt(entry.localHeaderOffset, LocalSignature))
+        header = entry.localHeaderOffset;
+    const char *const outside = QT_TRANSLATE_NOOP("TessoraUnZip", "its data lies outside the archive");
     if (header + LocalHeaderSize > deviceSize || !device->seek(header + 26))
-        return QByteArray();
+        return fail(outside);
     char lengths[4];
     if (device->read(lengths, 4) != 4)
-        return QByteArray();
+        return fail(outside);
     const qint64 dataStart = header + LocalHeaderSize + readLe16(lengths) + readLe16(lengths + 2);
     if (dataStart + compressedSize > deviceSize || !device->seek(dataStart))
-        return QByteArray();
+        return fail(outside);
     QByteArray data = device->read(compressedSize);
     if (data.size() != compressedSize)
-        return QByteArray();
+        return fail(outside);
 
     if (entry.method == MethodDeflated) {
         QCoreApplication::processEvents();
         data = inflateEntry(data, size);
         if (data.size() != size)
-            return QByteArray();
+            return fail(QT_TRANSLATE_NOOP("TessoraUnZip", "its compressed data is damaged"));
     }
     const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(data.constData()),
                             uInt(data.size()));
     if (quint32(crc) != entry.crc32)
-        return QByteArray();
+        return fail(QT_TRANSLATE_NOOP("TessoraUnZip", "its data does not match its CRC-32"));
     return data;
 }
 
@@ -339,6 +431,11 @@ void TessoraUnZipPrivate::reset()
     deviceSize = 0;
     centralDirectoryOffset = 0;
     entryCount = 0;
+    extraBytes = 0;
+    recordsRead = 0;
+    skippedNames.clear();
+    skippedReasons.clear();
+    unsupportedCode = 0;
     comment.clear();
 }
 
@@ -393,13 +490,26 @@ QStringList TessoraUnZip::fileNames() const
     return d->names;
 }
 
-QByteArray TessoraUnZip::fileData(const QString &name) const
+QStringList TessoraUnZip::skippedFileNames() const
+{
+    return d->skippedNames;
+}
+
+QByteArray TessoraUnZip::fileData(const QString &name, QString *failure) const
 {
     QCoreApplication::processEvents();
+    if (failure)
+        failure->clear();
     const auto found = d->entries.constFind(name);
-    if (found == d->entries.cend() || !d->device || !d->device->isOpen())
+    if (found == d->entries.cend() || !d->device || !d->device->isOpen()) {
+        if (failure) {
+            *failure = d->device ? d->skippedReasons.value(name) : QString();
+            if (failure->isEmpty())
+                *failure = QCoreApplication::translate("TessoraUnZip", "not in the archive");
+        }
         return QByteArray();
-    return d->entryData(found.value());
+    }
+    return d->entryData(found.value(), failure);
 }
 
 QString TessoraUnZip::archiveComment() const
@@ -431,6 +541,13 @@ QString TessoraUnZip::errorString(int code)
         QT_TRANSLATE_NOOP("TessoraUnZip", "Invalid device."),
         QT_TRANSLATE_NOOP("TessoraUnZip", "Invalid or incompatible zip archive."),
         QT_TRANSLATE_NOOP("TessoraUnZip", "Inconsistent headers. Archive might be corrupted."),
+        QT_TRANSLATE_NOOP("TessoraUnZip",
+                          "The archive uses zip64 (for more than 65,535 entries or sizes of "
+                          "4 GiB and more), which this reader does not read."),
+        QT_TRANSLATE_NOOP("TessoraUnZip",
+                          "The archive's entries are compressed with a method this reader does "
+                          "not read (bzip2, lzma or another); it reads stored and deflated "
+                          "entries only."),
     };
     if (uint(code) >= sizeof(messages) / sizeof(messages[0]))
         return QCoreApplication::translate("TessoraUnZip", "Unknown error.");

@@ -13,8 +13,10 @@ class TessoraUnZipPrivate;
 // uncompressed contents of one entry at a time. Entries may be stored or
 // deflated; the help archive's own deflate form, raw deflate followed by the
 // big-endian Adler-32 of the data, is read as well. Other entries are left
-// out of the list; an archive with no entry but those is refused as one the
-// reader cannot read.
+// out of the list (skippedFileNames() names them); an archive with no entry
+// but those, and a zip64 archive, is refused with a code that says so.
+// Archives behind a stub whose offsets do not count it (self-extracting
+// archives) are read as well.
 //
 // The archive may be handed anything, so every size and offset is checked
 // against the file before it is used and every entry is checked against the
@@ -41,6 +43,8 @@ public:
         InvalidDevice = 13,
         InvalidArchive = 14,
         HeaderInconsistent = 15,
+        Zip64Archive = 16,
+        UnsupportedMethod = 17,
     };
 
     // Entries whose uncompressed size is larger give empty data.
@@ -59,7 +63,12 @@ public:
     // The entry names in central-directory order; a name given twice is
     // listed twice and reads as its later record.
     QStringList fileNames() const;
-    QByteArray fileData(const QString &name) const;
+    // Records left out of fileNames() because this reader cannot read them
+    // (zip64, bzip2, lzma...), in central-directory order.
+    QStringList skippedFileNames() const;
+    // On failure, failure (when given) says why the entry could not be
+    // read: a skipped record, a damaged entry, a CRC-32 that does not match.
+    QByteArray fileData(const QString &name, QString *failure = nullptr) const;
     QString archiveComment() const;
 
     void close();

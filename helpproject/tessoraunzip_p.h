@@ -34,9 +34,11 @@ public:
     int openDevice(QIODevice *newDevice);
     int locateCentralDirectory();
     bool directoryChecksOut(const char *end, qint64 endOffset);
+    bool signatureAt(qint64 offset, const char *expected) const;
+    int readCentralDirectory();
     int readCentralDirectoryEntry();
     // By value: events run while an entry inflates, and may close the archive.
-    QByteArray entryData(ZipDirectoryEntry entry) const;
+    QByteArray entryData(ZipDirectoryEntry entry, QString *failure) const;
     void closeArchive();
     void reset();
 
@@ -48,9 +50,18 @@ public:
     qint64 deviceSize = 0;
     quint32 centralDirectoryOffset = 0;
     quint16 entryCount = 0;
-    // Set when a directory record was passed over for a compression
-    // method or a format version (zip64 among them) this reader lacks.
-    bool unsupportedSkipped = false;
+    // Bytes in front of the archive that its offsets do not count, as a
+    // self-extracting program's stub puts there.
+    qint64 extraBytes = 0;
+    // Directory records seen, listed or not, to compare with entryCount.
+    int recordsRead = 0;
+    // Records passed over for a compression method or a format version
+    // (zip64 among them) this reader lacks: name -> why, in directory order.
+    QStringList skippedNames;
+    QHash<QString, QString> skippedReasons;
+    // Why an archive of such records alone is refused: the code of the
+    // first kind met.
+    int unsupportedCode = 0;
     QString comment;
 
 private slots:

@@ -118,7 +118,9 @@ window "Tessora Text Editor.*" >/dev/null
 sleep 1
 click 22 30
 debug file-menu
-shoot_screen 340x315+0+19 file-menu.png
+# The whole menu bar, Help included, down to the menu's bottom edge: no
+# strip of the window below the menu.
+shoot_screen 414x309+0+20 file-menu.png
 close_menus
 kill "$app"
 wait "$app" 2>/dev/null || true
@@ -179,7 +181,7 @@ shoot_screen 440x360+0+19 edit-menu.png
 close_menus
 click 166 30
 debug options-menu
-shoot_screen 380x185+0+19 options-menu.png
+shoot_screen 414x178+0+20 options-menu.png
 click 226 185
 debug dictionaries-menu
 shoot_screen 700x360+0+19 dictionaries-menu.png

@@ -49,6 +49,14 @@ def info_zip(out, tree):
         best = archive.read()
     with open(os.path.join(out, 'info_trailing.zip'), 'wb') as archive:
         archive.write(best + b'\r\n' + b'\0' * 500)
+    # A self-extracting archive: a program stub in front, the offsets not
+    # adjusted (unzip -t reads it, warning of the extra bytes), and the same
+    # adjusted by zip -A.
+    stub = b'#!/bin/sh\necho stub\nexit 0\n' + bytes(RANDOM.randrange(256) for _ in range(3000))
+    for name in ('info_prefix.zip', 'info_prefix_adjusted.zip'):
+        with open(os.path.join(out, name), 'wb') as archive:
+            archive.write(stub + best)
+    run(['zip', '-q', '-A', os.path.join(out, 'info_prefix_adjusted.zip')], tree)
     words = TREE['data/deep/words.txt']
     # Read from standard input: a zip64 local header, as the size is unknown.
     run(zip_args + [os.path.join(out, 'info_stdin.zip'), '-'], tree, words)

@@ -235,7 +235,9 @@ void TestUnZipFaults::archives_data()
         const QByteArray local = archive.localPart();
         QByteArray bytes = archive.bytes();
         bytes[local.size() + 46 + 5 + 2] = 'X'; // the second record's signature
-        QTest::newRow("directory ends at a damaged record") << bytes << 0 << a << aName << pageText;
+        // Fewer records than the end record counts: not the whole archive.
+        QTest::newRow("directory ends at a damaged record") << bytes << 4 << QStringList() << aName
+                                                            << QByteArray();
     }
     QTest::newRow("directory cut in a signature after a record")
         << directoryCutInSignature(0) << 4 << QStringList() << aName << QByteArray();
@@ -250,7 +252,7 @@ void TestUnZipFaults::archives_data()
     {
         ZipTestArchive archive = oneEntry(ZipTestEntry::stored("a.txt", pageText));
         archive.directoryOffset = 0xFFFFFFFFu;
-        QTest::newRow("zip64 directory offset") << archive.bytes() << 14 << QStringList() << aName
+        QTest::newRow("zip64 directory offset") << archive.bytes() << 16 << QStringList() << aName
                                                 << QByteArray();
         archive.directoryOffset = archive.bytes().size() - 21;
         QTest::newRow("directory offset past the end record") << archive.bytes() << 14
@@ -296,7 +298,7 @@ void TestUnZipFaults::archives_data()
             entry.versionNeeded = 45;
             archive.entries << entry;
         }
-        QTest::newRow("every record zip64") << archive.bytes() << 14 << QStringList() << aName
+        QTest::newRow("every record zip64") << archive.bytes() << 16 << QStringList() << aName
                                             << QByteArray();
         archive.entries << ZipTestEntry::stored("c.txt", otherText);
         QTest::newRow("zip64 records and one of version 2.0")
@@ -313,7 +315,7 @@ void TestUnZipFaults::archives_data()
             archive.entries << entry;
         }
         QTest::addRow("every record of method %d", method)
-            << archive.bytes() << 14 << QStringList() << aName << QByteArray();
+            << archive.bytes() << 17 << QStringList() << aName << QByteArray();
     }
     {
         // A zip64 end record and its locator before the ordinary end record,
@@ -328,7 +330,50 @@ void TestUnZipFaults::archives_data()
         QTest::newRow("zip64 end record and locator")
             << (local + central + zip64End + locator
                 + archive.endRecord(quint32(local.size()), quint32(central.size())))
-            << 14 << QStringList() << aName << QByteArray();
+            << 16 << QStringList() << aName << QByteArray();
+    }
+    {
+        // A stub in front of the archive that its offsets do not count, with
+        // signatures of its own that must not be taken for the archive's.
+        ZipTestArchive archive;
+        archive.entries << ZipTestEntry::stored("a.txt", pageText)
+                        << ZipTestEntry::deflated("b.txt", otherText, true);
+        const QByteArray stub = QByteArray("MZ stub PK\x01\x02 PK\x03\x04 ", 18).repeated(40);
+        QTest::newRow("stub in front, offsets not adjusted")
+            << (stub + archive.bytes()) << 0 << QStringList{aName, QStringLiteral("b.txt")}
+            << QStringLiteral("b.txt") << otherText;
+        archive.comment = "self-extracting";
+        QTest::newRow("stub in front, a comment and bytes after the end record")
+            << (stub + archive.bytes() + "\r\n") << 0 << QStringList{aName, QStringLiteral("b.txt")}
+            << aName << pageText;
+    }
+    {
+        ZipTestArchive archive;
+        archive.entries << ZipTestEntry::stored("a.txt", pageText)
+                        << ZipTestEntry::stored("b.txt", otherText);
+        archive.entryCount = 3;
+        QTest::newRow("end record counts more records than the directory holds")
+            << archive.bytes() << 4 << QStringList() << aName << QByteArray();
+        archive.entryCount = 1;
+        QTest::newRow("end record counts fewer records than the directory holds")
+            << archive.bytes() << 4 << QStringList() << aName << QByteArray();
+        archive.entryCount = -1;
+        // The directory found where it ends, as for a stub in front; the
+        // local headers then found at their own offsets, as Info-ZIP does.
+        archive.directoryOffset = 10;
+        QTest::newRow("directory offset wrong, the directory ending at the end record")
+            << archive.bytes() << 0 << QStringList{aName, QStringLiteral("b.txt")} << aName
+            << pageText;
+    }
+    {
+        // Bytes after the archive holding an end record whose offset is the
+        // real directory's but whose directory size runs past the record
+        // itself: it is not taken (its comment would show).
+        const ZipTestArchive real = oneEntry(ZipTestEntry::stored("a.txt", pageText));
+        QByteArray fake = real.endRecord(quint32(real.localPart().size()), 0x00FFFFFF);
+        patch16(fake, 20, 4);
+        QTest::newRow("a false end record with a directory size past itself")
+            << (real.bytes() + fake + "FAKE" + "xx") << 0 << a << aName << pageText;
     }
     for (int size : {1, 2, 3, 22, 65535}) {
         ZipTestArchive archive = oneEntry(ZipTestEntry::stored("a.txt", pageText));
@@ -366,6 +411,8 @@ void TestUnZipFaults::archives()
     QCOMPARE(reader.isOpen(), openResult == 0);
     QCOMPARE(reader.fileNames(), names);
     QCOMPARE(reader.fileData(entry), expected);
+    // Only the real end record's comment: none of the false ones.
+    QVERIFY(!reader.archiveComment().contains(QLatin1String("FAKE")));
     for (const QString &name : names)
         reader.fileData(name);
 }
@@ -508,7 +555,14 @@ void TestUnZipFaults::errorStrings_data()
     QTest::newRow("8") << 8 << "File or directory does not exist.";
     QTest::newRow("14") << 14 << "Invalid or incompatible zip archive.";
     QTest::newRow("15") << 15 << "Inconsistent headers. Archive might be corrupted.";
-    QTest::newRow("16") << 16 << "Unknown error.";
+    QTest::newRow("16") << 16
+                        << "The archive uses zip64 (for more than 65,535 entries or sizes of "
+                           "4 GiB and more), which this reader does not read.";
+    QTest::newRow("17") << 17
+                        << "The archive's entries are compressed with a method this reader does "
+                           "not read (bzip2, lzma or another); it reads stored and deflated "
+                           "entries only.";
+    QTest::newRow("18") << 18 << "Unknown error.";
     QTest::newRow("-1") << -1 << "Unknown error.";
 }
 

@@ -13,7 +13,7 @@
 // returns must be what `unzip -p` extracts, and its name what python's
 // zipfile lists; entries it cannot read honestly (encrypted, bzip2, lzma)
 // must come back empty, and an archive of such entries alone (zip64,
-// bzip2, lzma) is refused as one the reader cannot read.
+// bzip2, lzma) is refused with a code that names the reason.
 class TestUnZipOracle : public QObject
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ private slots:
     void archives_data();
     void archives();
     void encryptedEntriesStayEmpty();
+    void skippedEntriesSayWhy();
+    void tooManyEntries();
 
 private:
     QByteArray unzipEntry(const QString &archive, const QString &name,
@@ -86,14 +88,17 @@ void TestUnZipOracle::archives_data()
     QTest::newRow("zip -z, 2-byte comment") << "info_comment2.zip" << 0 << 1 << 1;
     QTest::newRow("zip -z, 3-byte comment") << "info_comment3.zip" << 0 << 1 << 1;
     QTest::newRow("zip -P, encrypted") << "info_encrypted.zip" << 0 << 2 << 0;
-    // Zip64 records (version 4.5) and a zip64 end record: refused.
-    QTest::newRow("zip from stdin") << "info_stdin.zip" << 14 << 0 << 0;
+    // A stub in front, offsets as the archive alone had them; and adjusted.
+    QTest::newRow("self-extracting, offsets not adjusted") << "info_prefix.zip" << 0 << 4 << 3;
+    QTest::newRow("self-extracting, zip -A") << "info_prefix_adjusted.zip" << 0 << 4 << 3;
+    // Zip64 records (version 4.5) and a zip64 end record: refused as zip64.
+    QTest::newRow("zip from stdin") << "info_stdin.zip" << 16 << 0 << 0;
     QTest::newRow("zip streamed, data descriptor") << "info_streamed.zip" << 0 << 1 << 1;
     QTest::newRow("zipfile stored") << "py_stored.zip" << 0 << 4 << 3;
     QTest::newRow("zipfile deflated") << "py_deflated.zip" << 0 << 4 << 3;
-    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 14 << 0 << 0;
-    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 14 << 0 << 0;
-    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 14 << 0 << 0;
+    QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 17 << 0 << 0;
+    QTest::newRow("zipfile lzma") << "py_lzma.zip" << 17 << 0 << 0;
+    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 16 << 0 << 0;
     QTest::newRow("zipfile, four methods") << "py_mixed.zip" << 0 << 2 << 2;
     QTest::newRow("zipfile, UTF-8 names") << "py_utf8.zip" << 0 << 4 << 4;
     QTest::newRow("help archive form, Adler-32 trailer") << "help_form.zip" << 0 << 4 << 3;
@@ -147,6 +152,54 @@ void TestUnZipOracle::encryptedEntriesStayEmpty()
         QVERIFY(!unzipEntry(path, name, {QStringLiteral("-P"), QStringLiteral("secret")}).isEmpty());
         QVERIFY(reader.fileData(name).isEmpty());
     }
+}
+
+// Python writes the archive with two of its entries in bzip2 and lzma: the
+// reader lists the others and names those two, and says why for each.
+void TestUnZipOracle::skippedEntriesSayWhy()
+{
+    const QString path = folder.filePath(QStringLiteral("py_mixed.zip"));
+    TessoraUnZip reader;
+    QCOMPARE(reader.open(path), 0);
+    QStringList pythonNames;
+    for (const QJsonValue &name : pythonListing(path).value(QLatin1String("names")).toArray())
+        pythonNames << name.toString();
+    QStringList all = reader.fileNames() + reader.skippedFileNames();
+    all.sort();
+    pythonNames.sort();
+    QCOMPARE(all, pythonNames);
+    QCOMPARE(reader.skippedFileNames(),
+             QStringList({QStringLiteral("empty.txt"), QStringLiteral("data/deep/words.txt")}));
+    QString why;
+    QVERIFY(reader.fileData(QStringLiteral("empty.txt"), &why).isEmpty());
+    QVERIFY2(why.contains(QLatin1String("bzip2")), qPrintable(why));
+    QVERIFY(reader.fileData(QStringLiteral("data/deep/words.txt"), &why).isEmpty());
+    QVERIFY2(why.contains(QLatin1String("lzma")), qPrintable(why));
+    QVERIFY(!reader.fileData(QStringLiteral("readme.txt"), &why).isEmpty());
+    QCOMPARE(why, QString());
+}
+
+// More entries than the end record can count: python writes a zip64 end
+// record, and the refusal says zip64, not merely "invalid".
+void TestUnZipOracle::tooManyEntries()
+{
+    const QString path = folder.filePath(QStringLiteral("many.zip"));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                 "    for i in range(70000):\n"
+                                 "        z.writestr('e%d.txt' % i, b'')\n"),
+                  path});
+    QVERIFY(python.waitForFinished(120000));
+    QCOMPARE(python.exitCode(), 0);
+    QCOMPARE(pythonListing(path).value(QLatin1String("names")).toArray().size(), 70000);
+    TessoraUnZip reader;
+    const int result = reader.open(path);
+    QCOMPARE(result, int(TessoraUnZip::Zip64Archive));
+    QVERIFY(TessoraUnZip::errorString(result).contains(QLatin1String("65,535 entries")));
+    QVERIFY(!reader.isOpen());
 }
 
 #include "tst_unziporacle.moc"

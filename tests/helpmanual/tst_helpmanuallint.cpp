@@ -136,6 +136,7 @@ private slots:
     void imagesAreInTheProject();
     void indexEntriesPointAtAnchors();
     void indexListsEachKeyOnce();
+    void panesAreToolBarButtons();
     void menuCommandsAreDescribed();
     void menuPagesFollowTheMenuBar();
     void pagesHaveFigures_data();
@@ -412,8 +413,8 @@ void TestHelpManualLint::indexEntriesPointAtAnchors()
     QCOMPARE(fromArchive, fromPages);
 }
 
-// The help window files index words without regard to case, so two words
-// that differ only in case on one anchor would list that place twice.
+// Two words that differ only in case on one anchor would show the same
+// place under two items a line apart.
 void TestHelpManualLint::indexListsEachKeyOnce()
 {
     QStringList repeated;
@@ -426,6 +427,21 @@ void TestHelpManualLint::indexListsEachKeyOnce()
         seen.insert(key);
     }
     QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QStringLiteral(", "))));
+}
+
+// The help window switches its panes with tool bar buttons; it has no tabs,
+// so no page may send the reader looking for an "Index tab".
+void TestHelpManualLint::panesAreToolBarButtons()
+{
+    static const QRegularExpression tab(
+        QStringLiteral("\\b(Contents|Index|Search|FAQ)\\b(?:[ ,]+(?:and|or|the|Contents|Index|"
+                       "Search|FAQ)\\b)*\\s+tabs?\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    QRegularExpressionMatchIterator matches = tab.globalMatch(manualText);
+    while (matches.hasNext())
+        found << matches.next().captured(0);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
 }
 
 // The contents list the pages of the menus in the order of the menu bar.

@@ -9,7 +9,14 @@
 #include "tessorahelpviewer.h"
 #include "testregistry.h"
 
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QSet>
+#include <QStyle>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 class TestHelpManualWindow : public QObject
@@ -19,7 +26,25 @@ class TestHelpManualWindow : public QObject
 private slots:
     void initTestCase();
     void contentSearchOpensTheManual();
+    void opensInViewWithWholeTitles();
+    void menuPicturesShowTheWholeMenuBar_data();
+    void menuPicturesShowTheWholeMenuBar();
+
+private:
+    static QPointer<TessoraHelpMainWindow> openHelp(MainWindowProbe &probe);
 };
+
+// Pre-rendering every page shows the busy window for a while (some seconds
+// under the sanitizers); it closes by itself.
+QPointer<TessoraHelpMainWindow> TestHelpManualWindow::openHelp(MainWindowProbe &probe)
+{
+    ModalDriver driver;
+    driver.handle([](QWidget *) {});
+    probe.action("actionContent_Search")->trigger();
+    if (!driver.unexpected().isEmpty())
+        return nullptr;
+    return probe.helpWindow();
+}
 
 void TestHelpManualWindow::initTestCase()
 {
@@ -36,15 +61,7 @@ void TestHelpManualWindow::contentSearchOpensTheManual()
 
     MainWindow window;
     MainWindowProbe probe(window);
-    {
-        // Pre-rendering every page shows the busy window for a while (some
-        // seconds under the sanitizers); it closes by itself.
-        ModalDriver driver;
-        driver.handle([](QWidget *) {});
-        probe.action("actionContent_Search")->trigger();
-        QCOMPARE(driver.unexpected(), QStringList());
-    }
-    QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
     QVERIFY(help);
     QVERIFY(help->isVisible());
     HelpWindowTestAccess access(*help);
@@ -55,9 +72,22 @@ void TestHelpManualWindow::contentSearchOpensTheManual()
     QVERIFY(access.faqItem());
     QCOMPARE(access.faqItem()->text(0), QStringLiteral("FAQ"));
 
-    // The index holds the manual's words; one of them leads to its page.
-    QVERIFY(access.ui()->indexTreeWidget->topLevelItemCount() > 50);
-    const QStringList places = access.indexEntries().value(QStringLiteral("save conflict"));
+    // The index holds the manual's words as they are written ("BOM",
+    // "__n__ and __N__"); one of them leads to its page.
+    QTreeWidget *index = access.ui()->indexTreeWidget;
+    QSet<QString> shownWords;
+    for (int i = 0; i < index->topLevelItemCount(); ++i)
+        shownWords.insert(index->topLevelItem(i)->text(0));
+    QVERIFY(shownWords.size() > 50);
+    QStringList missing;
+    for (const HelpManualIndexEntry &entry : qAsConst(project.indexEntries)) {
+        if (!shownWords.contains(entry.word))
+            missing << entry.word;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    for (const char *word : {"BOM", "CESU-8", "CR LF", "__n__ and __N__"})
+        QVERIFY2(shownWords.contains(QLatin1String(word)), word);
+    const QStringList places = access.indexEntries().value(QStringLiteral("Save conflict"));
     QCOMPARE(places, QStringList{QStringLiteral("root/Contents/Encodings/Saving and Conflicts#conflict")});
     access.followAddress(places.first());
     QCOMPARE(access.current(), access.section(QStringLiteral("root/Contents/Encodings/Saving and Conflicts")));
@@ -65,6 +95,83 @@ void TestHelpManualWindow::contentSearchOpensTheManual()
 
     help->close();
     QTRY_VERIFY(!help);
+}
+
+// The window opens in the middle of the screen, and its contents pane shows
+// every title of the manual whole, however deep, once its branches open.
+void TestHelpManualWindow::opensInViewWithWholeTitles()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    HelpWindowTestAccess access(*help);
+
+    const QRect available = help->screen()->availableGeometry();
+    const QRect frame = help->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(frame.x()).arg(frame.y())
+                                                       .arg(frame.width()).arg(frame.height())));
+    QVERIFY(qAbs(frame.center().x() - available.center().x()) <= 2);
+    QVERIFY(qAbs(frame.center().y() - available.center().y()) <= 2);
+
+    QTreeWidget *tree = access.ui()->contentsTreeWidget;
+    tree->expandAll();
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    const auto cutTitles = [&] {
+        QStringList cut;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect place = tree->visualItemRect(*it);
+            const QString title = (*it)->text(0);
+            const int room = tree->viewport()->width() - place.left() - 2 * margin;
+            if (tree->fontMetrics().elidedText(title, Qt::ElideRight, room) != title)
+                cut << title;
+        }
+        return cut;
+    };
+    // The splitter takes its place once the window runs.
+    QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty(), 60000);
+    QVERIFY(access.ui()->helpViewer->width() >= 420);
+
+    help->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!help, 60000);
+}
+
+void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("menu");
+    // Pictures taken from the window's left edge at full size.
+    QTest::newRow("File") << "file-menu.png" << "menuFile";
+    QTest::newRow("Options") << "options-menu.png" << "menuOptions";
+}
+
+// A picture of a menu shows the whole menu bar, Help included.
+void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, menu);
+    HelpManualProject project;
+    QVERIFY2(project.load(HelpManualProject::shippedArchive()), qPrintable(project.errorString()));
+    QImage image;
+    QVERIFY(image.loadFromData(project.images.value(picture).data));
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenuBar *bar = window.menuBar();
+    int titlesEnd = 0;
+    for (QAction *action : bar->actions()) {
+        if (action->isVisible())
+            titlesEnd = qMax(titlesEnd, bar->actionGeometry(action).right() + 1);
+    }
+    QVERIFY(window.findChild<QMenu *>(menu));
+    // The offscreen menu bar comes out a few pixels wider than on the X
+    // screen the pictures are taken on: a picture as wide shows Help whole.
+    QVERIFY2(image.width() >= titlesEnd,
+             qPrintable(QStringLiteral("%1 is %2 pixels wide, the titles end at %3")
+                            .arg(picture).arg(image.width()).arg(titlesEnd)));
 }
 
 TESSORA_TEST(TestHelpManualWindow)

@@ -317,13 +317,15 @@ void TestHelpLoading::indexFromArchiveAndPages()
     QCOMPARE(anchors.value(QStringLiteral("root/Contents/Gone")).size(), 2);
     QVERIFY(anchors.value(QStringLiteral("root/Contents")).isEmpty());
 
-    // Words lower-cased and merged, sorted; addresses kept whole.
-    QCOMPARE(access.indexEntries().keys(), QStringList({"codec", "encoding", "orphan"}));
-    QCOMPARE(access.indexEntries().value(QStringLiteral("encoding")),
+    // Words as written, sorted; only words written alike are merged;
+    // addresses kept whole.
+    QCOMPARE(access.indexEntries().keys(), QStringList({"Encoding", "Orphan", "codec", "orphan"}));
+    QCOMPARE(access.indexEntries().value(QStringLiteral("Encoding")),
              QStringList({"root/Contents/Usage#enc"}));
-    QStringList orphans = access.indexEntries().value(QStringLiteral("orphan"));
-    orphans.sort();
-    QCOMPARE(orphans, QStringList({"root/Contents/Gone#o", "root/Contents/Gone#p"}));
+    QCOMPARE(access.indexEntries().value(QStringLiteral("Orphan")),
+             QStringList({"root/Contents/Gone#o"}));
+    QCOMPARE(access.indexEntries().value(QStringLiteral("orphan")),
+             QStringList({"root/Contents/Gone#p"}));
 }
 
 void TestHelpLoading::indexTree()
@@ -331,8 +333,9 @@ void TestHelpLoading::indexTree()
     HelpTestArchive archive;
     archive.page(QString(), QStringLiteral("<p>top</p>"))
         .page(QStringLiteral("A"),
-              QStringLiteral("<p><a id=\"one\" wordindex=\"beta,Alpha,beta\"></a>One</p>"
-                             "<p><a id=\"two\" wordindex=\"9lives,\u00e9t\u00e9\"></a>Two</p>"));
+              QStringLiteral("<p><a id=\"one\" wordindex=\"beta,Alpha,beta,BOM\"></a>One</p>"
+                             "<p><a id=\"two\" wordindex=\"9lives,\u00e9t\u00e9,__n__ and __N__,"
+                             "alpha\"></a>Two</p>"));
     TessoraHelpMainWindow window(archive.write());
     HelpWindowTestAccess access(window);
 
@@ -340,9 +343,12 @@ void TestHelpLoading::indexTree()
     QStringList words;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         words << tree->topLevelItem(i)->text(0);
-    // Code unit order: digits, ASCII letters, then the rest.
-    QCOMPARE(words, QStringList({"9lives", "alpha", "beta", "\u00e9t\u00e9"}));
-    QTreeWidgetItem *beta = tree->topLevelItem(2);
+    // The case as written; alphabetical whatever the case, words written
+    // alike but for case in code unit order; digits and "_" before letters,
+    // ASCII letters before the rest.
+    QCOMPARE(words, QStringList({"9lives", "__n__ and __N__", "Alpha", "alpha", "beta", "BOM",
+                                 "\u00e9t\u00e9"}));
+    QTreeWidgetItem *beta = tree->topLevelItem(4);
     QCOMPARE(beta->childCount(), 2);
     QCOMPARE(beta->child(0)->text(0), QStringLiteral("Contents/A#one"));
     QCOMPARE(beta->child(1)->text(0), QStringLiteral("Contents/A#one"));
@@ -388,9 +394,11 @@ void TestHelpLoading::pythonWrittenArchive()
 void TestHelpLoading::unreadableProject_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("missing") << "/nonexistent/help.zip";
-    QTest::newRow("not a zip") << QFINDTESTDATA("tst_helploading.cpp");
-    QTest::newRow("a folder") << QDir::tempPath();
+    // A word of the reason the viewer must show.
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << "/nonexistent/help.zip" << "does not exist";
+    QTest::newRow("not a zip") << QFINDTESTDATA("tst_helploading.cpp") << "Invalid";
+    QTest::newRow("a folder") << QDir::tempPath() << "Unable to create or open";
 
     // A project whose every entry is zip64, as python's force_zip64 writes
     // it: refused with the reader's reason instead of an empty window.
@@ -403,7 +411,7 @@ void TestHelpLoading::unreadableProject_data()
     QFile file(zip64Path);
     if (file.open(QIODevice::WriteOnly))
         file.write(zip64.bytes());
-    QTest::newRow("zip64 entries only") << zip64Path;
+    QTest::newRow("zip64 entries only") << zip64Path << "zip64";
 
     // Likewise one whose every entry is bzip2, as python's ZIP_BZIP2
     // writes it (method 12, version 4.6).
@@ -415,12 +423,13 @@ void TestHelpLoading::unreadableProject_data()
     QFile bzip2File(bzip2Path);
     if (bzip2File.open(QIODevice::WriteOnly))
         bzip2File.write(bzip2.bytes());
-    QTest::newRow("bzip2 entries only") << bzip2Path;
+    QTest::newRow("bzip2 entries only") << bzip2Path << "bzip2";
 }
 
 void TestHelpLoading::unreadableProject()
 {
     QFETCH(QString, path);
+    QFETCH(QString, says);
     TessoraUnZip reader;
     const int code = reader.open(path);
     QVERIFY(code != 0);
@@ -438,6 +447,7 @@ void TestHelpLoading::unreadableProject()
     const QString text = viewerText(access);
     QVERIFY2(text.contains(QStringLiteral("Help not available")), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(says), qPrintable(text));
 
     // Nothing to move to, and nothing breaks when asked.
     for (QAction *action : {access.ui()->actionNextPage, access.ui()->actionPreviousPage,
@@ -493,7 +503,8 @@ void TestHelpLoading::firstState()
         QVERIFY2(!move->icon().isNull(), qPrintable(move->objectName()));
     }
 
-    // The splitter puts the left side at 150 pixels once the window runs.
+    // The splitter puts the left side at 150 pixels, its least width, once
+    // the window runs: the titles here are short.
     window.resize(600, 500);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -230,7 +230,7 @@ void TestHelpNavigation::indexEntryShowsAnchor()
     QTreeWidget *index = access->ui()->indexTreeWidget;
     QCOMPARE(index->topLevelItemCount(), 1);
     QTreeWidgetItem *word = index->topLevelItem(0);
-    QCOMPARE(word->text(0), QStringLiteral("deep"));
+    QCOMPARE(word->text(0), QStringLiteral("Deep"));
     const int entries = access->history().size();
     access->clickIndex(word);
     QVERIFY(word->isExpanded());
