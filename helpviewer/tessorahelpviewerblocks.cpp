@@ -150,6 +150,10 @@ void HelpViewerWalk::setCellBorders(QTextTableCellFormat &cell, const QVector<Bo
 
 void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssRule> &rules)
 {
+    // The block after the paragraph names no element of its own.
+    QTextBlockFormat outerBlock = buildCursor.blockFormat();
+    outerBlock.clearProperty(QTextFormat::UserProperty);
+    outerBlock.clearProperty(elementDataIndexHashProperty);
     if (!visibleText(buildCursor.block()).isEmpty())
         buildCursor.insertBlock();
 
@@ -195,6 +199,9 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
             buildCursor.setBlockFormat(last);
         }
     }
+    // The paragraph's block is closed: what follows it inline starts anew.
+    paragraphEnd = buildCursor.position();
+    paragraphOuterBlock = outerBlock;
     // The document announces the paragraph once it is built, not each of
     // the many small edits that built it.
     pauseBuildEdit();

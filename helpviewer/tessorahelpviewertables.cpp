@@ -105,6 +105,78 @@ void readCaptionSide(const QDomElement &caption, bool &bottom)
     }
 }
 
+// Cells written in a table or row group outside any row form a row of
+// their own, one for each run of them, as a browser reads them.
+void wrapLooseCells(QDomElement parent)
+{
+    QDomElement row;
+    QDomNode child = parent.firstChild();
+    while (!child.isNull()) {
+        const QDomNode next = child.nextSibling();
+        if (named(child, "td") || named(child, "th")) {
+            if (row.isNull())
+                row = parent.insertBefore(parent.ownerDocument().createElement(QStringLiteral("tr")),
+                                          child).toElement();
+            row.appendChild(child);
+        } else if (named(child, "tr") || named(child, "thead") || named(child, "tbody")
+                   || named(child, "tfoot") || named(child, "caption")) {
+            row = QDomElement();
+        }
+        child = next;
+    }
+}
+
+bool blankText(const QDomNode &node)
+{
+    return (node.isText() || node.isCDATASection()) && node.nodeValue().trimmed().isEmpty();
+}
+
+// What a table holds outside its grid: text and elements standing directly
+// in the table, a row group or a row, where no cell takes them. Browsers
+// show them before the table; so does the walk, rather than lose them.
+// Elements in the table that carry rows give those rows to the grid and
+// stay out of this list.
+QList<QDomNode> contentOutsideGrid(const QDomElement &table)
+{
+    QList<QDomNode> outside;
+    QList<QDomNode> stray;
+    auto collect = [&outside](const QDomNode &parent, std::initializer_list<const char *> kept) {
+        for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (blankText(child) || (!child.isElement() && !child.isText() && !child.isCDATASection()))
+                continue;
+            bool keep = false;
+            for (const char *name : kept)
+                keep = keep || named(child, name);
+            if (!keep)
+                outside.append(child);
+        }
+    };
+    collect(table, {"caption", "thead", "tbody", "tfoot", "tr"});
+    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot"))
+            collect(child, {"tr"});
+        if (named(child, "tr"))
+            collect(child, {"td", "th"});
+        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot")) {
+            for (QDomNode row = child.firstChild(); !row.isNull(); row = row.nextSibling()) {
+                if (named(row, "tr"))
+                    collect(row, {"td", "th"});
+            }
+        }
+    }
+    // Elements directly in the table whose rows the grid takes are built there.
+    for (const QDomNode &node : qAsConst(outside)) {
+        if (node.parentNode() == table && node.isElement()) {
+            QList<QDomElement> rows;
+            appendStrayRows(rows, node.toElement());
+            if (!rows.isEmpty())
+                continue;
+        }
+        stray.append(node);
+    }
+    return stray;
+}
+
 GridPlan planGrid(const QDomElement &table)
 {
     GridPlan plan;
@@ -112,8 +184,12 @@ GridPlan planGrid(const QDomElement &table)
     QList<QDomElement> middle;
     QList<QDomElement> feet;
     for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (named(child, "thead")) {
+        // Only the first head is the table's head; a later one (a head for
+        // each group of rows) stays where it is written.
+        if (named(child, "thead") && heads.isEmpty()) {
             heads.append(child.toElement());
+        } else if (named(child, "thead")) {
+            middle.append(child.toElement());
         } else if (named(child, "tfoot")) {
             feet.append(child.toElement());
         } else if (named(child, "caption")) {
@@ -297,6 +373,19 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
         if (!frameDepthLeft(2)) {
             buildFlattenedBox(context, rules);
             return;
+        }
+        wrapLooseCells(context.element);
+        for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot"))
+                wrapLooseCells(child.toElement());
+        }
+        // The table's own formats are not in force yet: this content stands
+        // before it.
+        // Pieces from different places of the table are different words.
+        const QList<QDomNode> outside = contentOutsideGrid(context.element);
+        for (const QDomNode &node : outside) {
+            buildNode(node, rules);
+            markPendingSpace();
         }
     }
     // Row groups, rows and cells build into the grid being filled; one that
