@@ -501,13 +501,28 @@ void TessoraHelpViewer::markPendingSpace()
 // block of its own, with the formats in force before the paragraph, as
 // after any other block element. It is started only when content comes:
 // the paragraph's own block ends a cell or a page without an empty line.
+//
+// Only invisible marks (an anchor's) may stand between the paragraph's end
+// and the content; they move on with it into the new block.
 void TessoraHelpViewer::startBlockAfterParagraph()
 {
-    if (paragraphEnd < 0 || paragraphEnd != buildCursor.position())
+    if (paragraphEnd < 0 || buildCursor.position() < paragraphEnd
+        || buildCursor.block().position() > paragraphEnd)
         return;
+    const QTextDocument *doc = document();
+    for (int at = paragraphEnd; at < buildCursor.position(); ++at) {
+        const QChar c = doc->characterAt(at);
+        if (c != zeroWidthSpace && c != wordJoiner) {
+            paragraphEnd = -1;
+            return;
+        }
+    }
+    const int end = paragraphEnd;
     paragraphEnd = -1;
     const QTextCharFormat format = buildCursor.charFormat();
-    buildCursor.insertBlock(paragraphOuterBlock, format);
+    QTextCursor split(document());
+    split.setPosition(end);
+    split.insertBlock(paragraphOuterBlock, format);
     buildCursor.setCharFormat(format);
 }
 

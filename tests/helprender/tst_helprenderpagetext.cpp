@@ -73,6 +73,7 @@ void TestHelpRenderPageText::lines_data()
                                             << QStringList{"a", "b"};
     QTest::newRow("text after p in an item") << "<ul><li><p>a</p>b</li></ul>" << ""
                                              << QStringList{"   " + QString(QChar(0x25CF)) + " ", "a", "b"};
+    QTest::newRow("anchor between") << "<p>a </p><a id=\"here\"/>b" << "" << QStringList{"a", "b"};
     QTest::newRow("p after p") << "<p>a</p> <p>b</p>" << "" << QStringList{"a", "b"};
     QTest::newRow("pending space of a p") << "<p>a </p>b" << "" << QStringList{"a", "b"};
 
