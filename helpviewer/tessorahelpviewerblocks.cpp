@@ -248,6 +248,9 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
             table.setAlignment(Qt::Alignment(alignment));
     } else if (name == QLatin1String("center")) {
         table.setAlignment(Qt::AlignHCenter);
+        // The box fills the line; what it centres is its content.
+        if (!declarations.contains(QStringLiteral("text-align")))
+            record.blockFormat.setAlignment(Qt::AlignHCenter);
     } else if (name == QLatin1String("hr")) {
         buildRuleFormats(context, table);
     } else if (name == QLatin1String("blockquote")) {
@@ -391,10 +394,18 @@ void TessoraHelpViewer::buildPlainBox(ElementContext &context, const QList<CssRu
         buildCursor.setBlockFormat(format);
     }
 
-    if (!visibleText(buildCursor.block()).isEmpty())
-        buildCursor.insertBlock();
-    buildCursor.setBlockFormat(savedBlock);
-    buildCursor.setBlockCharFormat(savedChar);
+    // What follows starts a block of its own when it is inline content; a
+    // box, list or table follows the box's last block directly, with no
+    // empty line between them.
+    if (!visibleText(buildCursor.block()).isEmpty()) {
+        paragraphEnd = buildCursor.position();
+        paragraphOuterBlock = savedBlock;
+        paragraphOuterBlock.clearProperty(QTextFormat::UserProperty);
+        paragraphOuterBlock.clearProperty(elementDataIndexHashProperty);
+    } else {
+        buildCursor.setBlockFormat(savedBlock);
+        buildCursor.setBlockCharFormat(savedChar);
+    }
     buildCursor.setCharFormat(savedChar);
 }
 

@@ -3,14 +3,9 @@
 #include "helpviewerwalk.h"
 #include "tessorastylesheetparse.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDomElement>
-#include <QGuiApplication>
-#include <QPaintDevice>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextFrame>
-#include <QTextLayout>
 #include <QTextTable>
 #include <QVector>
 
@@ -315,44 +310,6 @@ QBrush groundAt(const QTextCursor &cursor, QTextFrame *frame)
     return frame->frameFormat().background();
 }
 
-// The height Qt gives the empty first line of a cell with these formats
-// when a table follows it, or -1 where its line height or margins are not
-// the plain kinds. Qt lays such a line out only when it has a background
-// or a page break policy; otherwise it takes no room.
-qreal openingLineHeight(const QTextBlockFormat &block, const QTextCharFormat &chars, const QFont &base)
-{
-    if (!block.hasProperty(QTextFormat::BackgroundBrush) && !block.hasProperty(QTextFormat::PageBreakPolicy))
-        return 0;
-    const int type = block.lineHeightType();
-    if ((type != QTextBlockFormat::SingleHeight && type != QTextBlockFormat::ProportionalHeight)
-        || block.topMargin() != 0 || block.bottomMargin() != 0)
-        return -1;
-    QTextLayout layout(QString(), chars.font().resolve(base));
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    qreal height = line.height();
-    if (type == QTextBlockFormat::ProportionalHeight)
-        height = height * block.lineHeight() / 100;
-    // In Qt's fixed point of 1/64 pixel, as the layout counts it.
-    return std::floor(height * 64) / 64;
-}
-
-// Qt scales a frame's margins by the ratio of its paint device's
-// resolution to the standard one, and a line's height not at all.
-qreal frameMarginScale(const QTextDocument *document)
-{
-    const QPaintDevice *device = document->documentLayout()->paintDevice();
-    if (!device)
-        return 1;
-    int standard = 100;
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        standard = 96;
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        standard = qRound(screen->logicalDotsPerInchY());
-    return device->logicalDpiY() > 0 ? qreal(device->logicalDpiY()) / standard : 1;
-}
-
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
 qreal spacingLength(const QString &value)
 {
@@ -431,6 +388,10 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     wrapperFormat.setCellPadding(0);
     wrapperFormat.setCellSpacing(0);
     wrapperFormat.setMargin(0);
+    // The space the sheet asks for above and below the table; its sides
+    // are for centring.
+    wrapperFormat.setTopMargin(record.frameFormat.topMargin());
+    wrapperFormat.setBottomMargin(record.frameFormat.bottomMargin());
     applyAutoMargins(wrapperFormat, declarations);
 
     const GridPlan plan = planGrid(context.element);
@@ -482,11 +443,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     // on; a table with no grid keeps it as its one frame. Otherwise the grid
     // stands alone and carries the table's record.
     const QBrush ground = groundAt(buildCursor, frameStack.constLast());
-    // A wrapper's cell opens with an empty line above its grid; a grid
-    // alone keeps that space as its top margin, so that the page lays out
-    // as it always has.
-    const qreal openingLine = openingLineHeight(record.blockFormat, record.charFormat, document()->defaultFont());
-    const bool wrapped = !hasGrid || !plan.caption.isNull() || ownSides || spacingGiven || openingLine < 0
+    const bool wrapped = !hasGrid || !plan.caption.isNull() || ownSides || spacingGiven
                          || wrapperFormat.background() != ground || record.blockFormat.background() != ground
                          || wrapperFormat.hasProperty(QTextFormat::FrameWidth)
                          || wrapperFormat.hasProperty(QTextFormat::FrameHeight)
@@ -504,7 +461,15 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         // caption above the grid, or no grid, takes its own.
         wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
         frameStack.append(wrapper);
-        buildCursor.setBlockFormat(record.blockFormat);
+        // Above the grid the cell opens with an empty line; with nothing
+        // to paint it takes no room, where a background would leave a band
+        // between the table's top border and its first row.
+        QTextBlockFormat opening = record.blockFormat;
+        if (plan.caption.isNull() || plan.captionAtBottom) {
+            opening.clearBackground();
+            opening.clearProperty(QTextFormat::PageBreakPolicy);
+        }
+        buildCursor.setBlockFormat(opening);
         buildCursor.setBlockCharFormat(record.charFormat);
 
         QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
@@ -555,8 +520,10 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     mergeFormat(gridFormat, grid);
     // The grid stays in the wrapper's cell, whatever its own alignment.
     gridFormat.setPosition(QTextFrameFormat::InFlow);
-    if (!wrapped)
-        gridFormat.setTopMargin(openingLine / frameMarginScale(document()));
+    if (!wrapped) {
+        gridFormat.setTopMargin(wrapperFormat.topMargin());
+        gridFormat.setBottomMargin(wrapperFormat.bottomMargin());
+    }
     const int gridKey = newFrameDataKey(gridFormat);
     frameElementData.insert(gridKey, record);
 
