@@ -200,8 +200,11 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
         }
     }
     // The paragraph's block is closed: what follows it inline starts anew.
-    paragraphEnd = buildCursor.position();
-    paragraphOuterBlock = outerBlock;
+    // An empty paragraph takes no line of its own, so what follows fills it.
+    if (!visibleText(buildCursor.block()).isEmpty()) {
+        paragraphEnd = buildCursor.position();
+        paragraphOuterBlock = outerBlock;
+    }
     // The document announces the paragraph once it is built, not each of
     // the many small edits that built it.
     pauseBuildEdit();
