@@ -72,7 +72,8 @@ bool readResource(const QString &source, QByteArray &data)
     return true;
 }
 
-// Whether the project holds bytes for the image that a reader can decode.
+// Whether the project holds bytes for the image that a reader can decode,
+// within the pixel limit the page's pictures are shown under.
 bool imageLoadable(const QUrl &url)
 {
     if (url.isEmpty())
@@ -83,7 +84,11 @@ bool imageLoadable(const QUrl &url)
     QByteArray bytes = image->imageData;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).canRead();
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > TessoraHelpViewer::imagePixelLimit)
+        return false;
+    return reader.canRead();
 }
 
 } // namespace

@@ -178,13 +178,21 @@ void TestHelpRenderPageText::pictureShowsAltOnlyWhenMissing()
 {
     TessoraHelpData::projectImages()[QUrl(QStringLiteral("pic.gif"))].imageData = stillGif();
     TessoraHelpData::projectImages()[QUrl(QStringLiteral("broken.gif"))].imageData = "not a picture";
+    // A small file whose picture is too large to be shown.
+    QImage huge(QSize(8000, 8001), QImage::Format_Mono);
+    huge.fill(1);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(huge.save(&png, "PNG"));
+    TessoraHelpData::projectImages()[QUrl(QStringLiteral("huge.png"))].imageData = png.data();
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<p>a<img src=\"pic.gif\" alt=\"shown\"/>b</p>"
                                       "<p>c<img src=\"broken.gif\" alt=\"broken\"/>d</p>"
-                                      "<p>e<img src=\"nowhere.gif\"/>f</p>"));
+                                      "<p>e<img src=\"nowhere.gif\"/>f</p>"
+                                      "<p>g<img src=\"huge.png\" alt=\"huge\"/>h</p>"));
     const QString picture(QChar::ObjectReplacementCharacter);
-    QCOMPARE(shownLines(viewer.document()),
-             QStringLiteral("a") + picture + QStringLiteral("b|cbrokend|e") + picture + QStringLiteral("f"));
+    QCOMPARE(shownLines(viewer.document()), QStringLiteral("a") + picture + QStringLiteral("b|cbrokend|e")
+                                                + picture + QStringLiteral("f|ghugeh"));
 }
 
 // A page the parser refuses shows why, with the parser's line, and the
