@@ -222,6 +222,8 @@ private:
     void walkText(const QDomNode &node, bool inPre);
     void markPendingSpace();
     void insertPendingSpace();
+    void startBlockAfterParagraph();
+    void showUnreadablePage(const QString &page, const QString &reason);
     void walkFlattened(const QDomNode &node);
     void prepareElement(const QDomElement &element, const QList<CssRule> &rules,
                         ElementContext &context) const;
@@ -269,6 +271,10 @@ private:
     bool spacePending = false;
     int spaceBlock = -1;
     QTextCharFormat spaceFormat;
+    // Where the last paragraph ended, while nothing has followed it, and the
+    // block format in force before it: inline content there starts a block.
+    int paragraphEnd = -1;
+    QTextBlockFormat paragraphOuterBlock;
     QTextTable *activeGrid = nullptr; // the grid whose rows are being built
     EventPump eventPump{5}; // lets events through every few milliseconds of the walk
 

@@ -150,6 +150,10 @@ void HelpViewerWalk::setCellBorders(QTextTableCellFormat &cell, const QVector<Bo
 
 void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssRule> &rules)
 {
+    // The block after the paragraph names no element of its own.
+    QTextBlockFormat outerBlock = buildCursor.blockFormat();
+    outerBlock.clearProperty(QTextFormat::UserProperty);
+    outerBlock.clearProperty(elementDataIndexHashProperty);
     if (!visibleText(buildCursor.block()).isEmpty())
         buildCursor.insertBlock();
 
@@ -194,6 +198,12 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
             last.setBottomMargin(blockTextHeight(buildCursor.block()));
             buildCursor.setBlockFormat(last);
         }
+    }
+    // The paragraph's block is closed: what follows it inline starts anew.
+    // An empty paragraph takes no line of its own, so what follows fills it.
+    if (!visibleText(buildCursor.block()).isEmpty()) {
+        paragraphEnd = buildCursor.position();
+        paragraphOuterBlock = outerBlock;
     }
     // The document announces the paragraph once it is built, not each of
     // the many small edits that built it.
@@ -241,6 +251,9 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
             table.setAlignment(Qt::Alignment(alignment));
     } else if (name == QLatin1String("center")) {
         table.setAlignment(Qt::AlignHCenter);
+        // The box fills the line; what it centres is its content.
+        if (!declarations.contains(QStringLiteral("text-align")))
+            record.blockFormat.setAlignment(Qt::AlignHCenter);
     } else if (name == QLatin1String("hr")) {
         buildRuleFormats(context, table);
     } else if (name == QLatin1String("blockquote")) {
@@ -384,10 +397,18 @@ void TessoraHelpViewer::buildPlainBox(ElementContext &context, const QList<CssRu
         buildCursor.setBlockFormat(format);
     }
 
-    if (!visibleText(buildCursor.block()).isEmpty())
-        buildCursor.insertBlock();
-    buildCursor.setBlockFormat(savedBlock);
-    buildCursor.setBlockCharFormat(savedChar);
+    // What follows starts a block of its own when it is inline content; a
+    // box, list or table follows the box's last block directly, with no
+    // empty line between them.
+    if (!visibleText(buildCursor.block()).isEmpty()) {
+        paragraphEnd = buildCursor.position();
+        paragraphOuterBlock = savedBlock;
+        paragraphOuterBlock.clearProperty(QTextFormat::UserProperty);
+        paragraphOuterBlock.clearProperty(elementDataIndexHashProperty);
+    } else {
+        buildCursor.setBlockFormat(savedBlock);
+        buildCursor.setBlockCharFormat(savedChar);
+    }
     buildCursor.setCharFormat(savedChar);
 }
 

@@ -2,7 +2,9 @@
 
 #include "helpviewerwalk.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -70,6 +72,25 @@ bool readResource(const QString &source, QByteArray &data)
     return true;
 }
 
+// Whether the project holds bytes for the image that a reader can decode,
+// within the pixel limit the page's pictures are shown under.
+bool imageLoadable(const QUrl &url)
+{
+    if (url.isEmpty())
+        return false;
+    const auto image = TessoraHelpData::projectImages().constFind(url);
+    if (image == TessoraHelpData::projectImages().cend() || image->imageData.isEmpty())
+        return false;
+    QByteArray bytes = image->imageData;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > TessoraHelpViewer::imagePixelLimit)
+        return false;
+    return reader.canRead();
+}
+
 } // namespace
 
 int TessoraHelpViewer::remoteImageTimeout()
@@ -123,6 +144,13 @@ void TessoraHelpViewer::buildImage(ElementContext &context, const QTextCharForma
                                       : source);
         addImage(url);
         image.setName(name);
+    }
+    // A picture that cannot be shown shows its alternative text, as a
+    // browser does; one without such text keeps its place as an object.
+    const QString alt = attributes.value(QStringLiteral("alt")).simplified();
+    if (!alt.isEmpty() && !imageLoadable(QUrl(image.name()))) {
+        buildCursor.insertText(alt);
+    } else if (src != attributes.cend()) {
         buildCursor.insertImage(image);
         buildCursor.movePosition(QTextCursor::EndOfBlock);
     }

@@ -99,10 +99,12 @@ void TessoraHelpViewer::buildInline(ElementContext &context, const QList<CssRule
     } else if (name == QLatin1String("a")) {
         buildAnchorElement(context, format);
     } else if (name == QLatin1String("br")) {
+        startBlockAfterParagraph();
         buildCursor.insertText(QString(QChar::LineSeparator));
         buildCursor.movePosition(QTextCursor::EndOfBlock);
     } else if (name == QLatin1String("img")) {
         // A picture is content of the line: the space before it shows.
+        startBlockAfterParagraph();
         insertPendingSpace();
         const QTextBlock block = buildCursor.block();
         buildImage(context, format);

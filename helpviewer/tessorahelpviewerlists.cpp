@@ -313,7 +313,10 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     QTextCharFormat hidden = markerFormat;
     hidden.setForeground(QBrush(QColor(0, 0, 0, 0)));
     buildCursor.insertText(QStringLiteral("   "), hidden);
-    buildCursor.insertText(item.marker, markerFormat);
+    // A number reads as one with its full stop after it ("1.", "a.",
+    // "iv."); the stop is drawn only, the marker kept for counting on.
+    const bool numbered = !unordered && !item.marker.isEmpty();
+    buildCursor.insertText(numbered ? item.marker + QLatin1Char('.') : item.marker, markerFormat);
     buildCursor.insertText(QStringLiteral(" "), hidden);
     buildCursor.setCharFormat(markerFormat);
     buildCursor.movePosition(QTextCursor::EndOfBlock);

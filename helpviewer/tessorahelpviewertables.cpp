@@ -3,14 +3,9 @@
 #include "helpviewerwalk.h"
 #include "tessorastylesheetparse.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDomElement>
-#include <QGuiApplication>
-#include <QPaintDevice>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextFrame>
-#include <QTextLayout>
 #include <QTextTable>
 #include <QVector>
 
@@ -105,6 +100,78 @@ void readCaptionSide(const QDomElement &caption, bool &bottom)
     }
 }
 
+// Cells written in a table or row group outside any row form a row of
+// their own, one for each run of them, as a browser reads them.
+void wrapLooseCells(QDomElement parent)
+{
+    QDomElement row;
+    QDomNode child = parent.firstChild();
+    while (!child.isNull()) {
+        const QDomNode next = child.nextSibling();
+        if (named(child, "td") || named(child, "th")) {
+            if (row.isNull())
+                row = parent.insertBefore(parent.ownerDocument().createElement(QStringLiteral("tr")),
+                                          child).toElement();
+            row.appendChild(child);
+        } else if (named(child, "tr") || named(child, "thead") || named(child, "tbody")
+                   || named(child, "tfoot") || named(child, "caption")) {
+            row = QDomElement();
+        }
+        child = next;
+    }
+}
+
+bool blankText(const QDomNode &node)
+{
+    return (node.isText() || node.isCDATASection()) && node.nodeValue().trimmed().isEmpty();
+}
+
+// What a table holds outside its grid: text and elements standing directly
+// in the table, a row group or a row, where no cell takes them. Browsers
+// show them before the table; so does the walk, rather than lose them.
+// Elements in the table that carry rows give those rows to the grid and
+// stay out of this list.
+QList<QDomNode> contentOutsideGrid(const QDomElement &table)
+{
+    QList<QDomNode> outside;
+    QList<QDomNode> stray;
+    auto collect = [&outside](const QDomNode &parent, std::initializer_list<const char *> kept) {
+        for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (blankText(child) || (!child.isElement() && !child.isText() && !child.isCDATASection()))
+                continue;
+            bool keep = false;
+            for (const char *name : kept)
+                keep = keep || named(child, name);
+            if (!keep)
+                outside.append(child);
+        }
+    };
+    collect(table, {"caption", "thead", "tbody", "tfoot", "tr"});
+    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot"))
+            collect(child, {"tr"});
+        if (named(child, "tr"))
+            collect(child, {"td", "th"});
+        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot")) {
+            for (QDomNode row = child.firstChild(); !row.isNull(); row = row.nextSibling()) {
+                if (named(row, "tr"))
+                    collect(row, {"td", "th"});
+            }
+        }
+    }
+    // Elements directly in the table whose rows the grid takes are built there.
+    for (const QDomNode &node : qAsConst(outside)) {
+        if (node.parentNode() == table && node.isElement()) {
+            QList<QDomElement> rows;
+            appendStrayRows(rows, node.toElement());
+            if (!rows.isEmpty())
+                continue;
+        }
+        stray.append(node);
+    }
+    return stray;
+}
+
 GridPlan planGrid(const QDomElement &table)
 {
     GridPlan plan;
@@ -112,8 +179,12 @@ GridPlan planGrid(const QDomElement &table)
     QList<QDomElement> middle;
     QList<QDomElement> feet;
     for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (named(child, "thead")) {
+        // Only the first head is the table's head; a later one (a head for
+        // each group of rows) stays where it is written.
+        if (named(child, "thead") && heads.isEmpty()) {
             heads.append(child.toElement());
+        } else if (named(child, "thead")) {
+            middle.append(child.toElement());
         } else if (named(child, "tfoot")) {
             feet.append(child.toElement());
         } else if (named(child, "caption")) {
@@ -239,44 +310,6 @@ QBrush groundAt(const QTextCursor &cursor, QTextFrame *frame)
     return frame->frameFormat().background();
 }
 
-// The height Qt gives the empty first line of a cell with these formats
-// when a table follows it, or -1 where its line height or margins are not
-// the plain kinds. Qt lays such a line out only when it has a background
-// or a page break policy; otherwise it takes no room.
-qreal openingLineHeight(const QTextBlockFormat &block, const QTextCharFormat &chars, const QFont &base)
-{
-    if (!block.hasProperty(QTextFormat::BackgroundBrush) && !block.hasProperty(QTextFormat::PageBreakPolicy))
-        return 0;
-    const int type = block.lineHeightType();
-    if ((type != QTextBlockFormat::SingleHeight && type != QTextBlockFormat::ProportionalHeight)
-        || block.topMargin() != 0 || block.bottomMargin() != 0)
-        return -1;
-    QTextLayout layout(QString(), chars.font().resolve(base));
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    qreal height = line.height();
-    if (type == QTextBlockFormat::ProportionalHeight)
-        height = height * block.lineHeight() / 100;
-    // In Qt's fixed point of 1/64 pixel, as the layout counts it.
-    return std::floor(height * 64) / 64;
-}
-
-// Qt scales a frame's margins by the ratio of its paint device's
-// resolution to the standard one, and a line's height not at all.
-qreal frameMarginScale(const QTextDocument *document)
-{
-    const QPaintDevice *device = document->documentLayout()->paintDevice();
-    if (!device)
-        return 1;
-    int standard = 100;
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
-        standard = 96;
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        standard = qRound(screen->logicalDotsPerInchY());
-    return device->logicalDpiY() > 0 ? qreal(device->logicalDpiY()) / standard : 1;
-}
-
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
 qreal spacingLength(const QString &value)
 {
@@ -297,6 +330,19 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
         if (!frameDepthLeft(2)) {
             buildFlattenedBox(context, rules);
             return;
+        }
+        wrapLooseCells(context.element);
+        for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot"))
+                wrapLooseCells(child.toElement());
+        }
+        // The table's own formats are not in force yet: this content stands
+        // before it.
+        // Pieces from different places of the table are different words.
+        const QList<QDomNode> outside = contentOutsideGrid(context.element);
+        for (const QDomNode &node : outside) {
+            buildNode(node, rules);
+            markPendingSpace();
         }
     }
     // Row groups, rows and cells build into the grid being filled; one that
@@ -342,6 +388,10 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     wrapperFormat.setCellPadding(0);
     wrapperFormat.setCellSpacing(0);
     wrapperFormat.setMargin(0);
+    // The space the sheet asks for above and below the table; its sides
+    // are for centring.
+    wrapperFormat.setTopMargin(record.frameFormat.topMargin());
+    wrapperFormat.setBottomMargin(record.frameFormat.bottomMargin());
     applyAutoMargins(wrapperFormat, declarations);
 
     const GridPlan plan = planGrid(context.element);
@@ -393,11 +443,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     // on; a table with no grid keeps it as its one frame. Otherwise the grid
     // stands alone and carries the table's record.
     const QBrush ground = groundAt(buildCursor, frameStack.constLast());
-    // A wrapper's cell opens with an empty line above its grid; a grid
-    // alone keeps that space as its top margin, so that the page lays out
-    // as it always has.
-    const qreal openingLine = openingLineHeight(record.blockFormat, record.charFormat, document()->defaultFont());
-    const bool wrapped = !hasGrid || !plan.caption.isNull() || ownSides || spacingGiven || openingLine < 0
+    const bool wrapped = !hasGrid || !plan.caption.isNull() || ownSides || spacingGiven
                          || wrapperFormat.background() != ground || record.blockFormat.background() != ground
                          || wrapperFormat.hasProperty(QTextFormat::FrameWidth)
                          || wrapperFormat.hasProperty(QTextFormat::FrameHeight)
@@ -415,7 +461,15 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         // caption above the grid, or no grid, takes its own.
         wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
         frameStack.append(wrapper);
-        buildCursor.setBlockFormat(record.blockFormat);
+        // Above the grid the cell opens with an empty line; with nothing
+        // to paint it takes no room, where a background would leave a band
+        // between the table's top border and its first row.
+        QTextBlockFormat opening = record.blockFormat;
+        if (plan.caption.isNull() || plan.captionAtBottom) {
+            opening.clearBackground();
+            opening.clearProperty(QTextFormat::PageBreakPolicy);
+        }
+        buildCursor.setBlockFormat(opening);
         buildCursor.setBlockCharFormat(record.charFormat);
 
         QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
@@ -466,8 +520,10 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     mergeFormat(gridFormat, grid);
     // The grid stays in the wrapper's cell, whatever its own alignment.
     gridFormat.setPosition(QTextFrameFormat::InFlow);
-    if (!wrapped)
-        gridFormat.setTopMargin(openingLine / frameMarginScale(document()));
+    if (!wrapped) {
+        gridFormat.setTopMargin(wrapperFormat.topMargin());
+        gridFormat.setBottomMargin(wrapperFormat.bottomMargin());
+    }
     const int gridKey = newFrameDataKey(gridFormat);
     frameElementData.insert(gridKey, record);
 

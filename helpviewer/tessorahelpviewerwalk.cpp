@@ -75,9 +75,11 @@ QString collapseWhiteSpace(const QString &text)
     return result;
 }
 
+// The parser has already replaced the character references: "&amp;lt;"
+// reaches the walk as "&lt;", which is what the page shows.
 QString textOf(const QDomNode &node, bool inPre)
 {
-    QString text = TessoraRTFUtils::decodeEntities(node.nodeValue());
+    QString text = node.nodeValue();
     if (!inPre)
         text = collapseWhiteSpace(text);
     return text;
@@ -88,9 +90,77 @@ bool isPre(const QDomNode &node)
     return node.isElement() && node.nodeName().compare(QLatin1String("pre"), Qt::CaseInsensitive) == 0;
 }
 
+// Whether an element's text keeps its white space: "white-space" from its
+// style decides where it is given, the pre element otherwise, and what the
+// element stands in where neither does.
+bool keepsSpace(const QString &name, const QHash<QString, CssValue> &declarations, bool inherited)
+{
+    const auto it = declarations.constFind(QStringLiteral("white-space"));
+    if (it != declarations.cend()) {
+        const QString value = it->value.toString().trimmed().toLower();
+        if (value == QLatin1String("pre") || value == QLatin1String("pre-wrap"))
+            return true;
+        if (value == QLatin1String("normal") || value == QLatin1String("nowrap")
+            || value == QLatin1String("pre-line"))
+            return false;
+    }
+    return inherited || name == QLatin1String("pre");
+}
+
+// The words of a page the parser gave up on, as far as it read them, one
+// paragraph for each block the page opened; the position and the parser's
+// error say where and why it stopped.
+struct PartialPage
+{
+    QStringList paragraphs;
+};
+
+PartialPage readPartialPage(const QString &page)
+{
+    static const QStringList blocks = {
+        QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("br"), QStringLiteral("li"),
+        QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("pre"),
+        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
+        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("dt"), QStringLiteral("dd"),
+        QStringLiteral("table"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("blockquote")};
+    static const QStringList hidden = {QStringLiteral("head"), QStringLiteral("script"),
+                                       QStringLiteral("style")};
+    PartialPage partial;
+    QXmlStreamReader reader(page);
+    QString paragraph;
+    int hiddenDepth = 0;
+    auto endParagraph = [&]() {
+        paragraph = collapseWhiteSpace(paragraph).trimmed();
+        if (!paragraph.isEmpty())
+            partial.paragraphs.append(paragraph);
+        paragraph.clear();
+    };
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const QString name = reader.name().toString().toLower();
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) {
+            const int step = token == QXmlStreamReader::StartElement ? 1 : -1;
+            if (hidden.contains(name))
+                hiddenDepth = qMax(0, hiddenDepth + step);
+            else if (blocks.contains(name))
+                endParagraph();
+        } else if (token == QXmlStreamReader::Characters && hiddenDepth == 0) {
+            paragraph += reader.text();
+        }
+    }
+    endParagraph();
+    return partial;
+}
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
 // Reads the page keeping the text nodes that hold only white space: the
 // space between two links or two words in different elements is one.
-bool parsePage(QDomDocument &document, const QString &page)
+bool parsePage(QDomDocument &document, const QString &page, QString *error, int *line,
+               int *column)
 {
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
@@ -101,7 +171,7 @@ bool parsePage(QDomDocument &document, const QString &page)
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"),
                       true);
-    return document.setContent(&source, &reader);
+    return document.setContent(&source, &reader, error, line, column);
     QT_WARNING_POP
 }
 
@@ -191,8 +261,17 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     if (pageBuilding)
         return;
     pageDocument.clear();
-    if (!nestingWithinLimit(page) || !parsePage(pageDocument, page))
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!nestingWithinLimit(page)) {
+        showUnreadablePage(page, tr("its elements are nested more than %1 deep").arg(maxPageDepth));
         return;
+    }
+    if (!parsePage(pageDocument, page, &error, &line, &column)) {
+        showUnreadablePage(page, tr("%1 (line %2, column %3)").arg(error).arg(line).arg(column));
+        return;
+    }
     pageBuilding = true;
 
     clearMovies();
@@ -249,6 +328,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     walkDepth = 0;
     preDepth = 0;
     spacePending = false;
+    paragraphEnd = -1;
     eventPump.reset();
     QTextCursor edit(doc);
     edit.beginEditBlock();
@@ -277,7 +357,15 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     }
     switch (node.nodeType()) {
     case QDomNode::TextNode:
+    case QDomNode::CDATASectionNode: // code written as it stands, "a < b"
         walkText(node, preDepth > 0);
+        return true;
+    case QDomNode::EntityReferenceNode:
+        // A reference the page never declared ("&nbsp;" without a DTD):
+        // the character it names in HTML, or the reference as written.
+        walkText(pageDocument.createTextNode(TessoraRTFUtils::decodeEntities(
+                     QLatin1Char('&') + node.nodeName() + QLatin1Char(';'))),
+                 preDepth > 0);
         return true;
     case QDomNode::DocumentNode:
         walkChildren(node, rules);
@@ -298,16 +386,15 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         explicit DepthGuard(int &d) : depth(d) { ++depth; }
         ~DepthGuard() { --depth; }
     } guard(walkDepth);
+    ElementContext context;
+    prepareElement(node.toElement(), rules, context);
     struct PreGuard
     {
         int &depth;
-        const bool counted;
-        PreGuard(int &d, bool pre) : depth(d), counted(pre) { depth += counted; }
-        ~PreGuard() { depth -= counted; }
-    } preGuard(preDepth, isPre(node));
-
-    ElementContext context;
-    prepareElement(node.toElement(), rules, context);
+        const int before;
+        PreGuard(int &d, bool keep) : depth(d), before(d) { depth = keep ? qMax(1, d) : 0; }
+        ~PreGuard() { depth = before; }
+    } preGuard(preDepth, keepsSpace(context.name, context.declarations, preDepth > 0));
     if (context.name == QLatin1String("head"))
         return true;
 
@@ -378,6 +465,8 @@ void TessoraHelpViewer::walkText(const QDomNode &node, bool inPre)
 {
     QString text = textOf(node, inPre);
     if (inPre) {
+        if (!text.isEmpty())
+            startBlockAfterParagraph();
         insertPendingSpace();
         buildCursor.insertText(text);
         return;
@@ -391,6 +480,7 @@ void TessoraHelpViewer::walkText(const QDomNode &node, bool inPre)
     text = text.mid(leading ? 1 : 0, text.size() - (leading ? 1 : 0) - (trailing ? 1 : 0));
     if (text.isEmpty())
         return;
+    startBlockAfterParagraph();
     insertPendingSpace();
     buildCursor.insertText(text);
     if (trailing)
@@ -405,6 +495,49 @@ void TessoraHelpViewer::markPendingSpace()
     spacePending = true;
     spaceBlock = block;
     spaceFormat = buildCursor.charFormat();
+}
+
+// Content that follows a closed paragraph in the same container starts a
+// block of its own, with the formats in force before the paragraph, as
+// after any other block element. It is started only when content comes:
+// the paragraph's own block ends a cell or a page without an empty line.
+//
+// Only invisible marks (an anchor's) may stand between the paragraph's end
+// and the content; they move on with it into the new block.
+void TessoraHelpViewer::startBlockAfterParagraph()
+{
+    if (paragraphEnd < 0 || buildCursor.position() < paragraphEnd
+        || buildCursor.block().position() > paragraphEnd)
+        return;
+    const QTextDocument *doc = document();
+    for (int at = paragraphEnd; at < buildCursor.position(); ++at) {
+        const QChar c = doc->characterAt(at);
+        if (c != zeroWidthSpace && c != wordJoiner) {
+            paragraphEnd = -1;
+            return;
+        }
+    }
+    const int end = paragraphEnd;
+    paragraphEnd = -1;
+    const QTextCharFormat format = buildCursor.charFormat();
+    QTextCursor split(document());
+    split.setPosition(end);
+    split.insertBlock(paragraphOuterBlock, format);
+    buildCursor.setCharFormat(format);
+}
+
+// A page the parser refused shows what it could read of it under a line
+// that says why the rest is missing, instead of nothing.
+void TessoraHelpViewer::showUnreadablePage(const QString &page, const QString &reason)
+{
+    const PartialPage partial = readPartialPage(page);
+    QString shown = QStringLiteral("<html><body><p><b>")
+                    + escaped(tr("This page could not be read: %1.").arg(reason))
+                    + QStringLiteral("</b></p>");
+    for (const QString &paragraph : partial.paragraphs)
+        shown += QStringLiteral("<p>") + escaped(paragraph) + QStringLiteral("</p>");
+    shown += QStringLiteral("</body></html>");
+    setHtmlPage(shown);
 }
 
 // The waiting space goes in only between two pieces of content of one

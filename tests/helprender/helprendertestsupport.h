@@ -3,6 +3,8 @@
 
 #include "../helpviewer/helpviewertestaccess.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -62,6 +64,23 @@ inline QString visibleText(const QTextDocument *document)
         text.remove(c);
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
+}
+
+// Makes an HTML page well-formed with tidy, as the help pages are written;
+// an error text when that failed.
+inline QString tidyPage(const QString &page, const QString &xhtml)
+{
+    if (!QFileInfo::exists(page))
+        return page + QStringLiteral(" is not installed (scripts/install-deps.sh test)");
+    QProcess tidy;
+    tidy.setStandardOutputFile(xhtml);
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-asxhtml"),
+                                       QStringLiteral("-numeric"), QStringLiteral("-utf8"), page});
+    if (!tidy.waitForFinished(300000))
+        return QStringLiteral("tidy is not installed or hung");
+    if (tidy.exitCode() >= 2)
+        return QStringLiteral("tidy failed on ") + page;
+    return QString();
 }
 
 inline QString zwsp()

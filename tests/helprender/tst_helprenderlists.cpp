@@ -77,7 +77,7 @@ void TestHelpRenderLists::nesting_data()
     QTest::newRow("ul") << "ul"
                         << QStringList{QString(QChar(0x25CF)), QString(QChar(0x25A0)),
                                        QString(QChar(0x25CB)), QString(QChar(0x25CF))};
-    QTest::newRow("ol") << "ol" << QStringList{"1", "A", "a", "I", "i", "1"};
+    QTest::newRow("ol") << "ol" << QStringList{"1.", "A.", "a.", "I.", "i.", "1."};
 }
 
 void TestHelpRenderLists::nesting()
@@ -145,7 +145,11 @@ void TestHelpRenderLists::numbering()
                             ? nullptr
                             : qobject_cast<QTextTable *>(viewer.document()->rootFrame()->childFrames().first());
     QVERIFY(table);
-    QCOMPARE(markers(table), expected);
+    // Every number is drawn with its full stop.
+    QStringList punctuated;
+    for (const QString &number : qAsConst(expected))
+        punctuated << number + QLatin1Char('.');
+    QCOMPARE(markers(table), punctuated);
 }
 
 void TestHelpRenderLists::textBetweenItemsDropped()
@@ -204,9 +208,9 @@ void TestHelpRenderLists::itemsKeepTheirText_data()
     QTest::newRow("ul type word") << "<ul type=\"star\"><li>one</li></ul>" << QStringList{disc}
                                   << QStringList{"one"};
     QTest::newRow("ol style circle") << "<ol style=\"list-style-type:circle\"><li>one</li><li>two</li></ol>"
-                                     << QStringList{"1", "2"} << QStringList{"one", "two"};
+                                     << QStringList{"1.", "2."} << QStringList{"one", "two"};
     QTest::newRow("ol style word") << "<ol style=\"list-style-type:star\"><li>one</li><li>two</li></ol>"
-                                   << QStringList{"1", "2"} << QStringList{"one", "two"};
+                                   << QStringList{"1.", "2."} << QStringList{"one", "two"};
     QTest::newRow("li in a div in an item") << "<ul><li>a<div><li>b</li></div></li></ul>"
                                             << QStringList{disc} << QStringList{"a\nb"};
 }

@@ -18,7 +18,7 @@ private slots:
     void styleAttributeOverSheet();
     void whiteSpace_data();
     void whiteSpace();
-    void malformedPageKeepsPrevious();
+    void malformedPageSaysWhy();
     void headIsSkipped_data();
     void headIsSkipped();
     void unknownElementsWalkedLikeSpan_data();
@@ -27,7 +27,7 @@ private slots:
     void loadResetsUndoAnchorsAndKeys();
     void deepNesting_data();
     void deepNesting();
-    void tooDeepPageKeepsPrevious();
+    void tooDeepPageSaysWhy();
     void visibleViewerLaysOutOnce();
     void metaObjectMethods();
 };
@@ -79,7 +79,8 @@ void TestHelpRenderWalk::whiteSpace_data()
     QTest::newRow("kept in b inside pre") << "<pre><b>a  b</b></pre>" << "a  b";
     QTest::newRow("no-break space kept") << "<p>a&#160;&#160;b &#xA0; c</p>"
                                          << QString::fromUtf8("a\u00a0\u00a0b \u00a0 c");
-    QTest::newRow("entity decoded before collapsing") << "<p>a &amp;amp; b</p>" << "a & b";
+    QTest::newRow("reference read once") << "<p>a &amp;amp; b</p>" << "a &amp; b";
+    QTest::newRow("pending space ends with its paragraph") << "<p>a </p>b" << "a\nb";
     QTest::newRow("one space between elements") << "<p><b>x</b> <i>y</i></p>" << "x y";
 }
 
@@ -92,17 +93,17 @@ void TestHelpRenderWalk::whiteSpace()
     QCOMPARE(visibleText(viewer.document()).trimmed(), text);
 }
 
-void TestHelpRenderWalk::malformedPageKeepsPrevious()
+// A page the parser refuses replaces the page before it with a message
+// saying why, never with nothing and never with the old page.
+void TestHelpRenderWalk::malformedPageSaysWhy()
 {
     TessoraHelpViewer viewer;
-    HelpViewerTestAccess access(viewer);
     renderBody(viewer, QStringLiteral("<p>first page</p>"));
-    const int records = access.blockElementData().size();
     for (const char *bad : {"<html><body><p>unclosed</body></html>", "<html><body>a < b</body></html>",
                             "", "<html>"}) {
         viewer.setHtmlPage(QLatin1String(bad));
-        QVERIFY(viewer.toPlainText().contains(QStringLiteral("first page")));
-        QCOMPARE(access.blockElementData().size(), records);
+        QVERIFY(!viewer.toPlainText().contains(QStringLiteral("first page")));
+        QVERIFY2(viewer.toPlainText().contains(QStringLiteral("This page could not be read: ")), bad);
     }
 }
 
@@ -231,14 +232,16 @@ void TestHelpRenderWalk::deepNesting()
     QVERIFY2(timer.elapsed() < 60000, "the walk or the layout hung");
 }
 
-void TestHelpRenderWalk::tooDeepPageKeepsPrevious()
+void TestHelpRenderWalk::tooDeepPageSaysWhy()
 {
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<p>first page</p>"));
     const int levels = 200000;
     renderBody(viewer, QStringLiteral("<b>").repeated(levels) + QStringLiteral("x")
                            + QStringLiteral("</b>").repeated(levels));
-    QVERIFY(viewer.toPlainText().contains(QStringLiteral("first page")));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("first page")));
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("This page could not be read: ")));
+    QVERIFY(viewer.toPlainText().endsWith(QStringLiteral("x")));
 }
 
 // A shown viewer builds the page without laying it out at every insertion

@@ -2,21 +2,21 @@
 """Prints the text that a help page shows, as an oracle for the page walk.
 
 Reads a well-formed XHTML page with xml.dom.minidom and prints the text of
-its text nodes in document order, without the nodes the walk leaves out:
-the head, comments and CDATA sections, children of lists other than
+its text nodes and CDATA sections in document order, without the nodes the
+walk leaves out: the head, comments, children of lists other than
 items, and children of tables, row groups and rows other than what builds a
-grid. A table shows its last caption, then the rows of all its heads, of its
-bodies and those standing in it outside a row group (inside a div, say),
-then those of all its feet.
+grid. A table shows its last caption, then the rows of its first head, of
+its bodies, later heads and those standing in it outside a row group
+(inside a div, say) in the order written, then those of all its feet.
 
 White space is read as a browser lays out a line: outside pre every run of
 it, across element edges too, is one space, and none is shown at the start
 or end of a block or line (block elements and br end a line; other
-elements, pictures among them, flow in it). Inside pre, at any depth, text
+elements, pictures among them, flow in it). A picture the page cannot load
+(none can here) shows its alternative text. Inside pre, at any depth, text
 stays as written, its line feeds left out, as the document holds them as
 block breaks. No-break spaces are not white space here.
 """
-import html
 import re
 import sys
 import xml.dom.minidom
@@ -25,7 +25,6 @@ BLOCKS = {'html', 'body', 'p', 'div', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre',
           'ul', 'ol', 'li', 'dl', 'dt', 'dd', 'table', 'caption', 'thead', 'tbody',
           'tfoot', 'tr', 'td', 'th', 'blockquote', 'center', 'address', 'hr', 'br'}
 WHITE = re.compile('[\t\n\x0b\x0c\r \x85\u1680\u2000-\u2006\u2008-\u200a\u2028\u2029\u205f\u3000]+')
-REFERENCE = re.compile(r'&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z0-9]+);')
 
 
 def name(node):
@@ -55,11 +54,11 @@ def shown_children(node):
         return [c for c in children if name(c) == 'li']
     if tag == 'table':
         captions = [c for c in children if name(c) == 'caption']
-        heads = [c for c in children if name(c) == 'thead']
+        heads = [c for c in children if name(c) == 'thead'][:1]
         feet = [c for c in children if name(c) == 'tfoot']
         middle = []
         for c in children:
-            if name(c) in ('tbody', 'tr'):
+            if name(c) in ('tbody', 'tr') or (name(c) == 'thead' and c not in heads):
                 middle.append(c)
             elif c.nodeType == c.ELEMENT_NODE and name(c) not in PARTS:
                 middle.extend(stray_rows(c))
@@ -120,8 +119,8 @@ def walk(node, out):
         if isinstance(n, int):
             pre += n
             continue
-        if n.nodeType == n.TEXT_NODE:
-            text = REFERENCE.sub(lambda m: html.unescape(m.group(0)), n.data)
+        if n.nodeType in (n.TEXT_NODE, n.CDATA_SECTION_NODE):
+            text = n.data
             if pre:
                 line.pre(text)
             else:
@@ -131,7 +130,7 @@ def walk(node, out):
             if tag == 'head':
                 continue
             if tag == 'img':
-                line.item()
+                line.item(WHITE.sub(' ', n.getAttribute('alt')).strip(' '))
             block = tag in BLOCKS
             if block:
                 line.end()
