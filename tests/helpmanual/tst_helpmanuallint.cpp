@@ -255,7 +255,7 @@ void TestHelpManualLint::pagesAreWellFormed()
             QVERIFY2(refusal.isEmpty(), qPrintable(where + QStringLiteral(": ") + refusal));
         }
     }
-    // Text directly in a list or a table row is dropped by the renderer.
+    // Text directly in a list or a table row would not show where it is written.
     for (const QDomElement &element : all) {
         if (!QStringList({"ul", "ol", "table", "thead", "tbody", "tfoot", "tr"}).contains(element.nodeName()))
             continue;
@@ -265,16 +265,19 @@ void TestHelpManualLint::pagesAreWellFormed()
         }
     }
 
-    // A literal "&" is written "&amp;amp;": after the XML parser it must
-    // still start a reference, or the second decoding may eat what follows.
+    // Pages are decoded once, as a browser does: a reference that still shows
+    // after the parser ("Find &amp; Replace") was escaped once too often.
+    // Only code samples show references on purpose.
+    static const QRegularExpression shownReference(QStringLiteral("&(#[0-9]+|#x[0-9A-Fa-f]+|[A-Za-z][A-Za-z0-9]*);"));
     QList<QDomNode> stack{document};
     while (!stack.isEmpty()) {
         const QDomNode node = stack.takeLast();
+        if (QStringList({"tt", "code", "kbd", "samp", "pre"}).contains(node.nodeName()))
+            continue;
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (child.isText()) {
-                static const QRegularExpression loose(QStringLiteral("&(?!(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9A-Fa-f]+);)"));
-                QVERIFY2(!loose.match(child.nodeValue()).hasMatch(),
-                         qPrintable(QStringLiteral("a lone & in: ") + child.nodeValue().simplified()));
+                QVERIFY2(!shownReference.match(child.nodeValue()).hasMatch(),
+                         qPrintable(QStringLiteral("a reference shown as text in: ") + child.nodeValue().simplified()));
             }
             stack.append(child);
         }
