@@ -257,10 +257,28 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
     document()->setPlainText(text);
+    // Once the caller has let go of its copies of the text, so that these
+    // do not add to the memory the open takes at its peak.
+    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::giveEveryParagraphALayout,
+                              Qt::QueuedConnection);
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
     setVerticalScrollBarPolicy(policy);
+}
+
+// When the widest paragraph it has laid out gets narrower, which typing in a
+// wrapped line soon makes happen, the toolkit's layout looks for the widest
+// again over every paragraph's layout object, making one for each paragraph
+// that has none: on the first edits of a large file, a second or two and a
+// hundred megabytes. A view whose width changes once its text is in makes
+// them all then, as it clears them for the new width; this editor settles
+// the width before the text goes in (see loadText), so it makes them here,
+// while the file opens. None is laid out.
+void QarnBasicTextEdit::giveEveryParagraphALayout()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout();
 }
 
 QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const

@@ -90,6 +90,7 @@ private:
     QPair<int, int> shownStretch();
 
     void loadText(const QString &text, int lineFeeds);
+    void giveEveryParagraphALayout();
     QFont marginFont() const;
     void placeLineReferenceArea();
     void numberLines(const QString &text);
