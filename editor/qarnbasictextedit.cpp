@@ -2,6 +2,7 @@
 
 #include "linereferencearea.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -29,6 +30,9 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
 }
 
 namespace {
+
+// Asks for giveEveryParagraphALayout.
+const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
 
 // The block state of a piece that continues the line of the block before it;
 // the first piece of a line holds the line's number.
@@ -257,10 +261,11 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
     document()->setPlainText(text);
-    // Once the caller has let go of its copies of the text, so that these
-    // do not add to the memory the open takes at its peak.
-    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::giveEveryParagraphALayout,
-                              Qt::QueuedConnection);
+    // Once the caller has let go of its copies of the text, so that these do
+    // not add to the memory the open takes at its peak, and after the first
+    // paint (of low priority too, and asked for already), so that the text
+    // shows first.
+    QCoreApplication::postEvent(this, new QEvent(layoutsDue), Qt::LowEventPriority);
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
@@ -275,6 +280,13 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
 // them all then, as it clears them for the new width; this editor settles
 // the width before the text goes in (see loadText), so it makes them here,
 // while the file opens. None is laid out.
+void QarnBasicTextEdit::customEvent(QEvent *event)
+{
+    if (event->type() == layoutsDue)
+        giveEveryParagraphALayout();
+    QPlainTextEdit::customEvent(event);
+}
+
 void QarnBasicTextEdit::giveEveryParagraphALayout()
 {
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
