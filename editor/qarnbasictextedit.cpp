@@ -272,6 +272,13 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     setVerticalScrollBarPolicy(policy);
 }
 
+void QarnBasicTextEdit::customEvent(QEvent *event)
+{
+    if (event->type() == layoutsDue)
+        giveEveryParagraphALayout();
+    QPlainTextEdit::customEvent(event);
+}
+
 // When the widest paragraph it has laid out gets narrower, which typing in a
 // wrapped line soon makes happen, the toolkit's layout looks for the widest
 // again over every paragraph's layout object, making one for each paragraph
@@ -280,13 +287,6 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
 // them all then, as it clears them for the new width; this editor settles
 // the width before the text goes in (see loadText), so it makes them here,
 // while the file opens. None is laid out.
-void QarnBasicTextEdit::customEvent(QEvent *event)
-{
-    if (event->type() == layoutsDue)
-        giveEveryParagraphALayout();
-    QPlainTextEdit::customEvent(event);
-}
-
 void QarnBasicTextEdit::giveEveryParagraphALayout()
 {
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
