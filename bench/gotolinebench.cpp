@@ -10,12 +10,24 @@
 //                   before the key, to show what the check and its marks
 //                   cost (there are no dictionaries, so the word typed into
 //                   is marked as misspelled)
+//   wrapped typing: in a text of short and wrapped lines, a click in each of
+//                   the first four wrapped lines on the first screen and 50
+//                   characters typed there (200 in all), then the first
+//                   Undo, in the editor (its Undo command) and in the bare
+//                   program (its Undo key); the editor also with real-time
+//                   spelling off. The toolkit looks over every line of the
+//                   document when the widest line it knows of gets narrower,
+//                   which typing in a wrapped line soon makes happen; a
+//                   single key at the start does not. Its memory figure is
+//                   the growth of the resident memory, not of the peak.
 // Each time runs until the event loop has handled everything the step
 // caused, the repaint included, and waits for more. Each measurement is a
 // fresh process of this program (the roles interleaved), started with the
 // file as a user starts it and left to settle first; it also reports the
 // growth of its peak memory over the peak the open reached. Figures are
-// medians. Cursor blinking is off in both programs, so that no blink counts.
+// medians (the wrapped typing also gives the minimum of each program and
+// their ratio). Cursor blinking is off in both programs, so that no blink
+// counts.
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
@@ -33,6 +45,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,13 +53,27 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
 using namespace BenchProcess;
 
 const char *const roleVariable = "TESSORA_GOTOLINE_BENCH_ROLE";
+
+// The process's resident memory now, in KiB: the peak stays where reading
+// the file took it, above what a later step adds.
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 // Runs the event loop until it has waited `quietMs` without an event, and
 // returns when it last started to wait: the end of the work queued before.
@@ -86,6 +113,9 @@ struct Step
     double secondMs = 0;
     long growthKb = 0;
     long openPeakKb = 0;
+    // The growth the second part of the step added (the wrapped typing's
+    // Undo).
+    long secondGrowthKb = 0;
 };
 
 // Types two keys one after the other into `editor`, the view settled after
@@ -106,12 +136,91 @@ Step typeTwoKeys(QWidget *editor)
 
 void report(const Step &step)
 {
-    std::printf("RESULT %.3f %.3f %ld %ld\n", step.firstMs, step.secondMs, step.growthKb,
-                step.openPeakKb);
+    std::printf("RESULT %.3f %.3f %ld %ld %ld\n", step.firstMs, step.secondMs, step.growthKb,
+                step.openPeakKb, step.secondGrowthKb);
     std::fflush(stdout);
 }
 
-int runEditor(QApplication &application, const QString &file, bool goToLine, bool spelling)
+// A click where `position` shows, as a user places the cursor.
+void clickAt(QPlainTextEdit *edit, int position)
+{
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(position);
+    const QPoint point = edit->cursorRect(cursor).center();
+    QMouseEvent press(QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &press);
+    QApplication::sendEvent(edit->viewport(), &release);
+}
+
+void typeCharacter(QWidget *editor, QChar character)
+{
+    const int key = character == QLatin1Char(' ') ? int(Qt::Key_Space)
+                                                  : Qt::Key_A + (character.unicode() - 'a');
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+}
+
+// The first `count` paragraphs on the first screen that wrap.
+QVector<QTextBlock> wrappedOnScreen(QPlainTextEdit *edit, int count)
+{
+    QVector<QTextBlock> wrapped;
+    const int bottom = edit->viewport()->height();
+    for (QTextBlock block = edit->cursorForPosition(QPoint(0, 0)).block(); block.isValid();
+         block = block.next()) {
+        if (edit->cursorRect(QTextCursor(block)).top() > bottom)
+            break;
+        if (block.layout()->lineCount() > 1)
+            wrapped << block;
+        if (wrapped.size() == count)
+            break;
+    }
+    if (wrapped.size() < count)
+        qFatal("fewer than %d wrapped lines on the first screen", count);
+    return wrapped;
+}
+
+// Clicks in the middle of each of four wrapped lines near the top and types
+// 50 characters there, the events of each key handled before the next, then
+// undoes once with `undo`; each part timed until the view has settled.
+Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
+{
+    const QString typed = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing ");
+    const QVector<QTextBlock> places = wrappedOnScreen(edit, 4);
+    QVector<int> positions;
+    for (const QTextBlock &block : places)
+        positions << block.position() + block.length() / 2;
+    Step step;
+    step.openPeakKb = peakKb();
+    const long openKb = residentKb();
+    qint64 start = monotonicNs();
+    // Later places first, so that the text typed does not move the next one.
+    for (int i = positions.size() - 1; i >= 0; --i) {
+        clickAt(edit, positions.at(i));
+        for (QChar character : typed) {
+            typeCharacter(edit, character);
+            QCoreApplication::processEvents();
+        }
+    }
+    step.firstMs = (settle(300) - start) / 1e6;
+    const long typedKb = residentKb();
+    step.growthKb = typedKb - openKb;
+    const int typedLength = edit->document()->characterCount();
+    start = monotonicNs();
+    undo();
+    step.secondMs = (settle(300) - start) / 1e6;
+    if (edit->document()->characterCount() >= typedLength)
+        qFatal("Undo took nothing back");
+    step.secondGrowthKb = residentKb() - typedKb;
+    return step;
+}
+
+int runEditor(QApplication &application, const QString &file, bool goToLine, bool spelling,
+              bool wrapped)
 {
     Q_UNUSED(application)
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
@@ -129,7 +238,12 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
             window.findChild<QAction *>(QStringLiteral("actionEnable_RT_Spelling"))->setChecked(false);
             settle(300);
         }
-        report(typeTwoKeys(editor));
+        if (wrapped) {
+            QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
+            report(typeInWrappedLines(editor, [undo] { undo->trigger(); }));
+        } else {
+            report(typeTwoKeys(editor));
+        }
         return 0;
     }
     const int last = editor->blockCount();
@@ -153,7 +267,7 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
     return 0;
 }
 
-int runFloor(const QString &file, bool goToLine)
+int runFloor(const QString &file, bool goToLine, bool wrapped)
 {
     QPlainTextEdit edit;
     QFile input(file);
@@ -164,6 +278,15 @@ int runFloor(const QString &file, bool goToLine)
     edit.resize(1000, 700);
     edit.show();
     settle(500);
+    if (wrapped) {
+        report(typeInWrappedLines(&edit, [&edit] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Z, Qt::ControlModifier);
+            QApplication::sendEvent(&edit, &press);
+            QApplication::sendEvent(&edit, &release);
+        }));
+        return 0;
+    }
     if (!goToLine) {
         report(typeTwoKeys(&edit));
         return 0;
@@ -184,13 +307,14 @@ int runChild(int argc, char *argv[], const QByteArray &role)
 {
     const bool editor = role.startsWith("editor");
     const bool goToLine = role.endsWith("goto");
+    const bool wrapped = role.contains("wrapped");
     if (editor)
         prepareTextEditor();
     QApplication application(argc, argv);
     QApplication::setCursorFlashTime(0);
     const QString file = QCoreApplication::arguments().value(1);
-    return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"))
-                  : runFloor(file, goToLine);
+    return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"), wrapped)
+                  : runFloor(file, goToLine, wrapped);
 }
 
 bool runOnce(const QString &role, const QString &file, const QString &home, Step &step)
@@ -209,12 +333,13 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Step
         return false;
     const QList<QByteArray> fields =
         process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 5 || fields.at(0) != "RESULT")
+    if (fields.size() != 6 || fields.at(0) != "RESULT")
         return false;
     step.firstMs = fields.at(1).toDouble();
     step.secondMs = fields.at(2).toDouble();
     step.growthKb = fields.at(3).toLong();
     step.openPeakKb = fields.at(4).toLong();
+    step.secondGrowthKb = fields.at(5).toLong();
     return true;
 }
 
@@ -228,6 +353,22 @@ QString linesOfFox()
     return text;
 }
 
+// The same words in paragraphs of one to four of those lines, so that the
+// first screen holds lines that wrap between lines that do not.
+QString wrappedParagraphs(const QString &lines)
+{
+    static const int joined[] = {1, 3, 1, 2, 1, 4, 1, 2};
+    const QStringList list = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString text;
+    int next = 0;
+    for (int i = 0; i < list.size(); ++next) {
+        const int count = joined[next % int(sizeof joined / sizeof *joined)];
+        text += list.mid(i, count).join(QLatin1Char(' ')) + QLatin1Char('\n');
+        i += count;
+    }
+    return text;
+}
+
 int runParent(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
@@ -238,16 +379,22 @@ int runParent(int argc, char *argv[])
                           + QStringLiteral("/gotoline-bench-XXXXXX"));
     const QString file = writeText(scratch.filePath(QStringLiteral("english.txt")),
                                    englishParagraph(linesOfFox()), qint64(sizeMb) * 1024 * 1024);
+    const QString wrappedFile =
+        writeText(scratch.filePath(QStringLiteral("wrapped.txt")),
+                  wrappedParagraphs(englishParagraph(linesOfFox())), qint64(sizeMb) * 1024 * 1024);
     const QString home = scratch.filePath(QStringLiteral("home"));
 
     const QStringList roles = {QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),
                                QStringLiteral("editor-key"), QStringLiteral("floor-key"),
-                               QStringLiteral("editor-key-unchecked")};
-    QHash<QString, QVector<double>> first, second, growth, openPeak;
+                               QStringLiteral("editor-key-unchecked"),
+                               QStringLiteral("editor-wrapped"), QStringLiteral("floor-wrapped"),
+                               QStringLiteral("editor-wrapped-unchecked")};
+    QHash<QString, QVector<double>> first, second, growth, openPeak, secondGrowth;
     for (int run = 0; run < runs; ++run) {
         for (const QString &role : roles) {
             Step step;
-            if (!runOnce(role, file, home, step)) {
+            if (!runOnce(role, role.contains(QLatin1String("wrapped")) ? wrappedFile : file, home,
+                         step)) {
                 std::printf("run failed: %s\n", qPrintable(role));
                 return 1;
             }
@@ -255,6 +402,7 @@ int runParent(int argc, char *argv[])
             second[role] << step.secondMs;
             growth[role] << step.growthKb / 1024.0;
             openPeak[role] << step.openPeakKb / 1024.0;
+            secondGrowth[role] << step.secondGrowthKb / 1024.0;
         }
     }
 
@@ -299,6 +447,31 @@ int runParent(int argc, char *argv[])
         median(second.value(QStringLiteral("editor-key-unchecked"))),
         median(second.value(QStringLiteral("floor-key"))),
         ratio(second, "editor-key-unchecked", "floor-key"));
+
+    const auto least = [](const QVector<double> &values) {
+        return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
+    };
+    out << "\nIn a text of short and wrapped lines (" << QFile(wrappedFile).size() / (1024 * 1024)
+        << " MB):\n";
+    const auto wrappedLine = [&](const char *what, const QHash<QString, QVector<double>> &times,
+                                 const QHash<QString, QVector<double>> &growths,
+                                 const char *editor) {
+        const QVector<double> mine = times.value(QLatin1String(editor));
+        const QVector<double> floor = times.value(QStringLiteral("floor-wrapped"));
+        out << QString::asprintf(
+            "%-23s editor %8.1f ms   floor %8.1f ms   ratio %.2f; minimum %8.1f / %8.1f ms ratio %.2f"
+            " (target 1.50 at most)\n",
+            what, median(mine), median(floor), median(mine) / qMax(0.001, median(floor)),
+            least(mine), least(floor), least(mine) / qMax(0.001, least(floor)));
+        out << QString::asprintf(
+            "  resident memory growth editor %7.1f MB   floor %8.1f MB (target: none)\n",
+            median(growths.value(QLatin1String(editor))),
+            median(growths.value(QStringLiteral("floor-wrapped"))));
+    };
+    wrappedLine("200 characters typed", first, growth, "editor-wrapped");
+    wrappedLine("  then the first Undo", second, secondGrowth, "editor-wrapped");
+    wrappedLine("  spelling off, typed", first, growth, "editor-wrapped-unchecked");
+    wrappedLine("  spelling off, Undo", second, secondGrowth, "editor-wrapped-unchecked");
     return 0;
 }
 

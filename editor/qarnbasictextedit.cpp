@@ -2,6 +2,7 @@
 
 #include "linereferencearea.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -29,6 +30,9 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
 }
 
 namespace {
+
+// Asks for giveEveryParagraphALayout.
+const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
 
 // The block state of a piece that continues the line of the block before it;
 // the first piece of a line holds the line's number.
@@ -257,10 +261,36 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
     document()->setPlainText(text);
+    // Once the caller has let go of its copies of the text, so that these do
+    // not add to the memory the open takes at its peak, and after the first
+    // paint (of low priority too, and asked for already), so that the text
+    // shows first.
+    QCoreApplication::postEvent(this, new QEvent(layoutsDue), Qt::LowEventPriority);
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
     setVerticalScrollBarPolicy(policy);
+}
+
+void QarnBasicTextEdit::customEvent(QEvent *event)
+{
+    if (event->type() == layoutsDue)
+        giveEveryParagraphALayout();
+    QPlainTextEdit::customEvent(event);
+}
+
+// When the widest paragraph it has laid out gets narrower, which typing in a
+// wrapped line soon makes happen, the toolkit's layout looks for the widest
+// again over every paragraph's layout object, making one for each paragraph
+// that has none: on the first edits of a large file, a second or two and a
+// hundred megabytes. A view whose width changes once its text is in makes
+// them all then, as it clears them for the new width; this editor settles
+// the width before the text goes in (see loadText), so it makes them here,
+// while the file opens. None is laid out.
+void QarnBasicTextEdit::giveEveryParagraphALayout()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout();
 }
 
 QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const

@@ -77,6 +77,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
     void undoOrRedo(bool undoing);
@@ -90,6 +91,7 @@ private:
     QPair<int, int> shownStretch();
 
     void loadText(const QString &text, int lineFeeds);
+    void giveEveryParagraphALayout();
     QFont marginFont() const;
     void placeLineReferenceArea();
     void numberLines(const QString &text);
