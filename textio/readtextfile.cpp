@@ -1,6 +1,7 @@
 #include "readtextfile.h"
 
 #include "utfbomdialog.h"
+#include "codecnames.h"
 #include "filekind.h"
 #include "messagebox.h"
 #include "platform.h"
@@ -165,6 +166,45 @@ QString characterOf(const QByteArray &bytes, const QTextCodec *codec)
     return QStringLiteral(" (") + shown + QStringLiteral(")");
 }
 
+// How many leading characters two codec names share, letter case aside:
+// codecs of one family (ISO-2022-JP and ISO-2022-JP-2) come first.
+int commonPrefix(const QByteArray &a, const QByteArray &b)
+{
+    int i = 0;
+    while (i < a.size() && i < b.size() && QChar::toLower(uint(uchar(a.at(i)))) == QChar::toLower(uint(uchar(b.at(i)))))
+        ++i;
+    return i;
+}
+
+// A codec of the menus that reads the bytes and would write them back as
+// they are, for the refusal to suggest: UTF-8 first, then the refused codec's
+// family, then the rest in the menus' order. Empty when none does, and for a
+// large file, where trying a hundred codecs would take too long.
+QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
+{
+    if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
+        return QByteArray();
+    QList<QByteArray> names = availableCodecNames();
+    const QByteArray refusedName = refused->name();
+    std::stable_sort(names.begin(), names.end(), [&refusedName](const QByteArray &a, const QByteArray &b) {
+        const bool aUtf8 = a == "UTF-8";
+        const bool bUtf8 = b == "UTF-8";
+        if (aUtf8 != bUtf8)
+            return aUtf8;
+        return commonPrefix(a, refusedName) > commonPrefix(b, refusedName);
+    });
+    for (const QByteArray &name : qAsConst(names)) {
+        const QTextCodec *codec = QTextCodec::codecForName(name);
+        QString text;
+        if (!codec || codec == refused || !decodeText(codec, bytes, &text))
+            continue;
+        if (fixedByteOrderMark(codec, unitOrder(codec, bytes)).isEmpty()
+            && firstSaveDifference(codec, text, bytes).position < 0)
+            return name;
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 bool ReadTextFile::read()
@@ -186,6 +226,7 @@ bool ReadTextFile::read()
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
+    QByteArray validCodecName;
     // The estimate leaves room, but the memory free may shrink meanwhile; a
     // failed allocation must end this read, not the program.
     try {
@@ -200,6 +241,8 @@ bool ReadTextFile::read()
             return false;
         const bool noCarriageReturnByte = !lineBytes.carriageReturn;
         valid = decodeText(codec, bytes, &fileText);
+        if (!valid)
+            validCodecName = codecReading(bytes, codec);
         // Compared while the line ends are still those of the file.
         SaveDifference difference;
         int differenceLine = 0;
@@ -208,6 +251,9 @@ bool ReadTextFile::read()
             if (difference.position >= 0)
                 differenceLine = lineOf(fileText, difference.position);
         }
+        fileByteOrder = unitOrder(codec, bytes);
+        const QByteArray addedMark = fixedByteOrderMark(codec, fileByteOrder);
+        const bool markAdded = valid && !addedMark.isEmpty() && !bytes.startsWith(addedMark);
         bytes.clear();
         FirstCarriageReturn firstCarriageReturn;
         if (valid && noCarriageReturnByte && carriageReturnNeedsItsByte(codec))
@@ -217,7 +263,12 @@ bool ReadTextFile::read()
         // Mixed forms are written as LF: the first CR or CR LF is the first
         // line end that changes, all before it being LF already.
         const int lineEndChange = fileLineEnds == LineEnds::Lf ? firstCarriageReturn.position : -1;
-        if (valid && lineEndChange >= 0 && (difference.position < 0 || lineEndChange < difference.position)) {
+        // The writer gives every UTF-16 and UTF-32 file a mark: one that has
+        // none differs at its first byte.
+        if (markAdded) {
+            noteMarkAdded(addedMark);
+        } else if (valid && lineEndChange >= 0
+                   && (difference.position < 0 || lineEndChange < difference.position)) {
             const QString was = firstCarriageReturn.withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r");
             noteSaveDifference(codec, fileText.leftRef(lineEndChange).count(QLatin1Char('\n')) + 1,
                                encodedAlone(codec, was), encodedAlone(codec, QStringLiteral("\n")), true);
@@ -231,6 +282,7 @@ bool ReadTextFile::read()
     }
     if (!valid) {
         ReadFailureDialog failure;
+        failure.setReason(fileName, codec->name(), validCodecName);
         failure.exec();
         return false;
     }
@@ -310,6 +362,8 @@ void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const Q
             + hexBytes(fileBytes) + QStringLiteral(") would be written as ") + lineEndName(savedBytes, codec)
             + QStringLiteral(" (") + hexBytes(savedBytes)
             + QStringLiteral("), as the file ends its lines in more than one way.");
+    } else if (fileBytes.isEmpty()) {
+        what = QStringLiteral("saving would add the bytes ") + hexBytes(savedBytes) + QStringLiteral(" at its end.");
     } else if (savedBytes.isEmpty()) {
         what = QStringLiteral("the bytes ") + hexBytes(fileBytes) + QStringLiteral(" at its end would be left out.");
     } else {
@@ -318,9 +372,20 @@ void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const Q
             + (convertsWithState(codec) ? QString() : characterOf(fileBytes, codec))
             + QStringLiteral(" would be written as ") + hexBytes(savedBytes) + QStringLiteral(".");
     }
+    noteDifference(where + what);
+}
+
+void ReadTextFile::noteMarkAdded(const QByteArray &mark)
+{
+    noteDifference(QStringLiteral("The first difference is at its start: saving writes the byte order mark ")
+                   + hexBytes(mark) + QStringLiteral(", which the file does not begin with."));
+}
+
+void ReadTextFile::noteDifference(const QString &sentence)
+{
     saveDifferenceText = QStringLiteral("Saving this file again in <b>")
         + QString::fromLatin1(codecName.constData()).toHtmlEscaped()
         + QStringLiteral("</b> would not give back every byte of it, and other programs may then read it"
                          " differently. ")
-        + where + what;
+        + sentence;
 }
