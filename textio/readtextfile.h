@@ -28,8 +28,8 @@ public:
     QString text() const;
     // The form of the file's line ends; the text itself holds LF only.
     LineEnds lineEnds() const;
-    // The order of the file's code units in UTF-16 and UTF-32; the
-    // machine's for other codecs.
+    // The order of the file's code units when read with the generic UTF-16
+    // or UTF-32; the machine's for other codecs.
     QSysInfo::Endian byteOrder() const { return fileByteOrder; }
     // Whether read() got as far as opening the file: a failure after that
     // (a decoding error, a file too large) says nothing against the file.

@@ -644,12 +644,6 @@ int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const 
 QSysInfo::Endian unitOrder(const QTextCodec *codec, const QByteArray &bytes)
 {
     switch (codec->mibEnum()) {
-    case 1013: // UTF-16BE
-    case 1018: // UTF-32BE
-        return QSysInfo::BigEndian;
-    case 1014: // UTF-16LE
-    case 1019: // UTF-32LE
-        return QSysInfo::LittleEndian;
     case 1015: // UTF-16
         if (bytes.startsWith("\xFE\xFF"))
             return QSysInfo::BigEndian;

@@ -48,9 +48,9 @@ int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const 
 // holds a character that they may write otherwise or one beyond U+FFFF.
 bool readsBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes);
 
-// The order of a UTF-16 or UTF-32 file's code units as `codec` reads
-// `bytes`: the codec's own, or for the generic UTF-16 and UTF-32 that of a
-// leading mark, else the machine's. The machine's order for other codecs.
+// The order in which the generic UTF-16 or UTF-32 reads `bytes`: that of a
+// leading mark, else the machine's. The machine's order for other codecs,
+// whose own order (if any) is fixed.
 QSysInfo::Endian unitOrder(const QTextCodec *codec, const QByteArray &bytes);
 
 // The codec that writes what `codec` writes, in `order` where `codec` is the
