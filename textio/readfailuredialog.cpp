@@ -28,4 +28,8 @@ void ReadFailureDialog::setReason(const QString &fileName, const QByteArray &cod
     }
     ui->label_2->setText(ui->label_2->text() + QStringLiteral("<p style=\"margin:0px; font-size:12pt;\">")
                          + reason + QStringLiteral("</p>"));
+    // A wrapped label does not make its window taller by itself: the window
+    // is sized again for the longer text, at a width it reads well in.
+    ui->label_2->setMinimumWidth(ui->label_2->fontMetrics().averageCharWidth() * 45);
+    adjustSize();
 }

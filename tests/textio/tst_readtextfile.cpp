@@ -7,6 +7,7 @@
 #include "textiotestutil.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QFileInfo>
@@ -246,9 +247,15 @@ void TestReadTextFile::corruptInputRefused()
     QFETCH(QByteArray, bytes);
     ModalDriver driver;
     QString texts;
-    driver.handle([&texts](QWidget *window) {
+    int shownHeight = 0;
+    int neededHeight = -1;
+    driver.handle([&](QWidget *window) {
         QCOMPARE(window->metaObject()->className(), "ReadFailureDialog");
         texts = ModalDriver::textsOf(window);
+        if (const QLabel *label = window->findChild<QLabel *>(QStringLiteral("label_2"))) {
+            shownHeight = label->height();
+            neededHeight = label->heightForWidth(label->width());
+        }
         ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
     });
     const QString file = fixture(bytes);
@@ -257,6 +264,8 @@ void TestReadTextFile::corruptInputRefused()
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
     QVERIFY2(texts.contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")), qPrintable(texts));
+    // The longer text is shown whole, not cut at the window's bottom.
+    QVERIFY2(shownHeight >= neededHeight, qPrintable(QStringLiteral("%1 < %2").arg(shownHeight).arg(neededHeight)));
     // The refusal names the file and the codec, and where another codec of
     // the menus reads the bytes and would write them back, names that one.
     QVERIFY2(texts.contains(QStringLiteral("The file \u201C") + QFileInfo(file).fileName()
