@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QTextCodec>
+#include <QVector>
 #include <QThread>
 #include <QtEndian>
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -472,13 +474,34 @@ bool givesBack(const QTextCodec *codec, const QString &text, const QByteArray &b
 struct OneWayUnits
 {
     std::vector<quint64> units = std::vector<quint64>(65536 / 64, 0);
+    bool any = false;
+    // Whether the codec writes some character beyond U+FFFF: those are
+    // compared in full. In a codec that writes none, every surrogate pair
+    // is counted as unencodable already.
+    bool beyondBmp = false;
 
     bool holds(ushort unit) const { return (units[unit >> 6] >> (unit & 63)) & 1u; }
     void add(ushort unit)
     {
         units[unit >> 6] |= quint64(1) << (unit & 63);
+        any = true;
     }
 };
+
+// Whether the codec writes any character beyond U+FFFF at all.
+bool writesBeyondBmp(const QTextCodec *codec)
+{
+    for (uint plane = 1; plane <= 0x10; ++plane) {
+        QVector<uint> codePoints(0x10000);
+        std::iota(codePoints.begin(), codePoints.end(), plane << 16);
+        const QString run = QString::fromUcs4(codePoints.constData(), codePoints.size());
+        int unencodable = 0;
+        encodeText(codec, run.constData(), run.size(), &unencodable);
+        if (unencodable < codePoints.size())
+            return true;
+    }
+    return false;
+}
 
 // A codec without state writes a run of characters as the run of their own
 // bytes, so a run that reads back whole, or whose every character is counted
@@ -521,6 +544,7 @@ const OneWayUnits &oneWayUnitsOf(const QTextCodec *codec)
     if (found == known.end()) {
         OneWayUnits units;
         findOneWayUnits(codec, 0, 0x10000, &units);
+        units.beyondBmp = writesBeyondBmp(codec);
         found = known.insert(name, units);
     }
     return found.value();
@@ -528,10 +552,12 @@ const OneWayUnits &oneWayUnitsOf(const QTextCodec *codec)
 
 bool holdsOneWayUnit(const OneWayUnits &oneWay, const QString &text)
 {
+    if (!oneWay.any && !oneWay.beyondBmp)
+        return false;
     const ushort *units = text.utf16();
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
-        if (oneWay.holds(units[i]) || QChar::isSurrogate(units[i]))
+        if (oneWay.holds(units[i]) || (oneWay.beyondBmp && QChar::isSurrogate(units[i])))
             return true;
     }
     return false;
