@@ -10,6 +10,7 @@
 #include "testregistry.h"
 
 #include <QDir>
+#include <QHash>
 #include <QMap>
 #include <QMessageBox>
 #include <QProcess>
@@ -78,12 +79,16 @@ QString withLineEnds(QString text, const QString &lineEnd)
 // The name iconv knows the codec by: its own, or one of its aliases.
 QByteArray iconvNameOf(const QByteArray &name, const QSet<QByteArray> &known)
 {
+    // Two codecs go by names of glibc's own that neither they nor their
+    // aliases share.
+    const QHash<QByteArray, QByteArray> glibcNames{{"windows-949", "CP949"},
+                                                   {"x-mac-centraleurroman", "MAC-CENTRALEUROPE"}};
     const QTextCodec *codec = QTextCodec::codecForName(name);
-    QList<QByteArray> candidates{name};
+    QList<QByteArray> candidates{name, glibcNames.value(name)};
     if (codec)
         candidates += codec->aliases();
     for (const QByteArray &candidate : qAsConst(candidates)) {
-        if (known.contains(candidate.toUpper()))
+        if (!candidate.isEmpty() && known.contains(candidate.toUpper()))
             return candidate;
     }
     return QByteArray();
