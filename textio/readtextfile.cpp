@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -178,21 +179,28 @@ int commonPrefix(const QByteArray &a, const QByteArray &b)
 
 // A codec of the menus that reads the bytes and would write them back as
 // they are, for the refusal to suggest: UTF-8 first, then the refused codec's
-// family, then the rest in the menus' order. Empty when none does, and for a
-// large file, where trying a hundred codecs would take too long.
+// family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), then the
+// encodings most files are in, then the rest in the menus' order. Nearly any
+// bytes are valid in some single-byte table, so the likelier ones go first.
+// Empty when none reads them, and for a large file, where trying a hundred
+// codecs would take too long.
 QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
 {
     if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
         return QByteArray();
-    QList<QByteArray> names = availableCodecNames();
+    static const QList<QByteArray> common{"windows-1252", "ISO-8859-15", "ISO-8859-1", "windows-1250",
+                                          "windows-1251", "KOI8-R", "Shift_JIS", "EUC-JP", "GB18030",
+                                          "Big5", "EUC-KR"};
     const QByteArray refusedName = refused->name();
-    std::stable_sort(names.begin(), names.end(), [&refusedName](const QByteArray &a, const QByteArray &b) {
-        const bool aUtf8 = a == "UTF-8";
-        const bool bUtf8 = b == "UTF-8";
-        if (aUtf8 != bUtf8)
-            return aUtf8;
-        return commonPrefix(a, refusedName) > commonPrefix(b, refusedName);
-    });
+    const auto rank = [&refusedName](const QByteArray &name) {
+        const int prefix = commonPrefix(name, refusedName);
+        const int commonIndex = common.indexOf(name);
+        return std::make_tuple(name == "UTF-8" ? 0 : 1, prefix >= 3 ? -prefix : 0,
+                               commonIndex < 0 ? common.size() : commonIndex);
+    };
+    QList<QByteArray> names = availableCodecNames();
+    std::stable_sort(names.begin(), names.end(),
+                     [&rank](const QByteArray &a, const QByteArray &b) { return rank(a) < rank(b); });
     for (const QByteArray &name : qAsConst(names)) {
         const QTextCodec *codec = QTextCodec::codecForName(name);
         QString text;

@@ -37,6 +37,8 @@ private slots:
     void unreadableFileReported();
     void corruptInputRefused_data();
     void corruptInputRefused();
+    void likelyCodecSuggested_data();
+    void likelyCodecSuggested();
     void validInputAccepted_data();
     void validInputAccepted();
     void lineEnds_data();
@@ -286,6 +288,38 @@ void TestReadTextFile::corruptInputRefused()
     QVERIFY(quiet.unexpected().isEmpty());
     QCOMPARE(again.saveDifference(), QString());
     QCOMPARE(lastReadCodec, other);
+}
+
+void TestReadTextFile::likelyCodecSuggested_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suggested");
+
+    QTest::newRow("windows-1252 text read as UTF-8") << QByteArray("UTF-8") << QByteArray("caf\xE9\n")
+                                                     << QStringLiteral("windows-1252");
+    QTest::newRow("IBM852 text, its own family") << QByteArray("IBM852") << QByteArray("\xAA\n")
+                                                 << QStringLiteral("IBM850");
+}
+
+// Nearly any bytes are valid in some table of the menus: the refusal names
+// one a user would likely mean, not the first in the menus' order.
+void TestReadTextFile::likelyCodecSuggested()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suggested);
+    ModalDriver driver;
+    QString texts;
+    driver.handle([&texts](QWidget *window) {
+        texts = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    ReadTextFile reader(fixture(bytes), codec);
+    QVERIFY(!reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY2(texts.contains(QStringLiteral("They are valid in <b>") + suggested + QStringLiteral("</b>")),
+             qPrintable(texts));
 }
 
 void TestReadTextFile::validInputAccepted_data()
