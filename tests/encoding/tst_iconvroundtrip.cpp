@@ -38,7 +38,10 @@ private:
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
-    QSet<QByteArray> iconvNames;
+    // The codecs iconv knows too, with iconv's name for each, and the
+    // files it wrote in them, made once for the whole run.
+    QList<QPair<QByteArray, QByteArray>> codecs;
+    QTemporaryDir corpus;
     int fileNumber = 0;
     QMap<QByteArray, QVector<int>> counts;
 };
@@ -58,22 +61,23 @@ const QString sample = QString::fromUcs4(
     U"\u7E41\u9AD4 \uD55C\uAD6D\uC5B4\n"
     U"\u2018quotes\u2019 \u201Cdouble\u201D \u2014 \u2026 \u2022 \u00B7 z\uFEFFw \U0001F600 \U00020BB7\n");
 
-QByteArray runIconv(const QByteArray &to, const QByteArray &input)
-{
-    QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-c"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                                            QStringLiteral("-t"), QString::fromLatin1(to)});
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000))
-        qFatal("iconv to %s did not finish", to.constData());
-    // -c leaves out what the codec lacks and then exits with 1.
-    return process.readAllStandardOutput();
-}
-
 QString withLineEnds(QString text, const QString &lineEnd)
 {
     return text.replace(QLatin1Char('\n'), lineEnd);
+}
+
+// The texts each codec gets, in UTF-8, by name: iconv leaves out (-c) what
+// the codec lacks.
+const QList<QPair<QString, QByteArray>> &inputs()
+{
+    static const QList<QPair<QString, QByteArray>> texts{
+        {QStringLiteral("LF"), sample.toUtf8()},
+        {QStringLiteral("CR LF"), withLineEnds(sample, QStringLiteral("\r\n")).toUtf8()},
+        {QStringLiteral("CR"), withLineEnds(sample, QStringLiteral("\r")).toUtf8()},
+        {QStringLiteral("mixed line ends"), QByteArray("one\r\ntwo\nthree\r\n")},
+        {QStringLiteral("one line"), QByteArray("A")},
+    };
+    return texts;
 }
 
 // The name iconv knows the codec by: its own, or one of its aliases.
@@ -121,12 +125,43 @@ void TestIconvRoundTrip::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty())
         QSKIP("glibc's iconv program is not installed");
     useProgramSettings();
-    iconvNames = listIconvNames();
+    QVERIFY(corpus.isValid());
+    const QSet<QByteArray> known = listIconvNames();
+    const QList<QByteArray> names = availableCodecNames();
+    QStringList arguments{QStringLiteral("-c"), QString(), QStringLiteral("sh")};
+    for (const QByteArray &name : names) {
+        const QByteArray iconvName = iconvNameOf(name, known);
+        if (iconvName.isEmpty())
+            continue;
+        codecs.append({name, iconvName});
+        arguments << QString::fromLatin1(iconvName);
+    }
+    QDir folder(corpus.path());
+    for (int i = 0; i < inputs().size(); ++i)
+        writeFixture(folder.filePath(QStringLiteral("in%1").arg(i)), inputs().at(i).second);
+    // One shell for every file: a process started from this one costs
+    // far more than iconv's own work.
+    arguments[1] = QStringLiteral(
+        "n=0; for c in \"$@\"; do for f in in*; do iconv -c -f UTF-8 -t \"$c\" \"$f\" > \"out$n-${f#in}\";"
+        " done; n=$((n+1)); done;"
+        " iconv -f UTF-8 -t UTF-16BE in0 > be16 && iconv -f UTF-8 -t UTF-32BE in0 > be32");
+    QProcess shell;
+    shell.setWorkingDirectory(corpus.path());
+    shell.start(QStringLiteral("sh"), arguments);
+    QVERIFY(shell.waitForFinished(10 * 60 * 1000));
+    QCOMPARE(shell.exitCode(), 0);
+    // One window for every file: each open replaces the document, and
+    // building a window per codec would cost more than the files do.
+    window = new MainWindow;
+    MainWindowProbe(*window).showEncodingReminder() = false;
 }
 
 // The figures for the whole run, a codec a line.
 void TestIconvRoundTrip::cleanupTestCase()
 {
+    delete window;
+    window = nullptr;
+    lastReadCodec = QByteArrayLiteral("NONE");
     QVector<int> total(4, 0);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         qInfo("%-24s exact %d refused %d warned %d silently changed %d", it.key().constData(), it.value().at(Exact),
@@ -140,21 +175,15 @@ void TestIconvRoundTrip::cleanupTestCase()
 
 void TestIconvRoundTrip::init()
 {
-    QSettings().clear();
     folder = new QTemporaryDir;
     QVERIFY(folder->isValid());
-    window = new MainWindow;
-    MainWindowProbe(*window).showEncodingReminder() = false;
     showBomDialog = true;
 }
 
 void TestIconvRoundTrip::cleanup()
 {
-    delete window;
-    window = nullptr;
     delete folder;
     folder = nullptr;
-    lastReadCodec = QByteArrayLiteral("NONE");
     showBomDialog = true;
 }
 
@@ -222,35 +251,28 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
 void TestIconvRoundTrip::unchangedOrWarned_data()
 {
     QTest::addColumn<QByteArray>("codec");
-    QTest::addColumn<QByteArray>("iconvName");
-    const QSet<QByteArray> known = QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty()
-        ? QSet<QByteArray>() : listIconvNames();
-    const QList<QByteArray> names = availableCodecNames();
-    for (const QByteArray &name : names) {
-        const QByteArray iconvName = iconvNameOf(name, known);
-        if (!iconvName.isEmpty())
-            QTest::newRow(name.constData()) << name << iconvName;
-    }
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < codecs.size(); ++i)
+        QTest::newRow(codecs.at(i).first.constData()) << codecs.at(i).first << i;
 }
 
 void TestIconvRoundTrip::unchangedOrWarned()
 {
     QFETCH(QByteArray, codec);
-    QFETCH(QByteArray, iconvName);
-    QList<QPair<QString, QByteArray>> files{
-        {QStringLiteral("LF"), runIconv(iconvName, sample.toUtf8())},
-        {QStringLiteral("CR LF"), runIconv(iconvName, withLineEnds(sample, QStringLiteral("\r\n")).toUtf8())},
-        {QStringLiteral("CR"), runIconv(iconvName, withLineEnds(sample, QStringLiteral("\r")).toUtf8())},
-        {QStringLiteral("mixed line ends"), runIconv(iconvName, QByteArray("one\r\ntwo\nthree\r\n"))},
-        {QStringLiteral("one line"), runIconv(iconvName, QByteArray("A"))},
-        {QStringLiteral("empty"), QByteArray()},
-    };
+    QFETCH(int, index);
+    const QDir folder(corpus.path());
+    QList<QPair<QString, QByteArray>> files;
+    for (int i = 0; i < inputs().size(); ++i) {
+        files.append({inputs().at(i).first,
+                      fileBytes(folder.filePath(QStringLiteral("out%1-%2").arg(index).arg(i)))});
+    }
+    files.append({QStringLiteral("empty"), QByteArray()});
     // The generic codecs with a mark in the other order than iconv's.
     if (codec == "UTF-16")
-        files.append({QStringLiteral("big-endian mark"), "\xFE\xFF" + runIconv("UTF-16BE", sample.toUtf8())});
+        files.append({QStringLiteral("big-endian mark"), "\xFE\xFF" + fileBytes(folder.filePath(QStringLiteral("be16")))});
     if (codec == "UTF-32")
         files.append({QStringLiteral("big-endian mark"),
-                      QByteArray("\0\0\xFE\xFF", 4) + runIconv("UTF-32BE", sample.toUtf8())});
+                      QByteArray("\0\0\xFE\xFF", 4) + fileBytes(folder.filePath(QStringLiteral("be32")))});
     QVector<int> &tally = counts[codec];
     tally.resize(4);
     QStringList changed;
