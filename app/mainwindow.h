@@ -308,6 +308,9 @@ private:
     // The line-end form the document is written in: that of the file read,
     // when all its lines ended alike.
     LineEnds documentLineEnds = LineEnds::Lf;
+    // The order the document's file was read in by the generic UTF-16 or
+    // UTF-32, which they keep when they write it back.
+    QSysInfo::Endian documentByteOrder = QSysInfo::ByteOrder;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     QHash<QString, ZORSpeller *> spellers;

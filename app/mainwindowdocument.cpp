@@ -176,6 +176,7 @@ bool MainWindow::confirmReadText(const ReadTextFile &reader, const QByteArray &p
 void MainWindow::adoptReadFile(const ReadTextFile &reader, bool changed)
 {
     documentLineEnds = reader.lineEnds();
+    documentByteOrder = reader.byteOrder();
     if (changed)
         ui->qarnPlainTextEdit->document()->setModified(true);
 }
@@ -373,6 +374,7 @@ void MainWindow::on_actionNew_triggered()
     footerEnabled = false;
     lastReadCodec = noCodec;
     documentLineEnds = LineEnds::Lf;
+    documentByteOrder = QSysInfo::ByteOrder;
     documentModified = false;
     undoCursorPositions.clear();
     undoIndex = -1;
@@ -540,6 +542,7 @@ bool MainWindow::writeDocument(const QString &fileName)
         writer.codec = writeCodec;
         writer.text = documentText();
         writer.lineEnds = documentLineEnds;
+        writer.byteOrder = documentByteOrder;
         writer.fileName = fileName;
         if (!writer.write())
             return false;

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+class QByteArray;
+
 namespace Ui {
 class ReadFailureDialog;
 }
@@ -15,6 +17,10 @@ class ReadFailureDialog : public QDialog
 public:
     explicit ReadFailureDialog(QWidget *parent = nullptr);
     ~ReadFailureDialog() override;
+
+    // Says which file was refused and why, under the heading: some codecs
+    // refuse files that are valid in their encoding.
+    void setReason(const QString &fileName, const QByteArray &codecName, const QByteArray &validCodecName);
 
 private:
     Ui::ReadFailureDialog *ui;

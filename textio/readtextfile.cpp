@@ -1,6 +1,7 @@
 #include "readtextfile.h"
 
 #include "utfbomdialog.h"
+#include "codecnames.h"
 #include "filekind.h"
 #include "messagebox.h"
 #include "platform.h"
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -165,6 +167,52 @@ QString characterOf(const QByteArray &bytes, const QTextCodec *codec)
     return QStringLiteral(" (") + shown + QStringLiteral(")");
 }
 
+// How many leading characters two codec names share, letter case aside:
+// codecs of one family (ISO-2022-JP and ISO-2022-JP-2) come first.
+int commonPrefix(const QByteArray &a, const QByteArray &b)
+{
+    int i = 0;
+    while (i < a.size() && i < b.size() && QChar::toLower(uint(uchar(a.at(i)))) == QChar::toLower(uint(uchar(b.at(i)))))
+        ++i;
+    return i;
+}
+
+// A codec of the menus that reads the bytes and would write them back as
+// they are, for the refusal to suggest: UTF-8 first, then the refused codec's
+// family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), then the
+// encodings most files are in, then the rest in the menus' order. Nearly any
+// bytes are valid in some single-byte table, so the likelier ones go first.
+// Empty when none reads them, and for a large file, where trying a hundred
+// codecs would take too long.
+QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
+{
+    if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
+        return QByteArray();
+    static const QList<QByteArray> common{"windows-1252", "ISO-8859-15", "ISO-8859-1", "windows-1250",
+                                          "windows-1251", "KOI8-R", "Shift_JIS", "EUC-JP", "GB18030",
+                                          "Big5", "EUC-KR"};
+    const QByteArray refusedName = refused->name();
+    const auto rank = [&refusedName](const QByteArray &name) {
+        const int prefix = commonPrefix(name, refusedName);
+        const int commonIndex = common.indexOf(name);
+        return std::make_tuple(name == "UTF-8" ? 0 : 1, prefix >= 3 ? -prefix : 0,
+                               commonIndex < 0 ? common.size() : commonIndex);
+    };
+    QList<QByteArray> names = availableCodecNames();
+    std::stable_sort(names.begin(), names.end(),
+                     [&rank](const QByteArray &a, const QByteArray &b) { return rank(a) < rank(b); });
+    for (const QByteArray &name : qAsConst(names)) {
+        const QTextCodec *codec = QTextCodec::codecForName(name);
+        QString text;
+        if (!codec || codec == refused || !decodeText(codec, bytes, &text))
+            continue;
+        if (fixedByteOrderMark(codec, unitOrder(codec, bytes)).isEmpty()
+            && firstSaveDifference(codec, text, bytes).position < 0)
+            return name;
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 bool ReadTextFile::read()
@@ -189,6 +237,7 @@ bool ReadTextFile::read()
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
+    QByteArray validCodecName;
     // The estimate leaves room, but the memory free may shrink meanwhile; a
     // failed allocation must end this read, not the program.
     try {
@@ -206,6 +255,8 @@ bool ReadTextFile::read()
             return false;
         const bool noCarriageReturnByte = !lineBytes.carriageReturn;
         valid = decodeText(codec, bytes, &fileText);
+        if (!valid)
+            validCodecName = codecReading(bytes, codec);
         // Compared while the line ends are still those of the file.
         SaveDifference difference;
         int differenceLine = 0;
@@ -214,6 +265,9 @@ bool ReadTextFile::read()
             if (difference.position >= 0)
                 differenceLine = lineOf(fileText, difference.position);
         }
+        fileByteOrder = unitOrder(codec, bytes);
+        const QByteArray addedMark = fixedByteOrderMark(codec, fileByteOrder);
+        const bool markAdded = valid && !addedMark.isEmpty() && !bytes.startsWith(addedMark);
         bytes.clear();
         FirstCarriageReturn firstCarriageReturn;
         if (valid && noCarriageReturnByte && carriageReturnNeedsItsByte(codec))
@@ -223,7 +277,12 @@ bool ReadTextFile::read()
         // Mixed forms are written as LF: the first CR or CR LF is the first
         // line end that changes, all before it being LF already.
         const int lineEndChange = fileLineEnds == LineEnds::Lf ? firstCarriageReturn.position : -1;
-        if (valid && lineEndChange >= 0 && (difference.position < 0 || lineEndChange < difference.position)) {
+        // The writer gives every UTF-16 and UTF-32 file a mark: one that has
+        // none differs at its first byte.
+        if (markAdded) {
+            noteMarkAdded(addedMark);
+        } else if (valid && lineEndChange >= 0
+                   && (difference.position < 0 || lineEndChange < difference.position)) {
             const QString was = firstCarriageReturn.withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r");
             noteSaveDifference(codec, fileText.leftRef(lineEndChange).count(QLatin1Char('\n')) + 1,
                                encodedAlone(codec, was), encodedAlone(codec, QStringLiteral("\n")), true);
@@ -237,6 +296,7 @@ bool ReadTextFile::read()
     }
     if (!valid) {
         ReadFailureDialog failure;
+        failure.setReason(fileName, codec->name(), validCodecName);
         failure.exec();
         return false;
     }
@@ -317,6 +377,8 @@ void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const Q
             + hexBytes(fileBytes) + QStringLiteral(") would be written as ") + lineEndName(savedBytes, codec)
             + QStringLiteral(" (") + hexBytes(savedBytes)
             + QStringLiteral("), as the file ends its lines in more than one way.");
+    } else if (fileBytes.isEmpty()) {
+        what = QStringLiteral("saving would add the bytes ") + hexBytes(savedBytes) + QStringLiteral(" at its end.");
     } else if (savedBytes.isEmpty()) {
         what = QStringLiteral("the bytes ") + hexBytes(fileBytes) + QStringLiteral(" at its end would be left out.");
     } else {
@@ -325,9 +387,20 @@ void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const Q
             + (convertsWithState(codec) ? QString() : characterOf(fileBytes, codec))
             + QStringLiteral(" would be written as ") + hexBytes(savedBytes) + QStringLiteral(".");
     }
+    noteDifference(where + what);
+}
+
+void ReadTextFile::noteMarkAdded(const QByteArray &mark)
+{
+    noteDifference(QStringLiteral("The first difference is at its start: saving writes the byte order mark ")
+                   + hexBytes(mark) + QStringLiteral(", which the file does not begin with."));
+}
+
+void ReadTextFile::noteDifference(const QString &sentence)
+{
     saveDifferenceText = QStringLiteral("Saving this file again in <b>")
         + QString::fromLatin1(codecName.constData()).toHtmlEscaped()
         + QStringLiteral("</b> would not give back every byte of it, and other programs may then read it"
                          " differently. ")
-        + where + what;
+        + sentence;
 }

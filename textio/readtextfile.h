@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QSysInfo>
 
 class QFile;
 class QTextCodec;
@@ -27,6 +28,9 @@ public:
     QString text() const;
     // The form of the file's line ends; the text itself holds LF only.
     LineEnds lineEnds() const;
+    // The order of the file's code units when read with the generic UTF-16
+    // or UTF-32; the machine's for other codecs.
+    QSysInfo::Endian byteOrder() const { return fileByteOrder; }
     // Whether read() got as far as opening the file: a failure after that
     // (a decoding error, a file too large) says nothing against the file.
     bool opened() const { return fileOpened; }
@@ -43,12 +47,15 @@ private:
     bool askToFollowMark(const QByteArray &markCodecName);
     void noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
                             const QByteArray &savedBytes, bool lineEnd);
+    void noteMarkAdded(const QByteArray &mark);
+    void noteDifference(const QString &sentence);
 
     QString fileName;
     QString fileText;
     QString saveDifferenceText;
     QByteArray codecName;
     LineEnds fileLineEnds = LineEnds::Lf;
+    QSysInfo::Endian fileByteOrder = QSysInfo::ByteOrder;
     bool fileOpened = false;
     qint64 openedSize = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "textscan.h"
 
+#include <QHash>
 #include <QTextCodec>
+#include <QVector>
 #include <QThread>
 #include <QtEndian>
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -466,7 +469,116 @@ bool givesBack(const QTextCodec *codec, const QString &text, const QByteArray &b
     return withoutShiftSequences(name, again) == withoutShiftSequences(name, bytes);
 }
 
+// The BMP characters that a table codec writes, uncounted, as bytes that do
+// not read back as them: bit u of `units` set for each.
+struct OneWayUnits
+{
+    std::vector<quint64> units = std::vector<quint64>(65536 / 64, 0);
+    bool any = false;
+    // Whether the codec writes some character beyond U+FFFF: those are
+    // compared in full. In a codec that writes none, every surrogate pair
+    // is counted as unencodable already.
+    bool beyondBmp = false;
+
+    bool holds(ushort unit) const { return (units[unit >> 6] >> (unit & 63)) & 1u; }
+    void add(ushort unit)
+    {
+        units[unit >> 6] |= quint64(1) << (unit & 63);
+        any = true;
+    }
+};
+
+// Whether the codec writes any character beyond U+FFFF at all.
+bool writesBeyondBmp(const QTextCodec *codec)
+{
+    for (uint plane = 1; plane <= 0x10; ++plane) {
+        QVector<uint> codePoints(0x10000);
+        std::iota(codePoints.begin(), codePoints.end(), plane << 16);
+        const QString run = QString::fromUcs4(codePoints.constData(), codePoints.size());
+        int unencodable = 0;
+        encodeText(codec, run.constData(), run.size(), &unencodable);
+        if (unencodable < codePoints.size())
+            return true;
+    }
+    return false;
+}
+
+// A codec without state writes a run of characters as the run of their own
+// bytes, so a run that reads back whole, or whose every character is counted
+// as unencodable, holds no one-way character; only the others are split.
+void findOneWayUnits(const QTextCodec *codec, uint first, uint last, OneWayUnits *found)
+{
+    QString run;
+    run.reserve(int(last - first));
+    for (uint unit = first; unit < last; ++unit) {
+        if (!QChar::isSurrogate(unit))
+            run += QChar(ushort(unit));
+    }
+    if (run.isEmpty())
+        return;
+    int unencodable = 0;
+    const QByteArray bytes = encodeText(codec, run.constData(), run.size(), &unencodable);
+    if (unencodable >= run.size())
+        return;
+    if (unencodable == 0) {
+        QTextCodec::ConverterState state;
+        if (codec->toUnicode(bytes.constData(), bytes.size(), &state) == run)
+            return;
+    }
+    if (last - first == 1) {
+        if (unencodable == 0)
+            found->add(ushort(first));
+        return;
+    }
+    const uint middle = first + (last - first) / 2;
+    findOneWayUnits(codec, first, middle, found);
+    findOneWayUnits(codec, middle, last, found);
+}
+
+// Built once per codec and process.
+const OneWayUnits &oneWayUnitsOf(const QTextCodec *codec)
+{
+    static QHash<QByteArray, OneWayUnits> known;
+    const QByteArray name = codec->name();
+    auto found = known.find(name);
+    if (found == known.end()) {
+        OneWayUnits units;
+        findOneWayUnits(codec, 0, 0x10000, &units);
+        units.beyondBmp = writesBeyondBmp(codec);
+        found = known.insert(name, units);
+    }
+    return found.value();
+}
+
+bool holdsOneWayUnit(const OneWayUnits &oneWay, const QString &text)
+{
+    if (!oneWay.any && !oneWay.beyondBmp)
+        return false;
+    const ushort *units = text.utf16();
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        if (oneWay.holds(units[i]) || (oneWay.beyondBmp && QChar::isSurrogate(units[i])))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool readsBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
+{
+    // Qt's own UTF and Latin-1 encoders count whatever they cannot write.
+    const int mib = codec->mibEnum();
+    if (mib == 106 || mib == 4 || isUtf16Or32(codec))
+        return true;
+    if (!convertsWithState(codec)) {
+        const OneWayUnits &oneWay = oneWayUnitsOf(codec);
+        if (!holdsOneWayUnit(oneWay, text))
+            return true;
+    }
+    QString back;
+    return decodeText(codec, bytes, &back) && back == text;
+}
 
 bool convertsWithState(const QTextCodec *codec)
 {
@@ -512,6 +624,10 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
 QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
 {
     *unencodable = 0;
+    // ICU's ISO-2022-KR encoder opens with its designation even for no text:
+    // an empty document is an empty file in every codec.
+    if (length == 0)
+        return QByteArray();
     if (isUtf32(codec)) {
         const bool bigEndian = codec->mibEnum() == 1018
             || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
@@ -549,4 +665,46 @@ int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const 
     if (i > 0 && text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate())
         --i;
     return i;
+}
+
+QSysInfo::Endian unitOrder(const QTextCodec *codec, const QByteArray &bytes)
+{
+    switch (codec->mibEnum()) {
+    case 1015: // UTF-16
+        if (bytes.startsWith("\xFE\xFF"))
+            return QSysInfo::BigEndian;
+        if (bytes.startsWith("\xFF\xFE"))
+            return QSysInfo::LittleEndian;
+        break;
+    case 1017: // UTF-32
+        if (bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
+            return QSysInfo::BigEndian;
+        if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")))
+            return QSysInfo::LittleEndian;
+        break;
+    default:
+        break;
+    }
+    return QSysInfo::ByteOrder;
+}
+
+const QTextCodec *codecInOrder(const QTextCodec *codec, QSysInfo::Endian order)
+{
+    const bool bigEndian = order == QSysInfo::BigEndian;
+    const QTextCodec *ordered = nullptr;
+    if (codec->mibEnum() == 1015)
+        ordered = QTextCodec::codecForMib(bigEndian ? 1013 : 1014);
+    else if (codec->mibEnum() == 1017)
+        ordered = QTextCodec::codecForMib(bigEndian ? 1018 : 1019);
+    return ordered ? ordered : codec;
+}
+
+QByteArray fixedByteOrderMark(const QTextCodec *codec, QSysInfo::Endian order)
+{
+    const QByteArray name = codec->name();
+    if (!name.startsWith("UTF-16") && !name.startsWith("UTF-32"))
+        return QByteArray();
+    const QChar mark(QChar::ByteOrderMark);
+    int unencodable = 0;
+    return encodeText(codecInOrder(codec, order), &mark, 1, &unencodable);
 }

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QSysInfo>
 
 class QTextCodec;
 
@@ -36,5 +37,31 @@ bool convertsWithState(const QTextCodec *codec);
 // Position in `text` of the first character that `bytes` do not give back
 // when decoded with `codec`; -1 when they give back the whole text.
 int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const QByteArray &bytes);
+
+// Whether `bytes`, which encodeText() made of `text` without counting any
+// character as unencodable, read back as that text. Some table codecs write
+// a character they lack as the bytes of another one, or leave a character
+// out, without counting it (Big5-HKSCS for much of the private use area,
+// Shift_JIS for U+F86F, x-mac-greek for U+F8A0, several for the default
+// ignorables). Codecs that write back every character exactly cost nothing;
+// the others cost one pass over the text, and a decoding only when the text
+// holds a character that they may write otherwise or one beyond U+FFFF.
+bool readsBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes);
+
+// The order in which the generic UTF-16 or UTF-32 reads `bytes`: that of a
+// leading mark, else the machine's. The machine's order for other codecs,
+// whose own order (if any) is fixed.
+QSysInfo::Endian unitOrder(const QTextCodec *codec, const QByteArray &bytes);
+
+// The codec that writes what `codec` writes, in `order` where `codec` is the
+// generic UTF-16 or UTF-32 (which would write the machine's order): a file
+// read in big-endian order is then written back in it. Other codecs are
+// returned as they are.
+const QTextCodec *codecInOrder(const QTextCodec *codec, QSysInfo::Endian order);
+
+// The byte order mark that every file written in `codec` begins with, asked
+// or not: UTF-16 and UTF-32 in the order they are written in (`order` for the
+// generic ones). Empty for other codecs; UTF-8's mark is the user's choice.
+QByteArray fixedByteOrderMark(const QTextCodec *codec, QSysInfo::Endian order);
 
 #endif // TEXTCONVERSION_H

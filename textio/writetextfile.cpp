@@ -3,6 +3,7 @@
 #include "filekind.h"
 #include "messagebox.h"
 #include "safefilewriter.h"
+#include "savedifference.h"
 #include "textconversion.h"
 #include "writefailurecause.h"
 #include "writefailuredialog.h"
@@ -32,11 +33,19 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
     return QMessageBox::StandardButton(box.exec());
 }
 
+// Written without a substitute, and read back as itself. The codecs with
+// state are read back as a whole before the save instead.
 bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
     int unencodable = 0;
-    encodeText(codec, chars, length, &unencodable);
-    return unencodable == 0;
+    const QByteArray bytes = encodeText(codec, chars, length, &unencodable);
+    return unencodable == 0 && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
+}
+
+int characterLength(const QString &text, int position)
+{
+    return text.at(position).isHighSurrogate() && position + 1 < text.size()
+            && text.at(position + 1).isLowSurrogate() ? 2 : 1;
 }
 
 struct Unencodable
@@ -86,19 +95,45 @@ QString describeCharacter(const QString &text, int position)
         + QStringLiteral(")");
 }
 
+// What the codec writes for a character it cannot represent, and what that
+// reads back as: a substitute that is not a question mark (EBCDIC's SUB),
+// two of them for one character, another character, or nothing at all.
+QString writtenInstead(const QTextCodec *codec, const QString &character)
+{
+    int unencodable = 0;
+    const QByteArray bytes = encodeText(codec, character.constData(), character.size(), &unencodable);
+    if (bytes.isEmpty())
+        return QStringLiteral("it would be left out");
+    QTextCodec::ConverterState state;
+    const QString back = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    QString shown;
+    bool printable = !back.isEmpty();
+    for (const uint codePoint : back.toUcs4()) {
+        shown += (shown.isEmpty() ? QStringLiteral("U+") : QStringLiteral(" U+"))
+            + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
+        printable &= QChar::isPrint(codePoint);
+    }
+    if (printable)
+        shown = QStringLiteral("\u201C") + back.toHtmlEscaped() + QStringLiteral("\u201D (") + shown + QStringLiteral(")");
+    return QStringLiteral("it would be written as ") + hexBytes(bytes) + QStringLiteral(", which reads back as ")
+        + shown;
+}
+
 QString lossyWriteText(const QTextCodec *codec, const QString &text)
 {
     const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
     QString where;
     const Unencodable bad = firstUnencodable(codec, text);
     if (bad.position >= 0) {
+        const int length = characterLength(text, bad.position);
         where = QStringLiteral(" The first one that cannot be written is ") + describeCharacter(text, bad.position)
-            + QStringLiteral(" on line ") + QString::number(bad.line) + QStringLiteral(".");
+            + QStringLiteral(" on line ") + QString::number(bad.line) + QStringLiteral("; ")
+            + writtenInstead(codec, text.mid(bad.position, length)) + QStringLiteral(".");
     }
     return messageParagraph(QStringLiteral("The <b>")) + encoding
         + QStringLiteral("</b> encoding cannot represent every character of this text.") + where
-        + QStringLiteral(" Saving anyway replaces each such character, and the original is lost."
-                         " Do you want to save anyway?</p>");
+        + QStringLiteral(" Saving anyway writes each such character as something else or leaves it out,"
+                         " and the original is lost. Do you want to save anyway?</p>");
 }
 
 // Line number of `position` in a text whose line ends may be LF, CR LF or CR.
@@ -181,20 +216,24 @@ bool WriteTextFile::write()
         textCodec = QTextCodec::codecForLocale();
     const QByteArray name = textCodec->name();
 
-    bool withMark = false;
+    QByteArray mark = fixedByteOrderMark(textCodec, byteOrder);
     if (name == "UTF-8") {
         const QMessageBox::StandardButton answer = askUtf8ByteOrderMark();
         if (answer != QMessageBox::Yes && answer != QMessageBox::No)
             return false;
-        withMark = answer == QMessageBox::Yes;
+        if (answer == QMessageBox::Yes)
+            mark = byteOrderMark(textCodec);
     }
-    if (name.startsWith("UTF-16") || name.startsWith("UTF-32"))
-        withMark = true;
 
     // The mark is written apart from the text, in the codec's own byte order.
     const QString fileText = withLineEnds(text, lineEnds);
     int unencodable = 0;
-    const QByteArray bytes = encodeText(textCodec, fileText.constData(), fileText.size(), &unencodable);
+    const QByteArray bytes = encodeText(codecInOrder(textCodec, byteOrder), fileText.constData(), fileText.size(),
+                                        &unencodable);
+    // A character written as the bytes of another is as lost as one
+    // written as a substitute.
+    if (unencodable == 0 && !convertsWithState(textCodec) && !readsBack(textCodec, fileText, bytes))
+        unencodable = 1;
     if (unencodable > 0 && !confirmLossyWrite(textCodec))
         return false;
     // What a codec with state writes is read back before the old file is
@@ -207,7 +246,7 @@ bool WriteTextFile::write()
             return false;
         }
     }
-    return save(withMark ? byteOrderMark(textCodec) : QByteArray(), bytes);
+    return save(mark, bytes);
 }
 
 // Qt would silently write a substitute for every character the codec cannot

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QSysInfo>
 
 class QTextCodec;
 
@@ -29,6 +30,9 @@ public:
     QByteArray codec;
     // The form every LF of the text is written in.
     LineEnds lineEnds = LineEnds::Lf;
+    // The order the generic UTF-16 and UTF-32 write in: that of the file the
+    // text was read from, so that saving it does not swap every byte.
+    QSysInfo::Endian byteOrder = QSysInfo::ByteOrder;
 
 private:
     bool confirmLossyWrite(const QTextCodec *textCodec) const;

@@ -69,6 +69,8 @@ public:
     bool &headerEnabled() { return window.headerEnabled; }
     QTextDocument *&headerDocument() { return window.headerDocument; }
 
+    QString currentFileName() const { return window.currentFileName; }
+    bool &showEncodingReminder() { return window.showEncodingReminder; }
     QByteArray readCodec() const { return window.readCodec; }
     QByteArray writeCodec() const { return window.writeCodec; }
     QByteArray localeCodec() const { return window.localeCodec; }

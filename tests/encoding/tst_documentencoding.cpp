@@ -27,6 +27,8 @@ private slots:
     void declinedRecentEntryKept();
     void saveDifferenceAsked_data();
     void saveDifferenceAsked();
+    void genericByteOrderKept_data();
+    void genericByteOrderKept();
     void lineEndsWrittenBack_data();
     void lineEndsWrittenBack();
     void newDocumentUsesLf();
@@ -190,6 +192,20 @@ void TestDocumentEncoding::saveDifferenceAsked_data()
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1")
         << QStringLiteral("on line 1: the bytes 8F A2 F1 (U+2116 \u201C\u2116\u201D) would be written as AD E2.")
         << false;
+    // The writer gives every UTF-16 and UTF-32 file a mark.
+    const QString markAdded = QStringLiteral("The first difference is at its start: saving writes the byte order mark ");
+    QTest::newRow("UTF-16LE without a mark")
+        << QByteArray("UTF-16LE") << QByteArray("A\0", 2)
+        << markAdded + QStringLiteral("FF FE, which the file does not begin with.") << true;
+    QTest::newRow("UTF-16BE without a mark")
+        << QByteArray("UTF-16BE") << QByteArray("\0A", 2)
+        << markAdded + QStringLiteral("FE FF, which the file does not begin with.") << true;
+    QTest::newRow("UTF-32LE without a mark")
+        << QByteArray("UTF-32LE") << QByteArray("A\0\0\0", 4)
+        << markAdded + QStringLiteral("FF FE 00 00, which the file does not begin with.") << false;
+    QTest::newRow("empty UTF-16LE file")
+        << QByteArray("UTF-16LE") << QByteArray()
+        << markAdded + QStringLiteral("FF FE, which the file does not begin with.") << true;
     QTest::newRow("mixed line ends declined")
         << QByteArray("windows-1252") << QByteArray("a\nb\r\nc\rd")
         << QStringLiteral("on line 2: its line end CR LF (0D 0A) would be written as LF (0A)") << false;
@@ -234,6 +250,56 @@ void TestDocumentEncoding::saveDifferenceAsked()
         QCOMPARE(window->currentFileName, old);
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
     }
+}
+
+void TestDocumentEncoding::genericByteOrderKept_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("added");
+
+    QTest::newRow("UTF-16, big-endian mark") << QByteArray("UTF-16") << QByteArray("\xFE\xFF\0A\0\n\0b", 8)
+                                             << QByteArray("\0z", 2);
+    QTest::newRow("UTF-16, lone big-endian mark") << QByteArray("UTF-16") << QByteArray("\xFE\xFF")
+                                                  << QByteArray("\0z", 2);
+    QTest::newRow("UTF-32, big-endian mark") << QByteArray("UTF-32") << QByteArray("\0\0\xFE\xFF\0\0\0A", 8)
+                                             << QByteArray("\0\0\0z", 4);
+    QTest::newRow("UTF-16, little-endian mark") << QByteArray("UTF-16") << QByteArray("\xFF\xFE" "A\0", 4)
+                                                << QByteArray("z\0", 2);
+    QTest::newRow("UTF-32, little-endian mark") << QByteArray("UTF-32") << QByteArray("\xFF\xFE\0\0" "A\0\0\0", 8)
+                                                << QByteArray("z\0\0\0", 4);
+}
+
+// The generic codecs follow the file's mark when reading (the user keeps
+// them by answering NO at the mark question); saving writes back the order
+// they read, for the text as it was and for what is typed into it.
+void TestDocumentEncoding::genericByteOrderKept()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, added);
+    useCodec(codec);
+    const QString path = writeFile(QStringLiteral("generic.txt"), bytes);
+    {
+        ModalDriver opening;
+        opening.clickButton(QStringLiteral("noButton"));
+        window->openFile(path);
+        expectAnswered(opening);
+    }
+    QCOMPARE(window->currentFileName, path);
+    QCOMPARE(lastReadCodec, codec);
+
+    ModalDriver driver;
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(path), bytes);
+
+    QTextCursor cursor(editor()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("z"));
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(path), bytes + added);
 }
 
 void TestDocumentEncoding::lineEndsWrittenBack_data()

@@ -237,6 +237,16 @@ void TestIconvFixtures::mixedLineEndsNamed()
     ReadTextFile reader(file, codec);
     QVERIFY(reader.read());
     QVERIFY(driver.unexpected().isEmpty());
+    // UTF-16 and UTF-32 are saved with a mark: a file without one differs
+    // at its start already.
+    if (!mark && (codec.startsWith("UTF-16") || codec.startsWith("UTF-32"))) {
+        QVERIFY2(reader.saveDifference().endsWith(
+                     QStringLiteral("at its start: saving writes the byte order mark %1, which the file does not"
+                                    " begin with.")
+                         .arg(QString::fromLatin1(markFor(codec).toHex(' ').toUpper()))),
+                 qPrintable(reader.saveDifference()));
+        return;
+    }
     const QString crLf = QString::fromLatin1(iconv("UTF-8", iconvName, "\r\n").toHex(' ').toUpper());
     const QString lf = QString::fromLatin1(iconv("UTF-8", iconvName, "\n").toHex(' ').toUpper());
     QVERIFY2(reader.saveDifference().endsWith(QStringLiteral("on line 2: its line end CR LF (%1) would be written as"

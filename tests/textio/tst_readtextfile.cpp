@@ -1,13 +1,18 @@
 #include "modaldriver.h"
 #include "readstate.h"
 #include "readtextfile.h"
+#include "codecnames.h"
 #include "testregistry.h"
 #include "unprivileged.h"
 #include "textiotestutil.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTextCodec>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <unistd.h>
@@ -33,6 +38,8 @@ private slots:
     void unreadableFileReported();
     void corruptInputRefused_data();
     void corruptInputRefused();
+    void likelyCodecSuggested_data();
+    void likelyCodecSuggested();
     void validInputAccepted_data();
     void validInputAccepted();
     void lineEnds_data();
@@ -231,6 +238,10 @@ void TestReadTextFile::corruptInputRefused_data()
     QTest::newRow("GB18030 cut at end") << QByteArray("GB18030") << QByteArray("a\x81\x30");
     QTest::newRow("ISO-8859-7 unassigned") << QByteArray("ISO-8859-7") << QByteArray("a\xAE");
     QTest::newRow("US-ASCII high byte") << QByteArray("US-ASCII") << QByteArray("a\xE9");
+    // Valid in their encoding, but not to the toolkit's codec.
+    QTest::newRow("IBM852 AA") << QByteArray("IBM852") << QByteArray("\xAA\n");
+    QTest::newRow("hp-roman8 A0") << QByteArray("hp-roman8") << QByteArray("\xA0");
+    QTest::newRow("ISO-2022-KR euro sign") << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)C\x0E\x22\x66\x0F\n");
 }
 
 // Qt's decoders substitute U+FFFD and carry on; saving such a text would
@@ -240,15 +251,78 @@ void TestReadTextFile::corruptInputRefused()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     ModalDriver driver;
-    driver.handle([](QWidget *window) {
+    QString texts;
+    int shownHeight = 0;
+    int neededHeight = -1;
+    driver.handle([&](QWidget *window) {
         QCOMPARE(window->metaObject()->className(), "ReadFailureDialog");
-        QVERIFY(ModalDriver::textsOf(window).contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")));
+        texts = ModalDriver::textsOf(window);
+        if (const QLabel *label = window->findChild<QLabel *>(QStringLiteral("label_2"))) {
+            shownHeight = label->height();
+            neededHeight = label->heightForWidth(label->width());
+        }
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    const QString file = fixture(bytes);
+    ReadTextFile reader(file, codec);
+    QVERIFY(!reader.read());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(lastReadCodec, previousCodec);
+    QVERIFY2(texts.contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")), qPrintable(texts));
+    // The longer text is shown whole, not cut at the window's bottom.
+    QVERIFY2(shownHeight >= neededHeight, qPrintable(QStringLiteral("%1 < %2").arg(shownHeight).arg(neededHeight)));
+    // The refusal names the file and the codec, and where another codec of
+    // the menus reads the bytes and would write them back, names that one.
+    QVERIFY2(texts.contains(QStringLiteral("The file \u201C") + QFileInfo(file).fileName()
+                            + QStringLiteral("\u201D cannot be read as <b>")
+                            + QString::fromLatin1(QTextCodec::codecForName(codec)->name()) + QStringLiteral("</b>")),
+             qPrintable(texts));
+    const QRegularExpressionMatch suggested
+        = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(texts);
+    if (!suggested.hasMatch()) {
+        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32"), qPrintable(texts));
+        return;
+    }
+    const QByteArray other = suggested.captured(1).toLatin1();
+    QVERIFY(availableCodecNames().contains(other));
+    ModalDriver quiet;
+    ReadTextFile again(file, other);
+    QVERIFY2(again.read(), other.constData());
+    QVERIFY(quiet.unexpected().isEmpty());
+    QCOMPARE(again.saveDifference(), QString());
+    QCOMPARE(lastReadCodec, other);
+}
+
+void TestReadTextFile::likelyCodecSuggested_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("suggested");
+
+    QTest::newRow("windows-1252 text read as UTF-8") << QByteArray("UTF-8") << QByteArray("caf\xE9\n")
+                                                     << QStringLiteral("windows-1252");
+    QTest::newRow("IBM852 text, its own family") << QByteArray("IBM852") << QByteArray("\xAA\n")
+                                                 << QStringLiteral("IBM850");
+}
+
+// Nearly any bytes are valid in some table of the menus: the refusal names
+// one a user would likely mean, not the first in the menus' order.
+void TestReadTextFile::likelyCodecSuggested()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, suggested);
+    ModalDriver driver;
+    QString texts;
+    driver.handle([&texts](QWidget *window) {
+        texts = ModalDriver::textsOf(window);
         ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
     });
     ReadTextFile reader(fixture(bytes), codec);
     QVERIFY(!reader.read());
     QVERIFY(driver.unanswered().isEmpty());
-    QCOMPARE(lastReadCodec, previousCodec);
+    QVERIFY2(texts.contains(QStringLiteral("They are valid in <b>") + suggested + QStringLiteral("</b>")),
+             qPrintable(texts));
 }
 
 void TestReadTextFile::validInputAccepted_data()
@@ -318,12 +392,12 @@ void TestReadTextFile::saveDifferenceNamed_data()
     const QString character = QStringLiteral("The first difference is on line %1: the bytes %2 would be written as %3.");
     QTest::newRow("LF") << QByteArray("UTF-8") << QByteArray("a\nb\n") << QString();
     QTest::newRow("CR LF") << QByteArray("windows-1252") << QByteArray("a\r\nb\r\n") << QString();
-    QTest::newRow("CR") << QByteArray("UTF-16LE") << QByteArray("a\0\r\0b\0\r\0", 8) << QString();
+    QTest::newRow("CR") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\r\0b\0\r\0", 10) << QString();
     QTest::newRow("LF then CR LF") << QByteArray("UTF-8") << QByteArray("a\nb\r\nc\n")
                                    << lineEnd.arg(2).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("CR LF then CR") << QByteArray("ISO-8859-1") << QByteArray("a\r\nb\rc")
                                    << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
-    QTest::newRow("CR then LF, UTF-16BE") << QByteArray("UTF-16BE") << QByteArray("\0a\0\r\0b\0\n", 8)
+    QTest::newRow("CR then LF, UTF-16BE") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\r\0b\0\n", 10)
                                           << lineEnd.arg(1).arg(QStringLiteral("CR (00 0D)"), QStringLiteral("LF (00 0A)"));
     QTest::newRow("CR LF then LF, Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("\x93\xFA\r\n\n")
                                               << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
@@ -347,6 +421,35 @@ void TestReadTextFile::saveDifferenceNamed_data()
         << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("CR LF file, character on line 3") << QByteArray("EUC-JP") << QByteArray("a\r\nb\r\n\x8F\xA2\xF1\r\n")
         << character.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+    // The writer gives UTF-16 and UTF-32 a mark in the order they write.
+    const QString markAdded = QStringLiteral("The first difference is at its start: saving writes the byte order mark"
+                                             " %1, which the file does not begin with.");
+    QTest::newRow("UTF-16LE without a mark") << QByteArray("UTF-16LE") << QByteArray("a\0", 2)
+                                             << markAdded.arg(QStringLiteral("FF FE"));
+    QTest::newRow("UTF-16LE with a big-endian mark") << QByteArray("UTF-16LE") << QByteArray("\xFE\xFF" "a\0", 4)
+                                                     << markAdded.arg(QStringLiteral("FF FE"));
+    QTest::newRow("UTF-32BE without a mark") << QByteArray("UTF-32BE") << QByteArray("\0\0\0a", 4)
+                                             << markAdded.arg(QStringLiteral("00 00 FE FF"));
+    QTest::newRow("generic UTF-16 big-endian") << QByteArray("UTF-16") << QByteArray("\xFE\xFF\0a", 4) << QString();
+    QTest::newRow("generic UTF-32 big-endian") << QByteArray("UTF-32") << QByteArray("\0\0\xFE\xFF\0\0\0a", 8)
+                                               << QString();
+    QTest::newRow("generic UTF-16 without a mark") << QByteArray("UTF-16") << QByteArray("a\0", 2)
+                                                   << markAdded.arg(QStringLiteral("FF FE"));
+    // A table whose byte reads as a character it writes otherwise.
+    QTest::newRow("hp-roman8 one-way byte") << QByteArray("hp-roman8") << QByteArray("ab\n\xA9")
+                                            << character.arg(2).arg(QStringLiteral("A9 (U+0060 \u201C`\u201D)"),
+                                                                    QStringLiteral("60"));
+    QTest::newRow("IBM-Thai one-way byte") << QByteArray("IBM-Thai") << QByteArray("\x81\x51")
+                                           << character.arg(1).arg(QStringLiteral("51 (U+0E48 \u201C\u0E48\u201D)"), QStringLiteral("ED"));
+    // A character beyond U+FFFF astride the boundary of the pieces the text
+    // is compared in: its halves are encoded together.
+    QTest::newRow("GB18030 pair at unit 65535")
+        << QByteArray("GB18030") << QByteArray(65535, 'a') + QByteArray("\x95\x32\x82\x36") + QByteArray("b\n")
+        << QString();
+    // The file ends in a shifted state; saving closes it.
+    QTest::newRow("ISO-2022-JP without the shift back at its end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B$B0!")
+        << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42 at its end.");
     QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
         << character.arg(1).arg(QStringLiteral("1B 28 42 61"), QStringLiteral("61 62 63"));
 }
@@ -360,9 +463,14 @@ void TestReadTextFile::saveDifferenceNamed()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, named);
     ModalDriver driver;
+    // A mark of another codec is put to the user: NO keeps the one chosen.
+    const QTextCodec *markCodec = QTextCodec::codecForUtfText(bytes, nullptr);
+    if (markCodec && markCodec->name() != codec)
+        driver.clickButton(QStringLiteral("noButton"));
     ReadTextFile reader(fixture(bytes), codec);
     QVERIFY(reader.read());
     QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(driver.unanswered().isEmpty());
     if (named.isEmpty()) {
         QCOMPARE(reader.saveDifference(), QString());
         return;

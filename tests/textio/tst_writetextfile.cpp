@@ -169,6 +169,35 @@ void TestWriteTextFile::unencodableCancelKeepsFile_data()
                                                          << QStringLiteral("(U+DE00) on line 1") << false;
     QTest::newRow("windows-1252 escape") << QByteArray("windows-1252") << QStringLiteral("\u20AC \u0416")
                                          << QStringLiteral("(U+0416) on line 1") << true;
+    // Written without a word from the encoder, as the bytes of another
+    // character: lost all the same.
+    QTest::newRow("Big5-HKSCS private use read back as another character")
+        << QByteArray("Big5-HKSCS") << QStringLiteral("a\uE000b\n")
+        << QString::fromUcs4(U"(U+E000) on line 1; it would be written as FA 40, which reads back as "
+                             U"\u201C\U00020547\u201D (U+20547).")
+        << false;
+    QTest::newRow("Shift_JIS U+F86F read back as U+2116")
+        << QByteArray("Shift_JIS") << QStringLiteral("x\na\uF86Fb\n")
+        << QStringLiteral("(U+F86F) on line 2; it would be written as 87 82, which reads back as \u201C\u2116\u201D "
+                          "(U+2116).")
+        << false;
+    QTest::newRow("x-mac-greek U+F8A0 read back as the euro sign")
+        << QByteArray("x-mac-greek") << QStringLiteral("a\uF8A0b\n")
+        << QStringLiteral("(U+F8A0) on line 1; it would be written as 9C, which reads back as \u201C\u20AC\u201D "
+                          "(U+20AC).")
+        << false;
+    // What the message says is written is what is written.
+    QTest::newRow("windows-1252 leaves out a zero width joiner")
+        << QByteArray("windows-1252") << QStringLiteral("a\u200Db")
+        << QStringLiteral("(U+200D) on line 1; it would be left out.") << false;
+    QTest::newRow("ISO-8859-1 writes two question marks beyond U+FFFF")
+        << QByteArray("ISO-8859-1") << QString::fromUcs4(U"a\U0001F600b")
+        << QStringLiteral("(U+1F600) on line 1; it would be written as 3F 3F, which reads back as \u201C??\u201D "
+                          "(U+003F U+003F).")
+        << false;
+    QTest::newRow("EBCDIC writes SUB")
+        << QByteArray("IBM037") << QStringLiteral("a\u4E00b")
+        << QStringLiteral("(U+4E00) on line 1; it would be written as 3F, which reads back as U+001A.") << false;
 }
 
 // Qt would write a substitute for each such character and report success.
@@ -199,6 +228,7 @@ void TestWriteTextFile::unencodableCancelKeepsFile()
                               + QStringLiteral("</b> encoding cannot represent")),
              qPrintable(warning));
     QVERIFY2(warning.contains(named), qPrintable(warning));
+    QVERIFY2(!warning.contains(QStringLiteral("replaces each such character")), qPrintable(warning));
 }
 
 void TestWriteTextFile::unencodableSaveAnyway_data()

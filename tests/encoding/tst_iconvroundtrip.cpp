@@ -1,0 +1,290 @@
+// Files that glibc's iconv writes in each codec of the menus it also knows,
+// opened and saved unchanged through the main window: every byte comes back,
+// or the user heard why not before the save (a warning at open, or the file
+// refused). Nothing may change without a word.
+#include "apptestsupport.h"
+#include "codecnames.h"
+#include "mainwindowprobe.h"
+#include "modaldriver.h"
+#include "programstate.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QHash>
+#include <QMap>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+class TestIconvRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void unchangedOrWarned_data();
+    void unchangedOrWarned();
+
+private:
+    enum Outcome { Exact, Refused, Warned, Changed };
+    Outcome openAndSave(const QByteArray &codec, const QByteArray &bytes, QString *detail);
+
+    QTemporaryDir *folder = nullptr;
+    MainWindow *window = nullptr;
+    // The codecs iconv knows too, with iconv's name for each, and the
+    // files it wrote in them, made once for the whole run.
+    QList<QPair<QByteArray, QByteArray>> codecs;
+    QTemporaryDir corpus;
+    int fileNumber = 0;
+    QMap<QByteArray, QVector<int>> counts;
+};
+
+namespace {
+
+// A little of many scripts, a character beyond U+FFFF, a U+FEFF inside the
+// text and a tab: iconv leaves out (-c) what a codec lacks.
+const QString sample = QString::fromUcs4(
+    U"Plain ASCII, digits 0123456789 and ~{}[]\\|+-\t<>\n"
+    U"Gr\u00FC\u00DFe, fa\u00E7ade, \u00BFQu\u00E9? \u00A3 \u00A9 \u00FF \u0152\u0153 \u0160 \u20AC \u2122\n"
+    U"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105, \u0158\u00ED\u0161 \u0165\u016F\n"
+    U"\u041F\u0440\u0438\u0432\u0435\u0442 \u0451\u0436 \u0406\u0457 \u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1\n"
+    U"\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627 \u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 "
+    U"\u0928\u092E\u0938\u094D\u0924\u0947\n"
+    U"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3002\uFF76\uFF85 \u6211\u80FD\u541E\u4E0B\u73BB\u7483 "
+    U"\u7E41\u9AD4 \uD55C\uAD6D\uC5B4\n"
+    U"\u2018quotes\u2019 \u201Cdouble\u201D \u2014 \u2026 \u2022 \u00B7 z\uFEFFw \U0001F600 \U00020BB7\n");
+
+QString withLineEnds(QString text, const QString &lineEnd)
+{
+    return text.replace(QLatin1Char('\n'), lineEnd);
+}
+
+// The texts each codec gets, in UTF-8, by name: iconv leaves out (-c) what
+// the codec lacks.
+const QList<QPair<QString, QByteArray>> &inputs()
+{
+    static const QList<QPair<QString, QByteArray>> texts{
+        {QStringLiteral("LF"), sample.toUtf8()},
+        {QStringLiteral("CR LF"), withLineEnds(sample, QStringLiteral("\r\n")).toUtf8()},
+        {QStringLiteral("CR"), withLineEnds(sample, QStringLiteral("\r")).toUtf8()},
+        {QStringLiteral("mixed line ends"), QByteArray("one\r\ntwo\nthree\r\n")},
+        {QStringLiteral("one line"), QByteArray("A")},
+    };
+    return texts;
+}
+
+// The name iconv knows the codec by: its own, or one of its aliases.
+QByteArray iconvNameOf(const QByteArray &name, const QSet<QByteArray> &known)
+{
+    // Two codecs go by names of glibc's own that neither they nor their
+    // aliases share.
+    const QHash<QByteArray, QByteArray> glibcNames{{"windows-949", "CP949"},
+                                                   {"x-mac-centraleurroman", "MAC-CENTRALEUROPE"}};
+    const QTextCodec *codec = QTextCodec::codecForName(name);
+    QList<QByteArray> candidates{name, glibcNames.value(name)};
+    if (codec)
+        candidates += codec->aliases();
+    for (const QByteArray &candidate : qAsConst(candidates)) {
+        if (!candidate.isEmpty() && known.contains(candidate.toUpper()))
+            return candidate;
+    }
+    return QByteArray();
+}
+
+QSet<QByteArray> listIconvNames()
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-l")});
+    if (!process.waitForFinished(60000))
+        qFatal("iconv -l did not finish");
+    QSet<QByteArray> names;
+    const QList<QByteArray> words = process.readAllStandardOutput().split('\n');
+    for (QByteArray word : words) {
+        for (QByteArray part : word.split(',')) {
+            part = part.trimmed();
+            while (part.endsWith('/'))
+                part.chop(1);
+            if (!part.isEmpty())
+                names.insert(part.toUpper());
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+void TestIconvRoundTrip::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty())
+        QSKIP("glibc's iconv program is not installed");
+    useProgramSettings();
+    QVERIFY(corpus.isValid());
+    const QSet<QByteArray> known = listIconvNames();
+    const QList<QByteArray> names = availableCodecNames();
+    QStringList arguments{QStringLiteral("-c"), QString(), QStringLiteral("sh")};
+    for (const QByteArray &name : names) {
+        const QByteArray iconvName = iconvNameOf(name, known);
+        if (iconvName.isEmpty())
+            continue;
+        codecs.append({name, iconvName});
+        arguments << QString::fromLatin1(iconvName);
+    }
+    QDir folder(corpus.path());
+    for (int i = 0; i < inputs().size(); ++i)
+        writeFixture(folder.filePath(QStringLiteral("in%1").arg(i)), inputs().at(i).second);
+    // One shell for every file: a process started from this one costs
+    // far more than iconv's own work.
+    arguments[1] = QStringLiteral(
+        "n=0; for c in \"$@\"; do for f in in*; do iconv -c -f UTF-8 -t \"$c\" \"$f\" > \"out$n-${f#in}\";"
+        " done; n=$((n+1)); done;"
+        " iconv -f UTF-8 -t UTF-16BE in0 > be16 && iconv -f UTF-8 -t UTF-32BE in0 > be32");
+    QProcess shell;
+    shell.setWorkingDirectory(corpus.path());
+    shell.start(QStringLiteral("sh"), arguments);
+    QVERIFY(shell.waitForFinished(10 * 60 * 1000));
+    QCOMPARE(shell.exitCode(), 0);
+    // One window for every file: each open replaces the document, and
+    // building a window per codec would cost more than the files do.
+    window = new MainWindow;
+    MainWindowProbe(*window).showEncodingReminder() = false;
+}
+
+// The figures for the whole run, a codec a line.
+void TestIconvRoundTrip::cleanupTestCase()
+{
+    delete window;
+    window = nullptr;
+    lastReadCodec = QByteArrayLiteral("NONE");
+    QVector<int> total(4, 0);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        qInfo("%-24s exact %d refused %d warned %d silently changed %d", it.key().constData(), it.value().at(Exact),
+              it.value().at(Refused), it.value().at(Warned), it.value().at(Changed));
+        for (int i = 0; i < 4; ++i)
+            total[i] += it.value().at(i);
+    }
+    qInfo("%d codecs: exact %d refused %d warned %d silently changed %d", counts.size(), total.at(Exact),
+          total.at(Refused), total.at(Warned), total.at(Changed));
+}
+
+void TestIconvRoundTrip::init()
+{
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    showBomDialog = true;
+}
+
+void TestIconvRoundTrip::cleanup()
+{
+    delete folder;
+    folder = nullptr;
+    showBomDialog = true;
+}
+
+// Opened with the codec as both read and write codec, the mark question
+// answered NO (the codec chosen is kept), a warning at open answered Open,
+// the UTF-8 mark question answered as the file has it; then saved at once.
+TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &codec, const QByteArray &bytes,
+                                                            QString *detail)
+{
+    MainWindowProbe probe(*window);
+    probe.setReadCodec(codec);
+    probe.setWriteCodec(codec);
+    const QString path = writeFixture(
+        QDir(folder->path()).filePath(QStringLiteral("file%1.txt").arg(++fileNumber)), bytes);
+    bool refused = false;
+    bool warned = false;
+    QStringList other;
+    ModalDriver driver;
+    const auto answer = [&](QWidget *shown) {
+        const QString texts = ModalDriver::textsOf(shown);
+        const QByteArray kind = shown->metaObject()->className();
+        if (kind == "UTFBOMDialog") {
+            ModalDriver::clickButtonIn(shown, QStringLiteral("noButton"));
+        } else if (kind == "ReadFailureDialog") {
+            refused = true;
+            qobject_cast<QDialog *>(shown)->reject();
+        } else if (texts.contains(QStringLiteral("Saving this file again"))) {
+            warned = true;
+            ModalDriver::clickButtonIn(shown, QStringLiteral("Open"));
+        } else if (texts.contains(QStringLiteral("Do you want a BOM written"))) {
+            ModalDriver::clickButtonIn(shown, bytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("Yes")
+                                                                                : QStringLiteral("No"));
+        } else {
+            other << texts;
+            if (auto *dialog = qobject_cast<QDialog *>(shown))
+                dialog->reject();
+            else
+                shown->close();
+        }
+    };
+    for (int i = 0; i < 4; ++i)
+        driver.handle(answer);
+    window->openFile(path);
+    if (refused)
+        return Refused;
+    if (probe.currentFileName() != path) {
+        *detail = QStringLiteral("not opened: ") + other.join(QStringLiteral(" | "));
+        return Changed;
+    }
+    probe.action("actionSave")->trigger();
+    const QByteArray saved = fileBytes(path);
+    if (warned)
+        return Warned;
+    if (saved == bytes && other.isEmpty())
+        return Exact;
+    const int common = int(std::mismatch(bytes.cbegin(), bytes.cbegin() + qMin(bytes.size(), saved.size()),
+                                         saved.cbegin()).first - bytes.cbegin());
+    *detail = QStringLiteral("first difference at byte %1: %2 became %3 %4")
+                  .arg(common)
+                  .arg(QString::fromLatin1(bytes.mid(common, 8).toHex(' ')),
+                       QString::fromLatin1(saved.mid(common, 8).toHex(' ')), other.join(QStringLiteral(" | ")));
+    return Changed;
+}
+
+void TestIconvRoundTrip::unchangedOrWarned_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < codecs.size(); ++i)
+        QTest::newRow(codecs.at(i).first.constData()) << codecs.at(i).first << i;
+}
+
+void TestIconvRoundTrip::unchangedOrWarned()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(int, index);
+    const QDir folder(corpus.path());
+    QList<QPair<QString, QByteArray>> files;
+    for (int i = 0; i < inputs().size(); ++i) {
+        files.append({inputs().at(i).first,
+                      fileBytes(folder.filePath(QStringLiteral("out%1-%2").arg(index).arg(i)))});
+    }
+    files.append({QStringLiteral("empty"), QByteArray()});
+    // The generic codecs with a mark in the other order than iconv's.
+    if (codec == "UTF-16")
+        files.append({QStringLiteral("big-endian mark"), "\xFE\xFF" + fileBytes(folder.filePath(QStringLiteral("be16")))});
+    if (codec == "UTF-32")
+        files.append({QStringLiteral("big-endian mark"),
+                      QByteArray("\0\0\xFE\xFF", 4) + fileBytes(folder.filePath(QStringLiteral("be32")))});
+    QVector<int> &tally = counts[codec];
+    tally.resize(4);
+    QStringList changed;
+    for (const auto &file : qAsConst(files)) {
+        QString detail;
+        const Outcome outcome = openAndSave(codec, file.second, &detail);
+        ++tally[outcome];
+        if (outcome == Changed)
+            changed << file.first + QStringLiteral(": ") + detail;
+    }
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("; "))));
+}
+
+TESSORA_TEST(TestIconvRoundTrip)
+#include "tst_iconvroundtrip.moc"
