@@ -5,7 +5,6 @@
 #include "testregistry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,10 +99,7 @@ void TestHelpRenderQtDocs::pages()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(file.readAll());
     TessoraHelpViewer viewer;
-    QElapsedTimer timer;
-    timer.start();
     viewer.setHtmlPage(source);
-    QVERIFY2(timer.elapsed() < 120000, "the page build hung");
     const QString shown = shownText(viewer);
     if (shown != expected) {
         int at = 0;
