@@ -9,6 +9,8 @@
 #include <QTextOption>
 #include <QtTest>
 
+#include <limits>
+
 // The page painter on its own, printing to PDF files that poppler-utils read
 // back: what lands on which page, and where.
 class TestPagePainter : public QObject
@@ -27,8 +29,8 @@ private slots:
     void numbersFollowTheirParagraphs();
     void marginsPutTextInPlace_data();
     void marginsPutTextInPlace();
-    void unprintableMarginsEndInOneBlankPage_data();
-    void unprintableMarginsEndInOneBlankPage();
+    void noRoomForALinePrintsNothing_data();
+    void noRoomForALinePrintsNothing();
     void pageRangeDoesNotDropPages();
     void unwrappedTextStillWraps();
     void unwritableFileReportsFailure();
@@ -61,6 +63,7 @@ private:
 
     QTemporaryDir folder;
     bool lastCancelled = false;
+    bool lastNoRoom = false;
     const QFont textFont{QStringLiteral("DejaVu Sans Mono"), 12};
 };
 
@@ -117,6 +120,7 @@ QString TestPagePainter::print(const Job &job, const QString &name)
     painter.setProgress(job.progress);
     const bool painted = painter.paint(&text);
     lastCancelled = painter.cancelled();
+    lastNoRoom = painter.noRoom();
     if (!painted)
         return QString();
     // The templates keep their placeholders.
@@ -337,28 +341,63 @@ void TestPagePainter::marginsPutTextInPlace()
     QVERIFY(shifted.left() - first.left() > 5 && shifted.left() - first.left() < 20);
 }
 
-void TestPagePainter::unprintableMarginsEndInOneBlankPage_data()
+void TestPagePainter::noRoomForALinePrintsNothing_data()
 {
+    const qreal infinity = std::numeric_limits<qreal>::infinity();
     QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("header");
-    QTest::newRow("left and right wider than the page") << QMarginsF(400, 36, 400, 36) << "";
-    QTest::newRow("beyond the page") << QMarginsF(36, 5000, 36, 36) << "";
-    QTest::newRow("header taller than the page") << QMarginsF(36, 36, 36, 36)
-                                                 << QStringLiteral("head\n").repeated(80);
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<bool>("room");
+    // A4 is 595 by 842 points; the text is 12 pt with a document margin of
+    // about 3 points above and below.
+    QTest::newRow("left and right wider than the page") << QMarginsF(400, 36, 400, 36) << 1 << "" << ""
+                                                        << false;
+    QTest::newRow("beyond the page") << QMarginsF(36, 5000, 36, 36) << 1 << "" << "" << false;
+    QTest::newRow("infinite") << QMarginsF(36, infinity, 36, 36) << 1 << "" << "" << false;
+    QTest::newRow("1e308 inches") << QMarginsF(1e308, 0.5, 0.5, 0.5) << 2 << "" << "" << false;
+    QTest::newRow("99.99 inches typed") << QMarginsF(0.5, 0.5, 0.5, 99.99) << 2 << "" << "" << false;
+    QTest::newRow("header taller than the page") << QMarginsF(36, 36, 36, 36) << 1
+                                                 << QStringLiteral("head\n").repeated(80) << "" << false;
+    QTest::newRow("a body lower than a line") << QMarginsF(36, 415, 36, 415) << 1 << "" << "" << false;
+    QTest::newRow("header and footer fill the page") << QMarginsF(36, 36, 36, 36) << 1
+                                                     << QStringLiteral("head\n").repeated(40)
+                                                     << QStringLiteral("foot\n").repeated(40) << false;
+    QTest::newRow("a body narrower than a character") << QMarginsF(294, 36, 294, 36) << 1 << "" << ""
+                                                      << false;
+    QTest::newRow("a body of a line or two") << QMarginsF(36, 395, 36, 395) << 1 << "" << "" << true;
+    QTest::newRow("NaN is the least margin") << QMarginsF(qQNaN(), qQNaN(), qQNaN(), qQNaN()) << 2
+                                             << "" << "" << true;
 }
 
-void TestPagePainter::unprintableMarginsEndInOneBlankPage()
+// Margins, a header and a footer that leave no room for a line print
+// nothing rather than blank pages or lines cut off, and say why: the PDF a
+// run refuses is not left behind. Where a line fits, every line prints.
+void TestPagePainter::noRoomForALinePrintsNothing()
 {
     QFETCH(QMarginsF, margins);
+    QFETCH(int, unit);
     QFETCH(QString, header);
+    QFETCH(QString, footer);
+    QFETCH(bool, room);
     Job job;
-    job.text = lines(300);
+    job.text = lines(3);
     job.margins = margins;
+    job.unit = unit;
     job.header = header;
-    job.lineNumbers = true;
+    job.footer = footer;
     const QString pdf = print(job);
-    QCOMPARE(PdfReader::pageCount(pdf), 1);
-    QVERIFY(!PdfReader::text(pdf).contains(QStringLiteral("line1")));
+    QCOMPARE(lastNoRoom, !room);
+    QVERIFY(!lastCancelled);
+    if (!room) {
+        QVERIFY(pdf.isEmpty());
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.pdf"))));
+        return;
+    }
+    QVERIFY(!pdf.isEmpty());
+    const QString printed = PdfReader::text(pdf).simplified();
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY2(printed.contains(QStringLiteral("line%1").arg(i)), qPrintable(printed));
 }
 
 // A range chosen somewhere must not drop pages: every page is painted.
