@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextOption>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ private:
         bool lineNumbers = false;
         QMarginsF margins{36, 36, 36, 36};
         int unit = 1; // point
+        bool noMarginAboveAndBelow = false; // of the document, inside the page margins
         QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
         int pagesPerPiece = 0; // the painter's own choice
         int copies = 1;
@@ -71,6 +73,7 @@ Q_DECLARE_METATYPE(QMarginsF)
 
 namespace {
 constexpr qreal pointsPerPixel = 72.0 / 1200.0; // high-resolution PDF
+constexpr qreal a4Height = 841.89; // points
 // The text document's own margin inside the page margins.
 constexpr qreal documentMargin = 48 * pointsPerPixel;
 } // namespace
@@ -104,6 +107,13 @@ QString TestPagePainter::print(const Job &job, const QString &name)
     option.setWrapMode(job.wrap);
     text.setDefaultTextOption(option);
     text.setPlainText(job.text);
+    // Set after the text, which makes the root frame anew.
+    if (job.noMarginAboveAndBelow) {
+        QTextFrameFormat frame = text.rootFrame()->frameFormat();
+        frame.setTopMargin(0);
+        frame.setBottomMargin(0);
+        text.rootFrame()->setFrameFormat(frame);
+    }
     QTextDocument header;
     header.setPlainText(job.header);
     QTextDocument footer;
@@ -246,21 +256,25 @@ void TestPagePainter::numbersFollowTheirParagraphs_data()
     QTest::addColumn<QStringList>("paragraphs");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("footer");
+    QTest::addColumn<bool>("flush"); // no document margin above and below the text
     QStringList longOnes;
     for (int i = 1; i <= 12; ++i)
         longOnes << QStringLiteral("p%1 ").arg(i) + QStringLiteral("filler ").repeated(9 * i);
     QStringList shortOnes;
     for (int i = 1; i <= 130; ++i)
         shortOnes << QStringLiteral("p%1").arg(i);
-    QTest::newRow("long paragraphs over page breaks") << longOnes << QString() << QString();
-    QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString();
+    QTest::newRow("long paragraphs over page breaks") << longOnes << QString() << QString() << false;
+    QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString() << false;
     QTest::newRow("lines with header and footer") << shortOnes << QStringLiteral("HEAD")
-                                                  << QStringLiteral("FOOT\nFOOT");
+                                                  << QStringLiteral("FOOT\nFOOT") << false;
     // The first line takes a fallback font's taller glyphs: the lines after
     // it are lower, yet each still fits a page.
     QStringList tallFirst = shortOnes;
     tallFirst.first() += QStringLiteral(" \u4e2d\u6587");
-    QTest::newRow("lines lower than the first") << tallFirst << QString() << QString();
+    QTest::newRow("lines lower than the first") << tallFirst << QString() << QString() << false;
+    // Each page's first line then starts exactly where the body of the page
+    // before ends.
+    QTest::newRow("paragraphs starting at the body's bottom") << shortOnes << QString() << QString() << true;
 }
 
 // Each number stands level with the first line of its paragraph, on the
@@ -271,19 +285,24 @@ void TestPagePainter::numbersFollowTheirParagraphs()
     QFETCH(QStringList, paragraphs);
     QFETCH(QString, header);
     QFETCH(QString, footer);
+    QFETCH(bool, flush);
     Job job;
     job.lineNumbers = true;
     job.text = paragraphs.join(QLatin1Char('\n'));
     job.header = header;
     job.footer = footer;
+    job.noMarginAboveAndBelow = flush;
     const QString pdf = print(job);
     QVERIFY(PdfReader::pageCount(pdf) >= 2);
     const QList<PdfReader::Word> words = PdfReader::words(pdf);
+    // A line just below a page's body is also in that page's file, cut off
+    // by the clip but still read by pdftotext: below the page margin.
+    const qreal bodyEnd = a4Height - job.margins.bottom();
     for (int i = 1; i <= paragraphs.size(); ++i) {
         const QString marker = QStringLiteral("p%1").arg(i);
         const QString number = QStringLiteral("%1:").arg(i);
         const auto first = std::find_if(words.begin(), words.end(), [&](const PdfReader::Word &word) {
-            return word.text == marker;
+            return word.text == marker && word.box.top() < bodyEnd;
         });
         QVERIFY2(first != words.end(), qPrintable(marker));
         const PdfReader::Word numbered = PdfReader::find(words, first->page, number);
