@@ -150,8 +150,6 @@ bool PagePainter::paint(const QTextDocument *text)
     const QSize body(pageWidth - gutter, pageHeight - header.height - footer.height);
     if (body.isEmpty() || !holdsALine(text, body)) {
         hadNoRoom = true;
-        header.page.reset();
-        footer.page.reset();
         painter.end();
         return finishFile(false);
     }

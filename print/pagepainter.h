@@ -56,9 +56,9 @@ public:
     // page range the printer holds, as many times as the printer's copies
     // ask when the printer does not make the copies itself. False when the
     // printer cannot be painted on (an output file that cannot be written,
-    // for one), when an output file did not come out whole, and when the
-    // run was cancelled; an output file is then removed. The text is only
-    // read.
+    // for one), when an output file did not come out whole, when a page has
+    // no room for a line (noRoom()) and when the run was cancelled; an
+    // output file is then removed. The text is only read.
     bool paint(const QTextDocument *text);
     bool cancelled() const { return wasCancelled; }
     // After a run that was refused because a page had no room for a line of
