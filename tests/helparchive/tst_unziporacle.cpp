@@ -38,7 +38,7 @@ QByteArray TestUnZipOracle::unzipEntry(const QString &archive, const QString &na
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), QStringList{QStringLiteral("-p")} + options
                     + QStringList{archive, name});
-    if (!unzip.waitForFinished(30000))
+    if (!unzip.waitForFinished(TestBudget::milliseconds()))
         return "unzip did not finish";
     return unzip.readAllStandardOutput();
 }
@@ -54,7 +54,7 @@ QJsonObject TestUnZipOracle::pythonListing(const QString &archive) const
                                  "print(json.dumps({'names': z.namelist(),"
                                  " 'comment': z.comment.decode('latin-1')}))"),
                   archive});
-    python.waitForFinished(30000);
+    python.waitForFinished(TestBudget::milliseconds());
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
@@ -66,7 +66,7 @@ void TestUnZipOracle::initTestCase()
     QProcess make;
     make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     make.start(QStringLiteral("python3"), {script, folder.path()});
-    QVERIFY(make.waitForFinished(60000));
+    QVERIFY(make.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(make.exitCode(), 0);
 }
 

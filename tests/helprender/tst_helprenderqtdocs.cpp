@@ -82,7 +82,7 @@ void TestHelpRenderQtDocs::pages()
     tidy.setStandardOutputFile(xhtml);
     tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-asxhtml"),
                                        QStringLiteral("-numeric"), QStringLiteral("-utf8"), page});
-    QVERIFY2(tidy.waitForFinished(60000), "tidy is not installed or hung");
+    QVERIFY2(tidy.waitForFinished(TestBudget::milliseconds()), "tidy is not installed or hung");
     QVERIFY(tidy.exitCode() < 2);
 
     QProcess oracle;
@@ -90,7 +90,7 @@ void TestHelpRenderQtDocs::pages()
                  {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
                       + QStringLiteral("/tests/helprender/visible_text.py"),
                   xhtml});
-    QVERIFY(oracle.waitForFinished(60000));
+    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(oracle.exitCode(), 0);
     const QString expected = QString::fromUtf8(oracle.readAllStandardOutput());
     QVERIFY(!expected.isEmpty());

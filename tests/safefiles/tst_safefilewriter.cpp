@@ -70,7 +70,7 @@ QString TestSafeFileWriter::limitedSave(const QStringList &arguments, QProcess::
 {
     QProcess helper;
     helper.start(QStringLiteral(LIMITED_SAVE), arguments);
-    if (!helper.waitForFinished(60000))
+    if (!helper.waitForFinished(TestBudget::milliseconds()))
         return QStringLiteral("<did not finish>");
     if (exit)
         *exit = helper.exitStatus();

@@ -155,7 +155,7 @@ void TestSafeReading::commandLinePathThroughLinks()
     QProcess probe;
     probe.setWorkingDirectory(root);
     probe.start(QStringLiteral(COMMANDLINE_PROBE), {argument});
-    QVERIFY(probe.waitForFinished(30000));
+    QVERIFY(probe.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), root + QLatin1Char('/') + expected);
 }
 
