@@ -132,6 +132,18 @@ void showPrintFailure(const QPrinter *printer)
     box.exec();
 }
 
+// Margins from a damaged settings store, or a header and footer that fill the
+// page, would otherwise print blank pages.
+void showNoRoom()
+{
+    QMessageBox box;
+    setUpMessageBox(box, MessageIcon::Warning,
+                    messageParagraph(MainWindow::tr("The margins, header and footer leave no room "
+                                                    "on the page for a line of text.\n"
+                                                    "Nothing was printed.")));
+    box.exec();
+}
+
 } // namespace
 
 // Paints the editor's text on the printer's pages. The margins of the unit's
@@ -173,6 +185,8 @@ void MainWindow::qarnPrint(QPrinter *target)
     if (painter.cancelled()) {
         if (auto *preview = qobject_cast<QPrintPreviewDialog *>(sender()))
             QMetaObject::invokeMethod(preview, &QDialog::reject, Qt::QueuedConnection);
+    } else if (painter.noRoom()) {
+        showNoRoom();
     } else if (!printed) {
         showPrintFailure(target);
     }

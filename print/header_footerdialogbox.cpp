@@ -1,7 +1,14 @@
 #include "header_footerdialogbox.h"
 #include "ui_header_footerdialogbox.h"
 
+#include "messagebox.h"
+#include "pagepainter.h"
+
 #include <QDate>
+#include <QMarginsF>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBlockFormat>
@@ -341,9 +348,29 @@ void Header_FooterDialogBox::on_comboBox_currentIndexChanged(int index)
     }
 }
 
+// Margins that leave no page between them would print blank pages: the
+// dialog stays open until they are made smaller. They are judged on the page
+// a print starts with, the printer's own default.
 void Header_FooterDialogBox::on_OkPushButton_clicked()
 {
+    const QPrinter printer(QPrinter::HighResolution);
+    if (!PagePainter::marginsLeaveRoom(printer, marginsInUse(), marginUnit())) {
+        QMessageBox box(this);
+        setUpMessageBox(box, MessageIcon::Warning,
+                        messageParagraph(tr("The margins leave no room for the text on a page of "
+                                            "%1.\nMake them smaller.")
+                                             .arg(printer.pageLayout().pageSize().name().toHtmlEscaped())));
+        box.exec();
+        return;
+    }
     done(1);
+}
+
+QMarginsF Header_FooterDialogBox::marginsInUse() const
+{
+    return usesFractionalMargins(marginUnit())
+               ? QMarginsF(leftMarginF(), topMarginF(), rightMarginF(), bottomMarginF())
+               : QMarginsF(leftMargin(), topMargin(), rightMargin(), bottomMargin());
 }
 
 void Header_FooterDialogBox::on_cancelPushButton_clicked()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 
+class QMarginsF;
 class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
@@ -103,6 +104,7 @@ private:
     QTextCharFormat restyled(QTextCharFormat format) const;
     static void insertField(QTextEdit *edit, const QString &text);
     static void alignAll(QTextEdit *edit, int index);
+    QMarginsF marginsInUse() const;
 
     Ui::Header_FooterDialogBox *ui;
     QFont headerFooterFont;

@@ -101,9 +101,25 @@ void PagePainter::applyMargins()
         printer->setPageMargins(low, unit);
 }
 
+bool PagePainter::marginsLeaveRoom(const QPrinter &printer, const QMarginsF &margins, int unit)
+{
+    const QPageLayout layout = printer.pageLayout();
+    QSizeF page;
+    if (unit == devicePixelUnit)
+        page = layout.fullRectPixels(printer.resolution()).size();
+    else if (unit >= QPageLayout::Millimeter && unit <= QPageLayout::Cicero)
+        page = layout.fullRect(QPageLayout::Unit(unit)).size();
+    else
+        page = layout.fullRect(QPageLayout::Inch).size();
+    // Written so that a NaN leaves no room either.
+    return margins.left() + margins.right() < page.width()
+           && margins.top() + margins.bottom() < page.height();
+}
+
 bool PagePainter::paint(const QTextDocument *text)
 {
     wasCancelled = false;
+    hadNoRoom = false;
     // Paper has no horizontal scroll bar: a text shown unwrapped still wraps
     // at the margin instead of being cut off. The pieces take the option.
     textOption = text->defaultTextOption();
@@ -119,17 +135,24 @@ bool PagePainter::paint(const QTextDocument *text)
     const QRect pageRect = printer->pageLayout().paintRectPixels(printer->resolution());
     pageWidth = pageRect.width();
     pageHeight = pageRect.height();
-    if (pageWidth <= 0 || pageHeight <= 0)
-        return finishFile(painter.end());
+    if (pageWidth <= 0 || pageHeight <= 0) {
+        hadNoRoom = true;
+        painter.end();
+        return finishFile(false);
+    }
     measure(header);
     measure(footer);
     gutter = lineNumbers ? gutterWidth(text) : 0;
 
-    // Header, body and footer are stacked on the page; when the body has no
-    // room left, nothing is laid out or painted.
+    // Header, body and footer are stacked on the page. A body with no room
+    // for a line would print blank pages, or lines cut off by the clip, that
+    // the user would take for the text printed: nothing is printed then.
     const QSize body(pageWidth - gutter, pageHeight - header.height - footer.height);
-    if (body.isEmpty())
-        return finishFile(painter.end());
+    if (body.isEmpty() || !holdsALine(text, body)) {
+        hadNoRoom = true;
+        painter.end();
+        return finishFile(false);
+    }
     const bool painted = layOut(text, body) && paintPages(painter, body);
     pieces.clear();
     currentParagraph = QTextBlock();
@@ -374,6 +397,40 @@ void PagePainter::preparePage(Part &part, int pageNumber, int pageCount) const
     replaceAll(part.page.get(), QStringLiteral("__N__"), QString::number(pageCount));
     part.page->documentLayout()->setPaintDevice(printer);
     part.page->setPageSize(QSizeF(pageWidth, pageHeight));
+}
+
+// The first line of the text laid out as the pages are: it must lie whole on
+// the first page. The layout puts a line that fits no page on one all the
+// same, lower or wider than the page's body.
+bool PagePainter::holdsALine(const QTextDocument *text, const QSize &body) const
+{
+    const QTextBlock first = text->firstBlock();
+    QTextDocument probe;
+    probe.setUndoRedoEnabled(false);
+    probe.rootFrame()->setFrameFormat(text->rootFrame()->frameFormat());
+    probe.setDefaultFont(text->defaultFont());
+    probe.setDefaultTextOption(textOption);
+    probe.setIndentWidth(text->indentWidth());
+    probe.setUseDesignMetrics(text->useDesignMetrics());
+    QTextCursor cursor(&probe);
+    cursor.setBlockFormat(first.blockFormat());
+    cursor.setBlockCharFormat(first.charFormat());
+    // One character of it is enough: a line holds at least one.
+    const QTextBlock::iterator fragment = first.begin();
+    if (fragment.atEnd()) {
+        cursor.insertText(QStringLiteral("X"), first.charFormat());
+    } else {
+        const QString start = fragment.fragment().text();
+        const int length = start.size() > 1 && start.at(0).isHighSurrogate() ? 2 : 1;
+        cursor.insertText(start.left(length), fragment.fragment().charFormat());
+    }
+    probe.documentLayout()->setPaintDevice(printer);
+    probe.setPageSize(body);
+    const QTextLayout *layout = probe.firstBlock().layout();
+    if (!layout || layout->lineCount() == 0)
+        return false;
+    const QRectF line = layout->lineAt(0).naturalTextRect().translated(layout->position());
+    return line.bottom() <= body.height() && line.right() <= body.width();
 }
 
 // Room for the largest paragraph number and its colon, with a second colon's

@@ -56,11 +56,19 @@ public:
     // page range the printer holds, as many times as the printer's copies
     // ask when the printer does not make the copies itself. False when the
     // printer cannot be painted on (an output file that cannot be written,
-    // for one), when an output file did not come out whole, and when the
-    // run was cancelled; an output file is then removed. The text is only
-    // read.
+    // for one), when an output file did not come out whole, when a page has
+    // no room for a line (noRoom()) and when the run was cancelled; an
+    // output file is then removed. The text is only read.
     bool paint(const QTextDocument *text);
     bool cancelled() const { return wasCancelled; }
+    // After a run that was refused because a page had no room for a line of
+    // the text: the margins, header and footer left the body empty or lower
+    // or narrower than one line. Nothing was printed.
+    bool noRoom() const { return hadNoRoom; }
+
+    // Whether margins in a QPrinter::Unit, as setMargins takes them, leave
+    // any of the page of `printer` between them.
+    static bool marginsLeaveRoom(const QPrinter &printer, const QMarginsF &margins, int unit);
 
 private:
     struct Part
@@ -85,6 +93,7 @@ private:
     void measure(Part &part) const;
     void preparePage(Part &part, int pageNumber, int pageCount) const;
     int gutterWidth(const QTextDocument *text) const;
+    bool holdsALine(const QTextDocument *text, const QSize &body) const;
     bool layOut(const QTextDocument *text, const QSize &body);
     std::unique_ptr<QTextDocument> copyPiece(const QTextDocument *text, const QTextBlock &from,
                                              int blocks, const QSize &body) const;
@@ -104,6 +113,7 @@ private:
     Progress progress;
     int pagesPerPiece = 100;
     bool wasCancelled = false;
+    bool hadNoRoom = false;
     Part header;
     Part footer;
     QFont lineNumberFont;

@@ -395,7 +395,7 @@ void TestCodecMenus::everyCodecReachableAtScaleTwo()
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("-class"), QStringLiteral("TestCodecMenus"),
                      QStringLiteral("everyCodecReachableAtScaleTwo")});
-        QVERIFY(child.waitForFinished(240000));
+        QVERIFY(child.waitForFinished(TestBudget::milliseconds()));
         const QString output = QString::fromLocal8Bit(child.readAll());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
                      && output.contains(QStringLiteral("PASS   : TestCodecMenus::everyCodecReachableAtScaleTwo")),

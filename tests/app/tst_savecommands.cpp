@@ -518,7 +518,7 @@ void TestSaveCommands::endToEndConversion()
     QVERIFY2(iconv.waitForStarted(), "iconv is needed for this test");
     iconv.write(expected.toUtf8());
     iconv.closeWriteChannel();
-    QVERIFY(iconv.waitForFinished());
+    QVERIFY(iconv.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(iconv.exitCode(), 0);
     QCOMPARE(fileBytes(target), QByteArray("\xff\xfe") + iconv.readAllStandardOutput());
     QCOMPARE(fileBytes(source), QByteArray("Price: 10\x80 \x93quoted\x94\n"));

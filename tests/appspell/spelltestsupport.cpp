@@ -1,5 +1,6 @@
 #include "spelltestsupport.h"
 #include "spellprobe.h"
+#include "testbudget.h"
 
 #include "dictionarycatalogue.h"
 #include "platform.h"
@@ -48,7 +49,7 @@ bool linkEnglishDictionary()
     environment.insert(QStringLiteral("HUNSPELL_FOLDER"), only.path());
     script.setProcessEnvironment(environment);
     script.start(QStringLiteral("sh"), {sourceDir() + QStringLiteral("/scripts/link-dictionaries.sh")});
-    if (!script.waitForFinished(30000) || script.exitStatus() != QProcess::NormalExit
+    if (!script.waitForFinished(TestBudget::milliseconds()) || script.exitStatus() != QProcess::NormalExit
         || script.exitCode() != 0)
         return false;
     // The links point at the system files, not at the temporary folder.

@@ -300,7 +300,7 @@ void TestLongRuns::print(const QString &path)
         return;
     QProcess reader;
     reader.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY(reader.waitForFinished(TestBudget::milliseconds()));
     printedText = QString::fromUtf8(reader.readAllStandardOutput());
 }
 

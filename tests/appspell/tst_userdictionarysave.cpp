@@ -1,4 +1,5 @@
 #include "apptestsupport.h"
+#include "devicenodes.h"
 #include "spellprobe.h"
 #include "smalldisk.h"
 #include "spelltestsupport.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 // The user dictionary and the ignore list: the context menu's two word
 // actions, the list dialogs with the marks they renew, and the file.
@@ -392,18 +394,27 @@ void TestUserDictionarySave::notRegularAtStart_data()
 
 // A user dictionary that is not a regular file would hang the start (a
 // pipe with no writer) or fill the memory (a device without end). It is
-// neither read nor ever replaced, and the user is told so once.
+// neither read nor ever replaced, and the user is told so once. The device
+// is a node of the test's own: a save that followed the link would replace
+// whatever it points at.
 void TestUserDictionarySave::notRegularAtStart()
 {
     QFETCH(QString, kind);
     QFETCH(QString, described);
     const QByteArray path = QFile::encodeName(userDictionaryPath);
-    if (kind == QLatin1String("fifo"))
+    QTemporaryDir devices;
+    QVERIFY(devices.isValid());
+    const QString zero = devices.filePath(QStringLiteral("zero"));
+    if (kind == QLatin1String("fifo")) {
         QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-    else if (kind == QLatin1String("zero"))
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), userDictionaryPath));
-    else
+    } else if (kind == QLatin1String("zero")) {
+        QString why;
+        if (!DeviceNodes::make(zero, DeviceNodes::Zero, &why))
+            QSKIP(qPrintable(why));
+        QVERIFY(QFile::link(zero, userDictionaryPath));
+    } else {
         QVERIFY(QDir().mkdir(userDictionaryPath));
+    }
 
     {
         auto driver = std::make_unique<ModalDriver>();
@@ -425,8 +436,13 @@ void TestUserDictionarySave::notRegularAtStart()
     if (kind == QLatin1String("fifo")) {
         QVERIFY(!after.isFile() && after.exists());
     } else if (kind == QLatin1String("zero")) {
-        QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        QCOMPARE(after.symLinkTarget(), zero);
         QFile::remove(userDictionaryPath);
+        struct stat node = {};
+        QCOMPARE(::lstat(QFile::encodeName(zero).constData(), &node), 0);
+        QVERIFY2(S_ISCHR(node.st_mode) && node.st_rdev == makedev(1, 5), "the device was replaced");
+        QCOMPARE(QDir(devices.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("zero")});
     } else {
         QVERIFY(after.isDir());
         QVERIFY(QDir().rmdir(userDictionaryPath));

@@ -27,7 +27,7 @@ QString TestCommandLine::probe(const QStringList &arguments, const QString &work
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(COMMANDLINE_PROBE), arguments);
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(TestBudget::milliseconds()))
         return QStringLiteral("<probe did not finish>");
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

@@ -360,7 +360,7 @@ void TestCharacterCommands::savedCodePointsMatchIconv()
     QVERIFY(iconv.waitForStarted());
     iconv.write(utf32be);
     iconv.closeWriteChannel();
-    QVERIFY(iconv.waitForFinished());
+    QVERIFY(iconv.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(iconv.exitCode(), 0);
     const QByteArray expected = iconv.readAllStandardOutput();
     QCOMPARE(expected.size(), 1 + 3 + 4 + 4);

@@ -1,4 +1,5 @@
 #include "smalldisk.h"
+#include "testbudget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +39,7 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, boo
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(QStringLiteral("unshare"), unshareArguments() << QStringLiteral("true"));
-    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+    if (!probe.waitForFinished(TestBudget::milliseconds()) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
         *unavailable = true;
         *output = QStringLiteral("no mount namespace to make a small disk in: ")
             + QString::fromLocal8Bit(probe.readAll()).trimmed();
@@ -56,7 +57,7 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, boo
     child.start(QStringLiteral("unshare"), unshareArguments() << QCoreApplication::applicationFilePath()
                                                              << QStringLiteral("-class")
                                                              << QString::fromLatin1(testClass) << selected);
-    const bool finished = child.waitForFinished(240000);
+    const bool finished = child.waitForFinished(TestBudget::milliseconds());
     *output = QString::fromLocal8Bit(child.readAll());
     if (!finished) {
         child.kill();

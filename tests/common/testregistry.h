@@ -1,6 +1,8 @@
 #ifndef TESTREGISTRY_H
 #define TESTREGISTRY_H
 
+#include "testbudget.h"
+
 #include <QObject>
 #include <functional>
 

@@ -1,5 +1,7 @@
 #include "unprivileged.h"
 
+#include "testbudget.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -59,7 +61,7 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, QSt
                 {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
                  QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
                  QStringLiteral("-class"), QString::fromLatin1(testClass), selected});
-    const bool finished = child.waitForFinished(120000);
+    const bool finished = child.waitForFinished(TestBudget::milliseconds());
     *output = QString::fromLocal8Bit(child.readAll());
     if (!finished) {
         child.kill();

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -88,18 +87,15 @@ void TestCssCorpus::sheets()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + QStringLiteral(": ") + file.errorString()));
     const QString sheet = QString::fromUtf8(file.readAll());
 
-    QElapsedTimer timer;
-    timer.start();
     const TessoraStyleSheetParse whole(sheet);
     // Parsing the same text twice gives the same verdict.
     const TessoraStyleSheetParse again(sheet);
     QCOMPARE(again.valid, whole.valid);
     QCOMPARE(again.errorMessage, whole.errorMessage);
     QCOMPARE(again.rules.size(), whole.rules.size());
+    // A parse that turns quadratic or loops on a sheet of a few dozen
+    // kilobytes runs past the test's time limit.
     parsePieces(sheet);
-    // Generous for a sanitizer build; a parse that turns quadratic or loops
-    // on a sheet of a few dozen kilobytes blows far past it.
-    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 }
 
 TESSORA_TEST(TestCssCorpus)

@@ -29,7 +29,7 @@ void TestCssTableFile::initTestCase()
 
     QProcess generator;
     generator.start(python, {sourceDir + QStringLiteral("/css/generate_css_tables.py"), output.path()});
-    QVERIFY2(generator.waitForFinished(60000), qPrintable(generator.errorString()));
+    QVERIFY2(generator.waitForFinished(TestBudget::milliseconds()), qPrintable(generator.errorString()));
     QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
     QVERIFY2(generator.exitCode() == 0, generator.readAllStandardError().constData());
 }

@@ -26,7 +26,7 @@ QString decodedByPython(const QString &path, const char *codec)
                   QStringLiteral("import sys; sys.stdout.buffer.write("
                                  "open(sys.argv[1], 'rb').read().decode(sys.argv[2]).encode('utf-8'))"),
                   path, QString::fromLatin1(codec)});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+    if (!python.waitForFinished(TestBudget::milliseconds()) || python.exitCode() != 0)
         return QStringLiteral("<python failed: %1>").arg(QString::fromLocal8Bit(python.readAllStandardError()));
     return QString::fromUtf8(python.readAllStandardOutput());
 }
@@ -132,7 +132,7 @@ void TestEncodingFaults::otherUtf7SpellingsRead()
                                           QStringLiteral("UTF-7")});
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
-    QVERIFY(iconv.waitForFinished(30000) && iconv.exitCode() == 0);
+    QVERIFY(iconv.waitForFinished(TestBudget::milliseconds()) && iconv.exitCode() == 0);
     ModalDriver driver;
     ReadTextFile reader(fixture(iconv.readAllStandardOutput()), "UTF-7");
     QVERIFY(reader.read());

@@ -102,7 +102,7 @@ QSet<QByteArray> listIconvNames()
 {
     QProcess process;
     process.start(QStringLiteral("iconv"), {QStringLiteral("-l")});
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(TestBudget::milliseconds()))
         qFatal("iconv -l did not finish");
     QSet<QByteArray> names;
     const QList<QByteArray> words = process.readAllStandardOutput().split('\n');
@@ -148,7 +148,7 @@ void TestIconvRoundTrip::initTestCase()
     QProcess shell;
     shell.setWorkingDirectory(corpus.path());
     shell.start(QStringLiteral("sh"), arguments);
-    QVERIFY(shell.waitForFinished(10 * 60 * 1000));
+    QVERIFY(shell.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(shell.exitCode(), 0);
     // One window for every file: each open replaces the document, and
     // building a window per codec would cost more than the files do.

@@ -40,7 +40,7 @@ QByteArray TestUnZipOracle::unzipEntry(const QString &archive, const QString &na
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), QStringList{QStringLiteral("-p")} + options
                     + QStringList{archive, name});
-    if (!unzip.waitForFinished(30000))
+    if (!unzip.waitForFinished(TestBudget::milliseconds()))
         return "unzip did not finish";
     return unzip.readAllStandardOutput();
 }
@@ -56,7 +56,7 @@ QJsonObject TestUnZipOracle::pythonListing(const QString &archive) const
                                  "print(json.dumps({'names': z.namelist(),"
                                  " 'comment': z.comment.decode('latin-1')}))"),
                   archive});
-    python.waitForFinished(30000);
+    python.waitForFinished(TestBudget::milliseconds());
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
@@ -68,7 +68,7 @@ void TestUnZipOracle::initTestCase()
     QProcess make;
     make.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     make.start(QStringLiteral("python3"), {script, folder.path()});
-    QVERIFY(make.waitForFinished(60000));
+    QVERIFY(make.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(make.exitCode(), 0);
 }
 
@@ -192,7 +192,7 @@ void TestUnZipOracle::tooManyEntries()
                                  "    for i in range(70000):\n"
                                  "        z.writestr('e%d.txt' % i, b'')\n"),
                   path});
-    QVERIFY(python.waitForFinished(120000));
+    QVERIFY(python.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(python.exitCode(), 0);
     QCOMPARE(pythonListing(path).value(QLatin1String("names")).toArray().size(), 70000);
     TessoraUnZip reader;

@@ -32,7 +32,7 @@ void TestHelpManualArchive::committedArchiveMatchesScript()
     QProcess script;
     script.start(python(), {HelpManualProject::sourceDir() + QStringLiteral("/resources/helpmanual/build_help_archive.py"),
                             QStringLiteral("--output"), rebuilt});
-    QVERIFY2(script.waitForFinished(60000), qPrintable(script.errorString()));
+    QVERIFY2(script.waitForFinished(TestBudget::milliseconds()), qPrintable(script.errorString()));
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
 
@@ -66,7 +66,7 @@ void TestHelpManualArchive::entriesAreStoredAsTheLoaderExpects()
         "        print('%s|%d|%s|%d' % (i.filename, i.compress_type, i.date_time, len(i.extra)))\n";
     QProcess reader;
     reader.start(python(), {QStringLiteral("-c"), QString::fromLatin1(program), committedPath()});
-    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY(reader.waitForFinished(TestBudget::milliseconds()));
     QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
     const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 

@@ -131,11 +131,11 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
         return cut;
     };
     // The splitter takes its place once the window runs.
-    QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty(), TestBudget::milliseconds());
     QVERIFY(access.ui()->helpViewer->width() >= 420);
 
     help->close();
-    QTRY_VERIFY_WITH_TIMEOUT(!help, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
 }
 
 void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar_data()

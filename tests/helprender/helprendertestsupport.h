@@ -2,6 +2,7 @@
 #define HELPRENDERTESTSUPPORT_H
 
 #include "../helpviewer/helpviewertestaccess.h"
+#include "testbudget.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -76,7 +77,7 @@ inline QString tidyPage(const QString &page, const QString &xhtml)
     tidy.setStandardOutputFile(xhtml);
     tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-asxhtml"),
                                        QStringLiteral("-numeric"), QStringLiteral("-utf8"), page});
-    if (!tidy.waitForFinished(300000))
+    if (!tidy.waitForFinished(TestBudget::milliseconds()))
         return QStringLiteral("tidy is not installed or hung");
     if (tidy.exitCode() >= 2)
         return QStringLiteral("tidy failed on ") + page;

@@ -3,7 +3,6 @@
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -218,10 +217,7 @@ void TestHelpRenderImages::fetched()
     const QUrl name(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1));
     TessoraHelpViewer::setRemoteImageTimeout(500);
     TessoraHelpViewer viewer;
-    QElapsedTimer timer;
-    timer.start();
     renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/>after</p>").arg(source));
-    QVERIFY2(timer.elapsed() < 60000, "the image fetch hung");
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
     const TessoraHelpData::ProjectImage image = TessoraHelpData::projectImages().value(name);
     QCOMPARE(image.imageData.isEmpty(), !kept);
@@ -253,10 +249,7 @@ void TestHelpRenderImages::silentServersShareOneWait()
     QString body;
     for (int i = 0; i < 5; ++i)
         body += QStringLiteral("<p><img src=\"%1\"/></p>").arg(server.url(qPrintable(QStringLiteral("silent%1.gif").arg(i))));
-    QElapsedTimer timer;
-    timer.start();
     renderBody(viewer, body + QStringLiteral("<p>after</p>"));
-    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
     QCOMPARE(server.requests, 1);
 

@@ -287,7 +287,7 @@ void TestHelpRenderInline::whiteSpace()
                  {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
                       + QStringLiteral("/tests/helprender/visible_text.py"),
                   file.fileName()});
-    QVERIFY(oracle.waitForFinished(60000));
+    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(oracle.exitCode(), 0);
     QString joined = shown;
     for (const QChar c : {QChar('\n'), QChar(QChar::LineSeparator), QChar(QChar::ObjectReplacementCharacter)})

@@ -5,7 +5,6 @@
 #include "testregistry.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,7 +82,7 @@ void TestHelpRenderQtDocs::pages()
     tidy.setStandardOutputFile(xhtml);
     tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-asxhtml"),
                                        QStringLiteral("-numeric"), QStringLiteral("-utf8"), page});
-    QVERIFY2(tidy.waitForFinished(60000), "tidy is not installed or hung");
+    QVERIFY2(tidy.waitForFinished(TestBudget::milliseconds()), "tidy is not installed or hung");
     QVERIFY(tidy.exitCode() < 2);
 
     QProcess oracle;
@@ -91,7 +90,7 @@ void TestHelpRenderQtDocs::pages()
                  {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
                       + QStringLiteral("/tests/helprender/visible_text.py"),
                   xhtml});
-    QVERIFY(oracle.waitForFinished(60000));
+    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(oracle.exitCode(), 0);
     const QString expected = QString::fromUtf8(oracle.readAllStandardOutput());
     QVERIFY(!expected.isEmpty());
@@ -100,10 +99,7 @@ void TestHelpRenderQtDocs::pages()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(file.readAll());
     TessoraHelpViewer viewer;
-    QElapsedTimer timer;
-    timer.start();
     viewer.setHtmlPage(source);
-    QVERIFY2(timer.elapsed() < 120000, "the page build hung");
     const QString shown = shownText(viewer);
     if (shown != expected) {
         int at = 0;

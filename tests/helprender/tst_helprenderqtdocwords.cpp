@@ -81,7 +81,7 @@ void TestHelpRenderQtDocWords::words()
     QProcess oracle;
     oracle.start(QStringLiteral("python3"),
                  {sourceDir() + QStringLiteral("/tests/helprender/page_words.py"), xhtml});
-    QVERIFY(oracle.waitForFinished(300000));
+    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(oracle.exitCode(), 0);
     const QStringList expected =
         QString::fromUtf8(oracle.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

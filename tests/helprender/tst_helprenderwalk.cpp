@@ -222,14 +222,11 @@ void TestHelpRenderWalk::deepNesting()
     const QString page = open.repeated(levels / parts.size()) + QStringLiteral("deep text")
                          + close.repeated(levels / parts.size());
     TessoraHelpViewer viewer;
-    QElapsedTimer timer;
-    timer.start();
     renderBody(viewer, page);
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("deep text")));
     viewer.resize(600, 400);
     viewer.document()->setTextWidth(600);
     QVERIFY(viewer.document()->size().height() > 0);
-    QVERIFY2(timer.elapsed() < 60000, "the walk or the layout hung");
 }
 
 void TestHelpRenderWalk::tooDeepPageSaysWhy()

@@ -5,7 +5,6 @@
 #include "testregistry.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QTextTable>
 #include <QtTest>
 
@@ -472,8 +471,6 @@ void TestHelpViewerAppliers::hugeLengths()
         }
     }
 
-    QElapsedTimer timer;
-    timer.start();
     QTextDocument document;
     document.setTextWidth(600);
     QTextCursor cursor(&document);
@@ -482,7 +479,6 @@ void TestHelpViewerAppliers::hugeLengths()
     cursor.insertText(QStringLiteral("Some text that wraps over a few words of a line."), character);
     const QSizeF size = document.documentLayout()->documentSize();
     QVERIFY(size.isValid());
-    QVERIFY2(timer.elapsed() < 60000, "the layout hung");
 }
 
 TESSORA_TEST(TestHelpViewerAppliers)

@@ -88,7 +88,7 @@ void TestHelpViewerImages::animatedImageReplacesItsResource()
                                      seen.insert(pixmap.toImage().pixel(3, 3));
                                  return seen.size() >= 3;
                              }()),
-                             5000);
+                             TestBudget::milliseconds());
 }
 
 void TestHelpViewerImages::unknownUrlGetsAnEmptyEntry()
@@ -209,7 +209,7 @@ void TestHelpViewerImages::newFrameIsShown()
                                  shown.insert(screen.pixel(0, 0));
                                  return shown.size() >= 3;
                              }()),
-                             5000);
+                             TestBudget::milliseconds());
 }
 
 // A small file can ask for gigabytes: the size is read from the header and

@@ -2,7 +2,6 @@
 #include "helpviewertestaccess.h"
 #include "testregistry.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -232,15 +231,13 @@ void TestHelpViewerIndex::manyKeysInARow_data()
 
 // A page asks for a key for every frame, block, row and cell it makes, each
 // stored before the next is asked for. Probing from 0 for each made a page
-// cost the square of its size: 300,000 keys took minutes. The limit only
-// catches a hang.
+// cost the square of its size: 300,000 keys took minutes, past the test's
+// time limit.
 void TestHelpViewerIndex::manyKeysInARow()
 {
     QFETCH(int, slot);
     TessoraHelpViewer viewer;
     HelpViewerTestAccess access(viewer);
-    QElapsedTimer timer;
-    timer.start();
     for (int expected = 0; expected < 300000; ++expected) {
         int key = -1;
         switch (slot) {
@@ -253,8 +250,6 @@ void TestHelpViewerIndex::manyKeysInARow()
         }
         if (key != expected)
             QFAIL(qPrintable(QStringLiteral("key %1 where %2 was due").arg(key).arg(expected)));
-        if (expected % 1024 == 0 && timer.elapsed() > 60000)
-            QFAIL(qPrintable(QStringLiteral("only %1 keys in a minute").arg(expected)));
     }
 }
 
@@ -273,18 +268,14 @@ void TestHelpViewerIndex::largePageBuilds_data()
                                       << QStringLiteral("row 999");
 }
 
-// A large page builds, and each table's keys run from 0 without a gap. The
-// limit only catches a hang.
+// A large page builds, and each table's keys run from 0 without a gap.
 void TestHelpViewerIndex::largePageBuilds()
 {
     QFETCH(QString, body);
     QFETCH(QString, last);
     TessoraHelpViewer viewer;
     HelpViewerTestAccess access(viewer);
-    QElapsedTimer timer;
-    timer.start();
     viewer.setHtmlPage(QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>"));
-    QVERIFY2(timer.elapsed() < 120000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!viewer.document()->find(last).isNull());
     // The keys of each table still run 0, 1, 2 ... without a gap.
     for (const QList<int> &keys : {access.blockElementData().keys(), access.cellElementData().keys(),

@@ -256,7 +256,7 @@ void TestHelpLoading::animatedPictureMovesOnShownPage()
                                      seen.insert(frame.toImage().pixel(3, 3));
                                  return seen.size() >= 3;
                              }()),
-                             5000);
+                             TestBudget::milliseconds());
 }
 
 void TestHelpLoading::imageReachesRenderedPage()
@@ -379,7 +379,7 @@ void TestHelpLoading::pythonWrittenArchive()
         "    z.writestr('Contents/\u00dcber/source.txt', '<html><body><p>\u00fcber page</p></body></html>')\n");
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
-    QVERIFY(python.waitForFinished(20000));
+    QVERIFY(python.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(python.exitCode(), 0);
 
     TessoraHelpMainWindow window(path);

@@ -191,7 +191,7 @@ void TestDecodeEntities::matchesPythonUnescape()
     QVERIFY(process.waitForStarted());
     process.write(texts.join(QLatin1Char('\n')).toUtf8());
     process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(120000));
+    QVERIFY(process.waitForFinished(TestBudget::milliseconds()));
     QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
     const QStringList expected = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     QCOMPARE(expected.size(), texts.size());

@@ -1,5 +1,7 @@
 #include "pdfreader.h"
 
+#include "testbudget.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -10,7 +12,7 @@ QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(TestBudget::milliseconds()) || process.exitCode() != 0) {
         qWarning("%s failed: %s", qPrintable(program),
                  process.readAllStandardError().constData());
         return QString();

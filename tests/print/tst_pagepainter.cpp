@@ -6,8 +6,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextOption>
 #include <QtTest>
+
+#include <limits>
 
 // The page painter on its own, printing to PDF files that poppler-utils read
 // back: what lands on which page, and where.
@@ -27,8 +30,8 @@ private slots:
     void numbersFollowTheirParagraphs();
     void marginsPutTextInPlace_data();
     void marginsPutTextInPlace();
-    void unprintableMarginsEndInOneBlankPage_data();
-    void unprintableMarginsEndInOneBlankPage();
+    void noRoomForALinePrintsNothing_data();
+    void noRoomForALinePrintsNothing();
     void pageRangeDoesNotDropPages();
     void unwrappedTextStillWraps();
     void unwritableFileReportsFailure();
@@ -49,6 +52,7 @@ private:
         bool lineNumbers = false;
         QMarginsF margins{36, 36, 36, 36};
         int unit = 1; // point
+        bool noMarginAboveAndBelow = false; // of the document, inside the page margins
         QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
         int pagesPerPiece = 0; // the painter's own choice
         int copies = 1;
@@ -61,6 +65,7 @@ private:
 
     QTemporaryDir folder;
     bool lastCancelled = false;
+    bool lastNoRoom = false;
     const QFont textFont{QStringLiteral("DejaVu Sans Mono"), 12};
 };
 
@@ -68,6 +73,7 @@ Q_DECLARE_METATYPE(QMarginsF)
 
 namespace {
 constexpr qreal pointsPerPixel = 72.0 / 1200.0; // high-resolution PDF
+constexpr qreal a4Height = 841.89; // points
 // The text document's own margin inside the page margins.
 constexpr qreal documentMargin = 48 * pointsPerPixel;
 } // namespace
@@ -101,6 +107,13 @@ QString TestPagePainter::print(const Job &job, const QString &name)
     option.setWrapMode(job.wrap);
     text.setDefaultTextOption(option);
     text.setPlainText(job.text);
+    // Set after the text, which makes the root frame anew.
+    if (job.noMarginAboveAndBelow) {
+        QTextFrameFormat frame = text.rootFrame()->frameFormat();
+        frame.setTopMargin(0);
+        frame.setBottomMargin(0);
+        text.rootFrame()->setFrameFormat(frame);
+    }
     QTextDocument header;
     header.setPlainText(job.header);
     QTextDocument footer;
@@ -117,6 +130,7 @@ QString TestPagePainter::print(const Job &job, const QString &name)
     painter.setProgress(job.progress);
     const bool painted = painter.paint(&text);
     lastCancelled = painter.cancelled();
+    lastNoRoom = painter.noRoom();
     if (!painted)
         return QString();
     // The templates keep their placeholders.
@@ -242,21 +256,25 @@ void TestPagePainter::numbersFollowTheirParagraphs_data()
     QTest::addColumn<QStringList>("paragraphs");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("footer");
+    QTest::addColumn<bool>("flush"); // no document margin above and below the text
     QStringList longOnes;
     for (int i = 1; i <= 12; ++i)
         longOnes << QStringLiteral("p%1 ").arg(i) + QStringLiteral("filler ").repeated(9 * i);
     QStringList shortOnes;
     for (int i = 1; i <= 130; ++i)
         shortOnes << QStringLiteral("p%1").arg(i);
-    QTest::newRow("long paragraphs over page breaks") << longOnes << QString() << QString();
-    QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString();
+    QTest::newRow("long paragraphs over page breaks") << longOnes << QString() << QString() << false;
+    QTest::newRow("lines with header") << shortOnes << QStringLiteral("HEAD") << QString() << false;
     QTest::newRow("lines with header and footer") << shortOnes << QStringLiteral("HEAD")
-                                                  << QStringLiteral("FOOT\nFOOT");
+                                                  << QStringLiteral("FOOT\nFOOT") << false;
     // The first line takes a fallback font's taller glyphs: the lines after
     // it are lower, yet each still fits a page.
     QStringList tallFirst = shortOnes;
     tallFirst.first() += QStringLiteral(" \u4e2d\u6587");
-    QTest::newRow("lines lower than the first") << tallFirst << QString() << QString();
+    QTest::newRow("lines lower than the first") << tallFirst << QString() << QString() << false;
+    // Each page's first line then starts exactly where the body of the page
+    // before ends.
+    QTest::newRow("paragraphs starting at the body's bottom") << shortOnes << QString() << QString() << true;
 }
 
 // Each number stands level with the first line of its paragraph, on the
@@ -267,19 +285,24 @@ void TestPagePainter::numbersFollowTheirParagraphs()
     QFETCH(QStringList, paragraphs);
     QFETCH(QString, header);
     QFETCH(QString, footer);
+    QFETCH(bool, flush);
     Job job;
     job.lineNumbers = true;
     job.text = paragraphs.join(QLatin1Char('\n'));
     job.header = header;
     job.footer = footer;
+    job.noMarginAboveAndBelow = flush;
     const QString pdf = print(job);
     QVERIFY(PdfReader::pageCount(pdf) >= 2);
     const QList<PdfReader::Word> words = PdfReader::words(pdf);
+    // A line just below a page's body is also in that page's file, cut off
+    // by the clip but still read by pdftotext: below the page margin.
+    const qreal bodyEnd = a4Height - job.margins.bottom();
     for (int i = 1; i <= paragraphs.size(); ++i) {
         const QString marker = QStringLiteral("p%1").arg(i);
         const QString number = QStringLiteral("%1:").arg(i);
         const auto first = std::find_if(words.begin(), words.end(), [&](const PdfReader::Word &word) {
-            return word.text == marker;
+            return word.text == marker && word.box.top() < bodyEnd;
         });
         QVERIFY2(first != words.end(), qPrintable(marker));
         const PdfReader::Word numbered = PdfReader::find(words, first->page, number);
@@ -337,28 +360,63 @@ void TestPagePainter::marginsPutTextInPlace()
     QVERIFY(shifted.left() - first.left() > 5 && shifted.left() - first.left() < 20);
 }
 
-void TestPagePainter::unprintableMarginsEndInOneBlankPage_data()
+void TestPagePainter::noRoomForALinePrintsNothing_data()
 {
+    const qreal infinity = std::numeric_limits<qreal>::infinity();
     QTest::addColumn<QMarginsF>("margins");
+    QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("header");
-    QTest::newRow("left and right wider than the page") << QMarginsF(400, 36, 400, 36) << "";
-    QTest::newRow("beyond the page") << QMarginsF(36, 5000, 36, 36) << "";
-    QTest::newRow("header taller than the page") << QMarginsF(36, 36, 36, 36)
-                                                 << QStringLiteral("head\n").repeated(80);
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<bool>("room");
+    // A4 is 595 by 842 points; the text is 12 pt with a document margin of
+    // about 3 points above and below.
+    QTest::newRow("left and right wider than the page") << QMarginsF(400, 36, 400, 36) << 1 << "" << ""
+                                                        << false;
+    QTest::newRow("beyond the page") << QMarginsF(36, 5000, 36, 36) << 1 << "" << "" << false;
+    QTest::newRow("infinite") << QMarginsF(36, infinity, 36, 36) << 1 << "" << "" << false;
+    QTest::newRow("1e308 inches") << QMarginsF(1e308, 0.5, 0.5, 0.5) << 2 << "" << "" << false;
+    QTest::newRow("99.99 inches typed") << QMarginsF(0.5, 0.5, 0.5, 99.99) << 2 << "" << "" << false;
+    QTest::newRow("header taller than the page") << QMarginsF(36, 36, 36, 36) << 1
+                                                 << QStringLiteral("head\n").repeated(80) << "" << false;
+    QTest::newRow("a body lower than a line") << QMarginsF(36, 415, 36, 415) << 1 << "" << "" << false;
+    QTest::newRow("header and footer fill the page") << QMarginsF(36, 36, 36, 36) << 1
+                                                     << QStringLiteral("head\n").repeated(40)
+                                                     << QStringLiteral("foot\n").repeated(40) << false;
+    QTest::newRow("a body narrower than a character") << QMarginsF(294, 36, 294, 36) << 1 << "" << ""
+                                                      << false;
+    QTest::newRow("a body of a line or two") << QMarginsF(36, 395, 36, 395) << 1 << "" << "" << true;
+    QTest::newRow("NaN is the least margin") << QMarginsF(qQNaN(), qQNaN(), qQNaN(), qQNaN()) << 2
+                                             << "" << "" << true;
 }
 
-void TestPagePainter::unprintableMarginsEndInOneBlankPage()
+// Margins, a header and a footer that leave no room for a line print
+// nothing rather than blank pages or lines cut off, and say why: the PDF a
+// run refuses is not left behind. Where a line fits, every line prints.
+void TestPagePainter::noRoomForALinePrintsNothing()
 {
     QFETCH(QMarginsF, margins);
+    QFETCH(int, unit);
     QFETCH(QString, header);
+    QFETCH(QString, footer);
+    QFETCH(bool, room);
     Job job;
-    job.text = lines(300);
+    job.text = lines(3);
     job.margins = margins;
+    job.unit = unit;
     job.header = header;
-    job.lineNumbers = true;
+    job.footer = footer;
     const QString pdf = print(job);
-    QCOMPARE(PdfReader::pageCount(pdf), 1);
-    QVERIFY(!PdfReader::text(pdf).contains(QStringLiteral("line1")));
+    QCOMPARE(lastNoRoom, !room);
+    QVERIFY(!lastCancelled);
+    if (!room) {
+        QVERIFY(pdf.isEmpty());
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.pdf"))));
+        return;
+    }
+    QVERIFY(!pdf.isEmpty());
+    const QString printed = PdfReader::text(pdf).simplified();
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY2(printed.contains(QStringLiteral("line%1").arg(i)), qPrintable(printed));
 }
 
 // A range chosen somewhere must not drop pages: every page is painted.

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -44,6 +45,8 @@ private slots:
     void unwritableFileReported();
     void fileCutShortReported_data();
     void fileCutShortReported();
+    void noRoomOnThePageReported_data();
+    void noRoomOnThePageReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
     void optionsHeaderPrintsPageNumbers();
     void optionsCancelKeepsHeader();
@@ -253,6 +256,69 @@ void TestPrintCommands::fileCutShortReported()
                  && shown.contains(path),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestPrintCommands::noRoomOnThePageReported_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the print options' keys as a settings file holds them
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<bool>("room");
+    QTest::newRow("inch margins of 99.99") << QByteArray("marginUnit=2\nmarginBottomF=99.99\n") << QString()
+                                           << false;
+    QTest::newRow("an infinite margin") << QByteArray("marginUnit=2\nmarginTopF=inf\n") << QString() << false;
+    QTest::newRow("a margin of 1e308") << QByteArray("marginUnit=2\nmarginLeftF=1e308\n") << QString()
+                                       << false;
+    QTest::newRow("whole-number margins beyond the page")
+        << QByteArray("marginUnit=1\nmarginLeft=400\nmarginRight=400\n") << QString() << false;
+    QTest::newRow("a header that fills the page") << QByteArray("marginUnit=2\n")
+                                                  << QStringLiteral("head\n").repeated(120) << false;
+    QTest::newRow("margins NaN") << QByteArray("marginUnit=2\nmarginLeftF=nan\nmarginTopF=nan\n")
+                                 << QString() << true;
+    QTest::newRow("ordinary margins") << QByteArray("marginUnit=2\nmarginLeftF=1\n") << QString() << true;
+}
+
+// Margins and a header that leave no room for a line used to print a blank
+// page as if the text were printed. The print says so and leaves no file;
+// a page with room prints every line and says nothing.
+void TestPrintCommands::noRoomOnThePageReported()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, header);
+    QFETCH(bool, room);
+    const QString stored = folder->filePath(QStringLiteral("options.conf"));
+    QFile file(stored);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\n" + settings);
+    file.close();
+    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    if (!header.isEmpty())
+        setHeader(header);
+    editor()->setPlainText(lines(3));
+
+    QStringList shown;
+    ModalDriver driver;
+    if (room) {
+        TestRegistry::expectNoModalWindows();
+    } else {
+        driver.handle([&](QWidget *box) {
+            shown << ModalDriver::textsOf(box);
+            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+        });
+    }
+    const QString pdf = printToPdf();
+    expectAnswered(driver);
+    if (room) {
+        QVERIFY(!pdf.isEmpty());
+        const QString printed = PdfReader::text(pdf);
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY2(printed.contains(QStringLiteral("line%1").arg(i)), qPrintable(printed));
+        return;
+    }
+    QVERIFY(pdf.isEmpty());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("leave no room on the page for a line of text"))
+                 && shown.first().contains(QStringLiteral("Nothing was printed")),
+             qPrintable(shown.first()));
 }
 
 void TestPrintCommands::setHeader(const QString &text)

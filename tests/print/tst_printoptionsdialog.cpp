@@ -1,4 +1,6 @@
+#include "../app/apptestsupport.h"
 #include "header_footerdialogbox.h"
+#include "modaldriver.h"
 #include "testregistry.h"
 
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <limits>
 
 // The "Printer Options" dialog on its own, mostly never shown: the main
 // window fills it, runs or only accepts it, and reads it back.
@@ -35,6 +39,8 @@ private slots:
     void acceptOnNeverShownDialogKeepsValues();
     void buttonsEndWithTheirCodes_data();
     void buttonsEndWithTheirCodes();
+    void marginsWithoutRoomRefused_data();
+    void marginsWithoutRoomRefused();
 };
 
 namespace {
@@ -355,6 +361,71 @@ void TestPrintOptionsDialog::buttonsEndWithTheirCodes()
     dialog.setResult(-1);
     dialog.findChild<QPushButton *>(button)->click();
     QCOMPARE(dialog.result(), code);
+}
+
+void TestPrintOptionsDialog::marginsWithoutRoomRefused_data()
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QList<float>>("margins"); // left, right, top, bottom as the setters take them
+    QTest::addColumn<bool>("room");
+    QTest::newRow("99.99 inches") << 2 << QList<float>{0.5f, 0.5f, 0.5f, 99.99f} << false;
+    QTest::newRow("infinite inches, clamped") << 2 << QList<float>{0.5f, 0.5f, infinity, 0.5f} << false;
+    QTest::newRow("1e308, clamped") << 2 << QList<float>{float(1e308), 0.5f, 0.5f, 0.5f} << false;
+    QTest::newRow("500 points top and bottom") << 1 << QList<float>{36, 36, 500, 500} << false;
+    QTest::newRow("500 picas") << 3 << QList<float>{500, 0, 0, 0} << false;
+    QTest::newRow("millimetres that leave a strip") << 0 << QList<float>{99.99f, 99.99f, 99.99f, 99.99f}
+                                                    << true;
+    QTest::newRow("print pixels") << 6 << QList<float>{500, 500, 500, 500} << true;
+    QTest::newRow("half an inch") << 2 << QList<float>{0.5f, 0.5f, 0.5f, 0.5f} << true;
+}
+
+// Margins that leave no page between them would print blank pages: "Ok"
+// says so and keeps the dialog open; once they leave room, "Ok" ends it.
+// Margins a damaged settings store held come in clamped, 99.99 inches.
+void TestPrintOptionsDialog::marginsWithoutRoomRefused()
+{
+    QFETCH(int, unit);
+    QFETCH(QList<float>, margins);
+    QFETCH(bool, room);
+    Header_FooterDialogBox dialog;
+    dialog.setMarginUnit(unit);
+    if (Header_FooterDialogBox::usesFractionalMargins(unit)) {
+        dialog.setLeftMarginF(margins[0]);
+        dialog.setRightMarginF(margins[1]);
+        dialog.setTopMarginF(margins[2]);
+        dialog.setBottomMarginF(margins[3]);
+    } else {
+        dialog.setLeftMargin(int(margins[0]));
+        dialog.setRightMargin(int(margins[1]));
+        dialog.setTopMargin(int(margins[2]));
+        dialog.setBottomMargin(int(margins[3]));
+    }
+    dialog.setResult(-1);
+    QPushButton *ok = child<QPushButton>(dialog, "OkPushButton");
+    if (room) {
+        TestRegistry::expectNoModalWindows();
+        ok->click();
+        QCOMPARE(dialog.result(), 1);
+        return;
+    }
+    ModalDriver driver;
+    driver.clickButton(QStringLiteral("OK"));
+    ok->click();
+    expectAnswered(driver);
+    QCOMPARE(driver.seenTexts().size(), 1);
+    QVERIFY2(driver.seenTexts().first().contains(QStringLiteral("The margins leave no room for the text")),
+             qPrintable(driver.seenTexts().first()));
+    QCOMPARE(dialog.result(), -1);
+
+    // Made smaller, they are taken.
+    dialog.setLeftMarginF(0.5f);
+    dialog.setTopMarginF(0.5f);
+    dialog.setBottomMarginF(0.5f);
+    for (const char *side : {"left", "right", "top", "bottom"})
+        child<QSpinBox>(dialog, qPrintable(QLatin1String(side) + QStringLiteral("MarginSpinBox")))->setValue(3);
+    ok->click();
+    QCOMPARE(dialog.result(), 1);
 }
 
 TESSORA_TEST(TestPrintOptionsDialog)

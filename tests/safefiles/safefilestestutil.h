@@ -3,6 +3,7 @@
 
 #include "../textio/textiotestutil.h"
 #include "modaldriver.h"
+#include "testbudget.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -51,7 +52,7 @@ inline QString runAsNobody(const QString &program, const QStringList &arguments,
                   QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                               QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
                       + arguments);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(TestBudget::milliseconds()))
         return QStringLiteral("<did not finish>");
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }

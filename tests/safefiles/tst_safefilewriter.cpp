@@ -1,3 +1,4 @@
+#include "devicenodes.h"
 #include "modaldriver.h"
 #include "safefilestestutil.h"
 #include "safefilewriter.h"
@@ -50,6 +51,7 @@ private:
     static QString limitedSave(const QStringList &arguments, QProcess::ExitStatus *exit = nullptr);
     static QString keptOriginalsFolder();
     QString originalFile(const QString &name, const QString &secondName = QString()) const;
+    bool makeNullDevice(QString *why) const;
 
     QTemporaryDir dir;
 };
@@ -72,7 +74,7 @@ QString TestSafeFileWriter::limitedSave(const QStringList &arguments, QProcess::
 {
     QProcess helper;
     helper.start(QStringLiteral(LIMITED_SAVE), arguments);
-    if (!helper.waitForFinished(60000))
+    if (!helper.waitForFinished(TestBudget::milliseconds()))
         return QStringLiteral("<did not finish>");
     if (exit)
         *exit = helper.exitStatus();
@@ -99,6 +101,14 @@ QString TestSafeFileWriter::originalFile(const QString &name, const QString &sec
             return QString();
     }
     return file;
+}
+
+// A device node of the test's own, never the system's: a writer that failed
+// to refuse it would rename its new file over the node.
+bool TestSafeFileWriter::makeNullDevice(QString *why) const
+{
+    QFile::remove(path(QStringLiteral("null")));
+    return DeviceNodes::make(path(QStringLiteral("null")), DeviceNodes::Null, why);
 }
 
 // A temporary name built from a long name must still fit the name limit.
@@ -129,7 +139,7 @@ void TestSafeFileWriter::refusals_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("expected");
     QTest::newRow("named pipe") << QStringLiteral("fifo") << int(SafeFileWriter::NotRegular);
-    QTest::newRow("character device") << QStringLiteral("/dev/null") << int(SafeFileWriter::NotRegular);
+    QTest::newRow("character device") << QStringLiteral("null") << int(SafeFileWriter::NotRegular);
     QTest::newRow("folder") << QStringLiteral("folder") << int(SafeFileWriter::NotRegular);
     QTest::newRow("link to a pipe") << QStringLiteral("fifo-link") << int(SafeFileWriter::NotRegular);
     QTest::newRow("missing folder") << QStringLiteral("missing/a.txt") << int(SafeFileWriter::FolderMissing);
@@ -148,7 +158,10 @@ void TestSafeFileWriter::refusals()
             || errno == EEXIST);
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     QFile::link(path(QStringLiteral("fifo")), path(QStringLiteral("fifo-link")));
-    const QString file = target.startsWith(QLatin1Char('/')) ? target : path(target);
+    QString why;
+    if (target == QLatin1String("null") && !makeNullDevice(&why))
+        QSKIP(qPrintable(why));
+    const QString file = path(target);
     const struct stat before = statOf(file);
 
     SafeFileWriter writer(file);
@@ -165,7 +178,7 @@ void TestSafeFileWriter::refusalMessages_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("pipe") << QStringLiteral("fifo")
                           << QStringLiteral("\u201Cfifo\u201D is a named pipe (FIFO), not a regular file. Document not saved.");
-    QTest::newRow("device") << QStringLiteral("/dev/null")
+    QTest::newRow("device") << QStringLiteral("null")
                             << QStringLiteral("\u201Cnull\u201D is a character device, not a regular file. Document not saved.");
     QTest::newRow("missing folder") << QStringLiteral("missing/a.txt")
                                     << QStringLiteral("\u201D does not exist. Document not saved.");
@@ -179,11 +192,14 @@ void TestSafeFileWriter::refusalMessages()
     QFETCH(QString, target);
     QFETCH(QString, message);
     ::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0644);
+    QString why;
+    if (target == QLatin1String("null") && !makeNullDevice(&why))
+        QSKIP(qPrintable(why));
     ModalDriver driver;
     QString shown;
     captureMessage(driver, &shown);
     WriteTextFile writer;
-    writer.fileName = target.startsWith(QLatin1Char('/')) ? target : path(target);
+    writer.fileName = path(target);
     writer.codec = "ISO-8859-1";
     writer.text = QStringLiteral("new");
     QVERIFY(!writer.write());

@@ -1,3 +1,4 @@
+#include "devicenodes.h"
 #include "modaldriver.h"
 #include "readtextfile.h"
 #include "safefilestestutil.h"
@@ -43,14 +44,15 @@ void TestSafeReading::specialFilesRefused_data()
                                 << QStringLiteral("\u201Cfifo\u201D is a named pipe (FIFO), not a regular file. File not read.");
     QTest::newRow("link to a pipe") << QStringLiteral("fifo-link")
                                     << QStringLiteral("\u201Cfifo-link\u201D is a named pipe (FIFO), not a regular file. File not read.");
-    QTest::newRow("endless device") << QStringLiteral("/dev/zero")
+    QTest::newRow("endless device") << QStringLiteral("zero")
                                     << QStringLiteral("\u201Czero\u201D is a character device, not a regular file. File not read.");
     QTest::newRow("folder") << QStringLiteral("folder")
                             << QStringLiteral("\u201Cfolder\u201D is a folder, not a regular file. File not read.");
 }
 
-// A pipe would block the read for ever and /dev/zero would never end; both
-// come back at once with a message naming what they are.
+// A pipe would block the read for ever and a zero device would never end;
+// both come back at once with a message naming what they are. The device is
+// a node of the test's own, not the system's.
 void TestSafeReading::specialFilesRefused()
 {
     QFETCH(QString, target);
@@ -58,10 +60,16 @@ void TestSafeReading::specialFilesRefused()
     ::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0644);
     QFile::link(path(QStringLiteral("fifo")), path(QStringLiteral("fifo-link")));
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    if (target == QLatin1String("zero")) {
+        QString why;
+        QFile::remove(path(target));
+        if (!DeviceNodes::make(path(target), DeviceNodes::Zero, &why))
+            QSKIP(qPrintable(why));
+    }
     ModalDriver driver;
     QString shown;
     captureMessage(driver, &shown);
-    ReadTextFile reader(target.startsWith(QLatin1Char('/')) ? target : path(target), "ISO-8859-1");
+    ReadTextFile reader(path(target), "ISO-8859-1");
     QVERIFY(!reader.read());
     QVERIFY(!reader.opened());
     QVERIFY(driver.unanswered().isEmpty());
@@ -147,7 +155,7 @@ void TestSafeReading::commandLinePathThroughLinks()
     QProcess probe;
     probe.setWorkingDirectory(root);
     probe.start(QStringLiteral(COMMANDLINE_PROBE), {argument});
-    QVERIFY(probe.waitForFinished(30000));
+    QVERIFY(probe.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), root + QLatin1Char('/') + expected);
 }
 

@@ -38,7 +38,7 @@ bool linkDictionaries(const QString &systemFolder, const QString &dataHome)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     script.setProcessEnvironment(environment);
     script.start(QStringLiteral("sh"), {sourceDir() + QStringLiteral("/scripts/link-dictionaries.sh")});
-    return script.waitForFinished(30000) && script.exitStatus() == QProcess::NormalExit
+    return script.waitForFinished(TestBudget::milliseconds()) && script.exitStatus() == QProcess::NormalExit
            && script.exitCode() == 0;
 }
 
@@ -51,7 +51,7 @@ bool isInstalled(const QString &package)
 {
     QProcess query;
     query.start(QStringLiteral("dpkg-query"), {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), package});
-    return query.waitForFinished(30000) && query.readAllStandardOutput().endsWith("ok installed");
+    return query.waitForFinished(TestBudget::milliseconds()) && query.readAllStandardOutput().endsWith("ok installed");
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void TestLinkDictionaries::freshStartMenu()
 
     QProcess probe;
     probe.start(QStringLiteral(DICTIONARYMENU_PROBE), QStringList());
-    QVERIFY(probe.waitForFinished(60000));
+    QVERIFY(probe.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(probe.exitCode(), 0);
     QStringList entries;
     QStringList on;

@@ -62,7 +62,7 @@ QByteArray run(const QString &program, const QStringList &arguments, const QByte
         return QByteArray();
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(120000);
+    process.waitForFinished(TestBudget::milliseconds());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return QByteArray();
     return process.readAllStandardOutput();

@@ -35,7 +35,7 @@ void TestEntityRowFile::committedFileMatchesGenerator()
 
     QProcess generator;
     generator.start(python, {script, QStringLiteral("--stdout")});
-    QVERIFY2(generator.waitForFinished(60000), qPrintable(generator.errorString()));
+    QVERIFY2(generator.waitForFinished(TestBudget::milliseconds()), qPrintable(generator.errorString()));
     QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
     QVERIFY2(generator.exitCode() == 0, generator.readAllStandardError().constData());
 

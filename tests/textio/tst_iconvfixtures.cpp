@@ -113,7 +113,7 @@ QByteArray TestIconvFixtures::iconv(const QByteArray &from, const QByteArray &to
                                             QString::fromLatin1(to)});
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(TestBudget::milliseconds()) || process.exitCode() != 0)
         qFatal("iconv %s -> %s failed: %s", from.constData(), to.constData(),
                process.readAllStandardError().constData());
     return process.readAllStandardOutput();
@@ -209,7 +209,7 @@ bool TestIconvFixtures::decodes(const QString &program, const QStringList &argum
     process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(TestBudget::milliseconds()))
         qFatal("%s did not finish", qPrintable(program));
     if (output)
         *output = process.readAllStandardOutput();

@@ -316,7 +316,7 @@ void TestWriteTextFile::writeFailureKeepsOriginal()
     QVERIFY(writeBytes(file, oldContent));
     QProcess helper;
     helper.start(QStringLiteral(TEXTIO_WRITE_LIMIT), {file, QStringLiteral("4096"), QStringLiteral("100000")});
-    QVERIFY(helper.waitForFinished(60000));
+    QVERIFY(helper.waitForFinished(TestBudget::milliseconds()));
     const QString output = QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
     QCOMPARE(helper.exitCode(), 0);
     QCOMPARE(output, QStringLiteral("result=0 dialogs=WriteFailureDialog"));

@@ -3,7 +3,6 @@
 #include "testregistry.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -280,8 +279,6 @@ void TestFindReplace::emptySearchDoesNothing()
     selectText(editor, 2, 4);
     probe.documentModified() = false;
     ModalDriver driver;
-    QElapsedTimer clock;
-    clock.start();
     if (replaceAll)
         probe.replaceAll(QString(), QStringLiteral("x"), false, false);
     else
@@ -289,7 +286,6 @@ void TestFindReplace::emptySearchDoesNothing()
     QCoreApplication::processEvents();
     expectAnswered(driver);
     QVERIFY(driver.seen().isEmpty());
-    QVERIFY2(clock.elapsed() < 60000, "the search went on instead of stopping");
     QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
     QCOMPARE(editor->textCursor().anchor(), 2);
     QCOMPARE(editor->textCursor().position(), 4);
@@ -317,13 +313,10 @@ void TestFindReplace::searchLongerThanTextAsksToGoOn()
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Yes"));
     driver.clickButton(QStringLiteral("OK"));
-    QElapsedTimer clock;
-    clock.start();
     probe.findNext(find, false, false, down);
     expectAnswered(driver);
     QCOMPARE(driver.seenTexts(),
              (QStringList{down ? endQuestion(find) : beginningQuestion(find), notFound(find)}));
-    QVERIFY2(clock.elapsed() < 60000, "the search went on instead of stopping");
     QCOMPARE(probe.lastFindText(), find);
     QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
     QVERIFY(!editor->textCursor().hasSelection());

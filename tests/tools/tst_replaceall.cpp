@@ -105,7 +105,7 @@ QStringList replacedByPython(const QJsonArray &cases)
         return {};
     python.write(QJsonDocument(cases).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    if (!python.waitForFinished(TestBudget::milliseconds()) || python.exitCode() != 0)
         return {};
     QStringList replaced;
     for (const QJsonValue &value : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
@@ -343,7 +343,7 @@ void TestReplaceAll::agreesWithPythonReplace()
     QVERIFY2(python.waitForStarted(), "python3 is needed for this test");
     python.write(QJsonDocument(cases).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    QVERIFY(python.waitForFinished(60000));
+    QVERIFY(python.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(python.exitCode(), 0);
     const QJsonArray expected = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     QCOMPARE(expected.size(), cases.size());
