@@ -406,14 +406,16 @@ void TestReplaceAll::agreesWithDocumentFind()
 }
 
 // Highlights and misspelling marks end where the document's own cursors
-// would have moved them, had they stayed in the editor through the run; a
-// mark whose text was replaced whole goes.
+// would have moved them, had they stayed in the editor through the run.
 void TestReplaceAll::marksMoveWithText()
 {
     QRandomGenerator random(1803);
     EditingToolsProbe probe(*window);
     QTextCharFormat yellow;
     yellow.setBackground(Qt::yellow);
+    // The real-time check of the word the cursor ends at changes its marks,
+    // which no text cursor does.
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
     for (int i = 0; i < 300; ++i) {
         const QString find = randomPattern(random, alphabet);
         QString text;
@@ -446,9 +448,6 @@ void TestReplaceAll::marksMoveWithText()
             twinMarks.append(twinMark);
         }
         editor->setExtraSelections(marks);
-        QList<bool> selecting;
-        for (const QTextEdit::ExtraSelection &mark : qAsConst(marks))
-            selecting.append(mark.cursor.hasSelection());
         marks.clear();
 
         probe.replaceAll(find, with, true, false);
@@ -464,10 +463,8 @@ void TestReplaceAll::marksMoveWithText()
         block.endEditBlock();
 
         QList<QPair<int, int>> expected;
-        for (int m = 0; m < twinMarks.size(); ++m) {
-            if (!selecting.at(m) || twinMarks.at(m).hasSelection())
-                expected.append({twinMarks.at(m).anchor(), twinMarks.at(m).position()});
-        }
+        for (const QTextCursor &twinMark : qAsConst(twinMarks))
+            expected.append({twinMark.anchor(), twinMark.position()});
         QList<QPair<int, int>> found;
         for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
             found.append({mark.cursor.anchor(), mark.cursor.position()});
