@@ -35,6 +35,8 @@ private slots:
     void stepsTakenBackLeaveAFreshCheck();
     void wordEndBeforePunctuation_data();
     void wordEndBeforePunctuation();
+    void typingAtTheEndCutsAMarkShort();
+    void addedWordLeavesTheScreen();
 
 private:
     QarnBasicTextEdit *editor() const { return SpellProbe(*window).editor(); }
@@ -481,6 +483,41 @@ void TestMarksFollowText::wordEndBeforePunctuation()
     }
     QCOMPARE(editor()->toPlainText(), QStringLiteral("cat. dog"));
     QCOMPARE(SpellProbe(*window).marks(), QStringList());
+}
+
+// Typing at the very end of the text, with a mark running from before the
+// last word into it: the mark ends before the word's last character.
+void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
+{
+    editor()->setPlainText(QStringLiteral("abc hous"));
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(editor()->document());
+    mark.cursor.setPosition(2);
+    mark.cursor.setPosition(8, QTextCursor::KeepAnchor);
+    mark.format.setBackground(Qt::yellow);
+    editor()->setExtraSelections({mark});
+    select(8, 8);
+    QTest::keyClicks(editor(), QStringLiteral("e"));
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("abc house"));
+    QCOMPARE(SpellProbe(*window).marks(), QStringList{"2-8:x"});
+}
+
+// Add Word on a marked word in view: the mark leaves the editor's list and
+// the view's own, which it draws.
+void TestMarksFollowText::addedWordLeavesTheScreen()
+{
+    editor()->setPlainText(QStringLiteral("a zqxword here"));
+    checkSpelling();
+    QCOMPARE(SpellProbe(*window).marks(), QStringList{"2-9:m"});
+    QCoreApplication::processEvents();
+    QCOMPARE(editor()->QPlainTextEdit::extraSelections().size(), 1);
+    select(4, 4);
+    QAction *add = SpellProbe(*window).addWordAction();
+    add->setData(QStringLiteral("zqxword"));
+    add->trigger();
+    QCOMPARE(SpellProbe(*window).marks(), QStringList());
+    QCoreApplication::processEvents();
+    QVERIFY(editor()->QPlainTextEdit::extraSelections().isEmpty());
 }
 
 TESSORA_TEST(TestMarksFollowText)

@@ -43,6 +43,10 @@ private slots:
     void marksOnScreenAreDrawn();
     void pasteMovesMarksWithTheirText_data();
     void pasteMovesMarksWithTheirText();
+    void markShownOnScreen_data();
+    void markShownOnScreen();
+    void lastWordMarkAgainstCursors_data();
+    void lastWordMarkAgainstCursors();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -615,6 +619,86 @@ void TestEditor::pasteMovesMarksWithTheirText()
         QCOMPARE(after.at(i).cursor.position(), twins.at(i).position());
         QCOMPARE(after.at(i).format.underlineStyle(), QTextCharFormat::WaveUnderline);
     }
+}
+
+void TestEditor::markShownOnScreen_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("a whole-line mark on the first line") << "whole line";
+    QTest::newRow("a mark on the half-visible bottom line") << "bottom";
+    QTest::newRow("undo key with nothing to undo") << "undo";
+}
+
+// The view's own list of extra selections, which it draws, holds the mark.
+void TestEditor::markShownOnScreen()
+{
+    QFETCH(QString, place);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("line of text\n").repeated(100));
+    const int lineHeight = edit.fontMetrics().lineSpacing();
+    edit.resize(400, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    // The bottom line shows half.
+    edit.resize(400, edit.height() - edit.viewport()->height() % lineHeight + lineHeight / 2);
+    QCoreApplication::processEvents();
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(edit.document());
+    mark.format.setBackground(Qt::yellow);
+    if (place == QLatin1String("whole line")) {
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    } else {
+        const QTextCursor bottom = edit.cursorForPosition(QPoint(5, edit.viewport()->height() - 2));
+        QVERIFY(edit.cursorRect(bottom).bottom() > edit.viewport()->height());
+        mark.cursor.setPosition(bottom.block().position());
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    edit.setExtraSelections({mark});
+    if (place == QLatin1String("undo"))
+        QTest::keySequence(&edit, QKeySequence::Undo);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit.extraSelections().size(), 1);
+    const QList<QTextEdit::ExtraSelection> shown = edit.QPlainTextEdit::extraSelections();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).cursor.anchor(), mark.cursor.anchor());
+    QCOMPARE(shown.at(0).cursor.position(), mark.cursor.position());
+}
+
+void TestEditor::lastWordMarkAgainstCursors_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("undo") << "undo";
+    QTest::newRow("paste") << "paste";
+}
+
+// The last word marked, then everything from it to the end deleted, then an
+// undo or a paste: the mark against a text cursor made with it.
+void TestEditor::lastWordMarkAgainstCursors()
+{
+    QFETCH(QString, then);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("one two three"));
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(edit.document());
+    mark.cursor.setPosition(8);
+    mark.cursor.setPosition(13, QTextCursor::KeepAnchor);
+    edit.setExtraSelections({mark});
+    const QTextCursor twin = mark.cursor;
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(7);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    if (then == QLatin1String("undo")) {
+        edit.undo();
+    } else {
+        QGuiApplication::clipboard()->setText(QStringLiteral(" four"));
+        edit.paste();
+    }
+    const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.at(0).cursor.anchor(), twin.anchor());
+    QCOMPARE(marks.at(0).cursor.position(), twin.position());
 }
 
 // Records the texts a widget paints and where, so the test reads the line

@@ -174,6 +174,10 @@ void TestReplaceAll::replacesEveryMatch_data()
     QTest::newRow("over lines") << "one\ntwo one\none" << "one" << "1" << true << false
                                 << "1\ntwo 1\n1";
     QTest::newRow("new lines in") << "a,b,c" << "," << "\n" << true << false << "a\nb\nc";
+    // CR LF goes in as one line break: each later match is found one
+    // character nearer than the replacement's length says.
+    QTest::newRow("CR LF in, several matches") << "banana" << "a" << "x\r\ny" << true << false
+                                               << "bx\nynx\nynx\ny";
     QTest::newRow("surrogate pairs") << QString::fromUtf8("x\xF0\x9F\x98\x80y\xF0\x9F\x98\x80")
                                      << QString::fromUtf8("\xF0\x9F\x98\x80") << "!" << true
                                      << false << "x!y!";
