@@ -506,18 +506,20 @@ void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
 // the view's own, which it draws.
 void TestMarksFollowText::addedWordLeavesTheScreen()
 {
-    editor()->setPlainText(QStringLiteral("a zqxword here"));
+    editor()->setPlainText(QStringLiteral("a zqxword here zqyword"));
     checkSpelling();
-    QCOMPARE(SpellProbe(*window).marks(), QStringList{"2-9:m"});
+    QCOMPARE(SpellProbe(*window).marks(), (QStringList{"2-9:m", "15-22:m"}));
     QCoreApplication::processEvents();
-    QCOMPARE(editor()->QPlainTextEdit::extraSelections().size(), 1);
+    QCOMPARE(editor()->QPlainTextEdit::extraSelections().size(), 2);
     select(4, 4);
     QAction *add = SpellProbe(*window).addWordAction();
     add->setData(QStringLiteral("zqxword"));
     add->trigger();
-    QCOMPARE(SpellProbe(*window).marks(), QStringList());
+    QCOMPARE(SpellProbe(*window).marks(), QStringList{"15-22:m"});
     QCoreApplication::processEvents();
-    QVERIFY(editor()->QPlainTextEdit::extraSelections().isEmpty());
+    const QList<QTextEdit::ExtraSelection> shown = editor()->QPlainTextEdit::extraSelections();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).cursor.selectionStart(), 15);
 }
 
 TESSORA_TEST(TestMarksFollowText)

@@ -650,7 +650,7 @@ void TestEditor::markShownOnScreen()
     } else {
         const QTextCursor bottom = edit.cursorForPosition(QPoint(5, edit.viewport()->height() - 2));
         QVERIFY(edit.cursorRect(bottom).bottom() > edit.viewport()->height());
-        mark.cursor.setPosition(bottom.block().position());
+        mark.cursor.setPosition(bottom.block().position() + 2);
         mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     }
     edit.setExtraSelections({mark});
@@ -669,6 +669,7 @@ void TestEditor::lastWordMarkAgainstCursors_data()
     QTest::addColumn<QString>("then");
     QTest::newRow("undo") << "undo";
     QTest::newRow("paste") << "paste";
+    QTest::newRow("the text replaced") << "replace";
 }
 
 // The last word marked, then everything from it to the end deleted, then an
@@ -691,6 +692,8 @@ void TestEditor::lastWordMarkAgainstCursors()
     QTest::keyClick(&edit, Qt::Key_Delete);
     if (then == QLatin1String("undo")) {
         edit.undo();
+    } else if (then == QLatin1String("replace")) {
+        edit.setPlainText(QStringLiteral("four"));
     } else {
         QGuiApplication::clipboard()->setText(QStringLiteral(" four"));
         edit.paste();
