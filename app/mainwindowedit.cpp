@@ -7,6 +7,7 @@
 #include "eventpump.h"
 #include "markbatch.h"
 #include "progresswindow.h"
+#include "spellstate.h"
 
 #include <QFontDialog>
 #include <QTextBlock>
@@ -81,14 +82,25 @@ void MainWindow::on_actionRedo_triggered()
     checkChangedWords(recorded);
 }
 
+// The words from the recorded position to the cursor are walked, and the
+// cursor left at the last one; the stretch the step changed is checked
+// again whole, even where it reaches past them (a Replace All taken back).
 void MainWindow::checkChangedWords(int recorded)
 {
-    const int after = ui->qarnPlainTextEdit->textCursor().position();
-    QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    const int after = editor->textCursor().position();
+    QTextCursor cursor = editor->textCursor();
     cursor.setPosition(qMin(recorded, after), QTextCursor::MoveAnchor);
-    ui->qarnPlainTextEdit->setTextCursor(cursor);
-    cursor.setPosition(walkWords(cursor, qMax(recorded, after), realTimeCheckActive(), false));
-    ui->qarnPlainTextEdit->setTextCursor(cursor);
+    editor->setTextCursor(cursor);
+    const int to = qMax(recorded, after);
+    if (realTimeCheckActive()) {
+        const QPair<int, int> changed = editor->lastChange();
+        QTextCursor from = cursor;
+        from.setPosition(qMin(cursor.position(), changed.first));
+        walkWords(from, qMax(to, changed.second), true, false);
+    }
+    cursor.setPosition(walkWords(cursor, to, false, false));
+    editor->setTextCursor(cursor);
 }
 
 // The word walks have nothing to check unless the real-time check is on with
@@ -120,11 +132,23 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
     return last;
 }
 
+// With `marks`, the spelling marks that touch the stretch walked go as
+// well, so that it is left as a fresh check would leave it: marks that the
+// edits since moved between words, across them or onto one place included.
 int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
 {
     EventPump pump;
     const int from = cursor.position();
     int last = from;
+    int walkedFrom = from;
+    int walkedTo = to;
+    const auto walked = [&] {
+        if (marks) {
+            marks->clearTouching(walkedFrom, walkedTo, misspelledFormat);
+            marks->clearTouching(walkedFrom, walkedTo, currentWordFormat);
+        }
+        return last;
+    };
     for (QTextBlock block = cursor.block(); block.isValid() && block.position() <= to; block = block.next()) {
         const QString text = block.text();
         const int base = block.position();
@@ -135,9 +159,11 @@ int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool
             // The word around `from` counts too.
             if ((reasons & QTextBoundaryFinder::EndOfItem) && start >= 0 && base + at >= from) {
                 if (base + start > to)
-                    return last;
+                    return walked();
                 if (base + start > from)
                     last = base + start;
+                walkedFrom = qMin(walkedFrom, base + start);
+                walkedTo = qMax(walkedTo, base + at);
                 if (marks)
                     checkWordInto(*marks, base + start, text.mid(start, at - start));
                 start = -1;
@@ -148,7 +174,7 @@ int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool
                 pump.pump();
         }
     }
-    return last;
+    return walked();
 }
 
 void MainWindow::on_actionCut_triggered()

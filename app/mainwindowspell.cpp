@@ -82,6 +82,24 @@ QString characterAt(const QTextDocument *document, int position)
     return QString(document->characterAt(position));
 }
 
+// The cursor the check of the word at `cursor` goes by. Right after a word
+// and before punctuation a cursor's word is the punctuation after it; the
+// word that ends there is the one just typed or shortened (Backspace after
+// the "x" of "Strx."), so the cursor goes one character back into it.
+QTextCursor atWordEnd(const QTextCursor &cursor)
+{
+    if (cursor.hasSelection() || cursor.atBlockStart() || cursor.atBlockEnd())
+        return cursor;
+    const QString text = cursor.block().text();
+    const int at = cursor.positionInBlock();
+    const QChar before = text.at(at - 1);
+    if (before.isSpace() || WordWalk::isWordSeparator(before) || !WordWalk::isWordSeparator(text.at(at)))
+        return cursor;
+    QTextCursor inWord = cursor;
+    inWord.setPosition(cursor.position() - 1);
+    return inWord;
+}
+
 // Takes the marks of the word at the cursor off the list: every entry that
 // starts within the word, whatever its format. True when the list changed.
 bool removeMarks(TextMarks &marks, const QTextCursor &cursor)
@@ -442,9 +460,10 @@ void MainWindow::rtCheckCurrentWord()
     // is told only when they changed.
     TextMarks &marks = currentMarks();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    const QTextCursor word = atWordEnd(cursor);
     const QString before = previousCharacter(cursor);
-    bool changed = removeMarks(marks, cursor);
-    changed |= marks.add(rejectedWordAt(cursor), misspelledFormat);
+    bool changed = removeMarks(marks, word);
+    changed |= marks.add(rejectedWordAt(word), misspelledFormat);
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         QTextCursor previous = cursor;
         for (int i = 0; i < 2 && previous.movePosition(QTextCursor::PreviousWord); ++i) {
@@ -458,7 +477,7 @@ void MainWindow::rtCheckCurrentWord()
         }
     }
     // A neighbour's removal may have taken the mark of the word at the cursor.
-    changed |= marks.add(rejectedWordAt(cursor), misspelledFormat);
+    changed |= marks.add(rejectedWordAt(word), misspelledFormat);
     if (changed)
         writeCurrentMarks();
 }

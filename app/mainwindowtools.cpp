@@ -15,8 +15,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -77,106 +75,12 @@ QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitiv
     }
 }
 
-// Where the document moves a cursor position while a run of edits replaces
-// parts of the text (the matches of a Replace All, the lines of a case
-// change). Parts are given in the text before the run, in order, none
-// overlapping the next. A position before a part stays; one within a part
-// or at either end of it goes after the new text, and from there after the
-// new text of every part that starts right where the last one ended; one
-// after a part moves by the difference in length.
-class ChangedParts
-{
-public:
-    void add(int start, int removed, int added)
-    {
-        const int shift = parts.isEmpty() ? 0 : parts.last().shiftBefore + parts.last().added - parts.last().removed;
-        parts.append({start, removed, added, shift});
-    }
-
-    int moved(int position) const
-    {
-        const auto after = std::upper_bound(parts.cbegin(), parts.cend(), position,
-                                            [](int p, const Part &part) { return p < part.start; });
-        if (after == parts.cbegin())
-            return position;
-        const Part &part = *(after - 1);
-        if (position > part.start + part.removed)
-            return position + part.shiftBefore + part.added - part.removed;
-        const Part &last = parts.at(runEnd(int(after - parts.cbegin()) - 1));
-        return last.start + last.shiftBefore + last.added;
-    }
-
-private:
-    struct Part
-    {
-        int start;
-        int removed;
-        int added;
-        // How far the parts before this one moved it.
-        int shiftBefore;
-    };
-
-    // The last part of the run of touching parts that `k` is in; worked out
-    // once for all parts, so that a long run is not walked for every mark.
-    int runEnd(int k) const
-    {
-        if (runEnds.size() != parts.size()) {
-            runEnds.resize(parts.size());
-            for (int i = parts.size() - 1; i >= 0; --i) {
-                const bool touching = i + 1 < parts.size()
-                                      && parts.at(i + 1).start == parts.at(i).start + parts.at(i).removed;
-                runEnds[i] = touching ? runEnds.at(i + 1) : i;
-            }
-        }
-        return runEnds.at(k);
-    }
-
-    QVector<Part> parts;
-    mutable QVector<int> runEnds;
-};
-
-// The editor's marks (highlights and misspellings) taken out of it for a
-// run of many edits in one step. The document reports the run as one change
-// over the whole stretch from the first edit to the last, which would draw
-// every mark in between to its end; the marks are put back where each edit
-// moved them, and a mark whose text was replaced whole goes.
-class DetachedMarks
-{
-public:
-    // Takes the marks out when `needed`; otherwise leaves them be.
-    DetachedMarks(QarnBasicTextEdit *editor, bool needed)
-        : editor(editor)
-    {
-        if (needed)
-            marks = editor->marks().takeAll();
-    }
-
-    void restore(const std::function<int(int)> &moved)
-    {
-        if (marks.isEmpty())
-            return;
-        QVector<TextMarks::Mark> kept;
-        kept.reserve(marks.size());
-        for (const TextMarks::Mark &mark : qAsConst(marks)) {
-            const int anchor = moved(mark.anchor);
-            const int position = moved(mark.position);
-            if (anchor == position && mark.anchor != mark.position)
-                continue;
-            kept.append({anchor, position, mark.format});
-        }
-        editor->marks().setMarks(kept);
-        editor->showMarks();
-    }
-
-private:
-    QarnBasicTextEdit *editor;
-    QVector<TextMarks::Mark> marks;
-};
-
 // Changes the case of the selection one block at a time, leaving the breaks
 // between blocks in place: in a long line shown in pieces a block break is
 // no line break of the file, and writing the selected text back whole would
 // make every piece end one. One undo step; the cursor ends after the text.
+// Each block's change is told to the editor, so that the marks follow them
+// one by one.
 void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 {
     const QTextCursor selection = editor->textCursor();
@@ -185,9 +89,6 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
     QTextDocument *document = editor->document();
     const int start = selection.selectionStart();
     int end = selection.selectionEnd();
-    DetachedMarks marks(editor, true);
-    ChangedParts parts;
-    int shift = 0;
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
@@ -198,16 +99,14 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
         const QString part = cursor.selectedText();
         const QString changed = upper ? part.toUpper() : part.toLower();
         if (!part.isEmpty())
-            parts.add(cursor.selectionStart() - shift, part.size(), changed.size());
+            editor->noteEdit(cursor.selectionStart(), part.size(), changed.size());
         cursor.insertText(changed);
-        shift += changed.size() - part.size();
         end += changed.size() - part.size();
         if (last)
             break;
     }
     cursor.endEditBlock();
     editor->setTextCursor(cursor);
-    marks.restore([&parts](int position) { return parts.moved(position); });
 }
 
 } // namespace
@@ -363,7 +262,6 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     const QRect place = geometry();
     ProgressWindow progress(tr("Replace Text Progress"), starts.size(), editor, findReplaceDialog);
     progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
-    DetachedMarks marks(editor, !starts.isEmpty());
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     const int length = findText.length();
@@ -378,6 +276,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
         cursor.insertText(replace);
         inserted = cursor.position() - start;
+        editor->noteEdit(start, length, inserted);
     }
     progress.finish(starts.size());
     const int recordedSteps = undoIndex;
@@ -393,10 +292,6 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         if (undoIndex != recordedSteps && undoIndex >= 0 && undoIndex < undoCursorPositions.size())
             undoCursorPositions[undoIndex] = cursor.position();
     }
-    ChangedParts parts;
-    for (const int start : starts)
-        parts.add(start, length, inserted);
-    marks.restore([&parts](int position) { return parts.moved(position); });
     editor->ensureCursorVisible();
     documentModified = true;
     editingToolRunning = false;

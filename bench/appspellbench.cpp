@@ -18,14 +18,22 @@
 //    has marked about 141,000 words (as many as it marks in 50 MB of English
 //    text), against typing with checking off in that text. Target: at most
 //    5x.
+// 4. Undo and Redo of a typing step (four keys typed in the middle) in a
+//    text of --undo-megabytes (20 by default) with every word marked
+//    (millions of marks), against the same step in the same text with no
+//    marks, real-time checking on in both. Target: within 2x plus 0.1 s,
+//    and the memory the step takes (peak resident size over the size
+//    before) under a tenth of the open's peak.
 //
 // Figures are the best of several runs, the two sides interleaved. Run it
 // under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
-//   tessora-appspell-bench [--megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
+//   tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
+//                          [--part undo]   (figure 4 alone)
 #include "mainwindow.h"
 #include "programstate.h"
 #include "qarnbasictextedit.h"
+#include "spellstate.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -95,6 +103,48 @@ double hunspellList(const QString &dictionary, const QString &path, int *listed)
     *listed = hunspell.readAllStandardOutput().count('\n');
     return ms;
 }
+
+// Kilobytes of the process's resident set now and at its peak since the
+// peak was last reset.
+qint64 residentKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n == 0 ? 0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+double minimum(const QVector<double> &values)
+{
+    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
+}
+
+struct UndoStep
+{
+    double undoMs = 0;
+    double redoMs = 0;
+    qint64 openPeakKb = 0;
+    qint64 growthKb = 0;
+    int marks = 0;
+};
 
 class Bench
 {
@@ -194,6 +244,62 @@ public:
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
+    // Opens the text, marks every word when `marked`, types four keys in
+    // the middle (one undo step) and times its Undo and its Redo, each with
+    // the event processing it causes.
+    UndoStep undoTyping(bool marked)
+    {
+        UndoStep step;
+        realTime->setChecked(true);
+        editor->loadText(QString());
+        QCoreApplication::processEvents();
+        resetPeak();
+        const qint64 before = residentKb("VmRSS:");
+        load();
+        if (marked) {
+            QVector<TextMarks::Mark> marks;
+            int start = -1;
+            for (int i = 0; i <= text.size(); ++i) {
+                const bool letter = i < text.size() && text.at(i).isLetter();
+                if (letter && start < 0)
+                    start = i;
+                if (!letter && start >= 0) {
+                    marks.append({start, i, misspelledFormat});
+                    start = -1;
+                }
+            }
+            editor->marks().append(marks);
+            editor->showMarks();
+            QCoreApplication::processEvents();
+        }
+        step.openPeakKb = residentKb("VmHWM:") - before;
+        step.marks = editor->marks().size();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(text.indexOf(QLatin1Char(' '), text.size() / 2));
+        editor->setTextCursor(cursor);
+        editor->setFocus();
+        for (const QChar key : QStringLiteral("abcd")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(editor, &press);
+        }
+        QCoreApplication::processEvents();
+        QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
+        QAction *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
+        resetPeak();
+        const qint64 typed = residentKb("VmRSS:");
+        QElapsedTimer timer;
+        timer.start();
+        undo->trigger();
+        QCoreApplication::processEvents();
+        step.undoMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        redo->trigger();
+        QCoreApplication::processEvents();
+        step.redoMs = double(timer.nsecsElapsed()) / 1e6;
+        step.growthKb = residentKb("VmHWM:") - typed;
+        return step;
+    }
+
 private:
     QString text;
     MainWindow window;
@@ -269,6 +375,52 @@ void measureUserDictionary(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
+// Undo and Redo of a typing step with every word marked against the same
+// with no marks, the two interleaved run by run.
+void measureUndo(QTextStream &out, const QString &text, int runs)
+{
+    Bench bench(text);
+    QCoreApplication::processEvents();
+    QVector<double> plainUndo, plainRedo, markedUndo, markedRedo, undoRatio, redoRatio;
+    qint64 openPeak = 0;
+    qint64 growth = 0;
+    qint64 plainGrowth = 0;
+    int marks = 0;
+    for (int run = 0; run < runs; ++run) {
+        const UndoStep plain = bench.undoTyping(false);
+        const UndoStep marked = bench.undoTyping(true);
+        plainUndo << plain.undoMs;
+        plainRedo << plain.redoMs;
+        markedUndo << marked.undoMs;
+        markedRedo << marked.redoMs;
+        undoRatio << marked.undoMs / plain.undoMs;
+        redoRatio << marked.redoMs / plain.redoMs;
+        openPeak = qMax(openPeak, marked.openPeakKb);
+        growth = qMax(growth, marked.growthKb);
+        plainGrowth = qMax(plainGrowth, plain.growthKb);
+        marks = marked.marks;
+    }
+    out << "Undo and Redo of four typed keys in " << text.size() / 1024 << " KiB, " << runs << " runs\n";
+    out << QStringLiteral("  no marks:         undo %1 ms (min %2), redo %3 ms (min %4), median\n")
+               .arg(median(plainUndo), 0, 'f', 1).arg(minimum(plainUndo), 0, 'f', 1)
+               .arg(median(plainRedo), 0, 'f', 1).arg(minimum(plainRedo), 0, 'f', 1);
+    out << QStringLiteral("  %1 marks: undo %2 ms (min %3), redo %4 ms (min %5), median\n")
+               .arg(marks).arg(median(markedUndo), 0, 'f', 1).arg(minimum(markedUndo), 0, 'f', 1)
+               .arg(median(markedRedo), 0, 'f', 1).arg(minimum(markedRedo), 0, 'f', 1);
+    out << QStringLiteral("  ratio: undo %1x (min %2x), redo %3x (min %4x); target within 2x + 100 ms: "
+                          "undo %5, redo %6\n")
+               .arg(median(undoRatio), 0, 'f', 2).arg(minimum(undoRatio), 0, 'f', 2)
+               .arg(median(redoRatio), 0, 'f', 2).arg(minimum(redoRatio), 0, 'f', 2)
+               .arg(median(markedUndo) <= 2 * median(plainUndo) + 100 ? "met" : "missed")
+               .arg(median(markedRedo) <= 2 * median(plainRedo) + 100 ? "met" : "missed");
+    out << QStringLiteral("  memory: open with marks peaked %1 MB over the empty editor; the undo and redo "
+                          "took %2 MB (%3 of it; target under 0.1), %4 MB with no marks\n")
+               .arg(openPeak / 1024.0, 0, 'f', 0).arg(growth / 1024.0, 0, 'f', 1)
+               .arg(openPeak > 0 ? double(growth) / openPeak : 0, 0, 'f', 3)
+               .arg(plainGrowth / 1024.0, 0, 'f', 1);
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -280,12 +432,18 @@ int main(int argc, char *argv[])
     QSettings().clear();
 
     int megabytes = 5;
+    int undoMegabytes = 20;
     int runs = 3;
+    QString part;
     QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
         if (arguments.at(i) == QLatin1String("--megabytes"))
             megabytes = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--part"))
+            part = arguments.at(i + 1);
+        else if (arguments.at(i) == QLatin1String("--undo-megabytes"))
+            undoMegabytes = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--runs"))
             runs = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--dictionary"))
@@ -305,6 +463,10 @@ int main(int argc, char *argv[])
     QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName});
 
     int slips = 0;
+    if (part == QLatin1String("undo")) {
+        measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), runs);
+        return 0;
+    }
     const QString text = runningText(megabytes * 1024 * 1024, &slips);
     if (text.isEmpty()) {
         out << "no running text found under /usr/share/common-licenses\n";
@@ -397,5 +559,8 @@ int main(int argc, char *argv[])
     out << QStringLiteral("  real-time checking off, no marks: %1 ms per key\n").arg(denseOff, 0, 'f', 3);
     out << QStringLiteral("  real-time checking on, marked:    %1 ms per key\n").arg(denseMarked, 0, 'f', 3);
     out << QStringLiteral("  ratio: %1x (target <= 5x)\n").arg(denseMarked / denseOff, 0, 'f', 2);
+    out.flush();
+
+    measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), runs);
     return 0;
 }

@@ -22,6 +22,9 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
+    connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QarnBasicTextEdit::noteCursor);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &QarnBasicTextEdit::noteCursor);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy)
             showMarksSoon();
@@ -304,84 +307,87 @@ void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection
     showMarks();
 }
 
-void QarnBasicTextEdit::undo()
+void QarnBasicTextEdit::noteEdit(int from, int removed, int added)
 {
-    undoOrRedo(true);
+    madeEdits.append({from, removed, added});
 }
 
-void QarnBasicTextEdit::redo()
+void QarnBasicTextEdit::noteCursor()
 {
-    undoOrRedo(false);
+    const QTextCursor cursor = textCursor();
+    cursorBefore = qMakePair(cursor.anchor(), cursor.position());
 }
 
-// One undo step can make many edits (a Replace All makes one per match), and
-// so does a drop that moves text; the document tells of them as one change
-// over the whole stretch from the first to the last, and the marks in
-// between would all be drawn to its end. For the time of such a step the
-// marks are text cursors, which the document moves edit by edit.
-void QarnBasicTextEdit::undoOrRedo(bool undoing)
+// Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
+// or redo; an undo of the last step leaves something to redo.
+void QarnBasicTextEdit::stacksMaybeCleared()
 {
-    marksAsCursorsFor([this, undoing] {
-        if (undoing)
-            QPlainTextEdit::undo();
-        else
-            QPlainTextEdit::redo();
-    });
+    if (!document()->isUndoAvailable() && !document()->isRedoAvailable())
+        editHistory.clear();
 }
 
-void QarnBasicTextEdit::dropEvent(QDropEvent *event)
+// An edit no command told of, made through the editor's cursor (typing,
+// Backspace, Delete, paste, cut) or any other. The document's report can
+// take in more than was edited (the whole paragraph a line break went
+// into), so the edit is placed where the editor's cursor made it when it
+// fits the report, and is the change reported otherwise. Taking it back
+// puts a cursor at its start after the text put back unless the text was
+// deleted forwards: a selection made backwards, or the Delete key.
+TextMarks::Edit QarnBasicTextEdit::guessedEdit(int from, int removed, int added) const
 {
-    marksAsCursorsFor([this, event] { QPlainTextEdit::dropEvent(event); });
+    const int anchor = cursorBefore.first;
+    const int position = cursorBefore.second;
+    const int start = qMin(anchor, position);
+    const int end = qMax(anchor, position);
+    const int grown = added - removed;
+    const bool within = start >= from && end <= from + removed;
+    TextMarks::Edit edit{from, removed, added, removed > 0 && from == position && anchor == position};
+    if (within && start != end && end - start + grown >= 0)
+        edit = {start, end - start, end - start + grown, position < anchor};
+    else if (within && grown >= 0)
+        edit = {start, 0, grown};
+    else if (keyBeingHandled == Qt::Key_Backspace && start + grown >= from && start <= from + removed)
+        edit = {start + grown, -grown, 0};
+    else if (keyBeingHandled == Qt::Key_Delete && start >= from && start - grown <= from + removed)
+        edit = {start, -grown, 0, true};
+    // An edit through the editor's cursor leaves it after the text put in.
+    const QTextCursor now = textCursor();
+    if (now.hasSelection() || now.position() != edit.from + edit.added)
+        return {from, removed, added};
+    return edit;
 }
 
-void QarnBasicTextEdit::marksAsCursorsFor(const std::function<void()> &edits)
-{
-    const QVector<TextMarks::Mark> lifted = textMarks.takeAll();
-    markCursors.reserve(lifted.size());
-    {
-        // A cursor placed outside an edit block works out where it shows,
-        // which lays out its paragraph.
-        QTextCursor quiet(document());
-        quiet.beginEditBlock();
-        for (const TextMarks::Mark &mark : lifted) {
-            QTextCursor cursor(document());
-            cursor.setPosition(mark.anchor);
-            cursor.setPosition(mark.position, QTextCursor::KeepAnchor);
-            markCursors.append({cursor, mark.format});
-        }
-        quiet.endEditBlock();
-    }
-    edits();
-    // A step that changed nothing brings no report.
-    putMarksBack();
-    showMarks();
-}
-
-// The cursors have followed every edit of the step by the time the
-// document reports it, and the marks are back before anyone hears of the
-// step (the check of the word at the cursor comes after).
-void QarnBasicTextEdit::putMarksBack()
-{
-    if (markCursors.isEmpty())
-        return;
-    QVector<TextMarks::Mark> marks;
-    marks.reserve(markCursors.size() + textMarks.size());
-    for (const MarkCursor &mark : qAsConst(markCursors))
-        marks.append({mark.cursor.anchor(), mark.cursor.position(), mark.format});
-    markCursors.clear();
-    marks += textMarks.takeAll();
-    textMarks.setMarks(marks);
-}
-
-// The document tells of an edit before its layout has taken it in; the view
-// is asked where the marks show only once it has.
+// Every change of the text reaches the marks here, whoever made it: as the
+// edits its maker told of, as the edits an undo or a redo takes back or
+// makes again, or as one edit. The document tells of an edit before its
+// layout has taken it in; the view is asked where the marks show only once
+// it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
-    if (markCursors.isEmpty())
-        textMarks.textChanged(from, removed, added, document()->characterCount() - 1);
-    else
-        putMarksBack();
+    QVector<TextMarks::Edit> made;
+    made.swap(madeEdits);
+    if (made.isEmpty())
+        made.append(guessedEdit(from, removed, added));
+    const QVector<TextMarks::Edit> edits = editHistory.changed(document(), from, removed, added, made, commandAdded);
+    commandAdded = false;
+    changedStretch = qMakePair(from, from + added);
+    textMarks.follow(edits, document()->characterCount() - 1);
     showMarksSoon();
+    // An undo puts the cursor in place after the change, and tells of it
+    // only when it ends elsewhere than it began.
+    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::noteCursor, Qt::QueuedConnection);
+}
+
+// A drop that moves text takes it out and puts it in elsewhere inside one
+// edit block of the toolkit's; the two edits are told of as they happen.
+void QarnBasicTextEdit::dropEvent(QDropEvent *event)
+{
+    dropping = true;
+    charactersBeforeDrop = document()->characterCount();
+    selectionBeforeDrop = textCursor();
+    QPlainTextEdit::dropEvent(event);
+    dropping = false;
+    madeEdits.clear();
 }
 
 void QarnBasicTextEdit::showMarksSoon()
@@ -434,35 +440,23 @@ QPair<int, int> QarnBasicTextEdit::shownStretch()
     return {from, to};
 }
 
-// Marks are lifted off for a paste and put back where their text went:
-// before the paste as they were, after it shifted, and a mark on text the
-// paste replaced dropped.
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    const QVector<TextMarks::Mark> lifted = textMarks.takeAll();
-    hideMarks();
-    const QTextCursor cursor = textCursor();
-    const int from = cursor.selectionStart();
-    const int replacedEnd = cursor.selectionEnd();
-    const int lengthBefore = document()->characterCount();
-
-    QPlainTextEdit::insertFromMimeData(source);
-
-    const int shift = document()->characterCount() - lengthBefore;
-    QVector<TextMarks::Mark> marks;
-    marks.reserve(lifted.size());
-    for (const TextMarks::Mark &mark : lifted) {
-        const int start = qMin(mark.anchor, mark.position);
-        const int end = qMax(mark.anchor, mark.position);
-        int offset = 0;
-        if (start >= replacedEnd)
-            offset = shift;
-        else if (end > from)
-            continue;
-        marks.append({mark.anchor + offset, mark.position + offset, mark.format});
+    if (!dropping) {
+        noteCursor();
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
     }
-    textMarks.setMarks(marks);
-    showMarks();
+    const int taken = charactersBeforeDrop - document()->characterCount();
+    if (taken > 0) {
+        const bool backwards = selectionBeforeDrop.position() < selectionBeforeDrop.anchor();
+        madeEdits.append({selectionBeforeDrop.selectionStart(), taken, 0, backwards});
+    }
+    const int at = textCursor().selectionStart();
+    const int replaced = textCursor().selectionEnd() - at;
+    const int before = document()->characterCount();
+    QPlainTextEdit::insertFromMimeData(source);
+    madeEdits.append({at, replaced, document()->characterCount() - before + replaced});
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -479,28 +473,34 @@ void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
 
 void QarnBasicTextEdit::anewcmd()
 {
+    commandAdded = true;
     emit addedUndoCmd();
 }
 
 void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (!isReadOnly() && (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
-        undoOrRedo(event->matches(QKeySequence::Undo));
-        event->accept();
-        return;
-    }
+    keyBeingHandled = event->key();
+    noteCursor();
     QPlainTextEdit::keyPressEvent(event);
+    keyBeingHandled = 0;
     if (event->key() == Qt::Key_Delete)
         emit deleteKeyPressed();
 }
 
 // The marks on screen are brought up to date before each paint, so that
-// one scrolled or edited into view shows at once.
+// one scrolled or edited into view shows at once. What is on screen is
+// worked out from the layout as it stands before the paint, which the paint
+// itself may still change (lines of an edited paragraph laid out anew, the
+// view's first line put right): once painted, the view looks again, and
+// shows the marks anew when it was out.
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
-    if (!textMarks.isEmpty() || marksShown)
+    const bool marked = !textMarks.isEmpty() || marksShown;
+    if (marked)
         showMarks();
     QPlainTextEdit::paintEvent(event);
+    if (marked && shownStretch() != marksStretch)
+        showMarksSoon();
 }
 
 void QarnBasicTextEdit::resizeEvent(QResizeEvent *event)

@@ -1,13 +1,12 @@
 #ifndef QARNBASICTEXTEDIT_H
 #define QARNBASICTEXTEDIT_H
 
+#include "edithistory.h"
 #include "textmarks.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVector>
-
-#include <functional>
 
 class LineReferenceArea;
 
@@ -58,9 +57,15 @@ public:
     const TextMarks &marks() const { return textMarks; }
     // Shows the marks as they now are, after a change made through marks().
     void showMarks();
-    // QPlainTextEdit's, with the marks kept on their text (see undoOrRedo).
-    void undo();
-    void redo();
+    // Tells of an edit that a command makes inside an edit block of its
+    // own, before the block closes: the document tells of the block's edits
+    // as one change over the stretch from the first to the last, and the
+    // marks in between follow each edit instead. The edit replaces
+    // `removed` characters at `from` (in the text as the edits before it
+    // left it) by `added` ones, as insertText() over a forward selection.
+    void noteEdit(int from, int removed, int added);
+    // The stretch [first, second] the last change of the text left changed.
+    QPair<int, int> lastChange() const { return changedStretch; }
 
 signals:
     void deleteKeyPressed();
@@ -80,10 +85,10 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    void undoOrRedo(bool undoing);
-    void marksAsCursorsFor(const std::function<void()> &edits);
-    void putMarksBack();
     void moveMarks(int from, int removed, int added);
+    TextMarks::Edit guessedEdit(int from, int removed, int added) const;
+    void noteCursor();
+    void stacksMaybeCleared();
     void showMarksSoon();
     void hideMarks();
     // The stretch of text from the first paragraph on screen to the end of
@@ -103,13 +108,22 @@ private:
     LineReferenceArea *lineReferenceArea;
 
     TextMarks textMarks;
-    // The marks as text cursors, for the time of a step of many edits.
-    struct MarkCursor
-    {
-        QTextCursor cursor;
-        QTextCharFormat format;
-    };
-    QVector<MarkCursor> markCursors;
+    EditHistory editHistory;
+    // Edits told of by noteEdit() or a drop, for the change to come.
+    QVector<TextMarks::Edit> madeEdits;
+    QPair<int, int> changedStretch{0, 0};
+    // The editor's cursor (anchor, position) as it was before the change
+    // the document reports: what an edit through it took out, and whether
+    // it deleted forwards.
+    QPair<int, int> cursorBefore{0, 0};
+    // The document announced a new undo command for the change to come.
+    bool commandAdded = false;
+    // The key the editor is handling, for the time it takes.
+    int keyBeingHandled = 0;
+    // For the time of a drop: the text's length and the selection before.
+    bool dropping = false;
+    int charactersBeforeDrop = 0;
+    QTextCursor selectionBeforeDrop;
     // What the extra selections were last made from.
     QPair<int, int> marksStretch{0, -1};
     quint64 marksRevision = 0;

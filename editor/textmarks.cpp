@@ -1,5 +1,7 @@
 #include "textmarks.h"
 
+#include "editrun.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -148,27 +150,26 @@ QVector<TextMarks::Mark> TextMarks::takeAll()
     return marks;
 }
 
-// The mapping is the same for every position and never changes the order of
-// two of them, so the entries stay sorted by where they start. Only entries
-// that start after `from`, or less than the longest mark before it, can
-// reach the changed stretch.
 void TextMarks::textChanged(int from, int removed, int added, int last)
 {
-    if (entries.isEmpty())
+    follow({Edit{from, removed, added}}, last);
+}
+
+// The map never changes the order of two positions, so the entries stay
+// sorted by where they start. Only entries that start after the changed
+// stretch's start, or less than the longest mark before it, can reach it.
+void TextMarks::follow(const QVector<Edit> &edits, int last)
+{
+    if (entries.isEmpty() || edits.isEmpty())
         return;
-    const int removedEnd = from + removed;
-    const int shift = added - removed;
-    const auto moved = [=](int position) {
-        if (position < from)
-            return position;
-        return qMin(position >= removedEnd ? position + shift : from + added, last);
-    };
+    const EditRun run(edits);
+    const int from = run.from();
     bool changed = false;
     for (auto it = firstFrom(from - longest); it != entries.end(); ++it) {
         if (it->anchor < from && it->position < from)
             continue;
-        it->anchor = moved(it->anchor);
-        it->position = moved(it->position);
+        it->anchor = qMin(run.moved(it->anchor), last);
+        it->position = qMin(run.moved(it->position), last);
         longest = qMax(longest, qAbs(it->anchor - it->position));
         changed = true;
     }
@@ -202,6 +203,31 @@ bool TextMarks::removeStartingWithin(int from, int to)
     if (first >= last)
         return false;
     entries.erase(first, last);
+    ++changes;
+    return true;
+}
+
+bool TextMarks::touches(int anchor, int position, int from, int to)
+{
+    const int start = qMin(anchor, position);
+    const int end = qMax(anchor, position);
+    return (start >= from && start <= to) || (start < from && end > from);
+}
+
+bool TextMarks::removeTouching(int from, int to, const QTextCharFormat &format)
+{
+    const int index = formats.indexOf(format);
+    if (index < 0)
+        return false;
+    const auto begin = firstFrom(from - longest);
+    const auto end = std::partition_point(begin, entries.end(),
+                                          [to](const Entry &entry) { return startOf(entry) <= to; });
+    const auto kept = std::remove_if(begin, end, [=](const Entry &entry) {
+        return entry.format == index && touches(entry.anchor, entry.position, from, to);
+    });
+    if (kept == end)
+        return false;
+    entries.erase(kept, end);
     ++changes;
     return true;
 }

@@ -14,6 +14,11 @@ void MarkBatch::clear(int from, int to)
     }
 }
 
+void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
+{
+    touching.append({from, to, format});
+}
+
 void MarkBatch::add(int start, int end, const QTextCharFormat &format)
 {
     added.append({start, end, format});
@@ -31,6 +36,8 @@ void MarkBatch::applyTo(TextMarks &marks) const
         else
             merged.append(stretch);
     }
+    for (const Touching &stretch : touching)
+        marks.removeTouching(stretch.from, stretch.to, stretch.format);
     marks.removeStartingWithin(merged);
     marks.append(added);
 }

@@ -4,9 +4,8 @@
 #include "textmarks.h"
 
 #include <QPair>
+#include <QTextCharFormat>
 #include <QVector>
-
-class QTextCharFormat;
 
 // Changes to an editor's marks gathered during a walk through the document
 // and made at once. Removing and adding a word's marks one by one would make
@@ -22,10 +21,22 @@ public:
     // Stretches come in the order of the walk: `from` never goes back
     // before the start of the last added mark.
     void clear(int from, int to);
+    // Drops every mark in `format` present before the batch that overlaps
+    // [from, to] or starts within it, an empty one too (the added ones
+    // stay): what a walk checks afresh keeps none of the marks made there
+    // before, wherever the edits since have moved them.
+    void clearTouching(int from, int to, const QTextCharFormat &format);
     void add(int start, int end, const QTextCharFormat &format);
     void applyTo(TextMarks &marks) const;
 
 private:
+    struct Touching
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    QVector<Touching> touching;
     QVector<QPair<int, int>> cleared;
     QVector<TextMarks::Mark> added;
 };

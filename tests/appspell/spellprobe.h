@@ -45,6 +45,10 @@ public:
     void saveUserDictionary() { window.saveUserDictionary(); }
     void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
     void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
+    void replaceAll(const QString &text, const QString &with, bool matchCase, bool wholeWord)
+    {
+        window.receiveReplaceAllText(text, with, matchCase, wholeWord);
+    }
 
     QStringList &activeDictionaries() { return window.activeDictionaries; }
     QHash<QString, ZORSpeller *> &spellers() { return window.spellers; }

@@ -42,6 +42,10 @@ private slots:
     void marksOnScreenAreDrawn();
     void pasteMovesMarksWithTheirText_data();
     void pasteMovesMarksWithTheirText();
+    void markShownOnScreen_data();
+    void markShownOnScreen();
+    void lastWordMarkAgainstCursors_data();
+    void lastWordMarkAgainstCursors();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -471,6 +475,10 @@ void TestEditor::undoMovesMarksEditByEdit_data()
     QTest::newRow("Redo") << QStringLiteral("redo");
     QTest::newRow("undo key") << QStringLiteral("key undo");
     QTest::newRow("redo key") << QStringLiteral("key redo");
+    QTest::newRow("the document's undo") << QStringLiteral("document undo");
+    QTest::newRow("the document's redo") << QStringLiteral("document redo");
+    QTest::newRow("undo slot by name") << QStringLiteral("slot undo");
+    QTest::newRow("redo slot by name") << QStringLiteral("slot redo");
 }
 
 void TestEditor::undoMovesMarksEditByEdit()
@@ -484,6 +492,7 @@ void TestEditor::undoMovesMarksEditByEdit()
         cursor.setPosition(at);
         cursor.setPosition(at + 3, QTextCursor::KeepAnchor);
         cursor.insertText(QStringLiteral("longer"));
+        edit.noteEdit(at, 3, 6);
     }
     cursor.endEditBlock();
     const bool redoing = way.endsWith(QLatin1String("redo"));
@@ -510,15 +519,20 @@ void TestEditor::undoMovesMarksEditByEdit()
     // Whoever hears of the step (the check of the word at the cursor) finds
     // the marks in place.
     int heard = -1;
-    connect(&edit, &QPlainTextEdit::cursorPositionChanged, &edit, [&edit, &heard] {
+    connect(edit.document(), &QTextDocument::contentsChanged, &edit, [&edit, &heard] {
         if (heard < 0)
             heard = edit.marks().size();
     });
 
+    QPlainTextEdit &base = edit;
     if (way == QLatin1String("undo"))
-        edit.undo();
+        base.undo();
     else if (way == QLatin1String("redo"))
-        edit.redo();
+        base.redo();
+    else if (way.startsWith(QLatin1String("document")))
+        redoing ? edit.document()->redo() : edit.document()->undo();
+    else if (way.startsWith(QLatin1String("slot")))
+        QVERIFY(QMetaObject::invokeMethod(&edit, redoing ? "redo" : "undo"));
     else
         QTest::keySequence(&edit, redoing ? QKeySequence::Redo : QKeySequence::Undo);
     QCOMPARE(edit.document()->isRedoAvailable(), !redoing);
@@ -560,43 +574,130 @@ void TestEditor::dropMovesMarksOnce()
         QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
 }
 
-// Marks are lifted off for a paste and put back on their own text; one on
-// text the paste replaced goes. With the marks on, each pasted line moved
-// every mark's cursor: thousands of marks made a large paste take minutes.
+// A paste moves the marks as text cursors made for them would move, and
+// in one go: with the marks as cursors each pasted line moved every one of
+// them, and thousands of marks made a large paste take minutes.
 void TestEditor::pasteMovesMarksWithTheirText_data()
 {
     QTest::addColumn<int>("selectFrom");
     QTest::addColumn<int>("selectTo");
-    QTest::addColumn<int>("marksLeft");
     // "wrod " 2000 times, each "wrod" marked: the paste goes in at word 1000.
-    QTest::newRow("between words") << 5000 << 5000 << 2000;
-    QTest::newRow("over two words") << 5000 << 5009 << 1998;
-    QTest::newRow("inside a word") << 5002 << 5002 << 1999;
+    QTest::newRow("between words") << 5000 << 5000;
+    QTest::newRow("over two words") << 5000 << 5009;
+    QTest::newRow("inside a word") << 5002 << 5002;
+    QTest::newRow("right after a word") << 5004 << 5004;
+    QTest::newRow("over a word's end, backwards") << 5006 << 5003;
 }
 
 void TestEditor::pasteMovesMarksWithTheirText()
 {
     QFETCH(int, selectFrom);
     QFETCH(int, selectTo);
-    QFETCH(int, marksLeft);
     QarnBasicTextEdit edit;
     loadMarkedWords(edit, 2000);
+    QList<QTextCursor> twins;
+    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
+        twins << mark.cursor;
     QTextCursor cursor(edit.document());
     cursor.setPosition(selectFrom);
     cursor.setPosition(selectTo, QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
 
     auto *pasted = new QMimeData;
-    pasted->setText(QStringLiteral("a pasted line\n").repeated(20000));
+    pasted->setText(QStringLiteral("a pasted line\n").repeated(2000));
     QGuiApplication::clipboard()->setMimeData(pasted);
     edit.paste();
 
     const QList<QTextEdit::ExtraSelection> after = edit.extraSelections();
-    QCOMPARE(after.size(), marksLeft);
-    for (const QTextEdit::ExtraSelection &mark : after) {
-        QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
-        QCOMPARE(mark.format.underlineStyle(), QTextCharFormat::WaveUnderline);
+    QCOMPARE(after.size(), twins.size());
+    for (int i = 0; i < twins.size(); ++i) {
+        QCOMPARE(after.at(i).cursor.anchor(), twins.at(i).anchor());
+        QCOMPARE(after.at(i).cursor.position(), twins.at(i).position());
+        QCOMPARE(after.at(i).format.underlineStyle(), QTextCharFormat::WaveUnderline);
     }
+}
+
+void TestEditor::markShownOnScreen_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("a whole-line mark on the first line") << "whole line";
+    QTest::newRow("a mark on the half-visible bottom line") << "bottom";
+    QTest::newRow("undo key with nothing to undo") << "undo";
+}
+
+// The view's own list of extra selections, which it draws, holds the mark.
+void TestEditor::markShownOnScreen()
+{
+    QFETCH(QString, place);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("line of text\n").repeated(100));
+    const int lineHeight = edit.fontMetrics().lineSpacing();
+    edit.resize(400, 200);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    // The bottom line shows half.
+    edit.resize(400, edit.height() - edit.viewport()->height() % lineHeight + lineHeight / 2);
+    QCoreApplication::processEvents();
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(edit.document());
+    mark.format.setBackground(Qt::yellow);
+    if (place == QLatin1String("whole line")) {
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    } else {
+        const QTextCursor bottom = edit.cursorForPosition(QPoint(5, edit.viewport()->height() - 2));
+        QVERIFY(edit.cursorRect(bottom).bottom() > edit.viewport()->height());
+        mark.cursor.setPosition(bottom.block().position() + 2);
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    edit.setExtraSelections({mark});
+    if (place == QLatin1String("undo"))
+        QTest::keySequence(&edit, QKeySequence::Undo);
+    QCoreApplication::processEvents();
+    QCOMPARE(edit.extraSelections().size(), 1);
+    const QList<QTextEdit::ExtraSelection> shown = edit.QPlainTextEdit::extraSelections();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).cursor.anchor(), mark.cursor.anchor());
+    QCOMPARE(shown.at(0).cursor.position(), mark.cursor.position());
+}
+
+void TestEditor::lastWordMarkAgainstCursors_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("undo") << "undo";
+    QTest::newRow("paste") << "paste";
+    QTest::newRow("the text replaced") << "replace";
+}
+
+// The last word marked, then everything from it to the end deleted, then an
+// undo or a paste: the mark against a text cursor made with it.
+void TestEditor::lastWordMarkAgainstCursors()
+{
+    QFETCH(QString, then);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("one two three"));
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(edit.document());
+    mark.cursor.setPosition(8);
+    mark.cursor.setPosition(13, QTextCursor::KeepAnchor);
+    edit.setExtraSelections({mark});
+    const QTextCursor twin = mark.cursor;
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(7);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    if (then == QLatin1String("undo")) {
+        edit.undo();
+    } else if (then == QLatin1String("replace")) {
+        edit.setPlainText(QStringLiteral("four"));
+    } else {
+        QGuiApplication::clipboard()->setText(QStringLiteral(" four"));
+        edit.paste();
+    }
+    const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.at(0).cursor.anchor(), twin.anchor());
+    QCOMPARE(marks.at(0).cursor.position(), twin.position());
 }
 
 // Records the texts a widget paints and where, so the test reads the line

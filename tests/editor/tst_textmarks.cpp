@@ -104,6 +104,7 @@ private slots:
     void removalAfterAnEdit();
     void addSkipsTheSameMark();
     void endBefore();
+    void batchBeforeExistingMarks();
     void randomEditsAgreeWithTheList();
 };
 
@@ -193,6 +194,23 @@ void TestTextMarks::endBefore()
     // The cut marks are found where they start, as before.
     QVERIFY(followed.marks.removeStartingWithin(5, 5));
     QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19"}));
+}
+
+// Marks of a check of a stretch before the marks there are (Check Spelling
+// of a selection): the later marks are still found by where they start,
+// and drawn where they are.
+void TestTextMarks::batchBeforeExistingMarks()
+{
+    QTextDocument document(QStringLiteral("alpha beta gamma delta epsilon"));
+    TextMarks marks;
+    marks.append({{17, 22, underline()}, {23, 30, underline()}});
+    marks.append({{0, 5, bold()}, {6, 10, bold()}});
+    QCOMPARE(described(marks.selectionsTouching(&document, 17, 22)), QStringList{"17>22"});
+    QCOMPARE(described(marks.selectionsTouching(&document, 0, 30)),
+             (QStringList{"17>22", "23>30", "0>5*", "6>10*"}));
+    QVERIFY(marks.removeStartingWithin(23, 23));
+    QVERIFY(marks.removeStartingWithin(17, 17));
+    QCOMPARE(described(marks.selections(&document)), (QStringList{"0>5*", "6>10*"}));
 }
 
 // A run of edits, removals and additions in a text of many marks, the

@@ -345,7 +345,6 @@ void TestLineCaseDate::caseConversionMovesMarks()
         twin.setPlainText(text);
         QList<QTextEdit::ExtraSelection> marks;
         QList<QTextCursor> twinMarks;
-        QList<bool> selecting;
         for (int m = 0; m < 6; ++m) {
             const int from = random.bounded(text.size() + 1);
             const int to = random.bounded(text.size() + 1);
@@ -359,7 +358,6 @@ void TestLineCaseDate::caseConversionMovesMarks()
             twinMark.setPosition(from);
             twinMark.setPosition(to, QTextCursor::KeepAnchor);
             twinMarks << twinMark;
-            selecting << (from != to);
         }
         editor->setExtraSelections(marks);
         marks.clear();
@@ -386,10 +384,8 @@ void TestLineCaseDate::caseConversionMovesMarks()
         }
         QCOMPARE(editor->toPlainText(), twin.toPlainText());
         QStringList expected;
-        for (int m = 0; m < twinMarks.size(); ++m) {
-            if (!selecting.at(m) || twinMarks.at(m).hasSelection())
-                expected << QStringLiteral("%1>%2").arg(twinMarks.at(m).anchor()).arg(twinMarks.at(m).position());
-        }
+        for (const QTextCursor &twinMark : qAsConst(twinMarks))
+            expected << QStringLiteral("%1>%2").arg(twinMark.anchor()).arg(twinMark.position());
         QStringList found;
         for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
             QCOMPARE(mark.format, QTextFormat(yellow));

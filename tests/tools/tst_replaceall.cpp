@@ -174,6 +174,10 @@ void TestReplaceAll::replacesEveryMatch_data()
     QTest::newRow("over lines") << "one\ntwo one\none" << "one" << "1" << true << false
                                 << "1\ntwo 1\n1";
     QTest::newRow("new lines in") << "a,b,c" << "," << "\n" << true << false << "a\nb\nc";
+    // CR LF goes in as one line break: each later match is found one
+    // character nearer than the replacement's length says.
+    QTest::newRow("CR LF in, several matches") << "banana" << "a" << "x\r\ny" << true << false
+                                               << "bx\nynx\nynx\ny";
     QTest::newRow("surrogate pairs") << QString::fromUtf8("x\xF0\x9F\x98\x80y\xF0\x9F\x98\x80")
                                      << QString::fromUtf8("\xF0\x9F\x98\x80") << "!" << true
                                      << false << "x!y!";
@@ -406,14 +410,16 @@ void TestReplaceAll::agreesWithDocumentFind()
 }
 
 // Highlights and misspelling marks end where the document's own cursors
-// would have moved them, had they stayed in the editor through the run; a
-// mark whose text was replaced whole goes.
+// would have moved them, had they stayed in the editor through the run.
 void TestReplaceAll::marksMoveWithText()
 {
     QRandomGenerator random(1803);
     EditingToolsProbe probe(*window);
     QTextCharFormat yellow;
     yellow.setBackground(Qt::yellow);
+    // The real-time check of the word the cursor ends at changes its marks,
+    // which no text cursor does.
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
     for (int i = 0; i < 300; ++i) {
         const QString find = randomPattern(random, alphabet);
         QString text;
@@ -446,9 +452,6 @@ void TestReplaceAll::marksMoveWithText()
             twinMarks.append(twinMark);
         }
         editor->setExtraSelections(marks);
-        QList<bool> selecting;
-        for (const QTextEdit::ExtraSelection &mark : qAsConst(marks))
-            selecting.append(mark.cursor.hasSelection());
         marks.clear();
 
         probe.replaceAll(find, with, true, false);
@@ -464,10 +467,8 @@ void TestReplaceAll::marksMoveWithText()
         block.endEditBlock();
 
         QList<QPair<int, int>> expected;
-        for (int m = 0; m < twinMarks.size(); ++m) {
-            if (!selecting.at(m) || twinMarks.at(m).hasSelection())
-                expected.append({twinMarks.at(m).anchor(), twinMarks.at(m).position()});
-        }
+        for (const QTextCursor &twinMark : qAsConst(twinMarks))
+            expected.append({twinMark.anchor(), twinMark.position()});
         QList<QPair<int, int>> found;
         for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
             found.append({mark.cursor.anchor(), mark.cursor.position()});

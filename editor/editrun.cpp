@@ -1,0 +1,114 @@
+#include "editrun.h"
+
+#include <algorithm>
+
+EditRun::EditRun(const QVector<TextMarks::Edit> &edits)
+    : edits(edits)
+{
+    bool forwards = true;
+    bool backwards = true;
+    for (int k = 0; k < edits.size(); ++k) {
+        const TextMarks::Edit &edit = edits.at(k);
+        const int end = edit.from + edit.removed;
+        if (k == 0) {
+            first = edit.from;
+            oldEnd = end;
+            newEnd = edit.from + edit.added;
+            continue;
+        }
+        // The stretch so far is [first, newEnd] now and [first, oldEnd]
+        // before the step; what lies past newEnd lies past oldEnd by the
+        // same amount.
+        oldEnd += qMax(0, end - newEnd);
+        newEnd = qMax(newEnd, end) + edit.added - edit.removed;
+        first = qMin(first, edit.from);
+        const TextMarks::Edit &before = edits.at(k - 1);
+        forwards = forwards && edit.from >= before.from + before.added;
+        backwards = backwards && end <= before.from;
+    }
+    order = forwards ? Forwards : backwards ? Backwards : Mixed;
+    if (order == Forwards) {
+        starts.reserve(edits.size());
+        shifts.reserve(edits.size());
+        int shift = 0;
+        for (const TextMarks::Edit &edit : edits) {
+            starts.append(edit.from - shift);
+            shifts.append(shift);
+            shift += edit.added - edit.removed;
+        }
+    } else if (order == Backwards) {
+        shifts.resize(edits.size());
+        int shift = 0;
+        for (int k = edits.size() - 1; k >= 0; --k) {
+            shift += edits.at(k).added - edits.at(k).removed;
+            shifts[k] = shift;
+        }
+    }
+}
+
+int TextMarks::moved(const Edit &edit, int position)
+{
+    if (position < edit.from)
+        return position;
+    if (position > edit.from + edit.removed)
+        return position + edit.added - edit.removed;
+    return edit.keepsStart ? edit.from : edit.from + edit.added;
+}
+
+int EditRun::moved(int position) const
+{
+    if (edits.isEmpty() || position < first)
+        return position;
+    if (position > oldEnd)
+        return position + newEnd - oldEnd;
+    if (order == Forwards)
+        return movedForwards(position);
+    if (order == Backwards)
+        return movedBackwards(position);
+    for (const TextMarks::Edit &edit : edits)
+        position = TextMarks::moved(edit, position);
+    return position;
+}
+
+// The first edit whose stretch holds the position takes it; a later edit
+// can only take it again when it starts right where the position landed.
+int EditRun::movedForwards(int position) const
+{
+    int k = 0;
+    int end = int(edits.size());
+    while (k < end) {
+        const int middle = (k + end) / 2;
+        if (starts.at(middle) + edits.at(middle).removed < position)
+            k = middle + 1;
+        else
+            end = middle;
+    }
+    if (k == edits.size())
+        return position + newEnd - oldEnd;
+    if (position < starts.at(k))
+        return position + shifts.at(k);
+    int landed = TextMarks::moved(edits.at(k), position + shifts.at(k));
+    for (++k; k < edits.size() && edits.at(k).from <= landed; ++k)
+        landed = TextMarks::moved(edits.at(k), landed);
+    return landed;
+}
+
+// Edits lie each before the one made before it, so each starts in the text
+// before the step where it starts when made. The first edit made that holds
+// the position takes it; a later one takes it again only when it ends right
+// where the position landed, and the rest shift it.
+int EditRun::movedBackwards(int position) const
+{
+    const auto holding = std::partition_point(edits.cbegin(), edits.cend(),
+                                              [position](const TextMarks::Edit &edit) { return edit.from > position; });
+    int k = int(holding - edits.cbegin());
+    if (k == edits.size())
+        return position;
+    const TextMarks::Edit &edit = edits.at(k);
+    if (position > edit.from + edit.removed)
+        return position + shifts.at(k);
+    int landed = TextMarks::moved(edit, position);
+    for (++k; k < edits.size() && landed <= edits.at(k).from + edits.at(k).removed; ++k)
+        landed = TextMarks::moved(edits.at(k), landed);
+    return k < edits.size() ? landed + shifts.at(k) : landed;
+}

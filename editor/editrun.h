@@ -1,0 +1,50 @@
+#ifndef EDITRUN_H
+#define EDITRUN_H
+
+#include "textmarks.h"
+
+#include <QVector>
+
+// The edits of one step (a Replace All, an undo, a typed word), made one
+// after the other, each in the text the ones before it left, as one map
+// from a position before the step to where a text cursor there ends.
+//
+// The step changes one stretch of text, as the document reports it: a
+// position before it stays and one after it shifts by the step's change in
+// length, whatever the number of edits. Only a position within it follows
+// the edits one by one; for a run of edits that go forwards through the
+// text (a Replace All, its redo, typing) or backwards (their undo) that
+// takes a search and the few edits that touch the position's own.
+class EditRun
+{
+public:
+    explicit EditRun(const QVector<TextMarks::Edit> &edits);
+
+    bool isEmpty() const { return edits.isEmpty(); }
+    // The changed stretch: [from(), removedEnd()] before the step and
+    // [from(), addedEnd()] after it.
+    int from() const { return first; }
+    int removedEnd() const { return oldEnd; }
+    int addedEnd() const { return newEnd; }
+
+    int moved(int position) const;
+
+private:
+    enum Order { Forwards, Backwards, Mixed };
+
+    int movedForwards(int position) const;
+    int movedBackwards(int position) const;
+
+    QVector<TextMarks::Edit> edits;
+    Order order = Mixed;
+    // Forwards: where each edit starts in the text before the step, and by
+    // how much the edits before it moved that. Backwards: by how much each
+    // edit and those after it move the text after them.
+    QVector<int> starts;
+    QVector<int> shifts;
+    int first = 0;
+    int oldEnd = -1;
+    int newEnd = -1;
+};
+
+#endif // EDITRUN_H

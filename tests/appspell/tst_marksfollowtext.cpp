@@ -1,0 +1,526 @@
+#include "apptestsupport.h"
+#include "highlightdialog.h"
+#include "spellprobe.h"
+#include "spelltestsupport.h"
+#include "testregistry.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QtTest>
+
+// The editor's marks against the text cursors they stand for: each mark
+// must move with every command of the window exactly as a text cursor made
+// for it when it was made moves, and the re-check after Undo, Redo and
+// Paste must leave what a fresh check would.
+class TestMarksFollowText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void highlightsFollowCursors_data();
+    void highlightsFollowCursors();
+    void spellingMarksAfterWalks_data();
+    void spellingMarksAfterWalks();
+    void caseAndReplaceAllKeepTheCheck_data();
+    void caseAndReplaceAllKeepTheCheck();
+    void pasteMovesMarksAsTyping_data();
+    void pasteMovesMarksAsTyping();
+    void stepsTakenBackLeaveAFreshCheck_data();
+    void stepsTakenBackLeaveAFreshCheck();
+    void wordEndBeforePunctuation_data();
+    void wordEndBeforePunctuation();
+    void typingAtTheEndCutsAMarkShort();
+    void addedWordLeavesTheScreen();
+
+private:
+    QarnBasicTextEdit *editor() const { return SpellProbe(*window).editor(); }
+    void trigger(const char *action) { SpellProbe(*window).action(action)->trigger(); }
+    void select(int anchor, int position);
+    void highlight(const QString &text);
+    void checkSpelling();
+    // The marks as "anchor>position" in list order.
+    QStringList marks() const;
+    // The marks misspelled words would have after a fresh Check Spelling.
+    QStringList freshCheck();
+    QString onScreenFault() const;
+
+    MainWindow *window = nullptr;
+};
+
+void TestMarksFollowText::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY(linkEnglishDictionary());
+}
+
+void TestMarksFollowText::init()
+{
+    useProgramSettings();
+    window = new MainWindow;
+    window->resize(700, 400);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(SpellProbe(*window).settingsLoaded());
+}
+
+void TestMarksFollowText::cleanup()
+{
+    delete window;
+    window = nullptr;
+}
+
+void TestMarksFollowText::select(int anchor, int position)
+{
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+}
+
+void TestMarksFollowText::highlight(const QString &text)
+{
+    bool answered = false;
+    QTimer::singleShot(0, this, [&answered, text] {
+        auto *dialog = qobject_cast<HighlightDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        answered = true;
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(text);
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    trigger("actionHighlight");
+    QVERIFY2(answered, "the Highlight dialog did not come up");
+}
+
+void TestMarksFollowText::checkSpelling()
+{
+    trigger("actionCheck_Spelling");
+}
+
+QStringList TestMarksFollowText::marks() const
+{
+    QStringList list;
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+        list << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    return list;
+}
+
+// Every misspelled word of the text, in text order, by a check from
+// scratch; the editor's marks are then those of the check.
+QStringList TestMarksFollowText::freshCheck()
+{
+    const QTextCursor kept = editor()->textCursor();
+    editor()->setExtraSelections({});
+    select(0, 0);
+    checkSpelling();
+    editor()->setTextCursor(kept);
+    QStringList found = SpellProbe(*window).marks();
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The view draws its marks from the base class's extra selections: every
+// mark that reaches the paragraphs on screen must be among them.
+QString TestMarksFollowText::onScreenFault() const
+{
+    QPlainTextEdit *view = editor();
+    const QList<QTextEdit::ExtraSelection> shown = view->QPlainTextEdit::extraSelections();
+    const int from = view->cursorForPosition(QPoint(0, 0)).block().position();
+    const int to = view->cursorForPosition(QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1))
+                       .block()
+                       .position();
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+        const int start = mark.cursor.selectionStart();
+        const int end = mark.cursor.selectionEnd();
+        if (start == end || end < from || start > to)
+            continue;
+        bool drawn = false;
+        for (const QTextEdit::ExtraSelection &on : shown)
+            drawn = drawn || (on.cursor.anchor() == mark.cursor.anchor() && on.cursor.position() == mark.cursor.position());
+        if (!drawn)
+            return QStringLiteral("mark %1-%2 on screen (%3-%4) but not drawn").arg(start).arg(end).arg(from).arg(to);
+    }
+    return QString();
+}
+
+void TestMarksFollowText::highlightsFollowCursors_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 6; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Random runs of the window's own commands with real-time spelling off, so
+// that only Highlight makes marks; after each, the marks against text
+// cursors made for them by Highlight, which the document moves itself.
+void TestMarksFollowText::highlightsFollowCursors()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
+    const QString letters = QStringLiteral("abcab cA\n");
+    const auto someText = [&](int most) {
+        QString text;
+        for (int i = random.bounded(most + 1); i > 0; --i)
+            text += letters.at(random.bounded(letters.size()));
+        return text;
+    };
+    editor()->setPlainText(QStringLiteral("a cab sat on a cat by the abc cabs\nand a bac cab\n").repeated(3));
+    QList<QTextCursor> twins;
+    QStringList done;
+    for (int step = 0; step < 150; ++step) {
+        const int length = editor()->document()->characterCount() - 1;
+        const int action = random.bounded(16);
+        QString what;
+        switch (action) {
+        case 0: case 1:
+            what = QStringLiteral("type");
+            QTest::keyClicks(editor(), someText(3).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            break;
+        case 2:
+            what = QStringLiteral("Backspace");
+            QTest::keyClick(editor(), Qt::Key_Backspace);
+            break;
+        case 3:
+            what = QStringLiteral("Delete");
+            QTest::keyClick(editor(), Qt::Key_Delete);
+            break;
+        case 4:
+            what = QStringLiteral("paste");
+            QApplication::clipboard()->setText(someText(6));
+            trigger("actionPaste");
+            break;
+        case 5:
+            what = QStringLiteral("cut");
+            if (editor()->textCursor().hasSelection())
+                trigger("actionCut");
+            break;
+        case 6:
+            what = QStringLiteral("Undo");
+            trigger("actionUndo");
+            break;
+        case 7:
+            what = QStringLiteral("Redo");
+            trigger("actionRedo");
+            break;
+        case 8:
+            what = QStringLiteral("undo through the base class");
+            static_cast<QPlainTextEdit *>(editor())->undo();
+            break;
+        case 9:
+            what = QStringLiteral("redo through the document");
+            editor()->document()->redo();
+            break;
+        case 10: {
+            const QString find = someText(2).trimmed();
+            const QString with = someText(3);
+            what = QStringLiteral("Replace All %1 by %2").arg(find, QString(with).replace('\n', '/'));
+            if (!find.isEmpty())
+                SpellProbe(*window).replaceAll(find, with, false, false);
+            break;
+        }
+        case 11: {
+            const QString text = someText(2).trimmed();
+            what = QStringLiteral("Highlight %1").arg(text);
+            if (text.isEmpty())
+                break;
+            highlight(text);
+            twins.clear();
+            for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+                twins << mark.cursor;
+            break;
+        }
+        case 12:
+            what = QStringLiteral("To Upper Case");
+            trigger("actionTo_Upper_Case");
+            break;
+        case 13:
+            what = QStringLiteral("To Lower Case");
+            trigger("actionTo_Lower_Case");
+            break;
+        default: {
+            const int anchor = random.bounded(length + 1);
+            const int position = random.bounded(2) ? anchor : random.bounded(length + 1);
+            what = QStringLiteral("select %1-%2").arg(anchor).arg(position);
+            select(anchor, position);
+            break;
+        }
+        }
+        done << what;
+        QCoreApplication::processEvents();
+        QStringList expected;
+        for (const QTextCursor &twin : qAsConst(twins))
+            expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+        const QStringList found = marks();
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("after %1:\n%2\nfound    %3\nexpected %4")
+                                                   .arg(what, done.mid(qMax(0, done.size() - 8)).join(QStringLiteral(", ")),
+                                                        found.join(' '), expected.join(' '))));
+        const QString fault = onScreenFault();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" after ") + done.join(QStringLiteral(", "))));
+    }
+}
+
+void TestMarksFollowText::spellingMarksAfterWalks_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 11; seed <= 13; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// With real-time spelling on, the text freshly checked before each command,
+// then Undo, Redo or Paste: after their walk every misspelling mark covers
+// one whole rejected word, and no word has two.
+void TestMarksFollowText::spellingMarksAfterWalks()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QStringList words{"the", "teh", "cat", "cta", "sat", "wrold", "on", "mat", "e", "ee"};
+    const auto someWords = [&](int most) {
+        QString text;
+        for (int i = random.bounded(1, most + 1); i > 0; --i)
+            text += words.at(random.bounded(words.size())) + (random.bounded(4) ? QStringLiteral(" ") : QStringLiteral(". "));
+        return text;
+    };
+    editor()->setPlainText(someWords(30) + QLatin1Char('\n') + someWords(30));
+    QStringList done;
+    for (int step = 0; step < 40; ++step) {
+        const int length = editor()->document()->characterCount() - 1;
+        const int anchor = random.bounded(length + 1);
+        select(anchor, random.bounded(2) ? anchor : random.bounded(length + 1));
+        switch (random.bounded(5)) {
+        case 0:
+            done << QStringLiteral("type");
+            QTest::keyClicks(editor(), someWords(2));
+            break;
+        case 1:
+            done << QStringLiteral("Replace All");
+            SpellProbe(*window).replaceAll(words.at(random.bounded(words.size())),
+                                           words.at(random.bounded(words.size())), false, false);
+            break;
+        case 2:
+            done << QStringLiteral("Backspace");
+            QTest::keyClick(editor(), Qt::Key_Backspace);
+            break;
+        default:
+            done << QStringLiteral("paste");
+            QApplication::clipboard()->setText(someWords(3));
+            break;
+        }
+        // The command that walks, over freshly checked text.
+        freshCheck();
+        const int walk = random.bounded(3);
+        done << (walk == 0 ? QStringLiteral("Undo") : walk == 1 ? QStringLiteral("Redo") : QStringLiteral("Paste"));
+        trigger(walk == 0 ? "actionUndo" : walk == 1 ? "actionRedo" : "actionPaste");
+        QStringList found = SpellProbe(*window).marks();
+        std::sort(found.begin(), found.end());
+        const QString text = editor()->toPlainText();
+        QSet<QString> seen;
+        for (const QString &mark : qAsConst(found)) {
+            const int start = mark.section('-', 0, 0).toInt();
+            const int end = mark.section('-', 1).section(':', 0, 0).toInt();
+            const QString word = text.mid(start, end - start);
+            const bool whole = end > start && (start == 0 || !text.at(start - 1).isLetter())
+                               && (end == text.size() || !text.at(end).isLetter());
+            QVERIFY2(whole && !word.contains(' ') && !SpellProbe(*window).checkWord(word, editor()->textCursor()),
+                     qPrintable(QStringLiteral("%1 \"%2\" after %3").arg(mark, word, done.join(", "))));
+            QVERIFY2(!seen.contains(mark), qPrintable(mark + " twice after " + done.join(", ")));
+            seen.insert(mark);
+        }
+    }
+}
+
+void TestMarksFollowText::caseAndReplaceAllKeepTheCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("part of a word to upper case")
+        << "the recieve cat" << 4 << 7 << "upper" << "the RECieve cat" << QStringList{"4-11:m"};
+    QTest::newRow("all to upper case") << QString::fromUtf8("teh stra\xC3\x9F" "e wrold") << 0 << 16 << "upper"
+                                       << "TEH STRASSE WROLD" << QStringList{"12-17:m"};
+    QTest::newRow("Replace All mends the word") << "teh cat" << 0 << 0 << "eh>he" << "the cat" << QStringList{};
+    QTest::newRow("Replace All spoils the last word")
+        << "teh cat dog" << 0 << 0 << "dog>dgo" << "teh cat dgo" << QStringList{"0-3:m", "8-11:m"};
+}
+
+// The check of the word at the cursor that a case change or Replace All
+// runs when it moves the cursor is kept, whatever other marks there are.
+void TestMarksFollowText::caseAndReplaceAllKeepTheCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, command);
+    QFETCH(QString, after);
+    QFETCH(QStringList, marks);
+    editor()->setPlainText(text);
+    checkSpelling();
+    QVERIFY(!SpellProbe(*window).marks().isEmpty());
+    select(anchor, position);
+    if (command == QLatin1String("upper"))
+        trigger("actionTo_Upper_Case");
+    else
+        SpellProbe(*window).replaceAll(command.section('>', 0, 0), command.section('>', 1), false, false);
+    QCOMPARE(editor()->toPlainText(), after);
+    QStringList found = SpellProbe(*window).marks();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, marks);
+}
+
+void TestMarksFollowText::pasteMovesMarksAsTyping_data()
+{
+    QTest::addColumn<QString>("marked");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("typed");
+    for (bool typed : {false, true}) {
+        const QString how = typed ? QStringLiteral("typed") : QStringLiteral("pasted");
+        QTest::newRow(qPrintable(how + " inside the word")) << "cat" << 3 << 3 << typed;
+        QTest::newRow(qPrintable(how + " right after the word")) << "cat" << 5 << 5 << typed;
+        QTest::newRow(qPrintable(how + " right before the word")) << "cat" << 2 << 2 << typed;
+        QTest::newRow(qPrintable(how + " over part of the mark")) << "cat sat" << 4 << 7 << typed;
+        QTest::newRow(qPrintable(how + " over the mark's end, backwards")) << "cat" << 6 << 4 << typed;
+        QTest::newRow(qPrintable(how + " over the whole mark")) << "cat" << 2 << 5 << typed;
+    }
+}
+
+// "a cat sat" with a highlight: pasting "XY" moves the highlight as typing
+// "XY" does, and as a text cursor does; real-time spelling is off.
+void TestMarksFollowText::pasteMovesMarksAsTyping()
+{
+    QFETCH(QString, marked);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, typed);
+    SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
+    editor()->setPlainText(QStringLiteral("a cat sat"));
+    highlight(marked);
+    QList<QTextCursor> twins;
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+        twins << mark.cursor;
+    QCOMPARE(twins.size(), 1);
+    select(anchor, position);
+    if (typed) {
+        QTest::keyClicks(editor(), QStringLiteral("XY"));
+    } else {
+        QApplication::clipboard()->setText(QStringLiteral("XY"));
+        trigger("actionPaste");
+    }
+    QCOMPARE(marks(), QStringList(QStringLiteral("%1>%2").arg(twins.at(0).anchor()).arg(twins.at(0).position())));
+    trigger("actionUndo");
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("a cat sat"));
+    QCOMPARE(marks(), QStringList(QStringLiteral("%1>%2").arg(twins.at(0).anchor()).arg(twins.at(0).position())));
+}
+
+void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::newRow("words changed at their start")
+        << QStringLiteral("the cuffs of teh cat sat on a wrold mat. ").repeated(40) << " c" << " zq";
+    QTest::newRow("a letter doubled") << QStringLiteral("the teh speed of seen wrold here. ").repeated(40)
+                                      << "e" << "ee";
+}
+
+// Replace All, then Undo, Redo, Undo: each time the text it changed is
+// checked again whole, and the marks are those of a fresh check.
+void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    editor()->setPlainText(text);
+    const QStringList original = freshCheck();
+    SpellProbe(*window).replaceAll(find, replace, false, false);
+    const QStringList replaced = freshCheck();
+    for (const char *command : {"actionUndo", "actionRedo", "actionUndo"}) {
+        trigger(command);
+        QStringList found = SpellProbe(*window).marks();
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, qstrcmp(command, "actionRedo") == 0 ? replaced : original);
+    }
+    QCOMPARE(editor()->toPlainText(), text);
+}
+
+void TestMarksFollowText::wordEndBeforePunctuation_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Backspace") << "Backspace";
+    QTest::newRow("Delete key") << "Delete key";
+    QTest::newRow("Edit Delete") << "Edit Delete";
+}
+
+// "catx." shortened to "cat.": the check takes the word that ends at the
+// cursor, not the full stop after it.
+void TestMarksFollowText::wordEndBeforePunctuation()
+{
+    QFETCH(QString, how);
+    editor()->setPlainText(QStringLiteral("catx. dog"));
+    checkSpelling();
+    QCOMPARE(SpellProbe(*window).marks(), QStringList{"0-4:m"});
+    if (how == QLatin1String("Backspace")) {
+        select(4, 4);
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+    } else if (how == QLatin1String("Delete key")) {
+        select(3, 3);
+        QTest::keyClick(editor(), Qt::Key_Delete);
+    } else {
+        select(3, 4);
+        trigger("actionDelete");
+    }
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("cat. dog"));
+    QCOMPARE(SpellProbe(*window).marks(), QStringList());
+}
+
+// Typing at the very end of the text, with a mark running from before the
+// last word into it: the mark ends before the word's last character.
+void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
+{
+    editor()->setPlainText(QStringLiteral("abc hous"));
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(editor()->document());
+    mark.cursor.setPosition(2);
+    mark.cursor.setPosition(8, QTextCursor::KeepAnchor);
+    mark.format.setBackground(Qt::yellow);
+    editor()->setExtraSelections({mark});
+    select(8, 8);
+    QTest::keyClicks(editor(), QStringLiteral("e"));
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("abc house"));
+    QCOMPARE(SpellProbe(*window).marks(), QStringList{"2-8:x"});
+}
+
+// Add Word on a marked word in view: the mark leaves the editor's list and
+// the view's own, which it draws.
+void TestMarksFollowText::addedWordLeavesTheScreen()
+{
+    editor()->setPlainText(QStringLiteral("a zqxword here zqyword"));
+    checkSpelling();
+    QCOMPARE(SpellProbe(*window).marks(), (QStringList{"2-9:m", "15-22:m"}));
+    QCoreApplication::processEvents();
+    QCOMPARE(editor()->QPlainTextEdit::extraSelections().size(), 2);
+    select(4, 4);
+    QAction *add = SpellProbe(*window).addWordAction();
+    add->setData(QStringLiteral("zqxword"));
+    add->trigger();
+    QCOMPARE(SpellProbe(*window).marks(), QStringList{"15-22:m"});
+    QCoreApplication::processEvents();
+    const QList<QTextEdit::ExtraSelection> shown = editor()->QPlainTextEdit::extraSelections();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).cursor.selectionStart(), 15);
+}
+
+TESSORA_TEST(TestMarksFollowText)
+#include "tst_marksfollowtext.moc"
