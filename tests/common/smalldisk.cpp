@@ -1,7 +1,7 @@
 #include "smalldisk.h"
 #include "testbudget.h"
+#include "testrerun.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,29 +46,10 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, boo
         return false;
     }
 
-    QString selected = QString::fromLatin1(function);
-    if (dataTag && *dataTag)
-        selected += QLatin1Char(':') + QString::fromLatin1(dataTag);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(childVariable), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("unshare"), unshareArguments() << QCoreApplication::applicationFilePath()
-                                                             << QStringLiteral("-class")
-                                                             << QString::fromLatin1(testClass) << selected);
-    const bool finished = child.waitForFinished(TestBudget::milliseconds());
-    *output = QString::fromLocal8Bit(child.readAll());
-    if (!finished) {
-        child.kill();
-        child.waitForFinished();
-        *output += QStringLiteral("\n(the run with a small disk did not finish)");
-        return false;
-    }
-    // A selected function that does not exist would pass vacuously.
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && output->contains(QStringLiteral("PASS   : ") + QString::fromLatin1(testClass) + QStringLiteral("::")
-                            + QString::fromLatin1(function));
+    return TestRerun::run(QStringLiteral("unshare"), unshareArguments(), environment, testClass, function, dataTag,
+                          QStringLiteral("the run with a small disk"), output);
 }
 
 QString mount(const QString &folder, int bytes)

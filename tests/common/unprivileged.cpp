@@ -1,8 +1,7 @@
 #include "unprivileged.h"
 
-#include "testbudget.h"
+#include "testrerun.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -51,28 +50,10 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, QSt
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("TMPDIR"), scratch.filePath(QStringLiteral("tmp")));
 
-    QString selected = QString::fromLatin1(function);
-    if (dataTag && *dataTag)
-        selected += QLatin1Char(':') + QString::fromLatin1(dataTag);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=%1").arg(nobody->pw_uid), QStringLiteral("--regid=%1").arg(nobody->pw_gid),
-                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
-                 QStringLiteral("-class"), QString::fromLatin1(testClass), selected});
-    const bool finished = child.waitForFinished(TestBudget::milliseconds());
-    *output = QString::fromLocal8Bit(child.readAll());
-    if (!finished) {
-        child.kill();
-        child.waitForFinished();
-        *output += QStringLiteral("\n(the unprivileged run did not finish)");
-        return false;
-    }
-    // A selected function that does not exist would pass vacuously.
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
-        && output->contains(QStringLiteral("PASS   : ") + QString::fromLatin1(testClass) + QStringLiteral("::")
-                            + QString::fromLatin1(function));
+    return TestRerun::run(QStringLiteral("setpriv"),
+                          {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                           QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups")},
+                          environment, testClass, function, dataTag, QStringLiteral("the unprivileged run"), output);
 }
 
 } // namespace Unprivileged
