@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -18,6 +19,22 @@ inline void render(TessoraHelpViewer &viewer, const QString &page, const QString
 {
     viewer.document()->setDefaultStyleSheet(css);
     viewer.setHtmlPage(page);
+}
+
+// The text of each block the reader sees, in order; the list markers
+// (the first column of a list's table) left out.
+inline QStringList readerBlocks(TessoraHelpViewer &viewer)
+{
+    HelpViewerTestAccess access(viewer);
+    QStringList blocks;
+    for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
+        QTextTable *table = QTextCursor(block).currentTable();
+        if (table && access.listData().contains(viewer.listDataKey(table->format()))
+            && table->cellAt(block.position()).column() == 0)
+            continue;
+        blocks.append(block.text());
+    }
+    return blocks;
 }
 
 // A page whose body holds the given markup.

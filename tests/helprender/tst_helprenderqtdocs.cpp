@@ -37,15 +37,7 @@ const char *const pageNames[] = {
 // separators, list markers and the invisible marks left out.
 QString shownText(TessoraHelpViewer &viewer)
 {
-    HelpViewerTestAccess access(viewer);
-    QString text;
-    for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
-        QTextTable *table = QTextCursor(block).currentTable();
-        if (table && access.listData().contains(viewer.listDataKey(table->format()))
-            && table->cellAt(block.position()).column() == 0)
-            continue;
-        text += block.text();
-    }
+    QString text = HelpRenderTest::readerBlocks(viewer).join(QString());
     for (const QChar c : {QChar(0x200B), QChar(0x2060), QChar(QChar::ObjectReplacementCharacter),
                           QChar(QChar::LineSeparator)})
         text.remove(c);

@@ -21,15 +21,7 @@ QString sourceDir()
 // pictures end a word; list markers and the invisible marks are left out.
 QStringList shownWords(TessoraHelpViewer &viewer)
 {
-    HelpViewerTestAccess access(viewer);
-    QString text;
-    for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
-        QTextTable *table = QTextCursor(block).currentTable();
-        if (table && access.listData().contains(viewer.listDataKey(table->format()))
-            && table->cellAt(block.position()).column() == 0)
-            continue;
-        text += block.text() + QLatin1Char(' ');
-    }
+    QString text = HelpRenderTest::readerBlocks(viewer).join(QLatin1Char(' '));
     text.remove(QChar(0x200B));
     text.remove(QChar(0x2060));
     text.replace(QChar(QChar::ObjectReplacementCharacter), QLatin1Char(' '));
