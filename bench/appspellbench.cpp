@@ -28,6 +28,8 @@
 // Each part runs its job and its baseline in turns, run after run, and
 // prints the median and the minimum of each as ratios against the
 // baseline's. Run it under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
+// It runs itself again in a throw-away home: the user's own settings and
+// user dictionary are left as they are.
 //
 //   tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
 //                          [--part undo]   (figure 4 alone)
@@ -45,6 +47,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -441,10 +444,39 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
+const char *const freshHomeVariable = "TESSORA_APPSPELL_BENCH_HOME";
+
+// The bench writes, fills and removes the user dictionary, whose place is
+// set before main() from the home folder: it runs itself again in a
+// throw-away home, so that the user's own dictionary is never touched.
+int runInFreshHome(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        QTextStream(stdout) << "cannot make a folder for the bench's home\n";
+        return 2;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    BenchProcess::useFreshHome(environment, scratch.filePath(QStringLiteral("home")));
+    environment.insert(QString::fromLatin1(freshHomeVariable), scratch.path());
+    QProcess bench;
+    bench.setProcessEnvironment(environment);
+    bench.setProcessChannelMode(QProcess::ForwardedChannels);
+    bench.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    if (!bench.waitForFinished(-1) || bench.exitStatus() != QProcess::NormalExit) {
+        QTextStream(stdout) << "the bench did not run to its end\n";
+        return 1;
+    }
+    return bench.exitCode();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsEmpty(freshHomeVariable))
+        return runInFreshHome(argc, argv);
     QApplication application(argc, argv);
     // Settings of their own, so that the bench leaves a user's alone.
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
