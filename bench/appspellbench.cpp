@@ -25,11 +25,15 @@
 //    and the memory the step takes (peak resident size over the size
 //    before) under a tenth of the open's peak.
 //
-// Figures are the best of several runs, the two sides interleaved. Run it
-// under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
+// Each part runs its job and its baseline in turns, run after run, and
+// prints the median and the minimum of each as ratios against the
+// baseline's. Run it under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
+// It runs itself again in a throw-away home: the user's own settings and
+// user dictionary are left as they are.
 //
 //   tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
 //                          [--part undo]   (figure 4 alone)
+#include "benchprocess.h"
 #include "mainwindow.h"
 #include "programstate.h"
 #include "qarnbasictextedit.h"
@@ -43,15 +47,20 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
+#include <memory>
 
 namespace {
+
+using BenchProcess::inTurns;
+using BenchProcess::median;
+using BenchProcess::ratioLine;
 
 const QString englishName = QStringLiteral("en_US English/United States");
 
@@ -125,16 +134,14 @@ void resetPeak()
         clear.write("5");
 }
 
-double median(QVector<double> values)
+// One figure of each of `results`, for the parts whose runs measure several.
+template<typename Result>
+QVector<double> figures(const QVector<Result> &results, double Result::*figure)
 {
-    std::sort(values.begin(), values.end());
-    const int n = values.size();
-    return n == 0 ? 0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-}
-
-double minimum(const QVector<double> &values)
-{
-    return values.isEmpty() ? 0 : *std::min_element(values.cbegin(), values.cend());
+    QVector<double> values;
+    for (const Result &result : results)
+        values << result.*figure;
+    return values;
 }
 
 struct UndoStep
@@ -327,51 +334,65 @@ struct UserDictionaryRun
     int marks = 0;
 };
 
-// Check Spelling of `text` and pasting 20 KB blocks, with the user dictionary
-// on and holding `words` words.
-UserDictionaryRun userDictionaryRun(const QString &text, int words, int runs)
+// A window on `text` with the user dictionary on and holding `words` words:
+// the window reads the file once, as it comes up, so that two windows can
+// hold two dictionaries and take turns.
+std::unique_ptr<Bench> userDictionaryBench(const QString &text, int words)
 {
     QFile file(userDictionaryPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(userDictionaryBytes(words)) < 0)
-        return {};
+        qFatal("cannot write %s", qPrintable(userDictionaryPath));
     file.close();
-    UserDictionaryRun best;
-    Bench bench(text);
+    auto bench = std::make_unique<Bench>(text);
     QCoreApplication::processEvents();
-    const QString block = text.left(20 * 1024);
-    for (int run = 0; run < runs; ++run) {
-        bench.load();
-        int marks = 0;
-        const double check = bench.checkDocument(&marks);
-        const double paste = bench.paste(block, 20);
-        const double add = bench.addWord(QStringLiteral("zqadded") + QString::number(run) + QStringLiteral("xw"));
-        best.checkMs = run == 0 ? check : std::min(best.checkMs, check);
-        best.pasteMs = run == 0 ? paste : std::min(best.pasteMs, paste);
-        best.addMs = run == 0 ? add : std::min(best.addMs, add);
-        best.marks = marks;
-    }
-    return best;
+    return bench;
+}
+
+// Check Spelling of the window's text, pasting 20 KB blocks of it and adding
+// a word new in each run.
+UserDictionaryRun userDictionaryRun(Bench &bench, const QString &text, int run)
+{
+    UserDictionaryRun result;
+    bench.load();
+    result.checkMs = bench.checkDocument(&result.marks);
+    result.pasteMs = bench.paste(text.left(20 * 1024), 20);
+    result.addMs = bench.addWord(QStringLiteral("zqadded") + QString::number(run) + QStringLiteral("xw"));
+    return result;
 }
 
 void measureUserDictionary(QTextStream &out, const QString &text, int runs)
 {
     QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName, userDictionaryName});
     const int large = 5000000;
-    const UserDictionaryRun empty = userDictionaryRun(text, 0, runs);
-    const UserDictionaryRun full = userDictionaryRun(text, large, runs);
+    const std::unique_ptr<Bench> emptyBench = userDictionaryBench(text, 0);
+    const std::unique_ptr<Bench> fullBench = userDictionaryBench(text, large);
+    QVector<UserDictionaryRun> empty, full;
+    inTurns(runs, {[&] {
+                       empty << userDictionaryRun(*emptyBench, text, empty.size());
+                       return empty.last().checkMs;
+                   },
+                   [&] {
+                       full << userDictionaryRun(*fullBench, text, full.size());
+                       return full.last().checkMs;
+                   }});
     QFile::remove(userDictionaryPath);
     QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName});
-    out << "User dictionary on, " << text.size() / 1024 << " KiB checked and 20 pastes of 20 KB, best of "
-        << runs << " runs\n";
-    out << QStringLiteral("  empty:         check %1 ms, paste %2 ms (%3 words marked)\n")
-               .arg(empty.checkMs, 0, 'f', 0).arg(empty.pasteMs, 0, 'f', 0).arg(empty.marks);
-    out << QStringLiteral("  %1 words: check %2 ms, paste %3 ms (%4 words marked)\n")
-               .arg(large).arg(full.checkMs, 0, 'f', 0).arg(full.pasteMs, 0, 'f', 0).arg(full.marks);
-    out << QStringLiteral("  ratio: check %1x, paste %2x (target <= 1.2x)\n")
-               .arg(full.checkMs / empty.checkMs, 0, 'f', 2)
-               .arg(full.pasteMs / empty.pasteMs, 0, 'f', 2);
-    out << QStringLiteral("  adding a word and testing the next: empty %1 ms, %2 words %3 ms (file rewritten)\n")
-               .arg(empty.addMs, 0, 'f', 1).arg(large).arg(full.addMs, 0, 'f', 0);
+    out << "User dictionary on, " << text.size() / 1024 << " KiB checked and 20 pastes of 20 KB, " << runs
+        << " runs in turns (" << empty.last().marks << " words marked with it empty, " << full.last().marks
+        << " with " << large << " words)\n";
+    const QString words = QString::number(large) + QStringLiteral(" words");
+    out << ratioLine(QStringLiteral("  Check Spelling with ") + words
+                         + QStringLiteral(", against an empty user dictionary (target 1.2)"),
+                     figures(full, &UserDictionaryRun::checkMs), figures(empty, &UserDictionaryRun::checkMs))
+        << "\n";
+    out << ratioLine(QStringLiteral("  20 pastes with ") + words
+                         + QStringLiteral(", against an empty user dictionary (target 1.2)"),
+                     figures(full, &UserDictionaryRun::pasteMs), figures(empty, &UserDictionaryRun::pasteMs))
+        << "\n";
+    out << ratioLine(QStringLiteral("  adding a word and testing the next with ") + words
+                         + QStringLiteral(" (the file rewritten), against an empty user dictionary"),
+                     figures(full, &UserDictionaryRun::addMs), figures(empty, &UserDictionaryRun::addMs))
+        << "\n";
     out.flush();
 }
 
@@ -381,38 +402,40 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
 {
     Bench bench(text);
     QCoreApplication::processEvents();
-    QVector<double> plainUndo, plainRedo, markedUndo, markedRedo, undoRatio, redoRatio;
+    QVector<UndoStep> plain, marked;
+    inTurns(runs, {[&] {
+                       plain << bench.undoTyping(false);
+                       return plain.last().undoMs;
+                   },
+                   [&] {
+                       marked << bench.undoTyping(true);
+                       return marked.last().undoMs;
+                   }});
     qint64 openPeak = 0;
     qint64 growth = 0;
     qint64 plainGrowth = 0;
-    int marks = 0;
     for (int run = 0; run < runs; ++run) {
-        const UndoStep plain = bench.undoTyping(false);
-        const UndoStep marked = bench.undoTyping(true);
-        plainUndo << plain.undoMs;
-        plainRedo << plain.redoMs;
-        markedUndo << marked.undoMs;
-        markedRedo << marked.redoMs;
-        undoRatio << marked.undoMs / plain.undoMs;
-        redoRatio << marked.redoMs / plain.redoMs;
-        openPeak = qMax(openPeak, marked.openPeakKb);
-        growth = qMax(growth, marked.growthKb);
-        plainGrowth = qMax(plainGrowth, plain.growthKb);
-        marks = marked.marks;
+        openPeak = qMax(openPeak, marked.at(run).openPeakKb);
+        growth = qMax(growth, marked.at(run).growthKb);
+        plainGrowth = qMax(plainGrowth, plain.at(run).growthKb);
     }
-    out << "Undo and Redo of four typed keys in " << text.size() / 1024 << " KiB, " << runs << " runs\n";
-    out << QStringLiteral("  no marks:         undo %1 ms (min %2), redo %3 ms (min %4), median\n")
-               .arg(median(plainUndo), 0, 'f', 1).arg(minimum(plainUndo), 0, 'f', 1)
-               .arg(median(plainRedo), 0, 'f', 1).arg(minimum(plainRedo), 0, 'f', 1);
-    out << QStringLiteral("  %1 marks: undo %2 ms (min %3), redo %4 ms (min %5), median\n")
-               .arg(marks).arg(median(markedUndo), 0, 'f', 1).arg(minimum(markedUndo), 0, 'f', 1)
-               .arg(median(markedRedo), 0, 'f', 1).arg(minimum(markedRedo), 0, 'f', 1);
-    out << QStringLiteral("  ratio: undo %1x (min %2x), redo %3x (min %4x); target within 2x + 100 ms: "
-                          "undo %5, redo %6\n")
-               .arg(median(undoRatio), 0, 'f', 2).arg(minimum(undoRatio), 0, 'f', 2)
-               .arg(median(redoRatio), 0, 'f', 2).arg(minimum(redoRatio), 0, 'f', 2)
-               .arg(median(markedUndo) <= 2 * median(plainUndo) + 100 ? "met" : "missed")
-               .arg(median(markedRedo) <= 2 * median(plainRedo) + 100 ? "met" : "missed");
+    const QVector<double> plainUndo = figures(plain, &UndoStep::undoMs);
+    const QVector<double> plainRedo = figures(plain, &UndoStep::redoMs);
+    const QVector<double> markedUndo = figures(marked, &UndoStep::undoMs);
+    const QVector<double> markedRedo = figures(marked, &UndoStep::redoMs);
+    const auto target = [](const QVector<double> &job, const QVector<double> &baseline) {
+        return median(job) <= 2 * median(baseline) + 100 ? QStringLiteral("met") : QStringLiteral("missed");
+    };
+    out << "Undo and Redo of four typed keys in " << text.size() / 1024 << " KiB, " << runs
+        << " runs in turns, " << marked.last().marks << " marks against none\n";
+    out << ratioLine(QStringLiteral("  Undo with every word marked, against no marks (target within 2x + 100 ms: ")
+                         + target(markedUndo, plainUndo) + QLatin1Char(')'),
+                     markedUndo, plainUndo)
+        << "\n";
+    out << ratioLine(QStringLiteral("  Redo with every word marked, against no marks (target within 2x + 100 ms: ")
+                         + target(markedRedo, plainRedo) + QLatin1Char(')'),
+                     markedRedo, plainRedo)
+        << "\n";
     out << QStringLiteral("  memory: open with marks peaked %1 MB over the empty editor; the undo and redo "
                           "took %2 MB (%3 of it; target under 0.1), %4 MB with no marks\n")
                .arg(openPeak / 1024.0, 0, 'f', 0).arg(growth / 1024.0, 0, 'f', 1)
@@ -421,10 +444,39 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
+const char *const freshHomeVariable = "TESSORA_APPSPELL_BENCH_HOME";
+
+// The bench writes, fills and removes the user dictionary, whose place is
+// set before main() from the home folder: it runs itself again in a
+// throw-away home, so that the user's own dictionary is never touched.
+int runInFreshHome(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        QTextStream(stdout) << "cannot make a folder for the bench's home\n";
+        return 2;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    BenchProcess::useFreshHome(environment, scratch.filePath(QStringLiteral("home")));
+    environment.insert(QString::fromLatin1(freshHomeVariable), scratch.path());
+    QProcess bench;
+    bench.setProcessEnvironment(environment);
+    bench.setProcessChannelMode(QProcess::ForwardedChannels);
+    bench.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    if (!bench.waitForFinished(-1) || bench.exitStatus() != QProcess::NormalExit) {
+        QTextStream(stdout) << "the bench did not run to its end\n";
+        return 1;
+    }
+    return bench.exitCode();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsEmpty(freshHomeVariable))
+        return runInFreshHome(argc, argv);
     QApplication application(argc, argv);
     // Settings of their own, so that the bench leaves a user's alone.
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
@@ -453,7 +505,8 @@ int main(int argc, char *argv[])
     const QString aff = dictionary + QStringLiteral(".aff");
     const QString dic = dictionary + QStringLiteral(".dic");
     if (!QFile::exists(aff) || !QFile::exists(dic) || megabytes <= 0 || runs <= 0) {
-        out << "usage: tessora-appspell-bench [--megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]\n";
+        out << "usage: tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] "
+               "[--dictionary PATH-WITHOUT-EXTENSION] [--part undo]\n";
         return 2;
     }
     // The catalogue is built before main() from the user's folder; the bench
@@ -484,46 +537,35 @@ int main(int argc, char *argv[])
 
     Bench bench(text);
     QCoreApplication::processEvents();
-    double hunspellMs = 0;
-    double checkMs = 0;
     int listed = 0;
     int marks = 0;
     bench.load();
-    for (int run = 0; run < runs; ++run) {
-        const double h = hunspellList(dictionary, path, &listed);
-        const double c = bench.checkDocument(&marks);
-        hunspellMs = run == 0 ? h : std::min(hunspellMs, h);
-        checkMs = run == 0 ? c : std::min(checkMs, c);
-    }
+    const QVector<QVector<double>> checking = inTurns(
+        runs, {[&] { return hunspellList(dictionary, path, &listed); },
+               [&] { return bench.checkDocument(&marks); }});
     out << "Whole-document check of " << text.size() / 1024 << " KiB, " << words << " words, " << slips
-        << " slips (" << dictionary << "), best of " << runs << " runs\n";
-    out << QStringLiteral("  hunspell -l:     %1 ms (%2 words listed)\n").arg(hunspellMs, 0, 'f', 0).arg(listed);
-    out << QStringLiteral("  Check Spelling:  %1 ms (%2 words marked)\n").arg(checkMs, 0, 'f', 0).arg(marks);
-    out << QStringLiteral("  ratio: %1x (target <= 1.1x)\n").arg(checkMs / hunspellMs, 0, 'f', 2);
+        << " slips (" << dictionary << "), " << runs << " runs in turns; " << listed
+        << " words listed by hunspell -l, " << marks << " marked by Check Spelling\n";
+    out << ratioLine(QStringLiteral("  Check Spelling, against hunspell -l (target 1.1)"), checking.at(1),
+                     checking.at(0))
+        << "\n";
     out.flush();
 
     measureUserDictionary(out, text.left(4 * 1024 * 1024 / 2), runs);
 
     const QString keys = QStringLiteral("the quick brwon fox jumsp over teh lazy dog, and then some more. ")
                              .repeated(3);
-    double on = 0;
-    double off = 0;
-    double marked = 0;
-    for (int run = 0; run < runs; ++run) {
-        const double a = bench.type(false, keys);
-        const double b = bench.type(true, keys);
-        const double c = bench.type(true, keys, true);
-        off = run == 0 ? a : std::min(off, a);
-        on = run == 0 ? b : std::min(on, b);
-        marked = run == 0 ? c : std::min(marked, c);
-    }
-    out << "Typing " << keys.size() << " keys into the middle of the document, best of " << runs << " runs\n";
-    out << QStringLiteral("  real-time checking off: %1 ms per key\n").arg(off, 0, 'f', 3);
-    out << QStringLiteral("  real-time checking on:  %1 ms per key\n").arg(on, 0, 'f', 3);
-    out << QStringLiteral("  ratio: %1x (target <= 2x)\n").arg(on / off, 0, 'f', 2);
-    out << QStringLiteral("  real-time checking on, every misspelling of the document marked: %1 ms per key (%2x)\n")
-               .arg(marked, 0, 'f', 3)
-               .arg(marked / off, 0, 'f', 2);
+    const QString perKey = QStringLiteral("ms per key");
+    const QVector<QVector<double>> typing =
+        inTurns(runs, {[&] { return bench.type(false, keys); }, [&] { return bench.type(true, keys); },
+                       [&] { return bench.type(true, keys, true); }});
+    out << "Typing " << keys.size() << " keys into the middle of the document, " << runs << " runs in turns\n";
+    out << ratioLine(QStringLiteral("  real-time checking on, against off (target 2)"), typing.at(1), typing.at(0),
+                     perKey)
+        << "\n";
+    out << ratioLine(QStringLiteral("  real-time checking on, every misspelling of the document marked, against off"),
+                     typing.at(2), typing.at(0), perKey)
+        << "\n";
     out.flush();
 
     // As many slips as make Check Spelling mark 141,000 words, less the
@@ -545,20 +587,15 @@ int main(int argc, char *argv[])
     dense = runningText(megabytes * 1024 * 1024, &denseSlips, perMille);
     Bench denseBench(dense);
     QCoreApplication::processEvents();
-    double denseOff = 0;
-    double denseMarked = 0;
     int denseMarks = 0;
-    for (int run = 0; run < runs; ++run) {
-        const double a = denseBench.type(false, keys);
-        const double c = denseBench.type(true, keys, true, &denseMarks);
-        denseOff = run == 0 ? a : std::min(denseOff, a);
-        denseMarked = run == 0 ? c : std::min(denseMarked, c);
-    }
+    const QVector<QVector<double>> denseTyping =
+        inTurns(runs, {[&] { return denseBench.type(false, keys); },
+                       [&] { return denseBench.type(true, keys, true, &denseMarks); }});
     out << "Typing " << keys.size() << " keys into the middle of " << dense.size() / 1024 << " KiB with "
-        << denseMarks << " words marked by Check Spelling, best of " << runs << " runs\n";
-    out << QStringLiteral("  real-time checking off, no marks: %1 ms per key\n").arg(denseOff, 0, 'f', 3);
-    out << QStringLiteral("  real-time checking on, marked:    %1 ms per key\n").arg(denseMarked, 0, 'f', 3);
-    out << QStringLiteral("  ratio: %1x (target <= 5x)\n").arg(denseMarked / denseOff, 0, 'f', 2);
+        << denseMarks << " words marked by Check Spelling, " << runs << " runs in turns\n";
+    out << ratioLine(QStringLiteral("  real-time checking on, marked, against off with no marks (target 5)"),
+                     denseTyping.at(1), denseTyping.at(0), perKey)
+        << "\n";
     out.flush();
 
     measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), runs);

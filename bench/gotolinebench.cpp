@@ -24,10 +24,10 @@
 // caused, the repaint included, and waits for more. Each measurement is a
 // fresh process of this program (the roles interleaved), started with the
 // file as a user starts it and left to settle first; it also reports the
-// growth of its peak memory over the peak the open reached. Figures are
-// medians (the wrapped typing also gives the minimum of each program and
-// their ratio). Cursor blinking is off in both programs, so that no blink
-// counts.
+// growth of its peak memory over the peak the open reached. Each time is
+// printed as the median and the minimum of the editor's runs against the
+// bare program's, with their ratios. Cursor blinking is off in both
+// programs, so that no blink counts.
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
@@ -53,7 +53,6 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -389,89 +388,84 @@ int runParent(int argc, char *argv[])
                                QStringLiteral("editor-key-unchecked"),
                                QStringLiteral("editor-wrapped"), QStringLiteral("floor-wrapped"),
                                QStringLiteral("editor-wrapped-unchecked")};
-    QHash<QString, QVector<double>> first, second, growth, openPeak, secondGrowth;
-    for (int run = 0; run < runs; ++run) {
-        for (const QString &role : roles) {
+    // Each role is a fresh process; the roles run in turns, run after run.
+    // After a failed run the rest are skipped, and the scratch folder is
+    // still removed on the way out.
+    QHash<QString, QVector<Step>> steps;
+    QString failed;
+    QVector<std::function<double()>> jobs;
+    for (const QString &role : roles) {
+        jobs << [&, role] {
             Step step;
-            if (!runOnce(role, role.contains(QLatin1String("wrapped")) ? wrappedFile : file, home,
-                         step)) {
-                std::printf("run failed: %s\n", qPrintable(role));
-                return 1;
+            if (!failed.isEmpty()
+                || !runOnce(role, role.contains(QLatin1String("wrapped")) ? wrappedFile : file,
+                            home, step)) {
+                if (failed.isEmpty())
+                    failed = role;
+                return 0.0;
             }
-            first[role] << step.firstMs;
-            second[role] << step.secondMs;
-            growth[role] << step.growthKb / 1024.0;
-            openPeak[role] << step.openPeakKb / 1024.0;
-            secondGrowth[role] << step.secondGrowthKb / 1024.0;
-        }
+            steps[role] << step;
+            return step.firstMs;
+        };
     }
+    inTurns(runs, jobs);
+    if (!failed.isEmpty()) {
+        std::printf("run failed: %s\n", qPrintable(failed));
+        return 1;
+    }
+    const auto values = [&](const char *role, auto field, double scale = 1) {
+        QVector<double> result;
+        for (const Step &step : steps.value(QLatin1String(role)))
+            result << (step.*field) / scale;
+        return result;
+    };
+    const auto first = [&](const char *role) { return values(role, &Step::firstMs); };
+    const auto second = [&](const char *role) { return values(role, &Step::secondMs); };
 
     QTextStream out(stdout);
     out << "A " << sizeMb << " MB English text; the editor against a bare QPlainTextEdit (the "
-        << "floor), median of " << runs << " runs\n";
+        << "floor), " << runs << " runs in turns\n";
     out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))
         << "\n\n";
-    const auto ratio = [&](const QHash<QString, QVector<double>> &values, const char *editor,
-                           const char *floor) {
-        return median(values.value(QLatin1String(editor)))
-            / qMax(0.001, median(values.value(QLatin1String(floor))));
-    };
+    out << ratioLine(QStringLiteral("Go To Line, last line, against the floor's jump (target 2)"),
+                     first("editor-goto"), first("floor-goto"))
+        << "\n";
+    const double growth = median(values("editor-goto", &Step::growthKb, 1024));
+    const double openPeak = median(values("editor-goto", &Step::openPeakKb, 1024));
     out << QString::asprintf(
-        "Go To Line, last line   editor %8.1f ms   floor %8.1f ms   ratio %.2f (target 2.00 at most)\n",
-        median(first.value(QStringLiteral("editor-goto"))),
-        median(first.value(QStringLiteral("floor-goto"))),
-        ratio(first, "editor-goto", "floor-goto"));
-    out << QString::asprintf(
-        "  peak memory growth    editor %8.1f MB of an open peak of %.1f MB: %.3f (target 0.10 at most)\n",
-        median(growth.value(QStringLiteral("editor-goto"))),
-        median(openPeak.value(QStringLiteral("editor-goto"))),
-        median(growth.value(QStringLiteral("editor-goto")))
-            / qMax(0.001, median(openPeak.value(QStringLiteral("editor-goto")))));
-    out << QString::asprintf(
-        "First keystroke         editor %8.1f ms   floor %8.1f ms   ratio %.2f (target 1.50 at most)\n",
-        median(first.value(QStringLiteral("editor-key"))),
-        median(first.value(QStringLiteral("floor-key"))),
-        ratio(first, "editor-key", "floor-key"));
-    out << QString::asprintf(
-        "Second keystroke        editor %8.1f ms   floor %8.1f ms   ratio %.2f\n",
-        median(second.value(QStringLiteral("editor-key"))),
-        median(second.value(QStringLiteral("floor-key"))),
-        ratio(second, "editor-key", "floor-key"));
-    out << QString::asprintf(
-        "  spelling off, first   editor %8.1f ms   floor %8.1f ms   ratio %.2f\n",
-        median(first.value(QStringLiteral("editor-key-unchecked"))),
-        median(first.value(QStringLiteral("floor-key"))),
-        ratio(first, "editor-key-unchecked", "floor-key"));
-    out << QString::asprintf(
-        "  spelling off, second  editor %8.1f ms   floor %8.1f ms   ratio %.2f\n",
-        median(second.value(QStringLiteral("editor-key-unchecked"))),
-        median(second.value(QStringLiteral("floor-key"))),
-        ratio(second, "editor-key-unchecked", "floor-key"));
+        "  peak memory growth: median %.1f MB of an open peak of %.1f MB: %.3f (target 0.10 at most)\n",
+        growth, openPeak, growth / qMax(0.001, openPeak));
+    out << ratioLine(QStringLiteral("First keystroke, against the floor's (target 1.5)"),
+                     first("editor-key"), first("floor-key"))
+        << "\n";
+    out << ratioLine(QStringLiteral("Second keystroke, against the floor's"), second("editor-key"),
+                     second("floor-key"))
+        << "\n";
+    out << ratioLine(QStringLiteral("  spelling off, first keystroke, against the floor's"),
+                     first("editor-key-unchecked"), first("floor-key"))
+        << "\n";
+    out << ratioLine(QStringLiteral("  spelling off, second keystroke, against the floor's"),
+                     second("editor-key-unchecked"), second("floor-key"))
+        << "\n";
 
-    const auto least = [](const QVector<double> &values) {
-        return values.isEmpty() ? 0 : *std::min_element(values.begin(), values.end());
-    };
     out << "\nIn a text of short and wrapped lines (" << QFile(wrappedFile).size() / (1024 * 1024)
         << " MB):\n";
-    const auto wrappedLine = [&](const char *what, const QHash<QString, QVector<double>> &times,
-                                 const QHash<QString, QVector<double>> &growths,
-                                 const char *editor) {
-        const QVector<double> mine = times.value(QLatin1String(editor));
-        const QVector<double> floor = times.value(QStringLiteral("floor-wrapped"));
+    const auto wrappedLine = [&](const QString &what, bool undo, const char *editor) {
+        const auto time = [&](const char *role) { return undo ? second(role) : first(role); };
+        const auto grown = [&](const char *role) {
+            return undo ? values(role, &Step::secondGrowthKb, 1024) : values(role, &Step::growthKb, 1024);
+        };
+        out << ratioLine(what + QStringLiteral(", against the floor's (target 1.5)"), time(editor),
+                         time("floor-wrapped"))
+            << "\n";
         out << QString::asprintf(
-            "%-23s editor %8.1f ms   floor %8.1f ms   ratio %.2f; minimum %8.1f / %8.1f ms ratio %.2f"
-            " (target 1.50 at most)\n",
-            what, median(mine), median(floor), median(mine) / qMax(0.001, median(floor)),
-            least(mine), least(floor), least(mine) / qMax(0.001, least(floor)));
-        out << QString::asprintf(
-            "  resident memory growth editor %7.1f MB   floor %8.1f MB (target: none)\n",
-            median(growths.value(QLatin1String(editor))),
-            median(growths.value(QStringLiteral("floor-wrapped"))));
+            "  resident memory growth: median editor %.1f MB, floor %.1f MB (target: none)\n",
+            median(grown(editor)), median(grown("floor-wrapped")));
     };
-    wrappedLine("200 characters typed", first, growth, "editor-wrapped");
-    wrappedLine("  then the first Undo", second, secondGrowth, "editor-wrapped");
-    wrappedLine("  spelling off, typed", first, growth, "editor-wrapped-unchecked");
-    wrappedLine("  spelling off, Undo", second, secondGrowth, "editor-wrapped-unchecked");
+    wrappedLine(QStringLiteral("200 characters typed"), false, "editor-wrapped");
+    wrappedLine(QStringLiteral("  then the first Undo"), true, "editor-wrapped");
+    wrappedLine(QStringLiteral("  spelling off, typed"), false, "editor-wrapped-unchecked");
+    wrappedLine(QStringLiteral("  spelling off, Undo"), true, "editor-wrapped-unchecked");
     return 0;
 }
 
