@@ -35,6 +35,8 @@ QStringList shownWords(TessoraHelpViewer &viewer)
             word.clear();
         }
     }
+    if (!word.isEmpty())
+        words.append(word);
     return words;
 }
 
