@@ -61,6 +61,8 @@ namespace {
 using BenchProcess::inTurns;
 using BenchProcess::median;
 using BenchProcess::ratioLine;
+using BenchProcess::resetPeak;
+using BenchProcess::statusKb;
 
 const QString englishName = QStringLiteral("en_US English/United States");
 
@@ -111,27 +113,6 @@ double hunspellList(const QString &dictionary, const QString &path, int *listed)
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     *listed = hunspell.readAllStandardOutput().count('\n');
     return ms;
-}
-
-// Kilobytes of the process's resident set now and at its peak since the
-// peak was last reset.
-qint64 residentKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 // One figure of each of `results`, for the parts whose runs measure several.
@@ -261,7 +242,7 @@ public:
         editor->loadText(QString());
         QCoreApplication::processEvents();
         resetPeak();
-        const qint64 before = residentKb("VmRSS:");
+        const qint64 before = statusKb("VmRSS:");
         load();
         if (marked) {
             QVector<TextMarks::Mark> marks;
@@ -279,7 +260,7 @@ public:
             editor->showMarks();
             QCoreApplication::processEvents();
         }
-        step.openPeakKb = residentKb("VmHWM:") - before;
+        step.openPeakKb = statusKb("VmHWM:") - before;
         step.marks = editor->marks().size();
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(text.indexOf(QLatin1Char(' '), text.size() / 2));
@@ -293,7 +274,7 @@ public:
         QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
         QAction *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
         resetPeak();
-        const qint64 typed = residentKb("VmRSS:");
+        const qint64 typed = statusKb("VmRSS:");
         QElapsedTimer timer;
         timer.start();
         undo->trigger();
@@ -303,7 +284,7 @@ public:
         redo->trigger();
         QCoreApplication::processEvents();
         step.redoMs = double(timer.nsecsElapsed()) / 1e6;
-        step.growthKb = residentKb("VmHWM:") - typed;
+        step.growthKb = statusKb("VmHWM:") - typed;
         return step;
     }
 

@@ -23,6 +23,15 @@ qint64 monotonicNs();
 // The process's peak resident memory so far, in KiB.
 long peakKb();
 
+// The process's resident memory now ("VmRSS:") or at its peak since the
+// last resetPeak() ("VmHWM:"), in KiB, as /proc/self/status gives it; 0
+// where it cannot be read.
+qint64 statusKb(const char *field);
+
+// Resets the kernel's peak resident set size, so that the next phase's peak
+// can be read on its own.
+void resetPeak();
+
 // Empties `home` and gives `environment` a home there with empty config,
 // data and cache folders: no stored settings, no dictionaries.
 void useFreshHome(QProcessEnvironment &environment, const QString &home);

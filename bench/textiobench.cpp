@@ -29,6 +29,9 @@
 
 namespace {
 
+using BenchProcess::resetPeak;
+using BenchProcess::statusKb;
+
 struct Sample
 {
     const char *label;
@@ -62,27 +65,6 @@ QList<Sample> samples()
     };
 }
 
-qint64 kilobytesOf(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-// Resets the kernel's peak resident set size so that the next phase's peak
-// can be read on its own.
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 struct Timing
 {
     double seconds = 0;
@@ -99,13 +81,13 @@ struct Timings
 Timing once(const std::function<void()> &work)
 {
     resetPeak();
-    const qint64 before = kilobytesOf("VmRSS:");
+    const qint64 before = statusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     work();
     Timing timing;
     timing.seconds = timer.nsecsElapsed() / 1e9;
-    timing.peakBytes = (kilobytesOf("VmHWM:") - before) * 1024;
+    timing.peakBytes = (statusKb("VmHWM:") - before) * 1024;
     return timing;
 }
 
