@@ -37,6 +37,9 @@ namespace {
 // Asks for giveEveryParagraphALayout.
 const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
 
+// The number an extra selection the editor made carries in its format.
+constexpr int shownMarkProperty = QTextFormat::UserProperty + 0x51a;
+
 // The block state of a piece that continues the line of the block before it;
 // the first piece of a line holds the line's number.
 constexpr int continuationState = -2;
@@ -298,7 +301,19 @@ void QarnBasicTextEdit::giveEveryParagraphALayout()
 
 QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
 {
-    return textMarks.selections(document());
+    return marks().selections(document());
+}
+
+TextMarks &QarnBasicTextEdit::marks()
+{
+    takeOutsideSelections();
+    return textMarks;
+}
+
+// The editor is never const itself: a caller holding it as const only reads.
+const TextMarks &QarnBasicTextEdit::marks() const
+{
+    return const_cast<QarnBasicTextEdit *>(this)->marks();
 }
 
 void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
@@ -401,6 +416,7 @@ void QarnBasicTextEdit::showMarksSoon()
 void QarnBasicTextEdit::showMarks()
 {
     marksDue = false;
+    takeOutsideSelections();
     if (textMarks.isEmpty()) {
         hideMarks();
         return;
@@ -411,7 +427,7 @@ void QarnBasicTextEdit::showMarks()
     marksStretch = stretch;
     marksRevision = textMarks.revision();
     marksShown = true;
-    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second));
+    showSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second));
 }
 
 void QarnBasicTextEdit::hideMarks()
@@ -419,7 +435,38 @@ void QarnBasicTextEdit::hideMarks()
     if (!marksShown)
         return;
     marksShown = false;
-    QPlainTextEdit::setExtraSelections({});
+    showSelections({});
+}
+
+void QarnBasicTextEdit::showSelections(QList<QTextEdit::ExtraSelection> selections)
+{
+    ++shownSerial;
+    for (QTextEdit::ExtraSelection &selection : selections)
+        selection.format.setProperty(shownMarkProperty, shownSerial);
+    shownCount = selections.size();
+    QPlainTextEdit::setExtraSelections(selections);
+}
+
+// The base class's setExtraSelections is not virtual, so a list set through
+// it is found here, by the number the editor's own lists carry, and becomes
+// the marks; its cursors have followed the text since, as marks do.
+void QarnBasicTextEdit::takeOutsideSelections()
+{
+    QList<QTextEdit::ExtraSelection> shown = QPlainTextEdit::extraSelections();
+    bool ours = shown.size() == shownCount;
+    for (int i = 0; ours && i < shown.size(); ++i)
+        ours = shown.at(i).format.property(shownMarkProperty).toULongLong() == shownSerial;
+    if (ours)
+        return;
+    for (QTextEdit::ExtraSelection &selection : shown)
+        selection.format.clearProperty(shownMarkProperty);
+    textMarks.setSelections(shown);
+    // The list stays drawn, now as the editor's own, until the marks on
+    // screen are worked out again.
+    showSelections(shown);
+    marksShown = true;
+    marksStretch = {0, -1};
+    showMarksSoon();
 }
 
 QPair<int, int> QarnBasicTextEdit::shownStretch()
@@ -495,6 +542,7 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 // shows the marks anew when it was out.
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
+    takeOutsideSelections();
     const bool marked = !textMarks.isEmpty() || marksShown;
     if (marked)
         showMarks();

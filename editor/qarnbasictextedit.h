@@ -49,12 +49,14 @@ public:
 
     // The editor's marks. They are kept as positions (see TextMarks) and
     // only those on screen become QPlainTextEdit's extra selections. These
-    // two stand for the base class's, which are not virtual: they are
-    // reached through this class, as every caller does.
+    // two stand for the base class's, which are not virtual. A list set
+    // through the base class becomes the marks as soon as the editor is
+    // next asked for them or paints; read through the base class, the list
+    // holds the marks on screen only.
     QList<QTextEdit::ExtraSelection> extraSelections() const;
     void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
-    TextMarks &marks() { return textMarks; }
-    const TextMarks &marks() const { return textMarks; }
+    TextMarks &marks();
+    const TextMarks &marks() const;
     // Shows the marks as they now are, after a change made through marks().
     void showMarks();
     // Tells of an edit that a command makes inside an edit block of its
@@ -91,6 +93,8 @@ private:
     void stacksMaybeCleared();
     void showMarksSoon();
     void hideMarks();
+    void showSelections(QList<QTextEdit::ExtraSelection> selections);
+    void takeOutsideSelections();
     // The stretch of text from the first paragraph on screen to the end of
     // the last one.
     QPair<int, int> shownStretch();
@@ -124,8 +128,12 @@ private:
     bool dropping = false;
     int charactersBeforeDrop = 0;
     QTextCursor selectionBeforeDrop;
-    // What the extra selections were last made from.
+    // What the extra selections were last made from, and the number each
+    // of them carries in its format, which one set through the base class
+    // lacks.
     QPair<int, int> marksStretch{0, -1};
+    quint64 shownSerial = 0;
+    int shownCount = 0;
     quint64 marksRevision = 0;
     bool marksShown = false;
     bool marksDue = false;

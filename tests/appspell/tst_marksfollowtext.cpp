@@ -155,8 +155,13 @@ QString TestMarksFollowText::onScreenFault() const
 void TestMarksFollowText::highlightsFollowCursors_data()
 {
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("copies");
     for (quint32 seed = 1; seed <= 6; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3;
+    // A text longer than the view, which the commands scroll: the marks on
+    // screen must follow the view as well as the text.
+    for (quint32 seed = 21; seed <= 24; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, scrolled").arg(seed))) << seed << 40;
 }
 
 // Random runs of the window's own commands with real-time spelling off, so
@@ -165,6 +170,7 @@ void TestMarksFollowText::highlightsFollowCursors_data()
 void TestMarksFollowText::highlightsFollowCursors()
 {
     QFETCH(quint32, seed);
+    QFETCH(int, copies);
     QRandomGenerator random(seed);
     SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
     const QString letters = QStringLiteral("abcab cA\n");
@@ -174,7 +180,7 @@ void TestMarksFollowText::highlightsFollowCursors()
             text += letters.at(random.bounded(letters.size()));
         return text;
     };
-    editor()->setPlainText(QStringLiteral("a cab sat on a cat by the abc cabs\nand a bac cab\n").repeated(3));
+    editor()->setPlainText(QStringLiteral("a cab sat on a cat by the abc cabs\nand a bac cab\n").repeated(copies));
     QList<QTextCursor> twins;
     QStringList done;
     for (int step = 0; step < 150; ++step) {

@@ -46,6 +46,8 @@ private slots:
     void markShownOnScreen();
     void lastWordMarkAgainstCursors_data();
     void lastWordMarkAgainstCursors();
+    void marksSetThroughTheBaseClass_data();
+    void marksSetThroughTheBaseClass();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -658,6 +660,85 @@ void TestEditor::markShownOnScreen()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).cursor.anchor(), mark.cursor.anchor());
     QCOMPARE(shown.at(0).cursor.position(), mark.cursor.position());
+}
+
+void TestEditor::marksSetThroughTheBaseClass_data()
+{
+    QTest::addColumn<bool>("clearing");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("set, then asked for") << false << "";
+    QTest::newRow("set, then typed before") << false << "type";
+    QTest::newRow("set, then scrolled to the end") << false << "scroll";
+    QTest::newRow("set, then painted") << false << "paint";
+    QTest::newRow("cleared, then asked for") << true << "";
+    QTest::newRow("cleared, then scrolled to the end") << true << "scroll";
+}
+
+// The base class's setExtraSelections is not virtual: a list set through it
+// must still become the editor's marks, which then move as text cursors do
+// and are drawn wherever the view goes.
+void TestEditor::marksSetThroughTheBaseClass()
+{
+    QFETCH(bool, clearing);
+    QFETCH(QString, then);
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    edit.loadText(QStringLiteral("a line of text\n").repeated(2000));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.movePosition(QTextCursor::NextWord);
+        mark.cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        mark.format.setBackground(Qt::yellow);
+        marks << mark;
+    }
+    QPlainTextEdit &base = edit;
+    if (clearing) {
+        edit.setExtraSelections(marks);
+        QCoreApplication::processEvents();
+        marks.clear();
+    }
+    base.setExtraSelections(marks);
+    QList<QTextCursor> twins;
+    for (const QTextEdit::ExtraSelection &mark : qAsConst(marks))
+        twins << mark.cursor;
+
+    if (then == QLatin1String("type")) {
+        QTest::keyClicks(&edit, QStringLiteral("new "));
+    } else if (then == QLatin1String("scroll")) {
+        edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    } else if (then == QLatin1String("paint")) {
+        edit.viewport()->repaint();
+    }
+    QCoreApplication::processEvents();
+
+    QStringList expected;
+    for (const QTextCursor &twin : qAsConst(twins))
+        expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+    QStringList found;
+    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
+        found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    QCOMPARE(found.size(), expected.size());
+    QCOMPARE(found, expected);
+    // What the view draws: the marks of the lines on screen, no other (an
+    // empty mark draws nothing).
+    const int top = edit.cursorForPosition(QPoint(0, 0)).block().position();
+    const int bottom = edit.cursorForPosition(QPoint(0, edit.viewport()->height() - 1)).block().position();
+    QStringList onScreen;
+    for (const QTextCursor &twin : qAsConst(twins)) {
+        if (twin.hasSelection() && twin.selectionEnd() >= top && twin.selectionStart() <= bottom)
+            onScreen << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+    }
+    QStringList drawn;
+    for (const QTextEdit::ExtraSelection &mark : edit.QPlainTextEdit::extraSelections()) {
+        if (mark.cursor.hasSelection() && mark.cursor.selectionEnd() >= top && mark.cursor.selectionStart() <= bottom)
+            drawn << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    }
+    QCOMPARE(drawn, onScreen);
+    QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
 }
 
 void TestEditor::lastWordMarkAgainstCursors_data()
