@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -129,10 +130,26 @@ QStringList TestMarksFollowText::freshCheck()
 }
 
 // The view draws its marks from the base class's extra selections: every
-// mark that reaches the paragraphs on screen must be among them.
+// mark that reaches the paragraphs on screen must be among them, and what
+// the screen shows must be what the view draws afresh (no part of it left
+// as it was before the marks changed).
 QString TestMarksFollowText::onScreenFault() const
 {
     QPlainTextEdit *view = editor();
+    QWidget *viewport = view->viewport();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    const QImage shownPixels = QGuiApplication::primaryScreen()
+                                   ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+    const QImage freshPixels = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shownPixels.size() != freshPixels.size())
+        return QStringLiteral("the screen shows %1x%2 of the view").arg(shownPixels.width()).arg(shownPixels.height());
+    for (int y = 0; y < freshPixels.height(); ++y) {
+        if (memcmp(shownPixels.constScanLine(y), freshPixels.constScanLine(y), size_t(freshPixels.width()) * 4) != 0)
+            return QStringLiteral("line %1 of the view on screen is not what the view draws").arg(y);
+    }
+
     const QList<QTextEdit::ExtraSelection> shown = view->QPlainTextEdit::extraSelections();
     const int from = view->cursorForPosition(QPoint(0, 0)).block().position();
     const int to = view->cursorForPosition(QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1))
@@ -183,6 +200,9 @@ void TestMarksFollowText::highlightsFollowCursors()
     editor()->setPlainText(QStringLiteral("a cab sat on a cat by the abc cabs\nand a bac cab\n").repeated(copies));
     QList<QTextCursor> twins;
     QStringList done;
+    // The text cursor blinks: on screen and in a fresh drawing it may differ.
+    editor()->setCursorWidth(0);
+    QCoreApplication::processEvents();
     for (int step = 0; step < 150; ++step) {
         const int length = editor()->document()->characterCount() - 1;
         const int action = random.bounded(16);
