@@ -467,6 +467,23 @@ void TestEditor::marksOnScreenAreDrawn()
     QCOMPARE(edit.extraSelections().last().cursor.selectedText(), QStringLiteral("marked"));
 }
 
+// Cursors and marks as "anchor>position", in list order.
+static QStringList spans(const QList<QTextCursor> &cursors)
+{
+    QStringList list;
+    for (const QTextCursor &cursor : cursors)
+        list << QStringLiteral("%1>%2").arg(cursor.anchor()).arg(cursor.position());
+    return list;
+}
+
+static QStringList spans(const QList<QTextEdit::ExtraSelection> &marks)
+{
+    QList<QTextCursor> cursors;
+    for (const QTextEdit::ExtraSelection &mark : marks)
+        cursors << mark.cursor;
+    return spans(cursors);
+}
+
 // An undo step of many edits (a Replace All's) is told by the document as one
 // change over the whole stretch; the marks in it still move as text cursors
 // would, edit by edit, whichever way the step is taken.
@@ -540,12 +557,8 @@ void TestEditor::undoMovesMarksEditByEdit()
     QCOMPARE(edit.document()->isRedoAvailable(), !redoing);
     QCOMPARE(heard, twins.size());
 
-    QStringList expected;
-    for (const QTextCursor &twin : qAsConst(twins))
-        expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
-    QStringList found;
-    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
-        found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    const QStringList expected = spans(twins);
+    const QStringList found = spans(edit.extraSelections());
     QCOMPARE(found, expected);
 }
 
@@ -715,29 +728,25 @@ void TestEditor::marksSetThroughTheBaseClass()
     }
     QCoreApplication::processEvents();
 
-    QStringList expected;
-    for (const QTextCursor &twin : qAsConst(twins))
-        expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
-    QStringList found;
-    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
-        found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    const QStringList expected = spans(twins);
+    const QStringList found = spans(edit.extraSelections());
     QCOMPARE(found.size(), expected.size());
     QCOMPARE(found, expected);
     // What the view draws: the marks of the lines on screen, no other (an
     // empty mark draws nothing).
     const int top = edit.cursorForPosition(QPoint(0, 0)).block().position();
     const int bottom = edit.cursorForPosition(QPoint(0, edit.viewport()->height() - 1)).block().position();
-    QStringList onScreen;
-    for (const QTextCursor &twin : qAsConst(twins)) {
-        if (twin.hasSelection() && twin.selectionEnd() >= top && twin.selectionStart() <= bottom)
-            onScreen << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
-    }
-    QStringList drawn;
+    const auto shown = [top, bottom](const QTextCursor &cursor) {
+        return cursor.hasSelection() && cursor.selectionEnd() >= top && cursor.selectionStart() <= bottom;
+    };
+    QList<QTextCursor> onScreen;
+    std::copy_if(twins.cbegin(), twins.cend(), std::back_inserter(onScreen), shown);
+    QList<QTextCursor> drawn;
     for (const QTextEdit::ExtraSelection &mark : edit.QPlainTextEdit::extraSelections()) {
-        if (mark.cursor.hasSelection() && mark.cursor.selectionEnd() >= top && mark.cursor.selectionStart() <= bottom)
-            drawn << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+        if (shown(mark.cursor))
+            drawn << mark.cursor;
     }
-    QCOMPARE(drawn, onScreen);
+    QCOMPARE(spans(drawn), spans(onScreen));
     QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
 }
 
