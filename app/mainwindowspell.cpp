@@ -391,7 +391,7 @@ void MainWindow::writeMarks(const MarkBatch &batch)
 
 void MainWindow::writeCurrentMarks()
 {
-    ui->qarnPlainTextEdit->showMarks();
+    ui->qarnPlainTextEdit->showMarksSoon();
 }
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
