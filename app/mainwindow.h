@@ -25,6 +25,7 @@ class Header_FooterDialogBox;
 class QAction;
 class QDialog;
 class QMenu;
+class QPlainTextEdit;
 class QPrinter;
 class ProgressWindow;
 class QTextDocument;
@@ -195,6 +196,7 @@ private:
     int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
     int walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe);
     void checkChangedWords(int recorded);
+    void stepThroughHistory(void (QPlainTextEdit::*step)(), int recorded);
     void restyleHeaderFooter();
 
     // Printing.
@@ -318,6 +320,9 @@ private:
     QStringList wordSuggestions;
     QVector<int> undoCursorPositions;
     int undoIndex = -1;
+    // An Undo or a Redo is moving the cursor, and its walk will check the
+    // words it changed.
+    bool historyStepChecked = false;
     QStringList userDictionaryWords;
     WordLookup userDictionaryLookup; // the words of the list above, for the word test
     // Set when the user dictionary file exists but could not be read whole

@@ -66,8 +66,7 @@ void MainWindow::on_actionUndo_triggered()
     int recorded = 0;
     if (undoIndex >= 0 && undoIndex < undoCursorPositions.size())
         recorded = undoCursorPositions.at(undoIndex--);
-    ui->qarnPlainTextEdit->undo();
-    checkChangedWords(recorded);
+    stepThroughHistory(&QPlainTextEdit::undo, recorded);
 }
 
 void MainWindow::on_actionRedo_triggered()
@@ -78,8 +77,22 @@ void MainWindow::on_actionRedo_triggered()
     int recorded = 0;
     if (undoIndex >= 0 && undoIndex < undoCursorPositions.size())
         recorded = undoCursorPositions.at(undoIndex++);
-    ui->qarnPlainTextEdit->redo();
+    stepThroughHistory(&QPlainTextEdit::redo, recorded);
+}
+
+// The cursor moves several times in a step (the toolkit reports an undo's
+// move twice, and the walk places it twice more). When the walk checks the
+// words the step changed, the real-time check of the word at the cursor
+// waits for the cursor's last place instead of running at each.
+void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)(), int recorded)
+{
+    historyStepChecked = realTimeCheckActive();
+    (ui->qarnPlainTextEdit->*step)();
     checkChangedWords(recorded);
+    if (!historyStepChecked)
+        return;
+    historyStepChecked = false;
+    rtCheckCurrentWord();
 }
 
 // The words from the recorded position to the cursor are walked, and the

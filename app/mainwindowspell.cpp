@@ -391,7 +391,7 @@ void MainWindow::writeMarks(const MarkBatch &batch)
 
 void MainWindow::writeCurrentMarks()
 {
-    ui->qarnPlainTextEdit->showMarks();
+    ui->qarnPlainTextEdit->showMarksSoon();
 }
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
@@ -454,7 +454,7 @@ void MainWindow::rtCheckCurrentWord()
     // The dictionaries are known only once the settings have loaded; a word
     // checked before then (a command-line file opens first) would be judged
     // against none and marked. The settings load checks the word instead.
-    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad)
+    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || historyStepChecked)
         return;
     // The marks of these words are found by where they start, and the view
     // is told only when they changed.

@@ -31,7 +31,9 @@
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
-//   tessora-gotoline-bench [--size MB] [--runs N] [--dir FOLDER]
+//   tessora-gotoline-bench [--size MB] [--runs N] [--dir FOLDER] [--part wrapped]
+//
+// --part wrapped runs only the wrapped typing and its Undo.
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "startup.h"
@@ -368,10 +370,19 @@ QString wrappedParagraphs(const QString &lines)
     return text;
 }
 
+// The value of --part, or an empty string for every part.
+QString partAsked()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const int at = arguments.indexOf(QStringLiteral("--part"));
+    return at > 0 ? arguments.value(at + 1) : QString();
+}
+
 int runParent(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const Options options = parseOptions();
+    const bool wrappedOnly = partAsked() == QLatin1String("wrapped");
     const int sizeMb = options.sizeMb;
     const int runs = options.runs;
     QTemporaryDir scratch((options.folder.isEmpty() ? QDir::tempPath() : options.folder)
@@ -383,11 +394,13 @@ int runParent(int argc, char *argv[])
                   wrappedParagraphs(englishParagraph(linesOfFox())), qint64(sizeMb) * 1024 * 1024);
     const QString home = scratch.filePath(QStringLiteral("home"));
 
-    const QStringList roles = {QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),
-                               QStringLiteral("editor-key"), QStringLiteral("floor-key"),
-                               QStringLiteral("editor-key-unchecked"),
-                               QStringLiteral("editor-wrapped"), QStringLiteral("floor-wrapped"),
-                               QStringLiteral("editor-wrapped-unchecked")};
+    QStringList roles = {QStringLiteral("editor-wrapped"), QStringLiteral("floor-wrapped"),
+                         QStringLiteral("editor-wrapped-unchecked")};
+    if (!wrappedOnly)
+        roles = QStringList{QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),
+                            QStringLiteral("editor-key"), QStringLiteral("floor-key"),
+                            QStringLiteral("editor-key-unchecked")}
+                + roles;
     // Each role is a fresh process; the roles run in turns, run after run.
     // After a failed run the rest are skipped, and the scratch folder is
     // still removed on the way out.
@@ -426,27 +439,30 @@ int runParent(int argc, char *argv[])
     out << "A " << sizeMb << " MB English text; the editor against a bare QPlainTextEdit (the "
         << "floor), " << runs << " runs in turns\n";
     out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))
-        << "\n\n";
-    out << ratioLine(QStringLiteral("Go To Line, last line, against the floor's jump (target 2)"),
-                     first("editor-goto"), first("floor-goto"))
         << "\n";
-    const double growth = median(values("editor-goto", &Step::growthKb, 1024));
-    const double openPeak = median(values("editor-goto", &Step::openPeakKb, 1024));
-    out << QString::asprintf(
-        "  peak memory growth: median %.1f MB of an open peak of %.1f MB: %.3f (target 0.10 at most)\n",
-        growth, openPeak, growth / qMax(0.001, openPeak));
-    out << ratioLine(QStringLiteral("First keystroke, against the floor's (target 1.5)"),
-                     first("editor-key"), first("floor-key"))
-        << "\n";
-    out << ratioLine(QStringLiteral("Second keystroke, against the floor's"), second("editor-key"),
-                     second("floor-key"))
-        << "\n";
-    out << ratioLine(QStringLiteral("  spelling off, first keystroke, against the floor's"),
-                     first("editor-key-unchecked"), first("floor-key"))
-        << "\n";
-    out << ratioLine(QStringLiteral("  spelling off, second keystroke, against the floor's"),
-                     second("editor-key-unchecked"), second("floor-key"))
-        << "\n";
+    if (!wrappedOnly) {
+        out << "\n";
+        out << ratioLine(QStringLiteral("Go To Line, last line, against the floor's jump (target 2)"),
+                         first("editor-goto"), first("floor-goto"))
+            << "\n";
+        const double growth = median(values("editor-goto", &Step::growthKb, 1024));
+        const double openPeak = median(values("editor-goto", &Step::openPeakKb, 1024));
+        out << QString::asprintf(
+            "  peak memory growth: median %.1f MB of an open peak of %.1f MB: %.3f (target 0.10 at most)\n",
+            growth, openPeak, growth / qMax(0.001, openPeak));
+        out << ratioLine(QStringLiteral("First keystroke, against the floor's (target 1.5)"),
+                         first("editor-key"), first("floor-key"))
+            << "\n";
+        out << ratioLine(QStringLiteral("Second keystroke, against the floor's"), second("editor-key"),
+                         second("floor-key"))
+            << "\n";
+        out << ratioLine(QStringLiteral("  spelling off, first keystroke, against the floor's"),
+                         first("editor-key-unchecked"), first("floor-key"))
+            << "\n";
+        out << ratioLine(QStringLiteral("  spelling off, second keystroke, against the floor's"),
+                         second("editor-key-unchecked"), second("floor-key"))
+            << "\n";
+    }
 
     out << "\nIn a text of short and wrapped lines (" << QFile(wrappedFile).size() / (1024 * 1024)
         << " MB):\n";

@@ -59,6 +59,11 @@ public:
     const TextMarks &marks() const;
     // Shows the marks as they now are, after a change made through marks().
     void showMarks();
+    // The same once the events already queued are handled: a command that
+    // changes the marks several times over (an Undo reports the cursor's
+    // move twice, and its walk writes the marks again) has them made into
+    // the view's selections once, each of which lays out its line.
+    void showMarksSoon();
     // Tells of an edit that a command makes inside an edit block of its
     // own, before the block closes: the document tells of the block's edits
     // as one change over the stretch from the first to the last, and the
@@ -91,7 +96,6 @@ private:
     TextMarks::Edit guessedEdit(int from, int removed, int added) const;
     void noteCursor();
     void stacksMaybeCleared();
-    void showMarksSoon();
     void hideMarks();
     void showSelections(QList<QTextEdit::ExtraSelection> selections);
     void takeOutsideSelections();

@@ -29,6 +29,8 @@ private slots:
     void replacedMarksLetGo();
     void wordOfAWalk();
     void pasteAndUndo();
+    void typingAfterUndoAndRedo_data();
+    void typingAfterUndoAndRedo();
     void undoWalkLetsNoEventThrough();
     void wordBeforeSettingsWaitsForDictionaries();
 };
@@ -285,6 +287,42 @@ void TestRealTimeCheck::pasteAndUndo()
     probe.action("actionRedo")->trigger();
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));
     QCOMPARE(probe.marks(), (QStringList{"4-7:m", "13-18:m"}));
+}
+
+void TestRealTimeCheck::typingAfterUndoAndRedo_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("undo") << false << QStringLiteral("wrold ") << QStringList{"0-5:m"};
+    QTest::newRow("redo") << true << QStringLiteral("one teh wrold ") << QStringList{"4-7:m", "8-13:m"};
+}
+
+// Undo and Redo hold the check of the word at the cursor back while they
+// move the cursor; the words typed after them are checked as before.
+void TestRealTimeCheck::typingAfterUndoAndRedo()
+{
+    QFETCH(bool, redo);
+    QFETCH(QString, text);
+    QFETCH(QStringList, marks);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    QTest::keyClicks(probe.editor(), QStringLiteral("one teh"));
+    QCOMPARE(probe.marks(), QStringList{"4-7:m"});
+    probe.action("actionUndo")->trigger();
+    QVERIFY(probe.editor()->toPlainText().isEmpty());
+    if (redo) {
+        probe.action("actionRedo")->trigger();
+        probe.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(probe.editor(), QStringLiteral(" "));
+    }
+    QTest::keyClicks(probe.editor(), QStringLiteral("wrold "));
+    QCOMPARE(probe.editor()->toPlainText(), text);
+    // The space re-checks the words before it, whose marks are made anew.
+    QStringList found = probe.marks();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, marks);
 }
 
 // The walk after Undo and Redo runs with input live: an event let through in
