@@ -8,8 +8,7 @@
 //                   second one, in the editor and in the bare program; the
 //                   editor also once with real-time spelling switched off
 //                   before the key, to show what the check and its marks
-//                   cost (there are no dictionaries, so the word typed into
-//                   is marked as misspelled)
+//                   cost
 //   wrapped typing: in a text of short and wrapped lines, a click in each of
 //                   the first four wrapped lines on the first screen and 50
 //                   characters typed there (200 in all), then the first
@@ -20,6 +19,8 @@
 //                   which typing in a wrapped line soon makes happen; a
 //                   single key at the start does not. Its memory figure is
 //                   the growth of the resident memory, not of the peak.
+// The editor checks with the system's English dictionary (hunspell-en-us)
+// when it is installed, as a user has it; without it every word is marked.
 // Each time runs until the event loop has handled everything the step
 // caused, the repaint included, and waits for more. Each measurement is a
 // fresh process of this program (the roles interleaved), started with the
@@ -318,12 +319,24 @@ int runChild(int argc, char *argv[], const QByteArray &role)
                   : runFloor(file, goToLine, wrapped);
 }
 
+const QString systemEnglish = QStringLiteral("/usr/share/hunspell/en_US");
+
+// Under the name the editor's catalogue knows it by.
+void linkEnglishDictionary(const QString &dataHome)
+{
+    const QString folder = dataHome + QStringLiteral("/Tessora/TextEditor/DICT/");
+    QDir().mkpath(folder);
+    for (const QString &extension : {QStringLiteral(".aff"), QStringLiteral(".dic")})
+        QFile::link(systemEnglish + extension, folder + QStringLiteral("en_US_utf8") + extension);
+}
+
 bool runOnce(const QString &role, const QString &file, const QString &home, Step &step)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(roleVariable), role);
     useFreshHome(environment, home);
+    linkEnglishDictionary(environment.value(QStringLiteral("XDG_DATA_HOME")));
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
         && !environment.contains(QStringLiteral("DISPLAY")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -439,6 +452,9 @@ int runParent(int argc, char *argv[])
     out << "A " << sizeMb << " MB English text; the editor against a bare QPlainTextEdit (the "
         << "floor), " << runs << " runs in turns\n";
     out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))
+        << "; dictionary: "
+        << (QFile::exists(systemEnglish + QStringLiteral(".dic")) ? systemEnglish
+                                                                  : QStringLiteral("none, every word marked"))
         << "\n";
     if (!wrappedOnly) {
         out << "\n";
