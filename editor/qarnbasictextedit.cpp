@@ -37,7 +37,8 @@ namespace {
 // Asks for giveEveryParagraphALayout.
 const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
 
-// The number an extra selection the editor made carries in its format.
+// The tag an extra selection the editor made carries in its format. It is
+// the same every time: the view repaints a selection whose format changed.
 constexpr int shownMarkProperty = QTextFormat::UserProperty + 0x51a;
 
 // The block state of a piece that continues the line of the block before it;
@@ -440,22 +441,21 @@ void QarnBasicTextEdit::hideMarks()
 
 void QarnBasicTextEdit::showSelections(QList<QTextEdit::ExtraSelection> selections)
 {
-    ++shownSerial;
     for (QTextEdit::ExtraSelection &selection : selections)
-        selection.format.setProperty(shownMarkProperty, shownSerial);
+        selection.format.setProperty(shownMarkProperty, true);
     shownCount = selections.size();
     QPlainTextEdit::setExtraSelections(selections);
 }
 
 // The base class's setExtraSelections is not virtual, so a list set through
-// it is found here, by the number the editor's own lists carry, and becomes
-// the marks; its cursors have followed the text since, as marks do.
+// it is found here, by the tag and the number of the editor's own, and
+// becomes the marks; its cursors have followed the text since, as marks do.
 void QarnBasicTextEdit::takeOutsideSelections()
 {
     QList<QTextEdit::ExtraSelection> shown = QPlainTextEdit::extraSelections();
     bool ours = shown.size() == shownCount;
     for (int i = 0; ours && i < shown.size(); ++i)
-        ours = shown.at(i).format.property(shownMarkProperty).toULongLong() == shownSerial;
+        ours = shown.at(i).format.boolProperty(shownMarkProperty);
     if (ours)
         return;
     for (QTextEdit::ExtraSelection &selection : shown)

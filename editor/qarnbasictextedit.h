@@ -132,11 +132,10 @@ private:
     bool dropping = false;
     int charactersBeforeDrop = 0;
     QTextCursor selectionBeforeDrop;
-    // What the extra selections were last made from, and the number each
-    // of them carries in its format, which one set through the base class
-    // lacks.
+    // What the extra selections were last made from, and how many there
+    // are: a list set through the base class differs in number or lacks
+    // the tag the editor's own carry.
     QPair<int, int> marksStretch{0, -1};
-    quint64 shownSerial = 0;
     int shownCount = 0;
     quint64 marksRevision = 0;
     bool marksShown = false;

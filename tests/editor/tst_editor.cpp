@@ -48,6 +48,7 @@ private slots:
     void lastWordMarkAgainstCursors();
     void marksSetThroughTheBaseClass_data();
     void marksSetThroughTheBaseClass();
+    void keyRepaintsOnlyItsLine();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -467,6 +468,28 @@ void TestEditor::marksOnScreenAreDrawn()
     QCOMPARE(edit.extraSelections().last().cursor.selectedText(), QStringLiteral("marked"));
 }
 
+// Collects the regions a widget paints while it lives.
+class PaintedRegion : public QObject
+{
+public:
+    PaintedRegion(QWidget *widget, QRegion *painted)
+        : painted(painted)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            *painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+
+private:
+    QRegion *painted;
+};
+
 // Cursors and marks as "anchor>position", in list order.
 static QStringList spans(const QList<QTextCursor> &cursors)
 {
@@ -748,6 +771,37 @@ void TestEditor::marksSetThroughTheBaseClass()
     }
     QCOMPARE(spans(drawn), spans(onScreen));
     QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
+}
+
+// The view repaints what an edit changed: marks further down that only
+// moved with the text are not drawn again.
+void TestEditor::keyRepaintsOnlyItsLine()
+{
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    edit.loadText(QStringLiteral("a line of text\n").repeated(40));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (QTextBlock block = edit.document()->findBlockByNumber(5); block.blockNumber() < 10; block = block.next()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        marks << mark;
+    }
+    edit.setExtraSelections(marks);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QCoreApplication::processEvents();
+
+    QRegion painted;
+    PaintedRegion recorder(edit.viewport(), &painted);
+    QTest::keyClick(&edit, Qt::Key_X);
+    QCoreApplication::processEvents();
+    QVERIFY(!painted.isEmpty());
+    const int top = edit.cursorRect(QTextCursor(edit.document()->findBlockByNumber(5))).top();
+    const int bottom = edit.cursorRect(QTextCursor(edit.document()->findBlockByNumber(9))).bottom();
+    const QRect markedLines(0, top, edit.viewport()->width(), bottom - top);
+    QVERIFY2(!painted.intersects(markedLines), "the marked lines were painted again");
 }
 
 void TestEditor::lastWordMarkAgainstCursors_data()
