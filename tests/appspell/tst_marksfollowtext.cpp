@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "highlightdialog.h"
+#include "modaldriver.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
@@ -86,12 +87,12 @@ void TestMarksFollowText::select(int anchor, int position)
 
 void TestMarksFollowText::highlight(const QString &text)
 {
+    ModalDriver driver;
     bool answered = false;
-    QTimer::singleShot(0, this, [&answered, text] {
-        auto *dialog = qobject_cast<HighlightDialog *>(QApplication::activeModalWidget());
+    driver.handle([&answered, text](QWidget *window) {
+        auto *dialog = qobject_cast<HighlightDialog *>(window);
         if (!dialog) {
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
+            window->close();
             return;
         }
         answered = true;
@@ -100,6 +101,7 @@ void TestMarksFollowText::highlight(const QString &text)
     });
     trigger("actionHighlight");
     QVERIFY2(answered, "the Highlight dialog did not come up");
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
 }
 
 void TestMarksFollowText::checkSpelling()
