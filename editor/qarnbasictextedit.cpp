@@ -416,8 +416,13 @@ void QarnBasicTextEdit::showMarksSoon()
 
 void QarnBasicTextEdit::showMarks()
 {
+    showMarksOver(takeOutsideSelections());
+}
+
+// `shown` is what the view draws now.
+void QarnBasicTextEdit::showMarksOver(const QList<QTextEdit::ExtraSelection> &shown)
+{
     marksDue = false;
-    takeOutsideSelections();
     if (textMarks.isEmpty()) {
         hideMarks();
         return;
@@ -428,7 +433,7 @@ void QarnBasicTextEdit::showMarks()
     marksStretch = stretch;
     marksRevision = textMarks.revision();
     marksShown = true;
-    showSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second));
+    showSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second, shown));
 }
 
 void QarnBasicTextEdit::hideMarks()
@@ -450,14 +455,15 @@ void QarnBasicTextEdit::showSelections(QList<QTextEdit::ExtraSelection> selectio
 // The base class's setExtraSelections is not virtual, so a list set through
 // it is found here, by the tag and the number of the editor's own, and
 // becomes the marks; its cursors have followed the text since, as marks do.
-void QarnBasicTextEdit::takeOutsideSelections()
+// Returns what the view draws.
+QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::takeOutsideSelections()
 {
     QList<QTextEdit::ExtraSelection> shown = QPlainTextEdit::extraSelections();
     bool ours = shown.size() == shownCount;
     for (int i = 0; ours && i < shown.size(); ++i)
         ours = shown.at(i).format.boolProperty(shownMarkProperty);
     if (ours)
-        return;
+        return shown;
     for (QTextEdit::ExtraSelection &selection : shown)
         selection.format.clearProperty(shownMarkProperty);
     textMarks.setSelections(shown);
@@ -467,6 +473,7 @@ void QarnBasicTextEdit::takeOutsideSelections()
     marksShown = true;
     marksStretch = {0, -1};
     showMarksSoon();
+    return shown;
 }
 
 QPair<int, int> QarnBasicTextEdit::shownStretch()
@@ -542,10 +549,10 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 // shows the marks anew when it was out.
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
-    takeOutsideSelections();
+    const QList<QTextEdit::ExtraSelection> shown = takeOutsideSelections();
     const bool marked = !textMarks.isEmpty() || marksShown;
     if (marked)
-        showMarks();
+        showMarksOver(shown);
     QPlainTextEdit::paintEvent(event);
     if (marked && shownStretch() != marksStretch)
         showMarksSoon();

@@ -97,8 +97,9 @@ private:
     void noteCursor();
     void stacksMaybeCleared();
     void hideMarks();
+    void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
     void showSelections(QList<QTextEdit::ExtraSelection> selections);
-    void takeOutsideSelections();
+    QList<QTextEdit::ExtraSelection> takeOutsideSelections();
     // The stretch of text from the first paragraph on screen to the end of
     // the last one.
     QPair<int, int> shownStretch();

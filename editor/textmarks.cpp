@@ -2,6 +2,7 @@
 
 #include "editrun.h"
 
+#include <QHash>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -96,10 +97,16 @@ QVector<const TextMarks::Entry *> TextMarks::inOrder(QVector<Entry>::const_itera
 QTextEdit::ExtraSelection TextMarks::selectionOf(QTextDocument *document, const Entry &entry) const
 {
     const int last = document->characterCount() - 1;
+    QTextCursor cursor(document);
+    cursor.setPosition(qBound(0, entry.anchor, last));
+    cursor.setPosition(qBound(0, entry.position, last), QTextCursor::KeepAnchor);
+    return selectionOf(cursor, entry);
+}
+
+QTextEdit::ExtraSelection TextMarks::selectionOf(const QTextCursor &cursor, const Entry &entry) const
+{
     QTextEdit::ExtraSelection selection;
-    selection.cursor = QTextCursor(document);
-    selection.cursor.setPosition(qBound(0, entry.anchor, last));
-    selection.cursor.setPosition(qBound(0, entry.position, last), QTextCursor::KeepAnchor);
+    selection.cursor = cursor;
     selection.format = formats.at(entry.format);
     return selection;
 }
@@ -114,7 +121,11 @@ QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) 
     return list;
 }
 
-QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to) const
+// Placing a new cursor works out where on its line it stands, which costs
+// more than all the rest of showing a mark; the view's cursors have followed
+// the text since they were shown, so most marks find theirs there.
+QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to,
+                                                               const QList<QTextEdit::ExtraSelection> &shown) const
 {
     const auto begin = firstFrom(qMax(0, from - longest));
     const auto end = std::partition_point(begin, entries.cend(),
@@ -132,10 +143,17 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
         touching.append(&*it);
     }
     std::sort(touching.begin(), touching.end(), [](const Entry *a, const Entry *b) { return a->order < b->order; });
+    QHash<QPair<int, int>, QTextCursor> cursors;
+    for (const QTextEdit::ExtraSelection &selection : shown) {
+        if (selection.cursor.document() == document)
+            cursors.insert({selection.cursor.anchor(), selection.cursor.position()}, selection.cursor);
+    }
     QList<QTextEdit::ExtraSelection> list;
     list.reserve(touching.size());
-    for (const Entry *entry : qAsConst(touching))
-        list.append(selectionOf(document, *entry));
+    for (const Entry *entry : qAsConst(touching)) {
+        const auto cursor = cursors.constFind({entry->anchor, entry->position});
+        list.append(cursor == cursors.cend() ? selectionOf(document, *entry) : selectionOf(*cursor, *entry));
+    }
     return list;
 }
 

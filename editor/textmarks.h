@@ -59,8 +59,10 @@ public:
     void setMarks(const QVector<Mark> &marks);
     // Every mark, in the order made, as a selection on `document`.
     QList<QTextEdit::ExtraSelection> selections(QTextDocument *document) const;
-    // The marks that touch [from, to], in the order made.
-    QList<QTextEdit::ExtraSelection> selectionsTouching(QTextDocument *document, int from, int to) const;
+    // The marks that touch [from, to], in the order made. A cursor of
+    // `shown` that covers a mark's stretch exactly is used for it as it is.
+    QList<QTextEdit::ExtraSelection> selectionsTouching(QTextDocument *document, int from, int to,
+                                                        const QList<QTextEdit::ExtraSelection> &shown = {}) const;
     // Every mark in the order made, and none left.
     QVector<Mark> takeAll();
 
@@ -117,6 +119,7 @@ private:
     void sortAfter(int sorted);
     QVector<const Entry *> inOrder(QVector<Entry>::const_iterator begin, QVector<Entry>::const_iterator end) const;
     QTextEdit::ExtraSelection selectionOf(QTextDocument *document, const Entry &entry) const;
+    QTextEdit::ExtraSelection selectionOf(const QTextCursor &cursor, const Entry &entry) const;
 
     QVector<Entry> entries;
     // The few formats marks come in, each kept once.

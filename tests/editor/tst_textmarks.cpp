@@ -105,6 +105,7 @@ private slots:
     void addSkipsTheSameMark();
     void endBefore();
     void batchBeforeExistingMarks();
+    void shownCursorsTakenOnlyWhereTheyFit();
     void randomEditsAgreeWithTheList();
 };
 
@@ -211,6 +212,24 @@ void TestTextMarks::batchBeforeExistingMarks()
     QVERIFY(marks.removeStartingWithin(23, 23));
     QVERIFY(marks.removeStartingWithin(17, 17));
     QCOMPARE(described(marks.selections(&document)), (QStringList{"0>5*", "6>10*"}));
+}
+
+// The view's cursors are taken for the marks they cover exactly: not one of
+// another document, one a character short, or one made the other way round.
+void TestTextMarks::shownCursorsTakenOnlyWhereTheyFit()
+{
+    QTextDocument document(QStringLiteral("alpha beta gamma delta"));
+    QTextDocument other(document.toPlainText());
+    TextMarks marks;
+    marks.setSelections({markOf(&document, 0, 5), markOf(&document, 6, 10, bold()),
+                         markOf(&document, 11, 16), markOf(&document, 22, 17)});
+    const QList<QTextEdit::ExtraSelection> shown = {
+        markOf(&document, 0, 5, bold()), markOf(&document, 6, 9), markOf(&other, 11, 16),
+        markOf(&document, 17, 22)};
+    const QList<QTextEdit::ExtraSelection> selections = marks.selectionsTouching(&document, 0, 22, shown);
+    QCOMPARE(described(selections), (QStringList{"0>5", "6>10*", "11>16", "22>17"}));
+    for (const QTextEdit::ExtraSelection &selection : selections)
+        QCOMPARE(selection.cursor.document(), &document);
 }
 
 // A run of edits, removals and additions in a text of many marks, the
