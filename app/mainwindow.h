@@ -196,6 +196,7 @@ private:
     int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
     int walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe);
     void checkChangedWords(int recorded);
+    void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QPlainTextEdit::*step)(), int recorded);
     void restyleHeaderFooter();
 

@@ -81,7 +81,7 @@ void MainWindow::on_actionRedo_triggered()
 }
 
 // The cursor moves several times in a step (the toolkit reports an undo's
-// move twice, and the walk places it twice more). When the walk checks the
+// move twice, and the walk may place it twice more). When the walk checks the
 // words the step changed, the real-time check of the word at the cursor
 // waits for the cursor's last place instead of running at each.
 void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)(), int recorded)
@@ -104,7 +104,7 @@ void MainWindow::checkChangedWords(int recorded)
     const int after = editor->textCursor().position();
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(qMin(recorded, after), QTextCursor::MoveAnchor);
-    editor->setTextCursor(cursor);
+    placeCursor(cursor);
     const int to = qMax(recorded, after);
     if (realTimeCheckActive()) {
         const QPair<int, int> changed = editor->lastChange();
@@ -113,7 +113,16 @@ void MainWindow::checkChangedWords(int recorded)
         walkWords(from, qMax(to, changed.second), true, false);
     }
     cursor.setPosition(walkWords(cursor, to, false, false));
-    editor->setTextCursor(cursor);
+    placeCursor(cursor);
+}
+
+// Setting the editor's cursor where it already is would still make the view
+// work out its place on screen again.
+void MainWindow::placeCursor(const QTextCursor &cursor)
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (editor->textCursor() != cursor)
+        editor->setTextCursor(cursor);
 }
 
 // The word walks have nothing to check unless the real-time check is on with

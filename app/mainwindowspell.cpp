@@ -462,8 +462,9 @@ void MainWindow::rtCheckCurrentWord()
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QTextCursor word = atWordEnd(cursor);
     const QString before = previousCharacter(cursor);
+    const QTextCursor rejected = rejectedWordAt(word);
     bool changed = removeMarks(marks, word);
-    changed |= marks.add(rejectedWordAt(word), misspelledFormat);
+    changed |= marks.add(rejected, misspelledFormat);
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         QTextCursor previous = cursor;
         for (int i = 0; i < 2 && previous.movePosition(QTextCursor::PreviousWord); ++i) {
@@ -477,7 +478,7 @@ void MainWindow::rtCheckCurrentWord()
         }
     }
     // A neighbour's removal may have taken the mark of the word at the cursor.
-    changed |= marks.add(rejectedWordAt(word), misspelledFormat);
+    changed |= marks.add(rejected, misspelledFormat);
     if (changed)
         writeCurrentMarks();
 }
