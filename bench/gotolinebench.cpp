@@ -25,10 +25,15 @@
 // caused, the repaint included, and waits for more. Each measurement is a
 // fresh process of this program (the roles interleaved), started with the
 // file as a user starts it and left to settle first; it also reports the
-// growth of its peak memory over the peak the open reached. Each time is
-// printed as the median and the minimum of the editor's runs against the
-// bare program's, with their ratios. Cursor blinking is off in both
-// programs, so that no blink counts.
+// growth of its peak memory over the peak the open reached. The wrapped
+// typing and its Undo also report the process's CPU time over the same
+// span, which a busy machine or the display server's work does not add to.
+// Each time is printed as the median and the minimum of the editor's runs
+// against the bare program's, with their ratios. Both programs show the
+// text in the editor's font at the same window size. The text view has the
+// keyboard focus in both before any key, as a user's has, so that both draw
+// their text cursor; cursor blinking is off in both, so that no blink
+// counts.
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
@@ -57,6 +62,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include <unistd.h>
@@ -66,6 +72,11 @@ namespace {
 using namespace BenchProcess;
 
 const char *const roleVariable = "TESSORA_GOTOLINE_BENCH_ROLE";
+
+// The size of the editor's text font as it comes, which the bare program
+// takes too: both show the text in the same font, so the lines wrap alike
+// and the same glyphs are drawn.
+const int editorPointSize = 12;
 
 // The process's resident memory now, in KiB: the peak stays where reading
 // the file took it, above what a later step adds.
@@ -77,11 +88,23 @@ long residentKb()
     return statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The CPU time the process has used, all its threads, in nanoseconds: what
+// the program did, without the time it waited for the display server or for
+// a core on a busy machine.
+qint64 processCpuNs()
+{
+    timespec time;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 // Runs the event loop until it has waited `quietMs` without an event, and
 // returns when it last started to wait: the end of the work queued before.
-qint64 settle(int quietMs)
+// `cpuAtEnd`, when given, gets the process's CPU time at that moment.
+qint64 settle(int quietMs, qint64 *cpuAtEnd = nullptr)
 {
     qint64 lastWait = monotonicNs();
+    qint64 cpuAtWait = processCpuNs();
     QEventLoop loop;
     QTimer quiet;
     quiet.setSingleShot(true);
@@ -91,11 +114,14 @@ qint64 settle(int quietMs)
     const QMetaObject::Connection blocking =
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
             lastWait = monotonicNs();
+            cpuAtWait = processCpuNs();
             quiet.start();
         });
     quiet.start();
     loop.exec();
     QObject::disconnect(blocking);
+    if (cpuAtEnd)
+        *cpuAtEnd = cpuAtWait;
     return lastWait;
 }
 
@@ -118,6 +144,9 @@ struct Step
     // The growth the second part of the step added (the wrapped typing's
     // Undo).
     long secondGrowthKb = 0;
+    // The CPU time of each part (the wrapped typing and its Undo).
+    double firstCpuMs = 0;
+    double secondCpuMs = 0;
 };
 
 // Types two keys one after the other into `editor`, the view settled after
@@ -138,9 +167,23 @@ Step typeTwoKeys(QWidget *editor)
 
 void report(const Step &step)
 {
-    std::printf("RESULT %.3f %.3f %ld %ld %ld\n", step.firstMs, step.secondMs, step.growthKb,
-                step.openPeakKb, step.secondGrowthKb);
+    std::printf("RESULT %.3f %.3f %ld %ld %ld %.3f %.3f\n", step.firstMs, step.secondMs, step.growthKb,
+                step.openPeakKb, step.secondGrowthKb, step.firstCpuMs, step.secondCpuMs);
     std::fflush(stdout);
+}
+
+// Gives `edit` the keyboard focus in an active window, as a user typing
+// into it has: the view draws its text cursor only then. Without a window
+// manager nothing activates a window that is shown.
+void focusLikeAUser(QPlainTextEdit *edit)
+{
+    QWidget *window = edit->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    edit->setFocus(Qt::OtherFocusReason);
+    settle(300);
+    if (!edit->hasFocus())
+        qFatal("the text view did not get the keyboard focus");
 }
 
 // A click where `position` shows, as a user places the cursor.
@@ -196,10 +239,13 @@ Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
     QVector<int> positions;
     for (const QTextBlock &block : places)
         positions << block.position() + block.length() / 2;
+    focusLikeAUser(edit);
     Step step;
     step.openPeakKb = peakKb();
     const long openKb = residentKb();
     qint64 start = monotonicNs();
+    qint64 cpuStart = processCpuNs();
+    qint64 cpuEnd = 0;
     // Later places first, so that the text typed does not move the next one.
     for (int i = positions.size() - 1; i >= 0; --i) {
         clickAt(edit, positions.at(i));
@@ -208,13 +254,16 @@ Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
             QCoreApplication::processEvents();
         }
     }
-    step.firstMs = (settle(300) - start) / 1e6;
+    step.firstMs = (settle(300, &cpuEnd) - start) / 1e6;
+    step.firstCpuMs = (cpuEnd - cpuStart) / 1e6;
     const long typedKb = residentKb();
     step.growthKb = typedKb - openKb;
     const int typedLength = edit->document()->characterCount();
     start = monotonicNs();
+    cpuStart = processCpuNs();
     undo();
-    step.secondMs = (settle(300) - start) / 1e6;
+    step.secondMs = (settle(300, &cpuEnd) - start) / 1e6;
+    step.secondCpuMs = (cpuEnd - cpuStart) / 1e6;
     if (edit->document()->characterCount() >= typedLength)
         qFatal("Undo took nothing back");
     step.secondGrowthKb = residentKb() - typedKb;
@@ -235,6 +284,9 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
     auto *editor = window.findChild<QPlainTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
     if (!editor || editor->document()->isEmpty())
         qFatal("the editor did not open %s", qPrintable(file));
+    if (editor->font().pointSize() != editorPointSize)
+        qFatal("the editor's text font is %d pt, the bare program's %d pt", editor->font().pointSize(),
+               editorPointSize);
     if (!goToLine) {
         if (!spelling) {
             window.findChild<QAction *>(QStringLiteral("actionEnable_RT_Spelling"))->setChecked(false);
@@ -244,6 +296,7 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
             QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
             report(typeInWrappedLines(editor, [undo] { undo->trigger(); }));
         } else {
+            focusLikeAUser(editor);
             report(typeTwoKeys(editor));
         }
         return 0;
@@ -272,6 +325,9 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
 int runFloor(const QString &file, bool goToLine, bool wrapped)
 {
     QPlainTextEdit edit;
+    QFont font = edit.font();
+    font.setPointSize(editorPointSize);
+    edit.setFont(font);
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(file));
@@ -290,6 +346,7 @@ int runFloor(const QString &file, bool goToLine, bool wrapped)
         return 0;
     }
     if (!goToLine) {
+        focusLikeAUser(&edit);
         report(typeTwoKeys(&edit));
         return 0;
     }
@@ -347,13 +404,15 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Step
         return false;
     const QList<QByteArray> fields =
         process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 6 || fields.at(0) != "RESULT")
+    if (fields.size() != 8 || fields.at(0) != "RESULT")
         return false;
     step.firstMs = fields.at(1).toDouble();
     step.secondMs = fields.at(2).toDouble();
     step.growthKb = fields.at(3).toLong();
     step.openPeakKb = fields.at(4).toLong();
     step.secondGrowthKb = fields.at(5).toLong();
+    step.firstCpuMs = fields.at(6).toDouble();
+    step.secondCpuMs = fields.at(7).toDouble();
     return true;
 }
 
@@ -484,12 +543,16 @@ int runParent(int argc, char *argv[])
         << " MB):\n";
     const auto wrappedLine = [&](const QString &what, bool undo, const char *editor) {
         const auto time = [&](const char *role) { return undo ? second(role) : first(role); };
+        const auto cpu = [&](const char *role) {
+            return undo ? values(role, &Step::secondCpuMs) : values(role, &Step::firstCpuMs);
+        };
         const auto grown = [&](const char *role) {
             return undo ? values(role, &Step::secondGrowthKb, 1024) : values(role, &Step::growthKb, 1024);
         };
         out << ratioLine(what + QStringLiteral(", against the floor's (target 1.5)"), time(editor),
                          time("floor-wrapped"))
             << "\n";
+        out << ratioLine(QStringLiteral("  its CPU time"), cpu(editor), cpu("floor-wrapped")) << "\n";
         out << QString::asprintf(
             "  resident memory growth: median editor %.1f MB, floor %.1f MB (target: none)\n",
             median(grown(editor)), median(grown("floor-wrapped")));
