@@ -147,9 +147,19 @@ QString TestMarksFollowText::onScreenFault() const
     const QImage freshPixels = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shownPixels.size() != freshPixels.size())
         return QStringLiteral("the screen shows %1x%2 of the view").arg(shownPixels.width()).arg(shownPixels.height());
+    // The edge of a glyph can come out a shade apart in a repaint of part of
+    // a line and in a drawing of the whole; what is left of an old mark or
+    // of old text differs by far more.
+    const auto apart = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) > 64 || qAbs(qGreen(a) - qGreen(b)) > 64 || qAbs(qBlue(a) - qBlue(b)) > 64;
+    };
     for (int y = 0; y < freshPixels.height(); ++y) {
-        if (memcmp(shownPixels.constScanLine(y), freshPixels.constScanLine(y), size_t(freshPixels.width()) * 4) != 0)
-            return QStringLiteral("line %1 of the view on screen is not what the view draws").arg(y);
+        const QRgb *onScreen = reinterpret_cast<const QRgb *>(shownPixels.constScanLine(y));
+        const QRgb *drawn = reinterpret_cast<const QRgb *>(freshPixels.constScanLine(y));
+        for (int x = 0; x < freshPixels.width(); ++x) {
+            if (apart(onScreen[x], drawn[x]))
+                return QStringLiteral("line %1 of the view on screen is not what the view draws").arg(y);
+        }
     }
 
     const QList<QTextEdit::ExtraSelection> shown = view->QPlainTextEdit::extraSelections();
@@ -175,12 +185,18 @@ void TestMarksFollowText::highlightsFollowCursors_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("lineLength");
     for (quint32 seed = 1; seed <= 6; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3 << 1;
     // A text longer than the view, which the commands scroll: the marks on
     // screen must follow the view as well as the text.
     for (quint32 seed = 21; seed <= 24; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("seed %1, scrolled").arg(seed))) << seed << 40;
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, scrolled").arg(seed))) << seed << 40 << 1;
+    // Lines that wrap: a change over several lines leaves them to be laid
+    // out when drawn, which can take the scroll bar away and wrap the text
+    // anew, after the marks on screen were worked out.
+    for (quint32 seed = 31; seed <= 33; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1, wrapped").arg(seed))) << seed << 12 << 6;
 }
 
 // Random runs of the window's own commands with real-time spelling off, so
@@ -190,6 +206,7 @@ void TestMarksFollowText::highlightsFollowCursors()
 {
     QFETCH(quint32, seed);
     QFETCH(int, copies);
+    QFETCH(int, lineLength);
     QRandomGenerator random(seed);
     SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
     const QString letters = QStringLiteral("abcab cA\n");
@@ -199,7 +216,11 @@ void TestMarksFollowText::highlightsFollowCursors()
             text += letters.at(random.bounded(letters.size()));
         return text;
     };
-    editor()->setPlainText(QStringLiteral("a cab sat on a cat by the abc cabs\nand a bac cab\n").repeated(copies));
+    const QString sentence = QStringLiteral("a cab sat on a cat by the abc cabs");
+    QString line = sentence;
+    for (int i = 1; i < lineLength; ++i)
+        line += QLatin1Char(' ') + sentence;
+    editor()->setPlainText(QString(line + QStringLiteral("\nand a bac cab\n")).repeated(copies));
     QList<QTextCursor> twins;
     QStringList done;
     // The text cursor blinks: on screen and in a fresh drawing it may differ.
@@ -292,7 +313,14 @@ void TestMarksFollowText::highlightsFollowCursors()
         QVERIFY2(found == expected, qPrintable(QStringLiteral("after %1:\n%2\nfound    %3\nexpected %4")
                                                    .arg(what, done.mid(qMax(0, done.size() - 8)).join(QStringLiteral(", ")),
                                                         found.join(' '), expected.join(' '))));
-        const QString fault = onScreenFault();
+        QString fault = onScreenFault();
+        // What the command queued may still change the view (a scroll bar
+        // that goes when the lines it changed are laid out) and ask for
+        // its repaint; the screen must show the fresh drawing once it has.
+        for (int round = 0; round < 3 && !fault.isEmpty(); ++round) {
+            QCoreApplication::processEvents();
+            fault = onScreenFault();
+        }
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" after ") + done.join(QStringLiteral(", "))));
     }
 }
