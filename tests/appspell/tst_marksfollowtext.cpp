@@ -185,7 +185,7 @@ void TestMarksFollowText::highlightsFollowCursors_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("copies");
-    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<int>("sentencesPerLine");
     for (quint32 seed = 1; seed <= 6; ++seed)
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3 << 1;
     // A text longer than the view, which the commands scroll: the marks on
@@ -206,7 +206,7 @@ void TestMarksFollowText::highlightsFollowCursors()
 {
     QFETCH(quint32, seed);
     QFETCH(int, copies);
-    QFETCH(int, lineLength);
+    QFETCH(int, sentencesPerLine);
     QRandomGenerator random(seed);
     SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
     const QString letters = QStringLiteral("abcab cA\n");
@@ -218,7 +218,7 @@ void TestMarksFollowText::highlightsFollowCursors()
     };
     const QString sentence = QStringLiteral("a cab sat on a cat by the abc cabs");
     QString line = sentence;
-    for (int i = 1; i < lineLength; ++i)
+    for (int i = 1; i < sentencesPerLine; ++i)
         line += QLatin1Char(' ') + sentence;
     editor()->setPlainText(QString(line + QStringLiteral("\nand a bac cab\n")).repeated(copies));
     QList<QTextCursor> twins;
