@@ -82,6 +82,29 @@ void readIndexField(ArchiveIndexEntry &entry, const QString &field, const QStrin
 
 const QString sourceEntryName = QStringLiteral("source.txt");
 
+// Entry names are paths below the archive's top with "/" between folders.
+// A name that starts at the top of a file system, climbs out of its folder,
+// names a folder "." or "" or separates its folders by backslashes is no
+// path of the project: guessing what it meant could put a page in the wrong
+// place, so it is left out and named instead. A trailing "/" marks a folder.
+QString entryNameFault(const QString &name)
+{
+    const char *const context = "TessoraHelpMainWindow";
+    if (name.contains(QLatin1Char('\\')))
+        return QCoreApplication::translate(context, "a backslash in its name");
+    if (name.startsWith(QLatin1Char('/')))
+        return QCoreApplication::translate(context, "its name starts with \"/\"");
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return QCoreApplication::translate(context, "a folder named \"%1\" in its name").arg(part);
+        if (part.isEmpty() && i + 1 < parts.size())
+            return QCoreApplication::translate(context, "an empty folder name in its name");
+    }
+    return QString();
+}
+
 } // namespace
 
 void TessoraHelpMainWindow::loadHelpProject()
@@ -149,6 +172,11 @@ void TessoraHelpMainWindow::loadHelpProject()
 void TessoraHelpMainWindow::loadArchiveEntry(ArchiveEntries &entries, const QString &name,
                                              const QByteArray &data, const QString &failure)
 {
+    const QString nameFault = entryNameFault(name);
+    if (!nameFault.isEmpty()) {
+        entries.unreadable.append(tr("%1 (%2)").arg(name, nameFault));
+        return;
+    }
     const QStringList parts = name.split(QLatin1Char('/'));
     const QString &first = parts.first();
     const bool used = first == rootSection->contentsSectionName

@@ -165,7 +165,7 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
         connect(device, &QObject::destroyed, this, &TessoraUnZipPrivate::deviceDestroyed);
 
     int result = locateCentralDirectory();
-    if (result == TessoraUnZip::Ok && entryCount > 0)
+    if (result == TessoraUnZip::Ok)
         result = readCentralDirectory();
     if (result != TessoraUnZip::Ok)
         closeArchive();
@@ -174,32 +174,35 @@ int TessoraUnZipPrivate::openDevice(QIODevice *newDevice)
 
 int TessoraUnZipPrivate::readCentralDirectory()
 {
+    // The records fill the directory from its start to the end record: the
+    // directory's size and the end record's count both describe them, and
+    // an archive where either disagrees is damaged, however whole each
+    // record looks. Opening it would show an arbitrary part of it, or none.
+    if (directoryEnd != endRecordOffset)
+        return TessoraUnZip::HeaderInconsistent;
     int result = TessoraUnZip::Ok;
-    for (;;) {
+    while (result == TessoraUnZip::Ok && device->pos() < directoryEnd) {
+        if (device->pos() + 4 + DirectoryRecordRest > directoryEnd)
+            return TessoraUnZip::Corrupted;
         char signature[4];
-        if (device->read(signature, 4) != 4) {
-            result = names.isEmpty() ? TessoraUnZip::Corrupted : TessoraUnZip::PartiallyCorrupted;
-            break;
-        }
-        // The end record normally ends the directory.
+        if (device->read(signature, 4) != 4)
+            return TessoraUnZip::ReadFailed;
         if (memcmp(signature, DirectorySignature, 4) != 0)
-            break;
+            return TessoraUnZip::Corrupted;
         result = readCentralDirectoryEntry();
-        if (result != TessoraUnZip::Ok)
-            break;
         ++recordsRead;
     }
-    // A directory that stops early (a damaged record, a directory that is
-    // not where the end record says) is not the whole archive. The count is
-    // 16 bits; old writers let it wrap past 65,535 entries.
-    if (result == TessoraUnZip::Ok && quint16(recordsRead) != entryCount)
-        result = names.isEmpty() ? TessoraUnZip::Corrupted : TessoraUnZip::PartiallyCorrupted;
+    if (result != TessoraUnZip::Ok)
+        return result;
+    // The count is 16 bits; old writers let it wrap past 65,535 entries.
+    if (quint16(recordsRead) != entryCount)
+        return TessoraUnZip::HeaderInconsistent;
     // An archive whose every entry is one this reader cannot read
     // (zip64 from python's force_zip64, bzip2, lzma or any other method)
     // is refused with the reason: opening it empty would hide why.
-    if (result == TessoraUnZip::Ok && names.isEmpty() && unsupportedCode != 0)
-        result = unsupportedCode;
-    return result;
+    if (names.isEmpty() && unsupportedCode != 0)
+        return unsupportedCode;
+    return TessoraUnZip::Ok;
 }
 
 // The end record is normally the last thing in the file: its comment reaches
@@ -271,6 +274,8 @@ int TessoraUnZipPrivate::locateCentralDirectory()
         extraBytes = placed - centralDirectoryOffset;
     if (!device->seek(centralDirectoryOffset + extraBytes))
         return TessoraUnZip::SeekFailed;
+    endRecordOffset = endOffset;
+    directoryEnd = centralDirectoryOffset + extraBytes + qint64(directorySize);
     return TessoraUnZip::Ok;
 }
 
@@ -311,6 +316,10 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     const quint16 extraLength = readLe16(record + 26);
     const quint16 commentLength = readLe16(record + 28);
 
+    // A name, extra field or comment running past the directory's end
+    // would be read from the end record or beyond.
+    if (device->pos() + nameLength + extraLength + commentLength > directoryEnd)
+        return TessoraUnZip::Corrupted;
     QString name;
     if (nameLength > 0) {
         const QByteArray rawName = device->read(nameLength);
@@ -432,6 +441,8 @@ void TessoraUnZipPrivate::reset()
     centralDirectoryOffset = 0;
     entryCount = 0;
     extraBytes = 0;
+    endRecordOffset = 0;
+    directoryEnd = 0;
     recordsRead = 0;
     skippedNames.clear();
     skippedReasons.clear();

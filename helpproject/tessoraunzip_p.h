@@ -53,6 +53,10 @@ public:
     // Bytes in front of the archive that its offsets do not count, as a
     // self-extracting program's stub puts there.
     qint64 extraBytes = 0;
+    // Where the end record starts, and where the directory as the end
+    // record describes it ends; the two are the same in a sound archive.
+    qint64 endRecordOffset = 0;
+    qint64 directoryEnd = 0;
     // Directory records seen, listed or not, to compare with entryCount.
     int recordsRead = 0;
     // Records passed over for a compression method or a format version

@@ -19,6 +19,8 @@ private slots:
     void initTestCase();
     void archives_data();
     void archives();
+    void failureReasons_data();
+    void failureReasons();
     void comments_data();
     void comments();
     void entrySizeCap();
@@ -70,9 +72,8 @@ QByteArray storedArchive(void (*change)(ZipTestEntry &))
 }
 
 // The last 20 bytes of the directory (the record's comment) overlap the end
-// record, so the directory runs into the end of the file two bytes before a
-// further signature would end.
-QByteArray directoryCutInSignature(quint16 method)
+// record: the directory the end record describes stops inside the record.
+QByteArray commentIntoEndRecord(quint16 method)
 {
     ZipTestArchive archive;
     ZipTestEntry entry = ZipTestEntry::stored("a.txt", pageText);
@@ -80,7 +81,8 @@ QByteArray directoryCutInSignature(quint16 method)
     entry.comment = QByteArray(20, 'c');
     archive.entries << entry;
     const QByteArray local = archive.localPart();
-    return local + archive.directory().chopped(20) + archive.endRecord(quint32(local.size()), 0);
+    const QByteArray central = archive.directory().chopped(20);
+    return local + central + archive.endRecord(quint32(local.size()), quint32(central.size()));
 }
 
 } // namespace
@@ -225,7 +227,9 @@ void TestUnZipFaults::archives_data()
     {
         ZipTestArchive archive = oneEntry(ZipTestEntry::stored("a.txt", pageText));
         archive.entryCount = 0;
-        QTest::newRow("entry count 0, records present") << archive.bytes() << 0 << QStringList()
+        // The directory's records and size say one entry: the archive is
+        // damaged, not empty.
+        QTest::newRow("entry count 0, records present") << archive.bytes() << 15 << QStringList()
                                                         << aName << QByteArray();
     }
     {
@@ -235,18 +239,17 @@ void TestUnZipFaults::archives_data()
         const QByteArray local = archive.localPart();
         QByteArray bytes = archive.bytes();
         bytes[local.size() + 46 + 5 + 2] = 'X'; // the second record's signature
-        // Fewer records than the end record counts: not the whole archive.
-        QTest::newRow("directory ends at a damaged record") << bytes << 4 << QStringList() << aName
-                                                            << QByteArray();
+        QTest::newRow("directory with a damaged record") << bytes << 5 << QStringList() << aName
+                                                         << QByteArray();
     }
-    QTest::newRow("directory cut in a signature after a record")
-        << directoryCutInSignature(0) << 4 << QStringList() << aName << QByteArray();
-    QTest::newRow("directory cut in a signature, no record accepted")
-        << directoryCutInSignature(12) << 5 << QStringList() << aName << QByteArray();
+    QTest::newRow("a record's comment running into the end record")
+        << commentIntoEndRecord(0) << 5 << QStringList() << aName << QByteArray();
+    QTest::newRow("a skipped record's comment running into the end record")
+        << commentIntoEndRecord(12) << 5 << QStringList() << aName << QByteArray();
     {
         QByteArray bytes = oneEntry(ZipTestEntry::stored("a.txt", pageText)).bytes();
         patch16(bytes, ZipTestArchive().localPart().size() + 30 + 5 + pageText.size() + 28, 0xFFFF);
-        QTest::newRow("name running past the end of the file") << bytes << 9 << QStringList()
+        QTest::newRow("name running past the end of the file") << bytes << 5 << QStringList()
                                                                << aName << QByteArray();
     }
     {
@@ -353,10 +356,10 @@ void TestUnZipFaults::archives_data()
                         << ZipTestEntry::stored("b.txt", otherText);
         archive.entryCount = 3;
         QTest::newRow("end record counts more records than the directory holds")
-            << archive.bytes() << 4 << QStringList() << aName << QByteArray();
+            << archive.bytes() << 15 << QStringList() << aName << QByteArray();
         archive.entryCount = 1;
         QTest::newRow("end record counts fewer records than the directory holds")
-            << archive.bytes() << 4 << QStringList() << aName << QByteArray();
+            << archive.bytes() << 15 << QStringList() << aName << QByteArray();
         archive.entryCount = -1;
         // The directory found where it ends, as for a stub in front; the
         // local headers then found at their own offsets, as Info-ZIP does.
@@ -415,6 +418,67 @@ void TestUnZipFaults::archives()
     QVERIFY(!reader.archiveComment().contains(QLatin1String("FAKE")));
     for (const QString &name : names)
         reader.fileData(name);
+}
+
+// Why an entry is refused decides what the help window tells the user, and
+// a refusal by the recorded sizes comes before any of the data is read.
+void TestUnZipFaults::failureReasons_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<QString>("reason");
+
+    const QString sizes = QStringLiteral("its recorded sizes do not agree");
+    const QString damaged = QStringLiteral("its compressed data is damaged");
+    const QString outside = QStringLiteral("its data lies outside the archive");
+    const QString crc = QStringLiteral("its data does not match its CRC-32");
+
+    // Data that deflate cannot shrink: its compressed size, recorded and
+    // present in the file, is far above what deflate makes of 100 bytes.
+    QByteArray noise(4000, Qt::Uninitialized);
+    quint32 state = 7;
+    for (char &byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    {
+        ZipTestEntry entry = ZipTestEntry::deflated("a.txt", noise);
+        entry.uncompressedSize = 100;
+        QTest::newRow("deflated, compressed size above the limit, inside the archive")
+            << oneEntry(entry).bytes() << sizes;
+    }
+    QTest::newRow("deflated, compressed size 2^32-1") << deflatedArchive([](ZipTestEntry &e) {
+        e.compressedSize = 0xFFFFFFFFu;
+    }) << sizes;
+    QTest::newRow("stored, sizes differ") << storedArchive([](ZipTestEntry &e) {
+        --e.uncompressedSize;
+    }) << sizes;
+    QTest::newRow("deflated, size one too large") << deflatedArchive([](ZipTestEntry &e) {
+        ++e.uncompressedSize;
+    }) << damaged;
+    QTest::newRow("deflated, garbage data") << deflatedArchive([](ZipTestEntry &e) {
+        e.payload.fill('\xff');
+    }) << damaged;
+    QTest::newRow("stored, reaching past the end of the file") << storedArchive([](ZipTestEntry &e) {
+        e.compressedSize = e.uncompressedSize = 100000;
+    }) << outside;
+    QTest::newRow("local header offset past the end of the file")
+        << storedArchive([](ZipTestEntry &e) { e.localOffset = 2000; }) << outside;
+    QTest::newRow("deflated, CRC-32 wrong") << deflatedArchive([](ZipTestEntry &e) { e.crc ^= 1; })
+                                            << crc;
+    QTest::newRow("encrypted") << storedArchive([](ZipTestEntry &e) { e.flags = 1; })
+                               << QStringLiteral("encrypted, which is not read");
+}
+
+void TestUnZipFaults::failureReasons()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(QString, reason);
+
+    TessoraUnZip reader;
+    QCOMPARE(reader.open(writeArchive(archive)), 0);
+    QString failure;
+    QCOMPARE(reader.fileData(QStringLiteral("a.txt"), &failure), QByteArray());
+    QCOMPARE(failure, reason);
 }
 
 void TestUnZipFaults::comments_data()

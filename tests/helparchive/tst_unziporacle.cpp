@@ -1,5 +1,6 @@
 #include "tessoraunzip.h"
 #include "testregistry.h"
+#include "ziptestarchive.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,8 @@ private slots:
     void encryptedEntriesStayEmpty();
     void skippedEntriesSayWhy();
     void tooManyEntries();
+    void damagedDirectories_data();
+    void damagedDirectories();
 
 private:
     QByteArray unzipEntry(const QString &archive, const QString &name,
@@ -200,6 +203,97 @@ void TestUnZipOracle::tooManyEntries()
     QCOMPARE(result, int(TessoraUnZip::Zip64Archive));
     QVERIFY(TessoraUnZip::errorString(result).contains(QLatin1String("65,535 entries")));
     QVERIFY(!reader.isOpen());
+}
+
+namespace {
+
+// The end record's entry count (both of its copies) and directory size.
+QByteArray withEndRecord(QByteArray archive, int count, qint64 sizeChange)
+{
+    const int end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (count >= 0) {
+        for (int at : {end + 8, end + 10}) {
+            archive[at] = char(count & 0xFF);
+            archive[at + 1] = char(count >> 8);
+        }
+    }
+    auto *size = reinterpret_cast<uchar *>(archive.data() + end + 12);
+    const quint32 changed = quint32(size[0] | size[1] << 8 | size[2] << 16 | quint32(size[3]) << 24)
+        + quint32(sizeChange);
+    for (int i = 0; i < 4; ++i)
+        size[i] = uchar(changed >> (8 * i));
+    return archive;
+}
+
+} // namespace
+
+// An end record that does not describe its directory: `unzip -t` reports
+// an error for each, and the reader refuses it as damaged (code 15 when
+// the records are whole but their number or size disagrees, 5 when a
+// record does not fit), rather than opening it empty or in part.
+void TestUnZipOracle::damagedDirectories_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<int>("openResult");
+
+    QFile help(qEnvironmentVariable("TESSORA_SOURCE_DIR")
+               + QStringLiteral("/resources/Edit_Help_1.0.zip"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QByteArray manual = help.readAll();
+    ZipTestArchive three;
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        three.entries << ZipTestEntry::deflated(name, QByteArray(name).repeated(100));
+    const QByteArray small = three.bytes();
+    const int smallDirectory = small.size() - three.localPart().size() - 22;
+    const int manualEnd = manual.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    QVERIFY(manualEnd > 0);
+    const int manualCount = uchar(manual.at(manualEnd + 10)) | uchar(manual.at(manualEnd + 11)) << 8;
+
+    QTest::newRow("help archive as shipped") << manual << 0;
+    QTest::newRow("help archive, entry count 0") << withEndRecord(manual, 0, 0) << 15;
+    QTest::newRow("help archive, entry count one short")
+        << withEndRecord(manual, manualCount - 1, 0) << 15;
+    QTest::newRow("help archive, entry count one over")
+        << withEndRecord(manual, manualCount + 1, 0) << 15;
+    QTest::newRow("three entries as made") << small << 0;
+    QTest::newRow("entry count 0") << withEndRecord(small, 0, 0) << 15;
+    QTest::newRow("entry count 0, directory size 0") << withEndRecord(small, 0, -smallDirectory)
+                                                     << 15;
+    QTest::newRow("directory size one byte short") << withEndRecord(small, -1, -1) << 15;
+    QTest::newRow("directory size one byte over") << withEndRecord(small, -1, 1) << 15;
+    {
+        // The last record's name runs 10 bytes into the end record.
+        QByteArray bytes = small;
+        const int last = bytes.lastIndexOf(QByteArray("PK\x01\x02", 4));
+        bytes[last + 28] = char(bytes.at(last + 28) + 10);
+        QTest::newRow("last name running into the end record") << bytes << 5;
+        bytes[last + 28] = char(0xFF);
+        bytes[last + 29] = char(0xFF);
+        QTest::newRow("last name running past the end of the file") << bytes << 5;
+    }
+}
+
+void TestUnZipOracle::damagedDirectories()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(int, openResult);
+
+    const QString path = folder.filePath(QStringLiteral("damaged.zip"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(archive), qint64(archive.size()));
+    file.close();
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tqq"), path});
+    QVERIFY(unzip.waitForFinished(TestBudget::milliseconds()));
+    QCOMPARE(unzip.exitCode() == 0, openResult == 0);
+
+    TessoraUnZip reader;
+    QCOMPARE(reader.open(path), openResult);
+    QCOMPARE(reader.isOpen(), openResult == 0);
+    if (openResult == 0)
+        QVERIFY(!reader.fileNames().isEmpty());
 }
 
 #include "tst_unziporacle.moc"

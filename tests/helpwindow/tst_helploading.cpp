@@ -424,6 +424,20 @@ void TestHelpLoading::unreadableProject_data()
     if (bzip2File.open(QIODevice::WriteOnly))
         bzip2File.write(bzip2.bytes());
     QTest::newRow("bzip2 entries only") << bzip2Path << "bzip2";
+
+    // An end record that miscounts its whole directory: damaged, neither
+    // a project without pages nor one of which some pages might be read.
+    ZipTestArchive miscounted;
+    miscounted.entries << ZipTestEntry::stored("Contents/source.txt", "<body><p>Top</p></body>")
+                       << ZipTestEntry::stored("Contents/A/source.txt", "<body><p>A</p></body>");
+    for (int count : {0, 1, 3}) {
+        miscounted.entryCount = count;
+        const QString path = folder.filePath(QStringLiteral("count%1.zip").arg(count));
+        QFile countFile(path);
+        if (countFile.open(QIODevice::WriteOnly))
+            countFile.write(miscounted.bytes());
+        QTest::addRow("entry count %d of 2", count) << path << "Archive might be corrupted";
+    }
 }
 
 void TestHelpLoading::unreadableProject()

@@ -18,6 +18,8 @@ class TestHelpUnreadableEntries : public QObject
 private slots:
     void pagesThatCannotBeRead();
     void foldersNestedTooDeep();
+    void namesThatAreNoPaths_data();
+    void namesThatAreNoPaths();
 
 private:
     QString write(const ZipTestArchive &archive);
@@ -125,6 +127,53 @@ void TestHelpUnreadableEntries::foldersNestedTooDeep()
              qPrintable(said));
     // The long name is cut in the middle, its end kept.
     QVERIFY2(said.size() < 1000, qPrintable(said));
+}
+
+// Names that climb out of their folder, start at the top of a file system,
+// hold an empty or "." folder or separate folders by backslashes: no such
+// name becomes a section, and each is named in the status bar with why.
+void TestHelpUnreadableEntries::namesThatAreNoPaths_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("why");
+
+    const QString climbs = QStringLiteral("a folder named \"..\"");
+    QTest::newRow("Contents/..") << QByteArray("Contents/../source.txt") << climbs;
+    QTest::newRow("climbing out of a folder") << QByteArray("Contents/A/../../source.txt") << climbs;
+    QTest::newRow("leading ../") << QByteArray("../Contents/B/source.txt") << climbs;
+    QTest::newRow("\"..\" alone") << QByteArray("..") << climbs;
+    QTest::newRow("image folder ..") << QByteArray("Project Images/../url.txt") << climbs;
+    QTest::newRow("Contents/.") << QByteArray("Contents/./A/source.txt")
+                                << QStringLiteral("a folder named \".\"");
+    QTest::newRow("empty folder name") << QByteArray("Contents//source.txt")
+                                       << QStringLiteral("an empty folder name");
+    QTest::newRow("leading /") << QByteArray("/Contents/B/source.txt")
+                               << QStringLiteral("its name starts with \"/\"");
+    QTest::newRow("backslashes only") << QByteArray("Contents\\B\\source.txt")
+                                      << QStringLiteral("a backslash");
+    QTest::newRow("a backslash after a folder") << QByteArray("Contents/B\\source.txt")
+                                                << QStringLiteral("a backslash");
+}
+
+void TestHelpUnreadableEntries::namesThatAreNoPaths()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, why);
+
+    ZipTestArchive archive;
+    archive.entries << ZipTestEntry::stored("Contents/source.txt", page("top"))
+                    << ZipTestEntry::stored(name, page("strange"))
+                    << ZipTestEntry::stored("Contents/Good/", QByteArray())
+                    << ZipTestEntry::stored("Contents/Good/source.txt", page("good"));
+    TessoraHelpMainWindow window(write(archive));
+    HelpWindowTestAccess access(window);
+
+    QCOMPARE(access.contentsOutline(), QStringList({"Contents", ".Good"}));
+    QCOMPARE(shownText(access.document(access.section(QStringLiteral("root/Contents")))),
+             QStringLiteral("top"));
+    const QString said = notice(window);
+    QVERIFY2(said.contains(QString::fromLatin1(name) + QStringLiteral(" (") + why), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("Good")), qPrintable(said));
 }
 
 #include "tst_helpunreadable.moc"
