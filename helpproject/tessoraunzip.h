@@ -20,7 +20,9 @@ class TessoraUnZipPrivate;
 //
 // The archive may be handed anything, so every size and offset is checked
 // against the file before it is used and every entry is checked against the
-// CRC-32 of its directory record. open() reports failure by an error code
+// CRC-32 of its directory record. An archive whose end record does not
+// describe its directory (the records' number or size, a record running past
+// the directory's end) is refused as damaged, never opened in part. open() reports failure by an error code
 // (0 means success, errorString() gives the message); fileData() reports
 // failure by an empty byte array.
 class TessoraUnZip

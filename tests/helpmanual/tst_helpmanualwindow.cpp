@@ -130,9 +130,11 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
         }
         return cut;
     };
-    // The splitter takes its place once the window runs.
-    QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty(), TestBudget::milliseconds());
-    QVERIFY(access.ui()->helpViewer->width() >= 420);
+    // The splitter takes its place once the window runs. The titles are
+    // already whole at the even split it starts from, so the wait is for
+    // the page's width as well.
+    QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty() && access.ui()->helpViewer->width() >= 420,
+                             TestBudget::milliseconds());
 
     help->close();
     QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
