@@ -6,16 +6,22 @@
 #include "../helpwindow/helpwindowtestaccess.h"
 #include "helpmanualproject.h"
 #include "modaldriver.h"
+#include "readtextfile.h"
 #include "tessorahelpviewer.h"
 #include "testregistry.h"
+#include "writetextfile.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
@@ -29,9 +35,12 @@ private slots:
     void opensInViewWithWholeTitles();
     void menuPicturesShowTheWholeMenuBar_data();
     void menuPicturesShowTheWholeMenuBar();
+    void manualSaysWhatTheProgramSays_data();
+    void manualSaysWhatTheProgramSays();
 
 private:
     static QPointer<TessoraHelpMainWindow> openHelp(MainWindowProbe &probe);
+    static QString programSays(const QString &what);
 };
 
 // Pre-rendering every page shows the busy window for a while (some seconds
@@ -174,6 +183,112 @@ void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar()
     QVERIFY2(image.width() >= titlesEnd,
              qPrintable(QStringLiteral("%1 is %2 pixels wide, the titles end at %3")
                             .arg(picture).arg(image.width()).arg(titlesEnd)));
+}
+
+namespace {
+
+// Rich text as a reader sees it: the words, white space collapsed.
+QString plainText(const QString &richText)
+{
+    return QTextDocumentFragment::fromHtml(richText).toPlainText().simplified();
+}
+
+} // namespace
+
+// What the running program shows for each thing the manual quotes or names.
+QString TestHelpManualWindow::programSays(const QString &what)
+{
+    static QTemporaryDir folder;
+    if (what == QLatin1String("unrepresentable warning")) {
+        WriteTextFile writer;
+        writer.fileName = folder.filePath(QStringLiteral("euro.txt"));
+        writer.text = QStringLiteral("one\ntwo\nprice 5 \u20AC\n");
+        writer.codec = "ISO-8859-1";
+        ModalDriver driver;
+        QString warning;
+        driver.handle([&warning](QWidget *window) {
+            if (auto *box = qobject_cast<QMessageBox *>(window))
+                warning = box->text();
+            ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
+        });
+        writer.write();
+        return plainText(warning);
+    }
+    if (what == QLatin1String("read refusal")) {
+        const QString path = folder.filePath(QStringLiteral("gruesse.txt"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("Gr\xfc\xdf" "e aus K\xf6ln\n") < 0)
+            return QString();
+        file.close();
+        ModalDriver driver;
+        QString refusal;
+        driver.handle([&refusal](QWidget *window) {
+            refusal = ModalDriver::textsOf(window);
+            ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+        });
+        ReadTextFile(path, "UTF-8").read();
+        return plainText(refusal.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+    MainWindow window;
+    MainWindowProbe probe(window);
+    if (what == QLatin1String("default encoding entry")) {
+        QMenu *menu = probe.menu("menuRead_File_Encoding");
+        emit menu->aboutToShow();
+        for (QAction *entry : menu->actions()) {
+            if (entry->text().endsWith(QLatin1String(" (default)")))
+                return entry->text();
+        }
+        return QString();
+    }
+    if (what == QLatin1String("print line numbers at start")) {
+        ModalDriver driver;
+        bool ticked = false;
+        driver.handle([&ticked](QWidget *dialog) {
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+                if (box->text() == QLatin1String("Print line numbers"))
+                    ticked = box->isChecked();
+            }
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("Cancel"));
+        });
+        probe.action("actionHeader_Footer")->trigger();
+        return ticked ? QStringLiteral("Print line numbers is ticked when the editor starts")
+                      : QStringLiteral("Tick Print line numbers");
+    }
+    return QString();
+}
+
+void TestHelpManualWindow::manualSaysWhatTheProgramSays_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("the warning before a lossy save")
+        << "root/Contents/Encodings/Unrepresentable Characters" << "unrepresentable warning";
+    QTest::newRow("the refusal of a file not valid in the read encoding")
+        << "root/Contents/Encodings/Reading Files" << "read refusal";
+    QTest::newRow("the encoding every run starts with")
+        << "root/Contents/Getting Started" << "default encoding entry";
+    QTest::newRow("the same in the terms of the Encodings chapter")
+        << "root/Contents/Encodings" << "default encoding entry";
+    QTest::newRow("line numbers in print") << "root/Contents/Printing" << "print line numbers at start";
+}
+
+// The manual quotes the program's messages and names its menu entries as
+// the running program shows them (under the tests' UTF-8 locale).
+void TestHelpManualWindow::manualSaysWhatTheProgramSays()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, what);
+    HelpManualProject project;
+    QVERIFY2(project.load(HelpManualProject::shippedArchive()), qPrintable(project.errorString()));
+    const HelpManualSection *section = project.section(page);
+    QVERIFY(section);
+
+    const QString said = programSays(what);
+    QVERIFY(!said.isEmpty());
+    const QString written = plainText(section->source);
+    QVERIFY2(written.contains(said), qPrintable(QStringLiteral("The program says:\n%1\nThe page says:\n%2")
+                                                    .arg(said, written)));
 }
 
 TESSORA_TEST(TestHelpManualWindow)
