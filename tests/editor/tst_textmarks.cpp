@@ -1,3 +1,4 @@
+#include "editrun.h"
 #include "testregistry.h"
 #include "textmarks.h"
 
@@ -80,7 +81,8 @@ struct FollowedMarks
         document->documentLayout();
         QObject::connect(document, &QTextDocument::contentsChange,
                          [this](int from, int removed, int added) {
-                             marks.textChanged(from, removed, added, this->document->characterCount() - 1);
+                             marks.follow(EditRun({TextChange{from, removed, added}}),
+                                          this->document->characterCount() - 1);
                          });
     }
 
