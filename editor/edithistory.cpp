@@ -60,7 +60,7 @@ QVector<int> EditHistory::stepCursors() const
 }
 
 QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from, int removed, int added,
-                                              const QVector<TextChange> &made, bool commandAdded)
+                                         const QVector<TextChange> &made, bool commandAdded)
 {
     const QVector<TextChange> asOne{TextChange{from, removed, added}};
     const bool known = reports(made, from, removed, added);

@@ -35,7 +35,7 @@ public:
     // `commandAdded` tells that the document announced a new command for
     // the change (undoCommandAdded()), which no redo does.
     QVector<TextChange> changed(const QTextDocument *document, int from, int removed, int added,
-                                     const QVector<TextChange> &made, bool commandAdded);
+                                const QVector<TextChange> &made, bool commandAdded);
     // The document announced a new step, made with the editor's cursor at
     // `cursor`; the steps that could have been redone are gone.
     void stepAdded(const QTextDocument *document, int cursor);
