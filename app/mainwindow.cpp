@@ -23,8 +23,6 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
 
-    undoCursorPositions.clear();
-    undoIndex = -1;
     ignoreWords.clear();
     showEncodingReminder = true;
 
@@ -104,7 +102,6 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
-    connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
 }
 
 void MainWindow::disableTextActions()

@@ -139,7 +139,6 @@ private slots:
     void on_actionInsert_Unicode_triggered();
     void modifyDictionaries(QAction *action);
     void insertEntityCharacters(QAction *action);
-    void undoCmdAdded();
     void on_actionTo_Lower_Case_triggered();
     void on_actionTo_Upper_Case_triggered();
     void showContextMenu(const QPoint &position);
@@ -195,9 +194,9 @@ private:
     bool realTimeCheckActive() const;
     int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
     int walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe);
-    void checkChangedWords(int recorded);
+    void checkChangedWords();
     void placeCursor(const QTextCursor &cursor);
-    void stepThroughHistory(void (QPlainTextEdit::*step)(), int recorded);
+    void stepThroughHistory(void (QPlainTextEdit::*step)());
     void restyleHeaderFooter();
 
     // Printing.
@@ -319,8 +318,6 @@ private:
     QHash<QString, ZORSpeller *> spellers;
     QStringList activeDictionaries;
     QStringList wordSuggestions;
-    QVector<int> undoCursorPositions;
-    int undoIndex = -1;
     // An Undo or a Redo is moving the cursor, and its walk will check the
     // words it changed.
     bool historyStepChecked = false;

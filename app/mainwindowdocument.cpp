@@ -274,8 +274,6 @@ void MainWindow::loadDocument(const QString &text, const QString &path)
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
-    undoCursorPositions.clear();
-    undoIndex = -1;
     ignoreWords.clear();
     updateRecentFiles(currentFileName);
 }
@@ -376,8 +374,6 @@ void MainWindow::on_actionNew_triggered()
     documentLineEnds = LineEnds::Lf;
     documentByteOrder = QSysInfo::ByteOrder;
     documentModified = false;
-    undoCursorPositions.clear();
-    undoIndex = -1;
     ignoreWords.clear();
 }
 

@@ -40,79 +40,56 @@ void MainWindow::receiveTextChange()
     ui->actionSelect_All->setEnabled(hasText);
 }
 
-// Remembers where the cursor stood when each undo command was made, so that
-// Undo and Redo know which stretch of text to spell check again. Commands
-// that had been undone are dropped, as the document drops them too.
-void MainWindow::undoCmdAdded()
-{
-    ++undoIndex;
-    const int position = ui->qarnPlainTextEdit->textCursor().position();
-    if (undoIndex > undoCursorPositions.size()) {
-        // The list fell behind the document's stack; keep the new position
-        // rather than inserting past the end.
-        undoCursorPositions.append(position);
-        undoIndex = undoCursorPositions.size() - 1;
-        return;
-    }
-    undoCursorPositions.insert(undoIndex, position);
-    undoCursorPositions.resize(undoIndex + 1);
-}
-
 void MainWindow::on_actionUndo_triggered()
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
-    if (!document->isUndoRedoEnabled() || !document->isUndoAvailable())
-        return;
-    int recorded = 0;
-    if (undoIndex >= 0 && undoIndex < undoCursorPositions.size())
-        recorded = undoCursorPositions.at(undoIndex--);
-    stepThroughHistory(&QPlainTextEdit::undo, recorded);
+    if (document->isUndoRedoEnabled() && document->isUndoAvailable())
+        stepThroughHistory(&QPlainTextEdit::undo);
 }
 
 void MainWindow::on_actionRedo_triggered()
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
-    if (!document->isUndoRedoEnabled() || !document->isRedoAvailable())
-        return;
-    int recorded = 0;
-    if (undoIndex >= 0 && undoIndex < undoCursorPositions.size())
-        recorded = undoCursorPositions.at(undoIndex++);
-    stepThroughHistory(&QPlainTextEdit::redo, recorded);
+    if (document->isUndoRedoEnabled() && document->isRedoAvailable())
+        stepThroughHistory(&QPlainTextEdit::redo);
 }
 
 // The cursor moves several times in a step (the toolkit reports an undo's
-// move twice, and the walk may place it twice more). When the walk checks the
+// move twice, and the walk may place it again). When the walk checks the
 // words the step changed, the real-time check of the word at the cursor
 // waits for the cursor's last place instead of running at each.
-void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)(), int recorded)
+void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
 {
     historyStepChecked = realTimeCheckActive();
     (ui->qarnPlainTextEdit->*step)();
-    checkChangedWords(recorded);
+    checkChangedWords();
     if (!historyStepChecked)
         return;
     historyStepChecked = false;
     rtCheckCurrentWord();
 }
 
-// The words from the recorded position to the cursor are walked, and the
-// cursor left at the last one; the stretch the step changed is checked
-// again whole, even where it reaches past them (a Replace All taken back).
-void MainWindow::checkChangedWords(int recorded)
+// The words of the stretch the step changed are checked again, and no
+// others: a mark elsewhere stays as it is. The cursor is then walked over
+// the words between where it stood once the step was made and where the
+// undo or redo left it, and stays at the last one.
+void MainWindow::checkChangedWords()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    const int after = editor->textCursor().position();
     QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(qMin(recorded, after), QTextCursor::MoveAnchor);
-    placeCursor(cursor);
-    const int to = qMax(recorded, after);
+    const int after = cursor.position();
+    // The step's cursor stood in the text as the step left it, which an
+    // undo may have made shorter.
+    const int kept = editor->history().steppedCursor();
+    const int recorded = kept >= 0 ? qMin(kept, editor->document()->characterCount() - 1) : after;
     if (realTimeCheckActive()) {
         const QPair<int, int> changed = editor->lastChange();
         QTextCursor from = cursor;
-        from.setPosition(qMin(cursor.position(), changed.first));
-        walkWords(from, qMax(to, changed.second), true, false);
+        from.setPosition(changed.first);
+        walkWords(from, changed.second, true, false);
     }
-    cursor.setPosition(walkWords(cursor, to, false, false));
+    cursor.setPosition(qMin(recorded, after));
+    cursor.setPosition(walkWords(cursor, qMax(recorded, after), false, false));
     placeCursor(cursor);
 }
 

@@ -279,7 +279,6 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         editor->noteEdit(start, length, inserted);
     }
     progress.finish(starts.size());
-    const int recordedSteps = undoIndex;
     cursor.endEditBlock();
     // The cursor ends after the last replacement. It is set only now: while
     // the edit block is open the lines it changed are not laid out again,
@@ -289,8 +288,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // other edit.
     if (!starts.isEmpty()) {
         editor->setTextCursor(cursor);
-        if (undoIndex != recordedSteps && undoIndex >= 0 && undoIndex < undoCursorPositions.size())
-            undoCursorPositions[undoIndex] = cursor.position();
+        editor->setStepCursor(cursor.position());
     }
     editor->ensureCursorVisible();
     documentModified = true;

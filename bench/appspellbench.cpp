@@ -24,6 +24,10 @@
 //    marks, real-time checking on in both. Target: within 2x plus 0.1 s,
 //    and the memory the step takes (peak resident size over the size
 //    before) under a tenth of the open's peak.
+//    Then Undo and Redo of four keys typed at the end of that text with
+//    real-time checking on, against the same with it off. Target: within
+//    2x plus 20 ms: they check the words the step changed, not the text
+//    before it.
 //
 // Each part runs its job and its baseline in turns, run after run, and
 // prints the median and the minimum of each as ratios against the
@@ -288,6 +292,35 @@ public:
         return step;
     }
 
+    // Opens the text, types four keys at its end (one undo step) with
+    // real-time checking `checking`, and times its Undo and its Redo, each
+    // with the event processing it causes.
+    UndoStep undoAtEnd(bool checking)
+    {
+        UndoStep step;
+        realTime->setChecked(checking);
+        load();
+        editor->moveCursor(QTextCursor::End);
+        editor->setFocus();
+        for (const QChar key : QStringLiteral(" teh")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QCoreApplication::sendEvent(editor, &press);
+        }
+        QCoreApplication::processEvents();
+        QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
+        QAction *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
+        QElapsedTimer timer;
+        timer.start();
+        undo->trigger();
+        QCoreApplication::processEvents();
+        step.undoMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        redo->trigger();
+        QCoreApplication::processEvents();
+        step.redoMs = double(timer.nsecsElapsed()) / 1e6;
+        return step;
+    }
+
 private:
     QString text;
     MainWindow window;
@@ -422,6 +455,33 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
                .arg(openPeak / 1024.0, 0, 'f', 0).arg(growth / 1024.0, 0, 'f', 1)
                .arg(openPeak > 0 ? double(growth) / openPeak : 0, 0, 'f', 3)
                .arg(plainGrowth / 1024.0, 0, 'f', 1);
+    out.flush();
+
+    QVector<UndoStep> off, on;
+    inTurns(runs, {[&] {
+                       off << bench.undoAtEnd(false);
+                       return off.last().undoMs;
+                   },
+                   [&] {
+                       on << bench.undoAtEnd(true);
+                       return on.last().undoMs;
+                   }});
+    const auto withinTarget = [](const QVector<double> &job, const QVector<double> &baseline) {
+        return median(job) <= 2 * median(baseline) + 20 ? QStringLiteral("met") : QStringLiteral("missed");
+    };
+    const QVector<double> onUndo = figures(on, &UndoStep::undoMs);
+    const QVector<double> offUndo = figures(off, &UndoStep::undoMs);
+    const QVector<double> onRedo = figures(on, &UndoStep::redoMs);
+    const QVector<double> offRedo = figures(off, &UndoStep::redoMs);
+    out << "Undo and Redo of four keys typed at the end of the same text, " << runs << " runs in turns\n";
+    out << ratioLine(QStringLiteral("  Undo with real-time checking on, against off (target within 2x + 20 ms: ")
+                         + withinTarget(onUndo, offUndo) + QLatin1Char(')'),
+                     onUndo, offUndo)
+        << "\n";
+    out << ratioLine(QStringLiteral("  Redo with real-time checking on, against off (target within 2x + 20 ms: ")
+                         + withinTarget(onRedo, offRedo) + QLatin1Char(')'),
+                     onRedo, offRedo)
+        << "\n";
     out.flush();
 }
 

@@ -10,7 +10,7 @@ namespace {
 // `removed` characters at `from` to `added` ones. The report can take in
 // more than was edited (the rest of a paragraph a line break went into),
 // never less, and the length changes alike.
-bool reports(const QVector<TextMarks::Edit> &edits, int from, int removed, int added)
+bool reports(const QVector<TextChange> &edits, int from, int removed, int added)
 {
     const EditRun run(edits);
     return !run.isEmpty() && run.from() >= from && run.removedEnd() <= from + removed
@@ -19,9 +19,9 @@ bool reports(const QVector<TextMarks::Edit> &edits, int from, int removed, int a
 
 // Edits as made going forwards: the text each puts in moves the cursors at
 // its start along. The flag the record keeps is for taking them back.
-QVector<TextMarks::Edit> madeForwards(QVector<TextMarks::Edit> edits)
+QVector<TextChange> madeForwards(QVector<TextChange> edits)
 {
-    for (TextMarks::Edit &edit : edits)
+    for (TextChange &edit : edits)
         edit.keepsStart = false;
     return edits;
 }
@@ -32,13 +32,39 @@ void EditHistory::clear()
 {
     entries.clear();
     commandsBefore = 0;
+    steps.clear();
+    current = -1;
+    stepped = -1;
 }
 
-QVector<TextMarks::Edit> EditHistory::changed(const QTextDocument *document, int from, int removed, int added,
-                                              const QVector<TextMarks::Edit> &made, bool commandAdded)
+void EditHistory::stepAdded(const QTextDocument *document, int cursor)
 {
-    const QVector<TextMarks::Edit> asOne{TextMarks::Edit{from, removed, added}};
+    steps.resize(current + 1);
+    steps.append({document->availableUndoSteps(), cursor});
+    current = steps.size() - 1;
+}
+
+void EditHistory::setStepCursor(int cursor)
+{
+    if (current >= 0)
+        steps[current].cursor = cursor;
+}
+
+QVector<int> EditHistory::stepCursors() const
+{
+    QVector<int> cursors;
+    cursors.reserve(steps.size());
+    for (const Step &step : steps)
+        cursors.append(step.cursor);
+    return cursors;
+}
+
+QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from, int removed, int added,
+                                         const QVector<TextChange> &made, bool commandAdded)
+{
+    const QVector<TextChange> asOne{TextChange{from, removed, added}};
     const bool known = reports(made, from, removed, added);
+    stepped = -1;
     if (!document->isUndoRedoEnabled()) {
         clear();
         return known ? madeForwards(made) : asOne;
@@ -49,22 +75,29 @@ QVector<TextMarks::Edit> EditHistory::changed(const QTextDocument *document, int
     // An undo leaves something to redo; fewer commands with nothing to redo
     // is a stack emptied.
     if (commands < before && document->isRedoAvailable()) {
-        const QVector<TextMarks::Edit> edits = undone(before, commands);
+        stepBack(commands);
+        const QVector<TextChange> edits = undone(before, commands);
         return reports(edits, from, removed, added) ? edits : asOne;
     }
     if (commands > before && !commandAdded) {
-        const QVector<TextMarks::Edit> edits = redone(before, commands);
+        stepOn(commands);
+        const QVector<TextChange> edits = redone(before, commands);
         if (reports(edits, from, removed, added))
             return edits;
     }
-    if (commands < before)
+    if (commands < before) {
         entries.clear();
+        // Only the step announced for this change, if any, is of the new
+        // stack.
+        steps.remove(0, steps.size() - (commandAdded && !steps.isEmpty() ? 1 : 0));
+        current = steps.size() - 1;
+    }
     // A new step: what could have been redone is gone. Typing more into the
     // same command keeps its count.
     while (!entries.isEmpty() && entries.constLast().commands > qMin(before, commands))
         entries.removeLast();
-    const QVector<TextMarks::Edit> edits = known ? made : asOne;
-    for (TextMarks::Edit edit : edits) {
+    const QVector<TextChange> edits = known ? made : asOne;
+    for (TextChange edit : edits) {
         if (commands == before && !entries.isEmpty() && entries.constLast().commands == commands
             && edit.added == 0 && entries.constLast().edit.added == 0)
             mergeDeletion(edit);
@@ -73,11 +106,28 @@ QVector<TextMarks::Edit> EditHistory::changed(const QTextDocument *document, int
     return madeForwards(edits);
 }
 
+// The steps from the last one done back to the first one past `commands`
+// are undone; the cursor kept is that of the last one undone, the step an
+// undo takes back.
+void EditHistory::stepBack(int commands)
+{
+    while (current >= 0 && steps.at(current).commands > commands)
+        stepped = steps.at(current--).cursor;
+}
+
+// The steps up to `commands` are done again; the cursor kept is that of the
+// last one, the step a redo makes again.
+void EditHistory::stepOn(int commands)
+{
+    while (current + 1 < steps.size() && steps.at(current + 1).commands <= commands)
+        stepped = steps.at(++current).cursor;
+}
+
 // The document merges a deletion next to the one before into the same
 // command (Backspace or Delete held down) and puts the text back in one
 // piece: as the last deletion would when it was made before the others
 // (Backspace), as the first would otherwise.
-void EditHistory::mergeDeletion(TextMarks::Edit &edit)
+void EditHistory::mergeDeletion(TextChange &edit)
 {
     const int commands = entries.constLast().commands;
     if (edit.from + edit.removed != entries.constLast().edit.from) {
@@ -90,22 +140,22 @@ void EditHistory::mergeDeletion(TextMarks::Edit &edit)
 
 // The edits of the commands from `before` back to `commands`, last first:
 // each puts the removed text back where the added text was.
-QVector<TextMarks::Edit> EditHistory::undone(int before, int commands) const
+QVector<TextChange> EditHistory::undone(int before, int commands) const
 {
-    QVector<TextMarks::Edit> edits;
+    QVector<TextChange> edits;
     for (int i = entries.size() - 1; i >= 0 && entries.at(i).commands > commands; --i) {
         if (entries.at(i).commands > before)
             continue;
-        const TextMarks::Edit &edit = entries.at(i).edit;
+        const TextChange &edit = entries.at(i).edit;
         edits.append({edit.from, edit.added, edit.removed, edit.keepsStart});
     }
     return edits;
 }
 
 // The edits of the commands from `before` on to `commands`, in order.
-QVector<TextMarks::Edit> EditHistory::redone(int before, int commands) const
+QVector<TextChange> EditHistory::redone(int before, int commands) const
 {
-    QVector<TextMarks::Edit> edits;
+    QVector<TextChange> edits;
     for (const Entry &entry : entries) {
         if (entry.commands > before && entry.commands <= commands)
             edits.append({entry.edit.from, entry.edit.removed, entry.edit.added});

@@ -1,7 +1,7 @@
 #ifndef EDITHISTORY_H
 #define EDITHISTORY_H
 
-#include "textmarks.h"
+#include "textchange.h"
 
 #include <QVector>
 
@@ -17,9 +17,15 @@ class QTextDocument;
 // its end would lose them all. The stack is followed by the number of undo
 // commands the document has (availableUndoSteps(), one for each insertion
 // and removal, several for one step): fewer than before is an undo of the
-// commands in between, more with no new command announced a redo. Where the record does not match the change reported (the
-// stack was cleared, a step made outside what the record saw), the change
-// is taken as one edit over its stretch.
+// commands in between, more with no new command announced a redo. Where
+// the record does not match the change reported (the stack was cleared, a
+// step made outside what the record saw), the change is taken as one edit
+// over its stretch.
+//
+// Each step the document announces (undoCommandAdded(), once for an edit
+// block or a run of typing) is kept with where the editor's cursor stood
+// once it was made: Undo and Redo leave the cursor by the step they take
+// back or make again.
 class EditHistory
 {
 public:
@@ -28,25 +34,51 @@ public:
     // whether undoing each keeps a cursor at its start (a forward deletion).
     // `commandAdded` tells that the document announced a new command for
     // the change (undoCommandAdded()), which no redo does.
-    QVector<TextMarks::Edit> changed(const QTextDocument *document, int from, int removed, int added,
-                                     const QVector<TextMarks::Edit> &made, bool commandAdded);
+    QVector<TextChange> changed(const QTextDocument *document, int from, int removed, int added,
+                                const QVector<TextChange> &made, bool commandAdded);
+    // The document announced a new step, made with the editor's cursor at
+    // `cursor`; the steps that could have been redone are gone.
+    void stepAdded(const QTextDocument *document, int cursor);
+    // Takes the last step made as made with the cursor at `cursor`: where
+    // a command leaves it once its edit block is closed.
+    void setStepCursor(int cursor);
+    // The cursor kept with the step the last change took back or made
+    // again, when it was an undo or a redo of a step there is a record of;
+    // -1 otherwise.
+    int steppedCursor() const { return stepped; }
+    // The cursors kept with the steps, oldest first, and the index of the
+    // last one not undone (-1 when there is none).
+    QVector<int> stepCursors() const;
+    int currentStep() const { return current; }
     // The document's stacks were emptied.
     void clear();
 
 private:
+    struct Step
+    {
+        // The number of undo commands once the step was announced.
+        int commands;
+        int cursor;
+    };
+
     struct Entry
     {
         // The number of undo commands once the edit was made.
         int commands;
-        TextMarks::Edit edit;
+        TextChange edit;
     };
 
-    void mergeDeletion(TextMarks::Edit &edit);
-    QVector<TextMarks::Edit> undone(int before, int commands) const;
-    QVector<TextMarks::Edit> redone(int before, int commands) const;
+    void stepBack(int commands);
+    void stepOn(int commands);
+    void mergeDeletion(TextChange &edit);
+    QVector<TextChange> undone(int before, int commands) const;
+    QVector<TextChange> redone(int before, int commands) const;
 
     QVector<Entry> entries;
     int commandsBefore = 0;
+    QVector<Step> steps;
+    int current = -1;
+    int stepped = -1;
 };
 
 #endif // EDITHISTORY_H

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-EditRun::EditRun(const QVector<TextMarks::Edit> &edits)
+EditRun::EditRun(const QVector<TextChange> &edits)
     : edits(edits)
 {
     bool forwards = true;
     bool backwards = true;
     for (int k = 0; k < edits.size(); ++k) {
-        const TextMarks::Edit &edit = edits.at(k);
+        const TextChange &edit = edits.at(k);
         const int end = edit.from + edit.removed;
         if (k == 0) {
             first = edit.from;
@@ -22,7 +22,7 @@ EditRun::EditRun(const QVector<TextMarks::Edit> &edits)
         oldEnd += qMax(0, end - newEnd);
         newEnd = qMax(newEnd, end) + edit.added - edit.removed;
         first = qMin(first, edit.from);
-        const TextMarks::Edit &before = edits.at(k - 1);
+        const TextChange &before = edits.at(k - 1);
         forwards = forwards && edit.from >= before.from + before.added;
         backwards = backwards && end <= before.from;
     }
@@ -31,7 +31,7 @@ EditRun::EditRun(const QVector<TextMarks::Edit> &edits)
         starts.reserve(edits.size());
         shifts.reserve(edits.size());
         int shift = 0;
-        for (const TextMarks::Edit &edit : edits) {
+        for (const TextChange &edit : edits) {
             starts.append(edit.from - shift);
             shifts.append(shift);
             shift += edit.added - edit.removed;
@@ -46,15 +46,6 @@ EditRun::EditRun(const QVector<TextMarks::Edit> &edits)
     }
 }
 
-int TextMarks::moved(const Edit &edit, int position)
-{
-    if (position < edit.from)
-        return position;
-    if (position > edit.from + edit.removed)
-        return position + edit.added - edit.removed;
-    return edit.keepsStart ? edit.from : edit.from + edit.added;
-}
-
 int EditRun::moved(int position) const
 {
     if (edits.isEmpty() || position < first)
@@ -65,8 +56,8 @@ int EditRun::moved(int position) const
         return movedForwards(position);
     if (order == Backwards)
         return movedBackwards(position);
-    for (const TextMarks::Edit &edit : edits)
-        position = TextMarks::moved(edit, position);
+    for (const TextChange &edit : edits)
+        position = edit.moved(position);
     return position;
 }
 
@@ -87,9 +78,9 @@ int EditRun::movedForwards(int position) const
         return position + newEnd - oldEnd;
     if (position < starts.at(k))
         return position + shifts.at(k);
-    int landed = TextMarks::moved(edits.at(k), position + shifts.at(k));
+    int landed = edits.at(k).moved(position + shifts.at(k));
     for (++k; k < edits.size() && edits.at(k).from <= landed; ++k)
-        landed = TextMarks::moved(edits.at(k), landed);
+        landed = edits.at(k).moved(landed);
     return landed;
 }
 
@@ -100,15 +91,15 @@ int EditRun::movedForwards(int position) const
 int EditRun::movedBackwards(int position) const
 {
     const auto holding = std::partition_point(edits.cbegin(), edits.cend(),
-                                              [position](const TextMarks::Edit &edit) { return edit.from > position; });
+                                              [position](const TextChange &edit) { return edit.from > position; });
     int k = int(holding - edits.cbegin());
     if (k == edits.size())
         return position;
-    const TextMarks::Edit &edit = edits.at(k);
+    const TextChange &edit = edits.at(k);
     if (position > edit.from + edit.removed)
         return position + shifts.at(k);
-    int landed = TextMarks::moved(edit, position);
+    int landed = edit.moved(position);
     for (++k; k < edits.size() && landed <= edits.at(k).from + edits.at(k).removed; ++k)
-        landed = TextMarks::moved(edits.at(k), landed);
+        landed = edits.at(k).moved(landed);
     return k < edits.size() ? landed + shifts.at(k) : landed;
 }

@@ -1,7 +1,7 @@
 #ifndef EDITRUN_H
 #define EDITRUN_H
 
-#include "textmarks.h"
+#include "textchange.h"
 
 #include <QVector>
 
@@ -18,7 +18,7 @@
 class EditRun
 {
 public:
-    explicit EditRun(const QVector<TextMarks::Edit> &edits);
+    explicit EditRun(const QVector<TextChange> &edits);
 
     bool isEmpty() const { return edits.isEmpty(); }
     // The changed stretch: [from(), removedEnd()] before the step and
@@ -35,7 +35,7 @@ private:
     int movedForwards(int position) const;
     int movedBackwards(int position) const;
 
-    QVector<TextMarks::Edit> edits;
+    QVector<TextChange> edits;
     Order order = Mixed;
     // Forwards: where each edit starts in the text before the step, and by
     // how much the edits before it moved that. Backwards: by how much each

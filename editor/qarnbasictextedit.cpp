@@ -1,5 +1,6 @@
 #include "qarnbasictextedit.h"
 
+#include "editrun.h"
 #include "linereferencearea.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
+    connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QarnBasicTextEdit::noteCursor);
     connect(this, &QPlainTextEdit::selectionChanged, this, &QarnBasicTextEdit::noteCursor);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
@@ -300,7 +302,7 @@ void QarnBasicTextEdit::giveEveryParagraphALayout()
         block.layout();
 }
 
-QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
+QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections()
 {
     return marks().selections(document());
 }
@@ -311,12 +313,6 @@ TextMarks &QarnBasicTextEdit::marks()
     return textMarks;
 }
 
-// The editor is never const itself: a caller holding it as const only reads.
-const TextMarks &QarnBasicTextEdit::marks() const
-{
-    return const_cast<QarnBasicTextEdit *>(this)->marks();
-}
-
 void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
 {
     textMarks.setSelections(selections);
@@ -325,13 +321,12 @@ void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection
 
 void QarnBasicTextEdit::noteEdit(int from, int removed, int added)
 {
-    madeEdits.append({from, removed, added});
+    recorder.note({from, removed, added});
 }
 
 void QarnBasicTextEdit::noteCursor()
 {
-    const QTextCursor cursor = textCursor();
-    cursorBefore = qMakePair(cursor.anchor(), cursor.position());
+    recorder.noteCursor(textCursor());
 }
 
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
@@ -339,38 +334,7 @@ void QarnBasicTextEdit::noteCursor()
 void QarnBasicTextEdit::stacksMaybeCleared()
 {
     if (!document()->isUndoAvailable() && !document()->isRedoAvailable())
-        editHistory.clear();
-}
-
-// An edit no command told of, made through the editor's cursor (typing,
-// Backspace, Delete, paste, cut) or any other. The document's report can
-// take in more than was edited (the whole paragraph a line break went
-// into), so the edit is placed where the editor's cursor made it when it
-// fits the report, and is the change reported otherwise. Taking it back
-// puts a cursor at its start after the text put back unless the text was
-// deleted forwards: a selection made backwards, or the Delete key.
-TextMarks::Edit QarnBasicTextEdit::guessedEdit(int from, int removed, int added) const
-{
-    const int anchor = cursorBefore.first;
-    const int position = cursorBefore.second;
-    const int start = qMin(anchor, position);
-    const int end = qMax(anchor, position);
-    const int grown = added - removed;
-    const bool within = start >= from && end <= from + removed;
-    TextMarks::Edit edit{from, removed, added, removed > 0 && from == position && anchor == position};
-    if (within && start != end && end - start + grown >= 0)
-        edit = {start, end - start, end - start + grown, position < anchor};
-    else if (within && grown >= 0)
-        edit = {start, 0, grown};
-    else if (keyBeingHandled == Qt::Key_Backspace && start + grown >= from && start <= from + removed)
-        edit = {start + grown, -grown, 0};
-    else if (keyBeingHandled == Qt::Key_Delete && start >= from && start - grown <= from + removed)
-        edit = {start, -grown, 0, true};
-    // An edit through the editor's cursor leaves it after the text put in.
-    const QTextCursor now = textCursor();
-    if (now.hasSelection() || now.position() != edit.from + edit.added)
-        return {from, removed, added};
-    return edit;
+        recorder.history().clear();
 }
 
 // Every change of the text reaches the marks here, whoever made it: as the
@@ -380,14 +344,8 @@ TextMarks::Edit QarnBasicTextEdit::guessedEdit(int from, int removed, int added)
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
-    QVector<TextMarks::Edit> made;
-    made.swap(madeEdits);
-    if (made.isEmpty())
-        made.append(guessedEdit(from, removed, added));
-    const QVector<TextMarks::Edit> edits = editHistory.changed(document(), from, removed, added, made, commandAdded);
-    commandAdded = false;
-    changedStretch = qMakePair(from, from + added);
-    textMarks.follow(edits, document()->characterCount() - 1);
+    const EditRun run = recorder.changed(document(), from, removed, added, textCursor());
+    textMarks.follow(run, document()->characterCount() - 1);
     showMarksSoon();
     // An undo puts the cursor in place after the change, and tells of it
     // only when it ends elsewhere than it began.
@@ -403,7 +361,7 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     selectionBeforeDrop = textCursor();
     QPlainTextEdit::dropEvent(event);
     dropping = false;
-    madeEdits.clear();
+    recorder.dropNotes();
 }
 
 void QarnBasicTextEdit::showMarksSoon()
@@ -504,13 +462,13 @@ void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
     const int taken = charactersBeforeDrop - document()->characterCount();
     if (taken > 0) {
         const bool backwards = selectionBeforeDrop.position() < selectionBeforeDrop.anchor();
-        madeEdits.append({selectionBeforeDrop.selectionStart(), taken, 0, backwards});
+        recorder.note({selectionBeforeDrop.selectionStart(), taken, 0, backwards});
     }
     const int at = textCursor().selectionStart();
     const int replaced = textCursor().selectionEnd() - at;
     const int before = document()->characterCount();
     QPlainTextEdit::insertFromMimeData(source);
-    madeEdits.append({at, replaced, document()->characterCount() - before + replaced});
+    recorder.note({at, replaced, document()->characterCount() - before + replaced});
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -527,16 +485,16 @@ void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
 
 void QarnBasicTextEdit::anewcmd()
 {
-    commandAdded = true;
+    recorder.stepAdded(document(), textCursor().position());
     emit addedUndoCmd();
 }
 
 void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    keyBeingHandled = event->key();
+    recorder.setKey(event->key());
     noteCursor();
     QPlainTextEdit::keyPressEvent(event);
-    keyBeingHandled = 0;
+    recorder.setKey(0);
     if (event->key() == Qt::Key_Delete)
         emit deleteKeyPressed();
 }

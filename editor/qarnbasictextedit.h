@@ -1,7 +1,7 @@
 #ifndef QARNBASICTEXTEDIT_H
 #define QARNBASICTEXTEDIT_H
 
-#include "edithistory.h"
+#include "editrecorder.h"
 #include "textmarks.h"
 
 #include <QPlainTextEdit>
@@ -11,9 +11,10 @@
 class LineReferenceArea;
 
 // The document editor: a plain-text edit with a line-number margin on its
-// left. It relays every new undo command of its document and every press of
-// the Delete key, so that the main window can track cursor positions and
-// re-check spelling.
+// left. It keeps a record of its document's undo steps, with where the
+// cursor stood once each was made, and relays every new undo command and
+// every press of the Delete key, so that the main window can re-check
+// spelling.
 //
 // The toolkit lays out a whole paragraph at once, again on every resize and
 // every keystroke in it, and cannot lay out one of some hundred million
@@ -51,12 +52,12 @@ public:
     // only those on screen become QPlainTextEdit's extra selections. These
     // two stand for the base class's, which are not virtual. A list set
     // through the base class becomes the marks as soon as the editor is
-    // next asked for them or paints; read through the base class, the list
+    // next asked for them or paints, and is then shown as the editor's
+    // own: reading them is not const. Read through the base class, the list
     // holds the marks on screen only.
-    QList<QTextEdit::ExtraSelection> extraSelections() const;
+    QList<QTextEdit::ExtraSelection> extraSelections();
     void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
     TextMarks &marks();
-    const TextMarks &marks() const;
     // Shows the marks as they now are, after a change made through marks().
     void showMarks();
     // The same once the events already queued are handled: a command that
@@ -72,7 +73,12 @@ public:
     // left it) by `added` ones, as insertText() over a forward selection.
     void noteEdit(int from, int removed, int added);
     // The stretch [first, second] the last change of the text left changed.
-    QPair<int, int> lastChange() const { return changedStretch; }
+    QPair<int, int> lastChange() const { return recorder.lastChange(); }
+    // The steps of the document's undo stack and where the cursor stood
+    // once each was made.
+    const EditHistory &history() const { return recorder.history(); }
+    // Takes the step just made as made with the cursor at `cursor`.
+    void setStepCursor(int cursor) { recorder.history().setStepCursor(cursor); }
 
 signals:
     void deleteKeyPressed();
@@ -93,7 +99,6 @@ protected:
 
 private:
     void moveMarks(int from, int removed, int added);
-    TextMarks::Edit guessedEdit(int from, int removed, int added) const;
     void noteCursor();
     void stacksMaybeCleared();
     void hideMarks();
@@ -117,18 +122,7 @@ private:
     LineReferenceArea *lineReferenceArea;
 
     TextMarks textMarks;
-    EditHistory editHistory;
-    // Edits told of by noteEdit() or a drop, for the change to come.
-    QVector<TextMarks::Edit> madeEdits;
-    QPair<int, int> changedStretch{0, 0};
-    // The editor's cursor (anchor, position) as it was before the change
-    // the document reports: what an edit through it took out, and whether
-    // it deleted forwards.
-    QPair<int, int> cursorBefore{0, 0};
-    // The document announced a new undo command for the change to come.
-    bool commandAdded = false;
-    // The key the editor is handling, for the time it takes.
-    int keyBeingHandled = 0;
+    EditRecorder recorder;
     // For the time of a drop: the text's length and the selection before.
     bool dropping = false;
     int charactersBeforeDrop = 0;

@@ -157,30 +157,13 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     return list;
 }
 
-QVector<TextMarks::Mark> TextMarks::takeAll()
-{
-    QVector<Mark> marks;
-    const QVector<const Entry *> ordered = inOrder(entries.cbegin(), entries.cend());
-    marks.reserve(ordered.size());
-    for (const Entry *entry : ordered)
-        marks.append({entry->anchor, entry->position, formats.at(entry->format)});
-    clear();
-    return marks;
-}
-
-void TextMarks::textChanged(int from, int removed, int added, int last)
-{
-    follow({Edit{from, removed, added}}, last);
-}
-
 // The map never changes the order of two positions, so the entries stay
 // sorted by where they start. Only entries that start after the changed
 // stretch's start, or less than the longest mark before it, can reach it.
-void TextMarks::follow(const QVector<Edit> &edits, int last)
+void TextMarks::follow(const EditRun &run, int last)
 {
-    if (entries.isEmpty() || edits.isEmpty())
+    if (entries.isEmpty() || run.isEmpty())
         return;
-    const EditRun run(edits);
     const int from = run.from();
     bool changed = false;
     for (auto it = firstFrom(from - longest); it != entries.end(); ++it) {

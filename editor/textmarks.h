@@ -6,6 +6,7 @@
 #include <QTextEdit>
 #include <QVector>
 
+class EditRun;
 class QTextCursor;
 class QTextDocument;
 
@@ -31,22 +32,6 @@ public:
         QTextCharFormat format;
     };
 
-    // One edit of the text as the document makes it: `removed` characters
-    // at `from` taken out and `added` ones put in their place. A text cursor
-    // at a position within the removed stretch, or at either end of it,
-    // ends after the added text; when `keepsStart` it stays at `from`
-    // instead (the document puts text back that way where a cursor deleting
-    // forwards took it out, as the undo of the Delete key does).
-    struct Edit
-    {
-        int from;
-        int removed;
-        int added;
-        bool keepsStart = false;
-    };
-    // Where a text cursor at `position` goes with `edit`.
-    static int moved(const Edit &edit, int position);
-
     int size() const { return entries.size(); }
     bool isEmpty() const { return entries.isEmpty(); }
     // Counts every change to the marks, so that a view knows when what it
@@ -63,19 +48,13 @@ public:
     // `shown` that covers a mark's stretch exactly is used for it as it is.
     QList<QTextEdit::ExtraSelection> selectionsTouching(QTextDocument *document, int from, int to,
                                                         const QList<QTextEdit::ExtraSelection> &shown = {}) const;
-    // Every mark in the order made, and none left.
-    QVector<Mark> takeAll();
-
-    // Moves the marks as the document moves its text cursors through
-    // `edits`, made one after the other, each in the text the ones before
-    // it left: a position before the stretch they change stays, one after
-    // it shifts, and those within it follow the edits one by one. No
+    // Moves the marks as the document moves its text cursors through the
+    // edits of `run`: a position before the stretch they change stays, one
+    // after it shifts, and those within it follow the edits one by one. No
     // position goes past `last`, the last one of the text: a change that
     // takes in the end of the text can be told as one more character than
     // there is.
-    void follow(const QVector<Edit> &edits, int last);
-    // The same for one edit with no cursor kept at its start.
-    void textChanged(int from, int removed, int added, int last);
+    void follow(const EditRun &run, int last);
 
     // Drops every mark that starts within [from, to]; true when any went.
     bool removeStartingWithin(int from, int to);

@@ -32,8 +32,10 @@ public:
     void call(const char *slot) const { QMetaObject::invokeMethod(&window, slot); }
     void loadSettings() const { window.loadSettings(); }
 
-    int &undoIndex() { return window.undoIndex; }
-    QVector<int> &undoCursorPositions() { return window.undoCursorPositions; }
+    // The editor's record of the undo steps: the last one not undone, and
+    // where the cursor stood once each was made.
+    int undoIndex() const { return editor()->history().currentStep(); }
+    QVector<int> undoCursorPositions() const { return editor()->history().stepCursors(); }
     bool shiftPressed() const { return window.shiftPressed; }
     bool firstSettingsLoad() const { return window.firstSettingsLoad; }
     QStringList userDictionaryWords() const { return window.userDictionaryWords; }

@@ -351,8 +351,9 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QCOMPARE(lastReadCodec, latin1);
     window->headerEnabled = window->footerEnabled = true;
     window->ignoreWords << QStringLiteral("word");
-    window->undoCursorPositions << 3;
-    window->undoIndex = 0;
+    editor()->insertPlainText(QStringLiteral("typed"));
+    QCOMPARE(editor()->history().stepCursors().size(), 1);
+    window->documentModified = false;
     const QStringList recent = storedRecentFiles();
 
     window->on_actionNew_triggered();
@@ -366,8 +367,8 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QVERIFY(!window->footerEnabled);
     QVERIFY(!window->documentModified);
     QVERIFY(window->ignoreWords.isEmpty());
-    QVERIFY(window->undoCursorPositions.isEmpty());
-    QCOMPARE(window->undoIndex, -1);
+    QVERIFY(editor()->history().stepCursors().isEmpty());
+    QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), recent);
     QCOMPARE(recentMenuTexts().size(), 1);
     MainWindowProbe probe(*window);
@@ -381,8 +382,9 @@ void TestDocuments::openLoadsDocument()
     window->showEncodingReminder = false;
     window->setReadCodec(latin1);
     window->ignoreWords << QStringLiteral("word");
-    window->undoCursorPositions << 3;
-    window->undoIndex = 0;
+    editor()->insertPlainText(QStringLiteral("typed"));
+    QCOMPARE(editor()->history().stepCursors().size(), 1);
+    window->documentModified = false;
     window->findMatchSelected = true;
     const QString path = writeFile(QStringLiteral("caf\xc3\xa9.txt"), "caf\xe9\r\nend");
     offeredOpenNames << path;
@@ -395,8 +397,8 @@ void TestDocuments::openLoadsDocument()
     QVERIFY(!window->documentModified);
     QVERIFY(!window->findMatchSelected);
     QVERIFY(window->ignoreWords.isEmpty());
-    QVERIFY(window->undoCursorPositions.isEmpty());
-    QCOMPARE(window->undoIndex, -1);
+    QVERIFY(editor()->history().stepCursors().isEmpty());
+    QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), QStringList{path});
     QVERIFY(window->recentDocumentsMenu->menuAction()->isVisible());
     MainWindowProbe probe(*window);

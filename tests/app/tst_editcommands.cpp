@@ -21,7 +21,6 @@ private slots:
     void cleanup();
     void undoPositions();
     void typingAfterUndoDropsRedoEntries();
-    void recordingBeyondListAppends();
     void pasteOverSelection();
     void deleteIsOneUndoStep();
     void actionsFollowEditor();
@@ -80,8 +79,9 @@ void TestEditCommands::undoPositions()
     }
     QCOMPARE(editor->toPlainText(), QString());
 
+    // Redo makes the first step again, which the next Undo takes back.
     probe.action("actionRedo")->trigger();
-    QCOMPARE(probe.undoIndex(), -1);
+    QCOMPARE(probe.undoIndex(), 0);
     QCOMPARE(editor->toPlainText(), QStringLiteral("alpha"));
 }
 
@@ -98,17 +98,6 @@ void TestEditCommands::typingAfterUndoDropsRedoEntries()
     QCOMPARE(probe.undoIndex(), 1);
     QCOMPARE(probe.undoCursorPositions().size(), 2);
     QCOMPARE(probe.undoCursorPositions().at(1), 4);
-}
-
-void TestEditCommands::recordingBeyondListAppends()
-{
-    MainWindowProbe probe(*window);
-    record(QStringLiteral("one"), 0);
-    probe.undoIndex() = 5;
-    record(QStringLiteral("two"), 0);
-    QCOMPARE(probe.undoCursorPositions().size(), 2);
-    QCOMPARE(probe.undoIndex(), 1);
-    QCOMPARE(probe.undoCursorPositions().at(1), 3);
 }
 
 void TestEditCommands::pasteOverSelection()

@@ -39,6 +39,11 @@ private slots:
     void wordEndBeforePunctuation();
     void typingAtTheEndCutsAMarkShort();
     void addedWordLeavesTheScreen();
+    void redoChecksOnlyItsStep_data();
+    void redoChecksOnlyItsStep();
+    void cursorAfterStepsInDifferentPlaces();
+    void changedWordsLoseTheirHighlights_data();
+    void changedWordsLoseTheirHighlights();
 
 private:
     QarnBasicTextEdit *editor() const { return SpellProbe(*window).editor(); }
@@ -489,6 +494,10 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
         << QStringLiteral("the cuffs of teh cat sat on a wrold mat. ").repeated(40) << " c" << " zq";
     QTest::newRow("a letter doubled") << QStringLiteral("the teh speed of seen wrold here. ").repeated(40)
                                       << "e" << "ee";
+    // Its Undo puts back more than it takes out: the misspellings it puts
+    // back lie past the end of what the Replace All left.
+    QTest::newRow("words shortened") << QStringLiteral("the cat sat on a wrold mat. ").repeated(40) << "wrold"
+                                     << "wd";
 }
 
 // Replace All, then Undo, Redo, Undo: each time the text it changed is
@@ -576,6 +585,118 @@ void TestMarksFollowText::addedWordLeavesTheScreen()
     const QList<QTextEdit::ExtraSelection> shown = editor()->QPlainTextEdit::extraSelections();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).cursor.selectionStart(), 15);
+}
+
+void TestMarksFollowText::redoChecksOnlyItsStep_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("undos");
+    // "the big cat sat on teh mat\nby a dog": the steps type at the given
+    // places, in order; the highlight is on "cat" and "sat", which no step
+    // touches, nor the check of the words next to the cursor.
+    QTest::newRow("the only step") << QStringList{"35: wrold"} << 1;
+    QTest::newRow("the second of two") << QStringList{"0:an ", "35: teh"} << 1;
+    QTest::newRow("the first of two") << QStringList{"0:an ", "35: teh"} << 2;
+    QTest::newRow("a step after the highlight, one before") << QStringList{"35: teh", "0:an "} << 2;
+}
+
+// Undo and Redo re-check the words their step changed, and no other: the
+// highlights of the words between the cursor's earlier places and the step
+// stay, and the spelling marks are those of a fresh check.
+void TestMarksFollowText::redoChecksOnlyItsStep()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, undos);
+    editor()->setPlainText(QStringLiteral("the big cat sat on teh mat\nby a dog"));
+    for (const QString &step : qAsConst(steps)) {
+        const int at = step.section(':', 0, 0).toInt();
+        select(at, at);
+        QTest::keyClicks(editor(), step.section(':', 1));
+        // Each step its own undo command.
+        select(0, 0);
+    }
+    const QString text = editor()->toPlainText();
+    select(0, 0);
+    checkSpelling();
+    QTextCharFormat yellow;
+    yellow.setBackground(Qt::yellow);
+    for (const QString &word : {QStringLiteral("cat"), QStringLiteral("sat")}) {
+        const int at = text.indexOf(word);
+        editor()->marks().append(at, at + word.size(), yellow);
+    }
+    editor()->showMarks();
+    const QStringList highlights = SpellProbe(*window).marks().filter(QStringLiteral(":x"));
+    QCOMPARE(highlights.size(), 2);
+    for (int i = 0; i < undos; ++i)
+        trigger("actionUndo");
+    QVERIFY(editor()->toPlainText() != text);
+    for (int i = 0; i < undos; ++i)
+        trigger("actionRedo");
+    QCOMPARE(editor()->toPlainText(), text);
+    QStringList found = SpellProbe(*window).marks();
+    QCOMPARE(found.filter(QStringLiteral(":x")), highlights);
+    found = found.filter(QStringLiteral(":m"));
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, freshCheck());
+}
+
+// Three steps at places far apart, each undone and then redone. "new " is
+// typed before a word: its Undo leaves the cursor at the start of that word,
+// its Redo at the start of that word again, after "new ".
+void TestMarksFollowText::cursorAfterStepsInDifferentPlaces()
+{
+    SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
+    editor()->setPlainText(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta"));
+    // Word starts in the text each step is typed into: theta, beta, and
+    // epsilon once beta has moved it on.
+    const QVector<int> places{40, 6, 27};
+    for (int at : places) {
+        select(at, at);
+        QTest::keyClicks(editor(), QStringLiteral("new "));
+        select(0, 0);
+    }
+    for (int k = places.size() - 1; k >= 0; --k) {
+        trigger("actionUndo");
+        QVERIFY2(editor()->textCursor().position() == places.at(k),
+                 qPrintable(QStringLiteral("Undo of step %1: cursor at %2").arg(k).arg(editor()->textCursor().position())));
+    }
+    for (int k = 0; k < places.size(); ++k) {
+        trigger("actionRedo");
+        QVERIFY2(editor()->textCursor().position() == places.at(k) + 4,
+                 qPrintable(QStringLiteral("Redo of step %1: cursor at %2").arg(k).arg(editor()->textCursor().position())));
+    }
+}
+
+void TestMarksFollowText::changedWordsLoseTheirHighlights_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Undo") << "actionUndo";
+    QTest::newRow("Redo") << "actionRedo";
+}
+
+// A word an Undo or a Redo changed is checked again as a fresh check would
+// check it: a highlight that starts inside it goes with its old marks, one
+// on a word past the stretch it changed stays. "the cat sat by a cab and
+// the mat", Replace All "c" by "k", then "at" highlighted before the
+// command.
+void TestMarksFollowText::changedWordsLoseTheirHighlights()
+{
+    QFETCH(QString, command);
+    const QString before = QStringLiteral("the cat sat by a cab and the mat");
+    const QString after = QStringLiteral("the kat sat by a kab and the mat");
+    editor()->setPlainText(before);
+    SpellProbe(*window).replaceAll(QStringLiteral("c"), QStringLiteral("k"), false, false);
+    QCOMPARE(editor()->toPlainText(), after);
+    if (command == QLatin1String("actionRedo"))
+        trigger("actionUndo");
+    highlight(QStringLiteral("at"));
+    QCOMPARE(SpellProbe(*window).marks().filter(QStringLiteral(":x")),
+             (QStringList{"5-7:x", "9-11:x", "30-32:x"}));
+    trigger(command.toLatin1().constData());
+    QCOMPARE(editor()->toPlainText(), command == QLatin1String("actionUndo") ? before : after);
+    const QStringList found = SpellProbe(*window).marks();
+    QVERIFY2(!found.contains(QStringLiteral("5-7:x")) && found.contains(QStringLiteral("30-32:x")),
+             qPrintable(found.join(' ')));
 }
 
 TESSORA_TEST(TestMarksFollowText)

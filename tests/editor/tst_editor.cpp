@@ -49,6 +49,8 @@ private slots:
     void marksSetThroughTheBaseClass_data();
     void marksSetThroughTheBaseClass();
     void keyRepaintsOnlyItsLine();
+    void editsMoveMarksAsCursors_data();
+    void editsMoveMarksAsCursors();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -842,6 +844,107 @@ void TestEditor::lastWordMarkAgainstCursors()
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.at(0).cursor.anchor(), twin.anchor());
     QCOMPARE(marks.at(0).cursor.position(), twin.position());
+}
+
+void TestEditor::editsMoveMarksAsCursors_data()
+{
+    QTest::addColumn<QStringList>("script");
+    // "one two\nthree four": two 4-7, the line break at 7, three 8-13.
+    QTest::newRow("typing, undo, redo") << QStringList{"select 4 4", "type ab", "undo", "redo"};
+    QTest::newRow("typing over a selection made backwards")
+        << QStringList{"select 7 4", "type xyz", "undo", "redo"};
+    QTest::newRow("Backspace held") << QStringList{"select 7 7", "key Backspace", "key Backspace", "undo", "redo"};
+    QTest::newRow("Delete held") << QStringList{"select 4 4", "key Delete", "key Delete", "undo", "redo"};
+    QTest::newRow("Backspace joining the lines") << QStringList{"select 8 8", "key Backspace", "undo", "redo"};
+    QTest::newRow("Delete joining the lines") << QStringList{"select 7 7", "key Delete", "undo", "redo"};
+    QTest::newRow("Backspace over a selection made backwards")
+        << QStringList{"select 13 8", "key Backspace", "undo", "redo"};
+    QTest::newRow("Backspace at the end") << QStringList{"select 18 18", "key Backspace", "undo"};
+    QTest::newRow("typing at the end") << QStringList{"select 18 18", "type s", "undo", "redo"};
+    // Another cursor edits around the editor's: the edit is not the one
+    // the editor's cursor would have made.
+    QTest::newRow("text around the cursor replaced by another cursor")
+        << QStringList{"select 5 5", "replace 2 10 abcdefghijkl", "undo", "redo"};
+    QTest::newRow("a selection taken out by another cursor")
+        << QStringList{"select 8 5", "replace 5 12 ", "undo", "redo"};
+    QTest::newRow("text up to the end taken out by another cursor")
+        << QStringList{"select 2 2", "replace 9 18 ", "undo", "redo"};
+    QTest::newRow("the whole text replaced by another cursor") << QStringList{"select 5 5", "replace 0 18 abc", "undo"};
+    QTest::newRow("the whole text set anew") << QStringList{"plain abc"};
+}
+
+// A mark at every position and one over every pair of characters, against
+// text cursors made with them, after each command of the script: keys,
+// typing, edits of other cursors, Undo and Redo. Each mark read back is
+// the one kept: adding it again finds it there.
+void TestEditor::editsMoveMarksAsCursors()
+{
+    QFETCH(QStringList, script);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("one two\nthree four"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextCharFormat format;
+    format.setFontUnderline(true);
+    QStringList done;
+    for (const QString &command : qAsConst(script)) {
+        const QStringList parts = command.split(QLatin1Char(' '));
+        const int length = edit.document()->characterCount() - 1;
+        QList<QTextCursor> twins;
+        edit.marks().clear();
+        for (int position = 0; position <= length; ++position) {
+            for (int to : {position, position + 2}) {
+                if (to > length)
+                    continue;
+                QTextCursor twin(edit.document());
+                twin.setPosition(position);
+                twin.setPosition(to, QTextCursor::KeepAnchor);
+                twins << twin;
+                edit.marks().append(position, to, format);
+            }
+        }
+        edit.showMarks();
+        done << command;
+        if (parts.at(0) == QLatin1String("select")) {
+            QTextCursor cursor = edit.textCursor();
+            cursor.setPosition(parts.at(1).toInt());
+            cursor.setPosition(parts.at(2).toInt(), QTextCursor::KeepAnchor);
+            edit.setTextCursor(cursor);
+        } else if (parts.at(0) == QLatin1String("type")) {
+            QTest::keyClicks(&edit, parts.at(1));
+        } else if (parts.at(0) == QLatin1String("key")) {
+            QTest::keyClick(&edit, parts.at(1) == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace);
+        } else if (parts.at(0) == QLatin1String("replace")) {
+            QTextCursor other(edit.document());
+            other.setPosition(parts.at(1).toInt());
+            other.setPosition(parts.at(2).toInt(), QTextCursor::KeepAnchor);
+            other.insertText(parts.at(3));
+        } else if (parts.at(0) == QLatin1String("plain")) {
+            edit.setPlainText(parts.at(1));
+        } else if (parts.at(0) == QLatin1String("undo")) {
+            edit.undo();
+        } else {
+            edit.redo();
+        }
+        QCoreApplication::processEvents();
+        const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+        QCOMPARE(marks.size(), twins.size());
+        for (int i = 0; i < marks.size(); ++i) {
+            const QTextCursor &mark = marks.at(i).cursor;
+            QVERIFY2(mark.anchor() == twins.at(i).anchor() && mark.position() == twins.at(i).position(),
+                     qPrintable(QStringLiteral("after %1: mark %2>%3, its cursor %4>%5")
+                                    .arg(done.join(QStringLiteral(", ")))
+                                    .arg(mark.anchor())
+                                    .arg(mark.position())
+                                    .arg(twins.at(i).anchor())
+                                    .arg(twins.at(i).position())));
+            QVERIFY2(!edit.marks().add(mark.anchor(), mark.position(), format),
+                     qPrintable(QStringLiteral("after %1: mark %2>%3 read back is not the one kept")
+                                    .arg(done.join(QStringLiteral(", ")))
+                                    .arg(mark.anchor())
+                                    .arg(mark.position())));
+        }
+    }
 }
 
 // Records the texts a widget paints and where, so the test reads the line

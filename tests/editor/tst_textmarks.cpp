@@ -1,3 +1,4 @@
+#include "editrun.h"
 #include "testregistry.h"
 #include "textmarks.h"
 
@@ -80,7 +81,8 @@ struct FollowedMarks
         document->documentLayout();
         QObject::connect(document, &QTextDocument::contentsChange,
                          [this](int from, int removed, int added) {
-                             marks.textChanged(from, removed, added, this->document->characterCount() - 1);
+                             marks.follow(EditRun({TextChange{from, removed, added}}),
+                                          this->document->characterCount() - 1);
                          });
     }
 
@@ -104,6 +106,8 @@ private slots:
     void removalAfterAnEdit();
     void addSkipsTheSameMark();
     void endBefore();
+    void removeTouching_data();
+    void removeTouching();
     void batchBeforeExistingMarks();
     void shownCursorsTakenOnlyWhereTheyFit();
     void randomEditsAgreeWithTheList();
@@ -181,6 +185,41 @@ void TestTextMarks::addSkipsTheSameMark()
 
 // A mark that runs forwards into the stretch from before it is cut short;
 // others stay as they are.
+void TestTextMarks::removeTouching_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("removed");
+    // The stretch is [10, 20].
+    QTest::newRow("ends before it") << 5 << 9 << false;
+    QTest::newRow("ends at its start") << 5 << 10 << false;
+    QTest::newRow("ends at its start, made backwards") << 10 << 5 << false;
+    QTest::newRow("runs into it") << 5 << 11 << true;
+    QTest::newRow("runs into it, made backwards") << 11 << 5 << true;
+    QTest::newRow("runs over it") << 5 << 25 << true;
+    QTest::newRow("starts at its start") << 10 << 12 << true;
+    QTest::newRow("empty, at its start") << 10 << 10 << true;
+    QTest::newRow("empty, at its end") << 20 << 20 << true;
+    QTest::newRow("starts at its end") << 20 << 24 << true;
+    QTest::newRow("starts after it") << 21 << 24 << false;
+}
+
+// A mark in the format given goes when it overlaps the stretch or starts
+// within it; one that only meets its start stays, as do marks in another
+// format.
+void TestTextMarks::removeTouching()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, removed);
+    TextMarks marks;
+    marks.append(anchor, position, underline());
+    marks.append(anchor, position, bold());
+    QCOMPARE(marks.removeTouching(10, 20, underline()), removed);
+    QCOMPARE(marks.size(), removed ? 1 : 2);
+    QCOMPARE(TextMarks::touches(anchor, position, 10, 20), removed);
+}
+
 void TestTextMarks::endBefore()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma"));

@@ -1,0 +1,149 @@
+#include "edithistory.h"
+#include "editrun.h"
+#include "testregistry.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+// The edits the record gives for each change of a document, against text
+// cursors at every place in it, which the document moves itself: typing,
+// Backspace and Delete held down, Undo, Redo and emptied stacks.
+class TestEditHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void changesAgreeWithCursors_data();
+    void changesAgreeWithCursors();
+};
+
+namespace {
+
+// A document whose changes reach an EditHistory as an editor's reach its
+// record: each edit told of as the editor works it out from its cursor, and
+// each new step announced with where the cursor stands.
+class RecordedDocument
+{
+public:
+    RecordedDocument()
+    {
+        // A document tells of its changes once it has a layout.
+        document.documentLayout();
+        document.setPlainText(QStringLiteral("the cat sat on the mat"));
+        QObject::connect(&document, &QTextDocument::undoCommandAdded, [this] {
+            commandAdded = true;
+            history.stepAdded(&document, cursor.position());
+        });
+        QObject::connect(&document, &QTextDocument::contentsChange, [this](int from, int removed, int added) {
+            changes.append(history.changed(&document, from, removed, added, made, commandAdded));
+            commandAdded = false;
+            made.clear();
+        });
+    }
+
+    // Runs one command of the script; an empty string when it is known.
+    QString run(const QString &command)
+    {
+        const QStringList parts = command.split(QLatin1Char(' '));
+        const QString &name = parts.at(0);
+        const int at = parts.value(1).toInt();
+        if (name == QLatin1String("type")) {
+            cursor.setPosition(at);
+            for (const QChar c : parts.at(2)) {
+                made = {{cursor.position(), 0, 1}};
+                cursor.insertText(QString(c));
+            }
+        } else if (name == QLatin1String("backspace")) {
+            cursor.setPosition(at);
+            for (int i = parts.at(2).toInt(); i > 0; --i) {
+                made = {{cursor.position() - 1, 1, 0}};
+                cursor.deletePreviousChar();
+            }
+        } else if (name == QLatin1String("delete")) {
+            cursor.setPosition(at);
+            for (int i = parts.at(2).toInt(); i > 0; --i) {
+                made = {{cursor.position(), 1, 0, true}};
+                cursor.deleteChar();
+            }
+        } else if (name == QLatin1String("undo")) {
+            document.undo(&cursor);
+        } else if (name == QLatin1String("redo")) {
+            document.redo(&cursor);
+        } else if (name == QLatin1String("clear")) {
+            // The stacks go without a change of the text; the record learns
+            // of it only from the next change.
+            document.clearUndoRedoStacks();
+        } else {
+            return QStringLiteral("unknown command ") + command;
+        }
+        return QString();
+    }
+
+    QTextDocument document;
+    QTextCursor cursor{&document};
+    EditHistory history;
+    QVector<TextChange> made;
+    bool commandAdded = false;
+    QVector<QVector<TextChange>> changes;
+};
+
+} // namespace
+
+void TestEditHistory::changesAgreeWithCursors_data()
+{
+    QTest::addColumn<QStringList>("script");
+    // "the cat sat on the mat": cat 4-7, sat 8-11, mat 19-22.
+    QTest::newRow("typing, its undo and redo") << QStringList{"type 7 s", "type 8 xy", "undo", "redo"};
+    QTest::newRow("typing in two places") << QStringList{"type 4 a", "type 20 bc", "undo", "undo", "redo", "redo"};
+    QTest::newRow("Backspace held") << QStringList{"backspace 11 3", "undo", "redo", "undo"};
+    QTest::newRow("Delete held") << QStringList{"delete 8 3", "undo", "redo", "undo"};
+    QTest::newRow("Delete then Backspace in one place")
+        << QStringList{"delete 8 2", "backspace 8 2", "undo", "undo", "redo"};
+    QTest::newRow("Backspace, then Delete where it stopped")
+        << QStringList{"backspace 11 2", "delete 9 1", "undo", "undo", "redo", "redo"};
+    QTest::newRow("undo, then a new step") << QStringList{"type 4 a", "type 12 b", "undo", "type 0 c", "undo", "redo"};
+    // After the stacks are emptied an insertion where a Delete was looks
+    // like that Delete's undo, and must not be taken for it.
+    QTest::newRow("emptied stacks, then an insertion where a Delete was")
+        << QStringList{"type 0 x", "delete 8 1", "clear", "type 8 s"};
+    QTest::newRow("emptied stacks after an undo")
+        << QStringList{"type 4 a", "type 12 bb", "undo", "clear", "type 12 c", "undo", "redo"};
+}
+
+// After each command, a cursor placed at every position before it must be
+// where the edits the record gave for the command move it.
+void TestEditHistory::changesAgreeWithCursors()
+{
+    QFETCH(QStringList, script);
+    RecordedDocument recorded;
+    QStringList done;
+    for (const QString &command : qAsConst(script)) {
+        done << command;
+        QList<QTextCursor> twins;
+        for (int position = 0; position < recorded.document.characterCount(); ++position)
+            twins << QTextCursor(&recorded.document);
+        for (int position = 0; position < twins.size(); ++position)
+            twins[position].setPosition(position);
+        recorded.changes.clear();
+        const QString fault = recorded.run(command);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // Each change the document reported moves the positions on from
+        // where the one before left them.
+        for (int position = 0; position < twins.size(); ++position) {
+            int moved = position;
+            for (const QVector<TextChange> &change : qAsConst(recorded.changes))
+                moved = EditRun(change).moved(moved);
+            QVERIFY2(moved == twins.at(position).position(),
+                     qPrintable(QStringLiteral("after %1: %2 went to %3, a text cursor to %4")
+                                    .arg(done.join(QStringLiteral(", ")))
+                                    .arg(position)
+                                    .arg(moved)
+                                    .arg(twins.at(position).position())));
+        }
+    }
+}
+
+TESSORA_TEST(TestEditHistory)
+#include "tst_edithistory.moc"
