@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QPixmap>
 #include <QTextBlock>
@@ -17,6 +18,7 @@
 #include <QXmlSimpleReader>
 #include <QXmlStreamReader>
 
+#include <climits>
 #include <cmath>
 
 // The page walk: parses a help page as XML and builds it into the document
@@ -699,11 +701,62 @@ bool TessoraHelpViewer::frameDepthLeft(int frames) const
 
 // A box too deep for a frame of its own becomes a plain block, and so does
 // every box inside it, lists and tables with their items, rows and cells.
+// Quotes, definitions and lists keep their indent on their blocks, and
+// list items their markers at the start of theirs.
 void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules)
 {
+    const qreal indentBefore = flatIndent;
+    const bool list = context.name == QLatin1String("ul") || context.name == QLatin1String("ol");
+    if (list) {
+        FlatList flat;
+        flat.ordered = context.name == QLatin1String("ol");
+        const auto start = context.attributes.constFind(QStringLiteral("start"));
+        if (start != context.attributes.cend() && toInt(*start) > 0)
+            flat.next = toInt(*start);
+        flatLists.append(flat);
+    }
+    flatIndent += flattenedIndent(context);
     ++flatBoxDepth;
     buildParagraph(context, rules);
     --flatBoxDepth;
+    flatIndent = indentBefore;
+    if (list)
+        flatLists.removeLast();
+}
+
+qreal TessoraHelpViewer::flattenedIndent(const ElementContext &context) const
+{
+    static const QStringList indented = {QStringLiteral("blockquote"), QStringLiteral("dd"),
+                                         QStringLiteral("ul"), QStringLiteral("ol")};
+    if (!indented.contains(context.name))
+        return 0;
+    return 6.0 * QFontMetricsF(buildCursor.charFormat().font()).averageCharWidth();
+}
+
+// An item's bullet by the depth of its list, or its number, followed by a
+// space.
+void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
+{
+    if (flatBoxDepth == 0 || context.name != QLatin1String("li") || flatLists.isEmpty())
+        return;
+    const QString parent = context.element.parentNode().nodeName().toLower();
+    if (parent != QLatin1String("ul") && parent != QLatin1String("ol"))
+        return;
+    FlatList &list = flatLists.last();
+    QString marker;
+    if (list.ordered) {
+        const auto value = context.attributes.constFind(QStringLiteral("value"));
+        if (value != context.attributes.cend())
+            list.next = toInt(*value);
+        marker = QString::number(list.next) + QLatin1Char('.');
+        if (list.next < INT_MAX)
+            ++list.next;
+    } else {
+        static const QString bullets[] = {QString(QChar(0x25CF)), QString(QChar(0x25A0)),
+                                          QString(QChar(0x25CB))};
+        marker = bullets[(flatLists.size() - 1) % 3];
+    }
+    buildCursor.insertText(marker + QLatin1Char(' '));
 }
 
 // Ends the walk's edit block for a moment: Qt enters a new table into the
