@@ -244,6 +244,9 @@ private:
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
+    QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening);
+    void buildTableGrid(const QList<QDomElement> &parts, int rows, int columns,
+                        const QTextTableFormat &format, const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
     void buildRow(ElementContext &context, const QList<CssRule> &rules);

@@ -339,7 +339,8 @@ void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
     const QTextBlock item = blockWith(document, QStringLiteral("item11"));
     QCOMPARE(tableWith(document, QStringLiteral("item11")), tableWith(document, QStringLiteral("item5")));
     QCOMPARE(item.text(), QStringLiteral("1. item11"));
-    QVERIFY(item.blockFormat().leftMargin() > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
+    QVERIFY(item.blockFormat().leftMargin()
+            > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
 }
 
 void TestHelpRenderWalk::tooDeepPageSaysWhy()
