@@ -253,6 +253,8 @@ private:
     void buildCell(ElementContext &context, const QList<CssRule> &rules);
     bool frameDepthLeft(int frames) const;
     void buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules);
+    struct FlatList;
+    FlatList flattenedList(const ElementContext &context) const;
     qreal flattenedIndent(const ElementContext &context) const;
     void insertFlattenedMarker(const ElementContext &context);
     void leaveFrame(QTextFrame *frame);
@@ -275,7 +277,7 @@ private:
     qreal flatIndent = 0;
     struct FlatList
     {
-        bool ordered = false;
+        QString type; // a list-style type by the list's depth
         int next = 1;
     };
     QVector<FlatList> flatLists;

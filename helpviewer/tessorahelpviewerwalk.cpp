@@ -707,14 +707,8 @@ void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<C
 {
     const qreal indentBefore = flatIndent;
     const bool list = context.name == QLatin1String("ul") || context.name == QLatin1String("ol");
-    if (list) {
-        FlatList flat;
-        flat.ordered = context.name == QLatin1String("ol");
-        const auto start = context.attributes.constFind(QStringLiteral("start"));
-        if (start != context.attributes.cend() && toInt(*start) > 0)
-            flat.next = toInt(*start);
-        flatLists.append(flat);
-    }
+    if (list)
+        flatLists.append(flattenedList(context));
     flatIndent += flattenedIndent(context);
     ++flatBoxDepth;
     buildParagraph(context, rules);
@@ -722,6 +716,32 @@ void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<C
     flatIndent = indentBefore;
     if (list)
         flatLists.removeLast();
+}
+
+// A list's markers go by the number of lists around it, as those of the
+// lists in frames do: bullets in three kinds, numbers in five.
+TessoraHelpViewer::FlatList TessoraHelpViewer::flattenedList(const ElementContext &context) const
+{
+    int level = 0;
+    for (QDomNode node = context.element.parentNode(); !node.isNull(); node = node.parentNode()) {
+        const QString name = node.nodeName().toLower();
+        level += name == QLatin1String("ul") || name == QLatin1String("ol");
+    }
+    static const QStringList bullets = {QStringLiteral("disc"), QStringLiteral("square"),
+                                        QStringLiteral("circle")};
+    static const QStringList numbers = {QStringLiteral("decimal"), QStringLiteral("upper-alpha"),
+                                        QStringLiteral("lower-alpha"), QStringLiteral("upper-roman"),
+                                        QStringLiteral("lower-roman")};
+    FlatList list;
+    if (context.name == QLatin1String("ul")) {
+        list.type = bullets.at(level % bullets.size());
+    } else {
+        list.type = numbers.at(level % numbers.size());
+        const auto start = context.attributes.constFind(QStringLiteral("start"));
+        if (start != context.attributes.cend() && toInt(*start) > 0)
+            list.next = toInt(*start);
+    }
+    return list;
 }
 
 qreal TessoraHelpViewer::flattenedIndent(const ElementContext &context) const
@@ -733,8 +753,7 @@ qreal TessoraHelpViewer::flattenedIndent(const ElementContext &context) const
     return 6.0 * QFontMetricsF(buildCursor.charFormat().font()).averageCharWidth();
 }
 
-// An item's bullet by the depth of its list, or its number, followed by a
-// space.
+// An item's bullet or number, bold, and a space before its content.
 void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
 {
     if (flatBoxDepth == 0 || context.name != QLatin1String("li") || flatLists.isEmpty())
@@ -744,19 +763,25 @@ void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
         return;
     FlatList &list = flatLists.last();
     QString marker;
-    if (list.ordered) {
+    if (list.type == QLatin1String("disc"))
+        marker = QChar(0x25CF);
+    else if (list.type == QLatin1String("square"))
+        marker = QChar(0x25A0);
+    else if (list.type == QLatin1String("circle"))
+        marker = QChar(0x25CB);
+    if (marker.isEmpty()) {
         const auto value = context.attributes.constFind(QStringLiteral("value"));
         if (value != context.attributes.cend())
             list.next = toInt(*value);
-        marker = QString::number(list.next) + QLatin1Char('.');
+        marker = TessoraRTFUtils::listMarker(list.next, list.type) + QLatin1Char('.');
         if (list.next < INT_MAX)
             ++list.next;
-    } else {
-        static const QString bullets[] = {QString(QChar(0x25CF)), QString(QChar(0x25A0)),
-                                          QString(QChar(0x25CB))};
-        marker = bullets[(flatLists.size() - 1) % 3];
     }
-    buildCursor.insertText(marker + QLatin1Char(' '));
+    const QTextCharFormat content = buildCursor.charFormat();
+    QTextCharFormat bold = content;
+    bold.setFontWeight(QFont::Bold);
+    buildCursor.insertText(marker, bold);
+    buildCursor.insertText(QStringLiteral(" "), content);
 }
 
 // Ends the walk's edit block for a moment: Qt enters a new table into the

@@ -248,7 +248,8 @@ QString nestedBody(const QString &open, const QString &close, int levels)
 // The non-space characters of words, in order, list markers left out.
 QString wordCharacters(const QStringList &words)
 {
-    static const QRegularExpression marker(QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|\\d+\\.)$"));
+    static const QRegularExpression marker(
+        QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|[0-9A-Za-z]+\\.)$"));
     QString text;
     for (const QString &word : words) {
         if (!marker.match(word).hasMatch())
@@ -338,7 +339,7 @@ void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
             > blockWith(document, QStringLiteral("quote9")).blockFormat().leftMargin());
     const QTextBlock item = blockWith(document, QStringLiteral("item11"));
     QCOMPARE(tableWith(document, QStringLiteral("item11")), tableWith(document, QStringLiteral("item5")));
-    QCOMPARE(item.text(), QStringLiteral("1. item11"));
+    QCOMPARE(item.text(), QStringLiteral("A. item11"));
     QVERIFY(item.blockFormat().leftMargin()
             > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
 }
