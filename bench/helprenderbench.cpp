@@ -6,11 +6,16 @@
 // turns; the figures are the median and the minimum of each, as ratios of
 // the walk against setHtml; the target is a walk no slower than three times
 // setHtml.
-// With --paragraphs N or --rows N the page is made instead: N paragraphs,
-// or a table of N rows of two cells. It is XHTML already, so both read the
-// same text. Such pages show how the build grows with the size of a page.
+// With --paragraphs N, --rows N, --blockquotes N or --lists N the page is
+// made instead: N paragraphs, a table of N rows of two cells, N blockquotes
+// or N lists nested in one another, each level with a line of its own. It
+// is XHTML already, so both read the same text. Such pages show how the
+// build and the layout grow with the size of a page and with the depth of
+// its boxes. A member list of Qt's documentation, such as
+// qtcore/qstring-members.html, is read as any other named page.
 //
-//   tessora-helprender-bench [--runs N] [--paragraphs N | --rows N] [page.html]
+//   tessora-helprender-bench [--runs N] [--paragraphs N] [--rows N]
+//                            [--blockquotes N] [--lists N] [page.html]
 #include "benchprocess.h"
 #include "tessorahelpviewer.h"
 
@@ -49,17 +54,42 @@ QString tidied(const QString &page)
     return QString::fromUtf8(tidy.readAllStandardOutput());
 }
 
-QString madePage(int paragraphs, int rows)
+// What a made page holds; each count may be 0.
+struct MadeCounts
+{
+    int paragraphs = 0;
+    int rows = 0;
+    int blockquotes = 0;
+    int lists = 0;
+
+    bool any() const { return paragraphs > 0 || rows > 0 || blockquotes > 0 || lists > 0; }
+    QString text() const
+    {
+        return QStringLiteral("made: %1 paragraphs, %2 rows, %3 nested blockquotes, %4 nested lists")
+            .arg(paragraphs)
+            .arg(rows)
+            .arg(blockquotes)
+            .arg(lists);
+    }
+};
+
+QString madePage(const MadeCounts &counts)
 {
     QString body;
-    for (int i = 0; i < paragraphs; ++i)
+    for (int i = 0; i < counts.paragraphs; ++i)
         body += QStringLiteral("<p>Paragraph %1 of the page, with a few words in it.</p>\n").arg(i);
-    if (rows > 0) {
+    if (counts.rows > 0) {
         body += QStringLiteral("<table>\n");
-        for (int i = 0; i < rows; ++i)
+        for (int i = 0; i < counts.rows; ++i)
             body += QStringLiteral("<tr><td>Row %1</td><td>a few words in it</td></tr>\n").arg(i);
         body += QStringLiteral("</table>\n");
     }
+    for (int i = 0; i < counts.blockquotes; ++i)
+        body += QStringLiteral("<blockquote><p>Quote level %1, with a few words in it.</p>\n").arg(i);
+    body += QStringLiteral("</blockquote>").repeated(counts.blockquotes);
+    for (int i = 0; i < counts.lists; ++i)
+        body += QStringLiteral("<ul><li>Item level %1, with a few words in it.\n").arg(i);
+    body += QStringLiteral("</li></ul>").repeated(counts.lists);
     return QStringLiteral("<html><head><title>made</title></head><body>\n") + body
            + QStringLiteral("</body></html>\n");
 }
@@ -199,25 +229,28 @@ int main(int argc, char **argv)
     if (app.arguments().contains(QStringLiteral("--set")))
         return runSet(app.arguments().mid(1));
     int runs = 5;
-    int paragraphs = 0;
-    int rows = 0;
+    MadeCounts counts;
     QString page;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--paragraphs") && i + 1 < args.size())
-            paragraphs = qMax(0, args.at(++i).toInt());
+            counts.paragraphs = qMax(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--rows") && i + 1 < args.size())
-            rows = qMax(0, args.at(++i).toInt());
+            counts.rows = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--blockquotes") && i + 1 < args.size())
+            counts.blockquotes = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--lists") && i + 1 < args.size())
+            counts.lists = qMax(0, args.at(++i).toInt());
         else
             page = args.at(i);
     }
     QString original;
     QString xhtml;
-    if (paragraphs > 0 || rows > 0) {
-        xhtml = original = madePage(paragraphs, rows);
-        page = QStringLiteral("made: %1 paragraphs, %2 rows").arg(paragraphs).arg(rows);
+    if (counts.any()) {
+        xhtml = original = madePage(counts);
+        page = counts.text();
     } else {
         if (page.isEmpty())
             page = largestDocPage();

@@ -32,9 +32,12 @@ constexpr QChar wordJoiner(0x2060);
 // plain text, so that no page can exhaust the stack.
 constexpr int maxWalkDepth = 256;
 // Frames the walk keeps open at once, the root frame included. Rich-text
-// layout takes time exponential in the nesting of tables, so boxes nested
-// deeper than this are built as plain blocks.
-constexpr int maxFrameDepth = 14;
+// layout lays every table cell out twice, once to measure it, so content
+// inside N nested tables is laid out 2^N times. Boxes nested deeper than
+// this are built as plain blocks, which keeps the layout of a page linear
+// in the depth of its boxes; six levels still hold a list in a list in a
+// table in a box.
+constexpr int maxFrameDepth = 7;
 
 // The text of a block without the zero-width spaces that mark it empty.
 QString visibleText(const QTextBlock &block);

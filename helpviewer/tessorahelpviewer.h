@@ -244,12 +244,19 @@ private:
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
+    QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening);
+    void buildTableGrid(const QList<QDomElement> &parts, int rows, int columns,
+                        const QTextTableFormat &format, const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
     void buildRow(ElementContext &context, const QList<CssRule> &rules);
     void buildCell(ElementContext &context, const QList<CssRule> &rules);
     bool frameDepthLeft(int frames) const;
     void buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules);
+    struct FlatList;
+    FlatList flattenedList(const ElementContext &context) const;
+    qreal flattenedIndent(const ElementContext &context) const;
+    void insertFlattenedMarker(const ElementContext &context);
     void leaveFrame(QTextFrame *frame);
     QTextTable *insertBuildTable(int rows, int columns, const QTextTableFormat &format);
     void pauseBuildEdit();
@@ -265,6 +272,15 @@ private:
     qint64 remoteImageWait = 0;
     int walkDepth = 0;
     int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
+    // The side indent of the plain blocks of such boxes, and the lists among
+    // them, whose items carry their marker at the start of their block.
+    qreal flatIndent = 0;
+    struct FlatList
+    {
+        QString type; // a list-style type by the list's depth
+        int next = 1;
+    };
+    QVector<FlatList> flatLists;
     // White space outside pre waits here until inline content follows it in
     // the same block; a block's start or end drops it, as a browser does.
     int preDepth = 0; // open pre elements: their text keeps its white space

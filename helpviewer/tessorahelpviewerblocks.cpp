@@ -165,6 +165,8 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     mergeFormat(record.frameFormat, frameFormat);
     record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, context.name);
     record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, context.name);
+    if (flatBoxDepth > 0)
+        record.blockFormat.setLeftMargin(record.blockFormat.leftMargin() + flatIndent);
 
     QTextCharFormat charFormat;
     if (context.name == QLatin1String("address"))
@@ -188,6 +190,7 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     buildCursor.setBlockFormat(registered);
     blockElementData.insert(key, record);
 
+    insertFlattenedMarker(context);
     walkChildren(context.element, rules, &charFormat);
     // White space at the paragraph's end shows nothing, whatever follows.
     spacePending = false;

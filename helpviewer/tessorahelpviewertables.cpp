@@ -321,6 +321,164 @@ qreal spacingLength(const QString &value)
     return 0;
 }
 
+
+// The box a table stands in: the table's frame format without its border,
+// cell padding and spacing, with the margins the sheet asks for above and
+// below it (its sides are for centring) and the attributes "width",
+// "align" and "bgcolor". The border the frame format gave, 1 for none,
+// is kept apart.
+struct TableBoxFormat
+{
+    QTextTableFormat format;
+    qreal outerBorder = 0;
+};
+
+void applyTableAttributes(QTextTableFormat &format, const QHash<QString, QString> &attributes)
+{
+    const auto width = attributes.constFind(QStringLiteral("width"));
+    if (width != attributes.cend()) {
+        const QString text = width->trimmed();
+        if (text.endsWith(QLatin1Char('%')))
+            format.setWidth(QTextLength(QTextLength::PercentageLength,
+                                        TessoraHelpViewer::boundedLength(toReal(text.chopped(1)))));
+        else
+            format.setWidth(
+                QTextLength(QTextLength::FixedLength, TessoraHelpViewer::boundedLength(toReal(text))));
+    }
+    const QString align = attributes.value(QStringLiteral("align"));
+    if (align == QLatin1String("left"))
+        format.setPosition(QTextFrameFormat::FloatLeft);
+    else if (align == QLatin1String("right"))
+        format.setPosition(QTextFrameFormat::FloatRight);
+    else if (align == QLatin1String("center"))
+        format.setAlignment(Qt::AlignHCenter);
+    if (attributes.contains(QStringLiteral("bgcolor")))
+        format.setBackground(
+            QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
+}
+
+TableBoxFormat tableBoxFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frame,
+                              const QHash<QString, CssValue> &declarations,
+                              const QHash<QString, QString> &attributes)
+{
+    TableBoxFormat box;
+    viewer.mergeFormat(box.format, frame);
+    box.outerBorder = box.format.border();
+    box.format.setBorder(0);
+    box.format.setCellPadding(0);
+    box.format.setCellSpacing(0);
+    box.format.setMargin(0);
+    box.format.setTopMargin(frame.topMargin());
+    box.format.setBottomMargin(frame.bottomMargin());
+    applyAutoMargins(box.format, declarations);
+    applyTableAttributes(box.format, attributes);
+    return box;
+}
+
+// The grid draws one border all round and between its cells, as Qt's
+// tables do; sides the sheet gives otherwise (a blue top and bottom over a
+// grey frame) are drawn on the wrapper's cell around the grid, the nearest
+// Qt's text tables come to one border per side. Sides like the grid's are
+// left to it.
+struct TableSides
+{
+    QVector<BorderSide> sides;
+    bool own = false;
+};
+
+TableSides tableSides(const QHash<QString, CssValue> &declarations, const QTextFrameFormat &frame)
+{
+    TableSides result;
+    result.sides = borderSides(declarations, frame.toTableFormat());
+    result.own = sidesDiffer(result.sides);
+    if (result.own) {
+        BorderSide grid;
+        grid.width = frame.border();
+        grid.style = frame.borderStyle();
+        grid.brush = frame.borderBrush();
+        for (BorderSide &side : result.sides) {
+            if (side == grid)
+                side = BorderSide();
+        }
+    }
+    return result;
+}
+
+void setWrapperSides(QTextTable *wrapper, const QVector<BorderSide> &sides)
+{
+    QTextTableCellFormat sided = wrapper->cellAt(0, 0).format().toTableCellFormat();
+    setCellBorders(sided, sides);
+    wrapper->cellAt(0, 0).setFormat(sided);
+}
+
+bool borderSpacingGiven(const QHash<QString, CssValue> &declarations)
+{
+    const auto spacing = declarations.constFind(QStringLiteral("border-spacing"));
+    return spacing != declarations.cend() && spacing->kind == CssValue::Text;
+}
+
+// Qt lays every table cell out twice, once to measure it, so each table
+// nested around a cell multiplies the work on its content. Besides a
+// caption, sides of their own, a border around spaced cells and a table
+// with no grid, which the caller sees to, the wrapper is built only for
+// what the grid cannot carry itself: a width, a height, padding or a place
+// on the page, or a background other than the one it stands on. Otherwise
+// the grid stands alone and carries the table's record.
+bool wrapperNeeded(const QTextTableFormat &box, const TessoraRTFTagData &record, const QBrush &ground)
+{
+    return box.background() != ground || record.blockFormat.background() != ground
+           || box.hasProperty(QTextFormat::FrameWidth) || box.hasProperty(QTextFormat::FrameHeight)
+           || box.hasProperty(QTextFormat::BlockAlignment)
+           || box.position() != QTextFrameFormat::InFlow || box.padding() != 0;
+}
+
+// The grid's own format: the box's, with the table's border between the
+// cells, its padding in them, and the attributes "border", "cellpadding"
+// and "cellspacing". In a wrapper the grid fills it and keeps to its cell;
+// alone it takes the box's margins above and below.
+QTextTableFormat tableGridFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frame,
+                                 const QHash<QString, CssValue> &declarations,
+                                 const QHash<QString, QString> &attributes, const QTextTableFormat &box,
+                                 bool wrapped)
+{
+    QTextTableFormat grid = box;
+    grid.setMargin(0);
+    grid.setPadding(0);
+    grid.setCellPadding(frame.padding());
+    grid.setBorder(frame.border());
+    grid.setCellSpacing(-frame.border());
+    const auto collapse = declarations.constFind(QStringLiteral("border-collapse"));
+    if (collapse != declarations.cend() && collapse->value.toString() == QLatin1String("separate"))
+        grid.setCellSpacing(0);
+    if (borderSpacingGiven(declarations)) {
+        const CssValue spacing = declarations.value(QStringLiteral("border-spacing"));
+        grid.setCellSpacing(spacingLength(spacing.value.toString()));
+    }
+    const auto border = attributes.constFind(QStringLiteral("border"));
+    if (border != attributes.cend() && (border->isEmpty() || *border == QLatin1String("0"))) {
+        grid.setBorder(0);
+        grid.setCellSpacing(0);
+    }
+    if (attributes.contains(QStringLiteral("cellpadding"))) {
+        const qreal padding = toReal(attributes.value(QStringLiteral("cellpadding")));
+        grid.setCellPadding(TessoraHelpViewer::boundedLength(padding));
+    }
+    if (attributes.contains(QStringLiteral("cellspacing")))
+        grid.setCellSpacing(qBound<qreal>(-100000, toReal(attributes.value(QStringLiteral("cellspacing"))),
+                                          100000));
+    if (wrapped)
+        grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    QTextTableFormat format = box;
+    viewer.mergeFormat(format, grid);
+    format.setPosition(QTextFrameFormat::InFlow);
+    if (!wrapped) {
+        format.setTopMargin(box.topMargin());
+        format.setBottomMargin(box.bottomMargin());
+    }
+    return format;
+}
+
+
 } // namespace
 
 void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<CssRule> &rules)
@@ -378,194 +536,111 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const QTextCharFormat savedChar = buildCursor.charFormat();
     const QTextBlockFormat savedBlock = buildCursor.blockFormat();
     TessoraRTFTagData &record = context.record;
-    const auto &declarations = context.declarations;
-    const auto &attributes = context.attributes;
-
-    QTextTableFormat wrapperFormat;
-    mergeFormat(wrapperFormat, record.frameFormat);
-    const qreal outerBorder = wrapperFormat.border();
-    wrapperFormat.setBorder(0);
-    wrapperFormat.setCellPadding(0);
-    wrapperFormat.setCellSpacing(0);
-    wrapperFormat.setMargin(0);
-    // The space the sheet asks for above and below the table; its sides
-    // are for centring.
-    wrapperFormat.setTopMargin(record.frameFormat.topMargin());
-    wrapperFormat.setBottomMargin(record.frameFormat.bottomMargin());
-    applyAutoMargins(wrapperFormat, declarations);
-
     const GridPlan plan = planGrid(context.element);
-
-    const auto width = attributes.constFind(QStringLiteral("width"));
-    if (width != attributes.cend()) {
-        const QString text = width->trimmed();
-        if (text.endsWith(QLatin1Char('%')))
-            wrapperFormat.setWidth(QTextLength(QTextLength::PercentageLength,
-                                               boundedLength(toReal(text.chopped(1)))));
-        else
-            wrapperFormat.setWidth(QTextLength(QTextLength::FixedLength, boundedLength(toReal(text))));
-    }
-    const QString align = attributes.value(QStringLiteral("align"));
-    if (align == QLatin1String("left"))
-        wrapperFormat.setPosition(QTextFrameFormat::FloatLeft);
-    else if (align == QLatin1String("right"))
-        wrapperFormat.setPosition(QTextFrameFormat::FloatRight);
-    else if (align == QLatin1String("center"))
-        wrapperFormat.setAlignment(Qt::AlignHCenter);
-    if (attributes.contains(QStringLiteral("bgcolor")))
-        wrapperFormat.setBackground(
-            QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
-
-    // The grid draws one border all round and between its cells, as Qt's
-    // tables do; sides the sheet gives otherwise (a blue top and bottom
-    // over a grey frame) are drawn on the wrapper's cell around the grid,
-    // the nearest Qt's text tables come to one border per side.
-    QVector<BorderSide> sides = borderSides(declarations, record.frameFormat.toTableFormat());
-    const bool ownSides = sidesDiffer(sides);
-    if (ownSides) {
-        BorderSide grid;
-        grid.width = record.frameFormat.border();
-        grid.style = record.frameFormat.borderStyle();
-        grid.brush = record.frameFormat.borderBrush();
-        for (BorderSide &side : sides) {
-            if (side == grid)
-                side = BorderSide();
-        }
-    }
     const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
-    const auto spacing = declarations.constFind(QStringLiteral("border-spacing"));
-    const bool spacingGiven = spacing != declarations.cend() && spacing->kind == CssValue::Text;
-    // Qt lays every table cell out twice, once to measure it, so each table
-    // nested around a cell multiplies the work on its content. The wrapper
-    // is built only for what the grid cannot carry itself: a caption, sides
-    // of their own, a border around spaced cells, a width, a height, padding
-    // or a place on the page, or a background other than the one it stands
-    // on; a table with no grid keeps it as its one frame. Otherwise the grid
-    // stands alone and carries the table's record.
-    const QBrush ground = groundAt(buildCursor, frameStack.constLast());
-    const bool wrapped = !hasGrid || !plan.caption.isNull() || ownSides || spacingGiven
-                         || wrapperFormat.background() != ground || record.blockFormat.background() != ground
-                         || wrapperFormat.hasProperty(QTextFormat::FrameWidth)
-                         || wrapperFormat.hasProperty(QTextFormat::FrameHeight)
-                         || wrapperFormat.hasProperty(QTextFormat::BlockAlignment)
-                         || wrapperFormat.position() != QTextFrameFormat::InFlow
-                         || wrapperFormat.padding() != 0;
-
+    const bool captionAbove = !plan.caption.isNull() && !plan.captionAtBottom;
+    const TableBoxFormat box =
+        tableBoxFormat(*this, record.frameFormat, context.declarations, context.attributes);
+    QTextTableFormat wrapperFormat = box.format;
+    const TableSides sides = tableSides(context.declarations, record.frameFormat);
+    const bool spacingGiven = borderSpacingGiven(context.declarations);
     QTextTable *wrapper = nullptr;
-    if (wrapped) {
-        const int wrapperKey = newFrameDataKey(wrapperFormat);
-        frameElementData.insert(wrapperKey, record);
-        // Each table entered into the frame tree costs a scan of the whole
-        // document. Until the grid goes in, nothing looks the wrapper up in
-        // the tree, so the grid's insertion enters both with one scan; a
-        // caption above the grid, or no grid, takes its own.
-        wrapper = buildCursor.insertTable(1, 1, wrapperFormat);
-        frameStack.append(wrapper);
-        // Above the grid the cell opens with an empty line; with nothing
-        // to paint it takes no room, where a background would leave a band
-        // between the table's top border and its first row.
-        QTextBlockFormat opening = record.blockFormat;
-        if (plan.caption.isNull() || plan.captionAtBottom) {
-            opening.clearBackground();
-            opening.clearProperty(QTextFormat::PageBreakPolicy);
-        }
-        buildCursor.setBlockFormat(opening);
-        buildCursor.setBlockCharFormat(record.charFormat);
-
-        QTextTableCell wrapperCell = wrapper->cellAt(0, 0);
-        QTextTableCellFormat wrapperCellFormat = wrapperCell.format().toTableCellFormat();
-        mergeCharProperties(*this, wrapperCellFormat, record.charFormat);
-        const int cellKey = newCellDataKey(wrapperCellFormat);
-        cellElementData.insert(cellKey, record);
-        wrapperCell.setFormat(wrapperCellFormat);
-    }
+    if (!hasGrid || !plan.caption.isNull() || sides.own || spacingGiven
+        || wrapperNeeded(wrapperFormat, record, groundAt(buildCursor, frameStack.constLast())))
+        wrapper = openTableWrapper(record, wrapperFormat, !captionAbove);
 
     QTextTable *const outerGrid = activeGrid;
     activeGrid = nullptr;
-    if ((!plan.caption.isNull() && !plan.captionAtBottom) || !hasGrid) {
+    if (captionAbove || !hasGrid) {
         pauseBuildEdit();
         resumeBuildEdit();
     }
-    if (!plan.caption.isNull() && !plan.captionAtBottom)
+    if (captionAbove)
         buildNode(plan.caption, rules);
 
-    QTextTableFormat grid = wrapperFormat;
-    grid.setMargin(0);
-    grid.setPadding(0);
-    grid.setCellPadding(record.frameFormat.padding());
-    grid.setBorder(record.frameFormat.border());
-    grid.setCellSpacing(-record.frameFormat.border());
-    const auto collapse = declarations.constFind(QStringLiteral("border-collapse"));
-    if (collapse != declarations.cend() && collapse->value.toString() == QLatin1String("separate"))
-        grid.setCellSpacing(0);
+    QTextTableFormat gridFormat = tableGridFormat(*this, record.frameFormat, context.declarations,
+                                                  context.attributes, wrapperFormat, wrapper != nullptr);
     if (spacingGiven) {
-        grid.setCellSpacing(spacingLength(spacing->value.toString()));
         QTextTableFormat bordered = wrapper->format();
-        bordered.setBorder(outerBorder);
+        bordered.setBorder(box.outerBorder);
         wrapper->setFormat(bordered);
-    }
-    const auto border = attributes.constFind(QStringLiteral("border"));
-    if (border != attributes.cend() && (border->isEmpty() || *border == QLatin1String("0"))) {
-        grid.setBorder(0);
-        grid.setCellSpacing(0);
-    }
-    if (attributes.contains(QStringLiteral("cellpadding")))
-        grid.setCellPadding(boundedLength(toReal(attributes.value(QStringLiteral("cellpadding")))));
-    if (attributes.contains(QStringLiteral("cellspacing")))
-        grid.setCellSpacing(qBound<qreal>(-100000, toReal(attributes.value(QStringLiteral("cellspacing"))),
-                                          100000));
-    if (wrapped)
-        grid.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    QTextTableFormat gridFormat = wrapperFormat;
-    mergeFormat(gridFormat, grid);
-    // The grid stays in the wrapper's cell, whatever its own alignment.
-    gridFormat.setPosition(QTextFrameFormat::InFlow);
-    if (!wrapped) {
-        gridFormat.setTopMargin(wrapperFormat.topMargin());
-        gridFormat.setBottomMargin(wrapperFormat.bottomMargin());
     }
     const int gridKey = newFrameDataKey(gridFormat);
     frameElementData.insert(gridKey, record);
-
     // A table without rows or cells has no grid, and nothing is built
     // against one.
-    if (hasGrid) {
-        QTextTable *table = insertBuildTable(plan.rows.size(), plan.columns, gridFormat);
-        frameStack.append(table);
-        activeGrid = table;
-        for (const QDomElement &part : qAsConst(plan.parts)) {
-            if (!named(part, "tr")) {
-                buildNode(part, rules);
-            } else if (buildCursor.currentTable() == table) {
-                QTextTableCellFormat rowFormat;
-                const int rowKey = newTableRowDataKey(rowFormat);
-                table->cellAt(buildCursor).setFormat(rowFormat);
-                tableRowData.insert(rowKey, TessoraRTFTableRowData());
-                buildNode(part, rules);
-            }
-        }
-        activeGrid = nullptr;
-        frameStack.removeLast();
-        leaveFrame(table);
-    }
+    if (hasGrid)
+        buildTableGrid(plan.parts, plan.rows.size(), plan.columns, gridFormat, rules);
 
     if (!plan.caption.isNull() && plan.captionAtBottom)
         buildNode(plan.caption, rules);
     activeGrid = outerGrid;
-    if (wrapped) {
+    if (wrapper) {
         frameStack.removeLast();
         // Set last: the first block of a cell carries the cell's format, and
         // the caption's block format would have taken the sides off.
-        if (ownSides) {
-            QTextTableCellFormat sided = wrapper->cellAt(0, 0).format().toTableCellFormat();
-            setCellBorders(sided, sides);
-            wrapper->cellAt(0, 0).setFormat(sided);
-        }
+        if (sides.own)
+            setWrapperSides(wrapper, sides.sides);
         leaveFrame(wrapper);
     }
     buildCursor.setBlockCharFormat(savedChar);
     buildCursor.setBlockFormat(savedBlock);
     buildCursor.insertText(QString(zeroWidthSpace));
+}
+
+// Each table entered into the frame tree costs a scan of the whole
+// document. Until the grid goes in, nothing looks the wrapper up in the
+// tree, so the grid's insertion enters both with one scan; a caption above
+// the grid, or no grid, takes its own.
+QTextTable *TessoraHelpViewer::openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format,
+                                                bool bareOpening)
+{
+    const int wrapperKey = newFrameDataKey(format);
+    frameElementData.insert(wrapperKey, record);
+    QTextTable *wrapper = buildCursor.insertTable(1, 1, format);
+    frameStack.append(wrapper);
+    // Above the grid the cell opens with an empty line; with nothing to
+    // paint it takes no room, where a background would leave a band between
+    // the table's top border and its first row.
+    QTextBlockFormat opening = record.blockFormat;
+    if (bareOpening) {
+        opening.clearBackground();
+        opening.clearProperty(QTextFormat::PageBreakPolicy);
+    }
+    buildCursor.setBlockFormat(opening);
+    buildCursor.setBlockCharFormat(record.charFormat);
+
+    QTextTableCell cell = wrapper->cellAt(0, 0);
+    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+    mergeCharProperties(*this, cellFormat, record.charFormat);
+    const int cellKey = newCellDataKey(cellFormat);
+    cellElementData.insert(cellKey, record);
+    cell.setFormat(cellFormat);
+    return wrapper;
+}
+
+// The grid of rows and columns, its rows built part by part: a row group
+// with its rows, or a row of its own, which the table announces.
+void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts, int rows, int columns,
+                                       const QTextTableFormat &format, const QList<CssRule> &rules)
+{
+    QTextTable *table = insertBuildTable(rows, columns, format);
+    frameStack.append(table);
+    activeGrid = table;
+    for (const QDomElement &part : parts) {
+        if (!named(part, "tr")) {
+            buildNode(part, rules);
+        } else if (buildCursor.currentTable() == table) {
+            QTextTableCellFormat rowFormat;
+            const int rowKey = newTableRowDataKey(rowFormat);
+            table->cellAt(buildCursor).setFormat(rowFormat);
+            tableRowData.insert(rowKey, TessoraRTFTableRowData());
+            buildNode(part, rules);
+        }
+    }
+    activeGrid = nullptr;
+    frameStack.removeLast();
+    leaveFrame(table);
 }
 
 void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRule> &rules)

@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QPixmap>
 #include <QTextBlock>
@@ -17,6 +18,7 @@
 #include <QXmlSimpleReader>
 #include <QXmlStreamReader>
 
+#include <climits>
 #include <cmath>
 
 // The page walk: parses a help page as XML and builds it into the document
@@ -699,11 +701,87 @@ bool TessoraHelpViewer::frameDepthLeft(int frames) const
 
 // A box too deep for a frame of its own becomes a plain block, and so does
 // every box inside it, lists and tables with their items, rows and cells.
+// Quotes, definitions and lists keep their indent on their blocks, and
+// list items their markers at the start of theirs.
 void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules)
 {
+    const qreal indentBefore = flatIndent;
+    const bool list = context.name == QLatin1String("ul") || context.name == QLatin1String("ol");
+    if (list)
+        flatLists.append(flattenedList(context));
+    flatIndent += flattenedIndent(context);
     ++flatBoxDepth;
     buildParagraph(context, rules);
     --flatBoxDepth;
+    flatIndent = indentBefore;
+    if (list)
+        flatLists.removeLast();
+}
+
+// A list's markers go by the number of lists around it, as those of the
+// lists in frames do: bullets in three kinds, numbers in five.
+TessoraHelpViewer::FlatList TessoraHelpViewer::flattenedList(const ElementContext &context) const
+{
+    int level = 0;
+    for (QDomNode node = context.element.parentNode(); !node.isNull(); node = node.parentNode()) {
+        const QString name = node.nodeName().toLower();
+        level += name == QLatin1String("ul") || name == QLatin1String("ol");
+    }
+    static const QStringList bullets = {QStringLiteral("disc"), QStringLiteral("square"),
+                                        QStringLiteral("circle")};
+    static const QStringList numbers = {QStringLiteral("decimal"), QStringLiteral("upper-alpha"),
+                                        QStringLiteral("lower-alpha"), QStringLiteral("upper-roman"),
+                                        QStringLiteral("lower-roman")};
+    FlatList list;
+    if (context.name == QLatin1String("ul")) {
+        list.type = bullets.at(level % bullets.size());
+    } else {
+        list.type = numbers.at(level % numbers.size());
+        const auto start = context.attributes.constFind(QStringLiteral("start"));
+        if (start != context.attributes.cend() && toInt(*start) > 0)
+            list.next = toInt(*start);
+    }
+    return list;
+}
+
+qreal TessoraHelpViewer::flattenedIndent(const ElementContext &context) const
+{
+    static const QStringList indented = {QStringLiteral("blockquote"), QStringLiteral("dd"),
+                                         QStringLiteral("ul"), QStringLiteral("ol")};
+    if (!indented.contains(context.name))
+        return 0;
+    return 6.0 * QFontMetricsF(buildCursor.charFormat().font()).averageCharWidth();
+}
+
+// An item's bullet or number, bold, and a space before its content.
+void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
+{
+    if (flatBoxDepth == 0 || context.name != QLatin1String("li") || flatLists.isEmpty())
+        return;
+    const QString parent = context.element.parentNode().nodeName().toLower();
+    if (parent != QLatin1String("ul") && parent != QLatin1String("ol"))
+        return;
+    FlatList &list = flatLists.last();
+    QString marker;
+    if (list.type == QLatin1String("disc"))
+        marker = QChar(0x25CF);
+    else if (list.type == QLatin1String("square"))
+        marker = QChar(0x25A0);
+    else if (list.type == QLatin1String("circle"))
+        marker = QChar(0x25CB);
+    if (marker.isEmpty()) {
+        const auto value = context.attributes.constFind(QStringLiteral("value"));
+        if (value != context.attributes.cend())
+            list.next = toInt(*value);
+        marker = TessoraRTFUtils::listMarker(list.next, list.type) + QLatin1Char('.');
+        if (list.next < INT_MAX)
+            ++list.next;
+    }
+    const QTextCharFormat content = buildCursor.charFormat();
+    QTextCharFormat bold = content;
+    bold.setFontWeight(QFont::Bold);
+    buildCursor.insertText(marker, bold);
+    buildCursor.insertText(QStringLiteral(" "), content);
 }
 
 // Ends the walk's edit block for a moment: Qt enters a new table into the

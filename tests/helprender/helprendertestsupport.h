@@ -22,14 +22,17 @@ inline void render(TessoraHelpViewer &viewer, const QString &page, const QString
 }
 
 // The text of each block the reader sees, in order; the list markers
-// (the first column of a list's table) left out.
+// (the first column of a list's table) left out. A table inside an item
+// carries its list's key too, but not the list's name.
 inline QStringList readerBlocks(TessoraHelpViewer &viewer)
 {
     HelpViewerTestAccess access(viewer);
     QStringList blocks;
     for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
         QTextTable *table = QTextCursor(block).currentTable();
+        const QString tag = table ? viewer.frameTagName(table->format()) : QString();
         if (table && access.listData().contains(viewer.listDataKey(table->format()))
+            && (tag == QLatin1String("ul") || tag == QLatin1String("ol"))
             && table->cellAt(block.position()).column() == 0)
             continue;
         blocks.append(block.text());

@@ -4,6 +4,8 @@
 #include "testregistry.h"
 
 #include <QMetaMethod>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace HelpRenderTest;
@@ -27,6 +29,9 @@ private slots:
     void loadResetsUndoAnchorsAndKeys();
     void deepNesting_data();
     void deepNesting();
+    void deepBoxesShowTheirWords_data();
+    void deepBoxesShowTheirWords();
+    void deepBoxesKeepIndentAndMarkers();
     void tooDeepPageSaysWhy();
     void visibleViewerLaysOutOnce();
     void metaObjectMethods();
@@ -227,6 +232,116 @@ void TestHelpRenderWalk::deepNesting()
     viewer.resize(600, 400);
     viewer.document()->setTextWidth(600);
     QVERIFY(viewer.document()->size().height() > 0);
+}
+
+namespace {
+
+// Each level opens with `open` (a word %1 in it) and closes with `close`.
+QString nestedBody(const QString &open, const QString &close, int levels)
+{
+    QString body;
+    for (int level = 0; level < levels; ++level)
+        body += open.arg(level);
+    return body + close.repeated(levels);
+}
+
+// The non-space characters of words, in order, list markers left out.
+QString wordCharacters(const QStringList &words)
+{
+    static const QRegularExpression marker(
+        QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|[0-9A-Za-z]+\\.)$"));
+    QString text;
+    for (const QString &word : words) {
+        if (!marker.match(word).hasMatch())
+            text += word;
+    }
+    return text;
+}
+
+QStringList wordsOf(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QChar(0x200B));
+    plain.remove(QChar(0x2060));
+    return plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void TestHelpRenderWalk::deepBoxesShowTheirWords_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<int>("levels");
+    QTest::newRow("5000 blockquotes")
+        << "<blockquote><p>quote%1 words</p>" << "</blockquote>" << 5000;
+    QTest::newRow("200 lists") << "<ul><li>item%1 words" << "</li></ul>" << 200;
+    QTest::newRow("200 ordered lists")
+        << "<ol start=\"3\"><li>first%1</li><li>item%1 words" << "</li></ol>" << 200;
+    QTest::newRow("60 tables")
+        << "<table border=\"1\"><tr><td>cell%1</td><td>next%1 words" << "</td></tr></table>" << 60;
+    QTest::newRow("60 mixed boxes")
+        << "<div style=\"border:1px solid #000000\">div%1<blockquote>quote%1<ul><li>item%1"
+           "<table><tr><td>cell%1 words"
+        << "</td></tr></table></li></ul></blockquote></div>" << 60;
+    QTest::newRow("table in an item")
+        << "<ul><li>item%1<table><tr><td>cell%1 words"
+        << "</td></tr></table></li></ul>" << 1;
+}
+
+// Boxes nested deeper than frames can hold show every word of the page in
+// python's order, and the page is laid out.
+void TestHelpRenderWalk::deepBoxesShowTheirWords()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(int, levels);
+    const QString page = QStringLiteral("<html><head><title>T</title></head><body><p>first words</p>")
+                         + nestedBody(open, close, levels)
+                         + QStringLiteral("<p>last words</p></body></html>");
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.xhtml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page.toUtf8());
+    file.close();
+    QProcess oracle;
+    oracle.start(QStringLiteral("python3"),
+                 {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
+                      + QStringLiteral("/tests/helprender/page_words.py"),
+                  file.fileName()});
+    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
+    QCOMPARE(oracle.exitCode(), 0);
+    const QStringList expected =
+        QString::fromUtf8(oracle.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(expected.size() > levels);
+
+    TessoraHelpViewer viewer;
+    render(viewer, page);
+    QCOMPARE(wordCharacters(wordsOf(readerBlocks(viewer).join(QLatin1Char(' ')))),
+             wordCharacters(expected));
+    viewer.document()->setTextWidth(600);
+    QVERIFY(viewer.document()->size().height() > 0);
+}
+
+// Beyond the frames, a quote or a list still indents its blocks, deeper
+// ones more, and an item starts with its marker.
+void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, nestedBody(QStringLiteral("<blockquote><p>quote%1</p>"),
+                                  QStringLiteral("</blockquote>"), 12)
+                           + nestedBody(QStringLiteral("<ol><li>item%1"), QStringLiteral("</li></ol>"), 12));
+    const QTextDocument *document = viewer.document();
+    QCOMPARE(tableWith(document, QStringLiteral("quote11")), tableWith(document, QStringLiteral("quote5")));
+    QVERIFY(blockWith(document, QStringLiteral("quote11")).blockFormat().leftMargin()
+            > blockWith(document, QStringLiteral("quote10")).blockFormat().leftMargin());
+    QVERIFY(blockWith(document, QStringLiteral("quote10")).blockFormat().leftMargin()
+            > blockWith(document, QStringLiteral("quote9")).blockFormat().leftMargin());
+    const QTextBlock item = blockWith(document, QStringLiteral("item11"));
+    QCOMPARE(tableWith(document, QStringLiteral("item11")), tableWith(document, QStringLiteral("item5")));
+    QCOMPARE(item.text(), QStringLiteral("A. item11"));
+    QVERIFY(item.blockFormat().leftMargin()
+            > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
 }
 
 void TestHelpRenderWalk::tooDeepPageSaysWhy()
