@@ -1,5 +1,6 @@
 #include "tessorahelpviewer.h"
 
+#include "helpviewerpagesource.h"
 #include "helpviewerwalk.h"
 #include "tessorartfutils.h"
 #include "tessorastylesheetparse.h"
@@ -105,51 +106,6 @@ bool keepsSpace(const QString &name, const QHash<QString, CssValue> &declaration
             return false;
     }
     return inherited || name == QLatin1String("pre");
-}
-
-// The words of a page the parser gave up on, as far as it read them, one
-// paragraph for each block the page opened; the position and the parser's
-// error say where and why it stopped.
-struct PartialPage
-{
-    QStringList paragraphs;
-};
-
-PartialPage readPartialPage(const QString &page)
-{
-    static const QStringList blocks = {
-        QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("br"), QStringLiteral("li"),
-        QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("pre"),
-        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
-        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("dt"), QStringLiteral("dd"),
-        QStringLiteral("table"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("blockquote")};
-    static const QStringList hidden = {QStringLiteral("head"), QStringLiteral("script"),
-                                       QStringLiteral("style")};
-    PartialPage partial;
-    QXmlStreamReader reader(page);
-    QString paragraph;
-    int hiddenDepth = 0;
-    auto endParagraph = [&]() {
-        paragraph = collapseWhiteSpace(paragraph).trimmed();
-        if (!paragraph.isEmpty())
-            partial.paragraphs.append(paragraph);
-        paragraph.clear();
-    };
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        const QString name = reader.name().toString().toLower();
-        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) {
-            const int step = token == QXmlStreamReader::StartElement ? 1 : -1;
-            if (hidden.contains(name))
-                hiddenDepth = qMax(0, hiddenDepth + step);
-            else if (blocks.contains(name))
-                endParagraph();
-        } else if (token == QXmlStreamReader::Characters && hiddenDepth == 0) {
-            paragraph += reader.text();
-        }
-    }
-    endParagraph();
-    return partial;
 }
 
 QString escaped(const QString &text)
@@ -268,7 +224,16 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
         showUnreadablePage(page, tr("its elements are nested more than %1 deep").arg(maxPageDepth));
         return;
     }
-    if (!parsePage(pageDocument, page, &error, &line, &column)) {
+    QString source = page;
+    HelpViewerPageSource::BadReference bad;
+    if (!HelpViewerPageSource::writeSupplementaryReferences(source, &bad)) {
+        showUnreadablePage(page, tr("the character reference %1 names no character (line %2, column %3)")
+                                     .arg(bad.reference)
+                                     .arg(bad.line)
+                                     .arg(bad.column));
+        return;
+    }
+    if (!parsePage(pageDocument, source, &error, &line, &column)) {
         showUnreadablePage(page, tr("%1 (line %2, column %3)").arg(error).arg(line).arg(column));
         return;
     }
@@ -526,15 +491,14 @@ void TessoraHelpViewer::startBlockAfterParagraph()
     buildCursor.setCharFormat(format);
 }
 
-// A page the parser refused shows what it could read of it under a line
-// that says why the rest is missing, instead of nothing.
+// A page the parser refused shows the text a lenient reading finds in it
+// under a line that says why it is not shown as written, instead of nothing.
 void TessoraHelpViewer::showUnreadablePage(const QString &page, const QString &reason)
 {
-    const PartialPage partial = readPartialPage(page);
     QString shown = QStringLiteral("<html><body><p><b>")
                     + escaped(tr("This page could not be read: %1.").arg(reason))
                     + QStringLiteral("</b></p>");
-    for (const QString &paragraph : partial.paragraphs)
+    for (const QString &paragraph : HelpViewerPageSource::readableParagraphs(page))
         shown += QStringLiteral("<p>") + escaped(paragraph) + QStringLiteral("</p>");
     shown += QStringLiteral("</body></html>");
     setHtmlPage(shown);

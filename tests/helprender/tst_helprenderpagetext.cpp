@@ -205,7 +205,7 @@ void TestHelpRenderPageText::unreadablePage_data()
     QTest::newRow("unclosed tag") << "<html><body><p>first words</p>\n<p>unclosed\n</body></html>"
                                   << "line 3" << QStringList{"first words", "unclosed"};
     QTest::newRow("bare ampersand") << "<html><body><p>before</p><p>a & b</p></body></html>"
-                                    << "line 1" << QStringList{"before"};
+                                    << "line 1" << QStringList{"before", "a & b"};
     QTest::newRow("empty") << "" << "line" << QStringList{};
     QTest::newRow("too deep") << "<html><body><p>deep words</p>" + QString("<b>").repeated(20000)
                                      + "x" + QString("</b>").repeated(20000) + "</body></html>"
