@@ -141,13 +141,17 @@ QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
     if (declared(declarations, "text-justify", value) && value.value.toString() == QLatin1String("none")
         && result.intProperty(QTextFormat::BlockAlignment) == int(Qt::AlignJustify))
         result.setAlignment(Qt::AlignLeft);
-    if (declared(declarations, "white-space", value) && buildCursor.currentFrame() == rootFrame) {
+    // Lines that may not wrap belong to the element that asks for them;
+    // the view's own wrapping serves every other block of the page.
+    if (declared(declarations, "white-space", value)) {
         const QString text = value.value.toString();
         if (text == QLatin1String("normal") || text == QLatin1String("pre-line")
             || text == QLatin1String("pre-wrap"))
-            setWordWrapMode(QTextOption::WordWrap);
+            result.setNonBreakableLines(false);
         else if (text == QLatin1String("nowrap") || text == QLatin1String("pre"))
-            setWordWrapMode(QTextOption::NoWrap);
+            result.setNonBreakableLines(true);
+        else if (text == QLatin1String("initial"))
+            result.setNonBreakableLines(initial.nonBreakableLines());
     }
     if (declared(declarations, "color", value))
         applyForeground(result, value, parent, initial);

@@ -737,7 +737,11 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
         const QTextBlockFormat kept = firstBlock.blockFormat();
         buildNode(child, rules);
         firstBlock = grid->cellAt(row, column).firstCursorPosition();
-        firstBlock.setBlockFormat(kept);
+        // The cell's spacing stays, but a paragraph there keeps its lines
+        // unwrapped when it asks to.
+        QTextBlockFormat restored = kept;
+        restored.setNonBreakableLines(firstBlock.blockFormat().nonBreakableLines());
+        firstBlock.setBlockFormat(restored);
     }
     activeGrid = grid;
 
