@@ -242,6 +242,8 @@ private:
                        const QTextBlockFormat &savedBlock, const QTextCharFormat &savedChar);
     void buildList(ElementContext &context, const QList<CssRule> &rules);
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
+    void buildUnmarkedListRow(QTextTable *table, const QVector<QDomNode> &nodes,
+                              const TessoraRTFTagData &list, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);

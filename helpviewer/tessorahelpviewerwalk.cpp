@@ -360,7 +360,10 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         PreGuard(int &d, bool keep) : depth(d), before(d) { depth = keep ? qMax(1, d) : 0; }
         ~PreGuard() { depth = before; }
     } preGuard(preDepth, keepsSpace(context.name, context.declarations, preDepth > 0));
-    if (context.name == QLatin1String("head"))
+    // What a page's head, scripts and style sheets hold is not for reading.
+    static const QStringList unread = {QStringLiteral("head"), QStringLiteral("script"),
+                                       QStringLiteral("style")};
+    if (unread.contains(context.name))
         return true;
 
     // Only the document element and body empty the page, and only while
@@ -376,11 +379,17 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         return true;
     }
     if (context.category == ElementCategory::Body) {
-        // Any other element the table does not know is walked like span.
-        context.name = QStringLiteral("span");
+        // The sections of newer pages are blocks, walked like div; any
+        // other element the table does not know is walked like span.
+        static const QStringList sections = {
+            QStringLiteral("section"), QStringLiteral("article"),    QStringLiteral("nav"),
+            QStringLiteral("header"),  QStringLiteral("footer"),     QStringLiteral("main"),
+            QStringLiteral("aside"),   QStringLiteral("figure"),     QStringLiteral("figcaption"),
+            QStringLiteral("details"), QStringLiteral("summary")};
+        context.name = sections.contains(context.name) ? QStringLiteral("div") : QStringLiteral("span");
         context.record.tagName = context.name;
         context.id = elementIds().value(context.name);
-        context.category = ElementCategory::Inline;
+        context.category = elementCategories().value(context.id);
     }
 
     const bool box = context.category == ElementCategory::Block
