@@ -247,6 +247,8 @@ private:
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
+    void endLineHere();
+    void buildBesideCells(QTextTable *grid, const QList<QDomNode> &nodes, const QList<CssRule> &rules);
     void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
     void buildRow(ElementContext &context, const QList<CssRule> &rules);
     void buildCell(ElementContext &context, const QList<CssRule> &rules);

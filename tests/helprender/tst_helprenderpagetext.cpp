@@ -97,7 +97,9 @@ void TestHelpRenderPageText::lines_data()
         << "<table><tbody>group<tr>row<td>cell</td></tr></tbody></table>" << ""
         << QStringList{"group row", "cell"};
     QTest::newRow("element in a row") << "<table><tr><td>cell</td><span>odd</span></tr></table>" << ""
-                                      << QStringList{"odd", "cell"};
+                                      << QStringList{"cell odd"};
+    QTest::newRow("text between rows") << "<table><tr><td>a</td></tr>between<tr><td>b</td></tr>after</table>"
+                                       << "" << QStringList{"a between", "b after"};
     QTest::newRow("td outside a row") << "<table><td>x</td><td>y</td></table>" << ""
                                       << QStringList{"x", "y"};
     QTest::newRow("missing picture") << "<p>a <img src=\"nowhere.png\" alt=\" the  picture \"/> b</p>"
