@@ -248,6 +248,9 @@ private:
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     void endLineHere();
+    bool walkTextNode(const QDomNode &node, bool inPre);
+    void breakFlattenedLine();
+    void insertWordsApart(const QString &words);
     void buildBesideCells(QTextTable *grid, const QList<QDomNode> &nodes, const QList<CssRule> &rules);
     void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
     void buildRow(ElementContext &context, const QList<CssRule> &rules);

@@ -52,6 +52,33 @@ bool nestingWithinLimit(const QString &page)
     return true;
 }
 
+// Elements whose content is not for reading.
+bool isUnread(const QString &name)
+{
+    return name == QLatin1String("head") || name == QLatin1String("script")
+           || name == QLatin1String("style");
+}
+
+// The sections of newer pages, blocks the element table does not know.
+bool isSection(const QString &name)
+{
+    static const QStringList sections = {
+        QStringLiteral("section"), QStringLiteral("article"),    QStringLiteral("nav"),
+        QStringLiteral("header"),  QStringLiteral("footer"),     QStringLiteral("main"),
+        QStringLiteral("aside"),   QStringLiteral("figure"),     QStringLiteral("figcaption"),
+        QStringLiteral("details"), QStringLiteral("summary")};
+    return sections.contains(name);
+}
+
+// Whether an element stands on lines of its own.
+bool isBlockLike(const QString &name)
+{
+    const ElementCategory category =
+        TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(name),
+                                                      ElementCategory::Body);
+    return isSection(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
+}
+
 // No-break spaces are kept: a page writes them to keep words together.
 bool collapsible(QChar c)
 {
@@ -320,18 +347,9 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         eventPump.pump();
         resumeBuildEdit();
     }
+    if (walkTextNode(node, preDepth > 0))
+        return true;
     switch (node.nodeType()) {
-    case QDomNode::TextNode:
-    case QDomNode::CDATASectionNode: // code written as it stands, "a < b"
-        walkText(node, preDepth > 0);
-        return true;
-    case QDomNode::EntityReferenceNode:
-        // A reference the page never declared ("&nbsp;" without a DTD):
-        // the character it names in HTML, or the reference as written.
-        walkText(pageDocument.createTextNode(TessoraRTFUtils::decodeEntities(
-                     QLatin1Char('&') + node.nodeName() + QLatin1Char(';'))),
-                 preDepth > 0);
-        return true;
     case QDomNode::DocumentNode:
         walkChildren(node, rules);
         return true;
@@ -360,10 +378,7 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         PreGuard(int &d, bool keep) : depth(d), before(d) { depth = keep ? qMax(1, d) : 0; }
         ~PreGuard() { depth = before; }
     } preGuard(preDepth, keepsSpace(context.name, context.declarations, preDepth > 0));
-    // What a page's head, scripts and style sheets hold is not for reading.
-    static const QStringList unread = {QStringLiteral("head"), QStringLiteral("script"),
-                                       QStringLiteral("style")};
-    if (unread.contains(context.name))
+    if (isUnread(context.name))
         return true;
 
     // Only the document element and body empty the page, and only while
@@ -381,12 +396,7 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     if (context.category == ElementCategory::Body) {
         // The sections of newer pages are blocks, walked like div; any
         // other element the table does not know is walked like span.
-        static const QStringList sections = {
-            QStringLiteral("section"), QStringLiteral("article"),    QStringLiteral("nav"),
-            QStringLiteral("header"),  QStringLiteral("footer"),     QStringLiteral("main"),
-            QStringLiteral("aside"),   QStringLiteral("figure"),     QStringLiteral("figcaption"),
-            QStringLiteral("details"), QStringLiteral("summary")};
-        context.name = sections.contains(context.name) ? QStringLiteral("div") : QStringLiteral("span");
+        context.name = isSection(context.name) ? QStringLiteral("div") : QStringLiteral("span");
         context.record.tagName = context.name;
         context.id = elementIds().value(context.name);
         context.category = elementCategories().value(context.id);
@@ -552,16 +562,43 @@ void TessoraHelpViewer::insertPendingSpace()
     buildCursor.setCharFormat(format);
 }
 
+// Text, CDATA sections and references the page never declared; false for
+// any other node.
+bool TessoraHelpViewer::walkTextNode(const QDomNode &node, bool inPre)
+{
+    switch (node.nodeType()) {
+    case QDomNode::TextNode:
+    case QDomNode::CDATASectionNode: // code written as it stands, "a < b"
+        walkText(node, inPre);
+        return true;
+    case QDomNode::EntityReferenceNode:
+        // A reference the page never declared ("&nbsp;" without a DTD):
+        // the character it names in HTML, or the reference as written.
+        walkText(pageDocument.createTextNode(TessoraRTFUtils::decodeEntities(
+                     QLatin1Char('&') + node.nodeName() + QLatin1Char(';'))),
+                 inPre);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The text of a subtree too deep to walk, in document order, with the
-// format in force; walked without recursion.
+// format in force; walked without recursion. Blocks and line breaks still
+// end their lines and a picture shows its alternative text, so that no
+// words run together.
 void TessoraHelpViewer::walkFlattened(const QDomNode &node)
 {
     int pres = 0;
     QDomNode n = node;
     while (!n.isNull()) {
-        if (n.nodeType() == QDomNode::TextNode)
-            walkText(n, preDepth + pres > 0);
-        if (n.nodeType() == QDomNode::ElementNode && n.hasChildNodes()) {
+        const QString name = n.isElement() ? n.nodeName().toLower() : QString();
+        walkTextNode(n, preDepth + pres > 0);
+        if (n.isElement() && (isBlockLike(name) || name == QLatin1String("br")))
+            breakFlattenedLine();
+        if (name == QLatin1String("img"))
+            insertWordsApart(n.toElement().attribute(QStringLiteral("alt")).simplified());
+        if (n.isElement() && n.hasChildNodes() && !isUnread(name)) {
             pres += isPre(n);
             n = n.firstChild();
             continue;
@@ -569,11 +606,36 @@ void TessoraHelpViewer::walkFlattened(const QDomNode &node)
         while (!n.isNull() && n != node && n.nextSibling().isNull()) {
             n = n.parentNode();
             pres -= isPre(n);
+            if (n.isElement() && isBlockLike(n.nodeName().toLower()))
+                breakFlattenedLine();
         }
         if (n.isNull() || n == node)
             break;
         n = n.nextSibling();
     }
+}
+
+// A line break, unless the line is still empty.
+void TessoraHelpViewer::breakFlattenedLine()
+{
+    spacePending = false;
+    QString line = buildCursor.block().text().left(buildCursor.positionInBlock());
+    line.remove(zeroWidthSpace);
+    if (line.isEmpty() || line.endsWith(QChar(QChar::LineSeparator)))
+        return;
+    buildCursor.insertText(QString(QChar(QChar::LineSeparator)));
+}
+
+// Words set apart from those around them, as a picture's alternative text
+// stands in the picture's place.
+void TessoraHelpViewer::insertWordsApart(const QString &words)
+{
+    if (words.isEmpty())
+        return;
+    markPendingSpace();
+    insertPendingSpace();
+    buildCursor.insertText(words);
+    markPendingSpace();
 }
 
 void TessoraHelpViewer::prepareElement(const QDomElement &element, const QList<CssRule> &rules,

@@ -193,8 +193,8 @@ void TestHelpRenderPageText::pictureShowsAltOnlyWhenMissing()
                                       "<p>e<img src=\"nowhere.gif\"/>f</p>"
                                       "<p>g<img src=\"huge.png\" alt=\"huge\"/>h</p>"));
     const QString picture(QChar::ObjectReplacementCharacter);
-    QCOMPARE(shownLines(viewer.document()), QStringLiteral("a") + picture + QStringLiteral("b|cbrokend|e")
-                                                + picture + QStringLiteral("f|ghugeh"));
+    QCOMPARE(shownLines(viewer.document()), QStringLiteral("a") + picture + QStringLiteral("b|c broken d|e")
+                                                + picture + QStringLiteral("f|g huge h"));
 }
 
 // A page the parser refuses shows why, with the parser's line, and the
