@@ -249,6 +249,7 @@ private:
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     void endLineHere();
     bool walkTextNode(const QDomNode &node, bool inPre);
+    void insertCollapsedText(QString text);
     void breakFlattenedLine();
     void insertWordsApart(const QString &words);
     void buildBesideCells(QTextTable *grid, const QList<QDomNode> &nodes, const QList<CssRule> &rules);
@@ -275,6 +276,7 @@ private:
     // White space outside pre waits here until inline content follows it in
     // the same block; a block's start or end drops it, as a browser does.
     int preDepth = 0; // open pre elements: their text keeps its white space
+    bool keepLineFeeds = false; // "white-space: pre-line" in force
     bool spacePending = false;
     int spaceBlock = -1;
     QTextCharFormat spaceFormat;

@@ -113,6 +113,21 @@ QString textOf(const QDomNode &node, bool inPre)
     return text;
 }
 
+// Whether an element's text keeps its line feeds while its spaces collapse
+// ("white-space: pre-line"), as it declares or as what it stands in does.
+bool keepsLineFeeds(const QHash<QString, CssValue> &declarations, bool inherited)
+{
+    const auto it = declarations.constFind(QStringLiteral("white-space"));
+    if (it == declarations.cend())
+        return inherited;
+    const QString value = it->value.toString().trimmed().toLower();
+    if (value == QLatin1String("pre-line"))
+        return true;
+    if (value == QLatin1String("initial"))
+        return false;
+    return value == QLatin1String("inherit") ? inherited : false;
+}
+
 bool isPre(const QDomNode &node)
 {
     return node.isElement() && node.nodeName().compare(QLatin1String("pre"), Qt::CaseInsensitive) == 0;
@@ -319,6 +334,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     frameStack.append(rootFrame);
     walkDepth = 0;
     preDepth = 0;
+    keepLineFeeds = false;
     spacePending = false;
     paragraphEnd = -1;
     eventPump.reset();
@@ -378,6 +394,14 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         PreGuard(int &d, bool keep) : depth(d), before(d) { depth = keep ? qMax(1, d) : 0; }
         ~PreGuard() { depth = before; }
     } preGuard(preDepth, keepsSpace(context.name, context.declarations, preDepth > 0));
+    const bool lineFeedsAround = keepLineFeeds;
+    keepLineFeeds = keepsLineFeeds(context.declarations, keepLineFeeds);
+    struct LineFeedGuard
+    {
+        bool &keep;
+        const bool before;
+        ~LineFeedGuard() { keep = before; }
+    } lineFeedGuard{keepLineFeeds, lineFeedsAround};
     if (isUnread(context.name))
         return true;
 
@@ -447,14 +471,34 @@ void TessoraHelpViewer::walkChildren(const QDomNode &parent, const QList<CssRule
 
 void TessoraHelpViewer::walkText(const QDomNode &node, bool inPre)
 {
-    QString text = textOf(node, inPre);
     if (inPre) {
+        const QString text = textOf(node, inPre);
         if (!text.isEmpty())
             startBlockAfterParagraph();
         insertPendingSpace();
         buildCursor.insertText(text);
         return;
     }
+    if (!keepLineFeeds) {
+        insertCollapsedText(textOf(node, false));
+        return;
+    }
+    // Each line feed breaks the line; the white space around it goes.
+    const QStringList lines = node.nodeValue().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            spacePending = false;
+            startBlockAfterParagraph();
+            buildCursor.insertText(QString(QChar(QChar::LineSeparator)));
+        }
+        insertCollapsedText(collapseWhiteSpace(lines.at(i)));
+    }
+}
+
+// Text whose white space runs are single spaces: a space at either end
+// waits until content follows it in the same block.
+void TessoraHelpViewer::insertCollapsedText(QString text)
+{
     if (text.isEmpty())
         return;
     const bool leading = text.startsWith(QLatin1Char(' '));

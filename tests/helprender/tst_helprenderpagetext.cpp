@@ -117,6 +117,14 @@ void TestHelpRenderPageText::lines_data()
     QTest::newRow("normal inside pre") << "<pre>a  <span style=\"white-space: normal\">b  c</span></pre>"
                                        << "" << QStringList{"a  b c"};
     QTest::newRow("pre element still keeps") << "<pre>a  b</pre>" << "" << QStringList{"a  b"};
+    QTest::newRow("pre-line") << "<p style=\"white-space: pre-line\">one  two \n three\nfour</p>" << ""
+                              << QStringList{"one two" + lineBreak + "three" + lineBreak + "four"};
+    QTest::newRow("pre-line from the sheet, across elements")
+        << "<div class=\"k\">a <b>b\nc</b>\nd</div>" << "div.k { white-space: pre-line }"
+        << QStringList{"a b" + lineBreak + "c" + lineBreak + "d"};
+    QTest::newRow("normal inside pre-line")
+        << "<p style=\"white-space: pre-line\">a\n<span style=\"white-space: normal\">b\nc</span></p>" << ""
+        << QStringList{"a" + lineBreak + "b c"};
 }
 
 void TestHelpRenderPageText::lines()
