@@ -130,8 +130,30 @@ void TestHelpRenderQtDocWords::smallPages_data()
     QTest::newRow("reference to a surrogate") << "<p>before &#xD800; after</p><p>next</p>" << true;
     QTest::newRow("references in a comment and in CDATA stay as written")
         << "<p>a<!-- &#0; -->b</p><pre><![CDATA[&#0; &#x10000;]]></pre>" << false;
+    QTest::newRow("script") << "<p>a</p><script>var hidden = 1;</script><p>b</p>" << false;
+    QTest::newRow("style") << "<style>p { color: red }</style><p>b</p>" << false;
+    for (const char *name : {"section", "article", "nav", "header", "footer", "main", "aside", "figure",
+                             "figcaption", "details", "summary"}) {
+        QTest::newRow(name) << QStringLiteral("<%1>one</%1><%1>two</%1><p>x<%1>in</%1>y</p>").arg(QLatin1String(name))
+                            << false;
+    }
+    QTest::newRow("text between items") << "<ol><li>one</li>between<li>two</li></ol>" << false;
+    QTest::newRow("text before the items") << "<ul>lead<li>one</li></ul>" << false;
+    QTest::newRow("stray table text") << "<table>s1<tr>s2<td>cell</td>s3</tr>s4</table>" << false;
+    QTest::newRow("stray row text after a paragraph")
+        << "<p>x</p>before<table><tr><td>in</td>stray</tr></table>" << false;
+    QTest::newRow("orphan item") << "<p>l0</p>l1<li>l2</li>l3" << false;
+    QTest::newRow("empty list") << "w1<ul/>w2" << false;
+    QTest::newRow("empty item") << "<ul><li>w3</li><li/></ul>w4<li/>w5" << false;
+    QTest::newRow("empty caption outside a table") << "<div>w9<caption/>w10</div>" << false;
+    QTest::newRow("past the walk's depth")
+        << QString("<div>").repeated(300) + "<p>one</p><p>two</p>two<br/>three<img alt=\"pic\"/>four"
+                                           "<script>hidden</script><![CDATA[five]]>"
+               + QString("</div>").repeated(300)
+        << false;
     QTest::newRow("raw ampersand") << "<p>raw & ampersand</p><p>after</p>" << true;
     QTest::newRow("raw less-than") << "<p>before</p><p>a < b</p><p>after</p>" << true;
+    QTest::newRow("alt text") << "<p>c<img alt=\"pic\"/>d</p>" << false;
 }
 
 void TestHelpRenderQtDocWords::smallPages()
