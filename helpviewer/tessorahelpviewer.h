@@ -30,6 +30,11 @@
 
 #include <memory>
 
+namespace HelpViewerStyle {
+template <typename Format>
+struct StyleContext;
+}
+
 class QDomElement;
 class QDomNode;
 class QMouseEvent;
@@ -241,6 +246,11 @@ private:
     void buildPlainBox(ElementContext &context, const QList<CssRule> &rules,
                        const QTextBlockFormat &savedBlock, const QTextCharFormat &savedChar);
     void buildList(ElementContext &context, const QList<CssRule> &rules);
+    HelpViewerStyle::StyleContext<QTextCharFormat> charStyleStart(QTextFrame *frame,
+                                                                  const QString &tag) const;
+    HelpViewerStyle::StyleContext<QTextBlockFormat> blockStyleStart(QTextFrame *frame,
+                                                                    const QString &tag) const;
+    HelpViewerStyle::StyleContext<QTextTableFormat> frameStyleStart(QTextFrame *frame) const;
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
     void buildUnmarkedListRow(QTextTable *table, const QVector<QDomNode> &nodes,
                               const TessoraRTFTagData &list, const QList<CssRule> &rules);
