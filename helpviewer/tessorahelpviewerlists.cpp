@@ -282,8 +282,8 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     // The first item starts from the list; every later one from the item
     // before it, which a row of content between them hands on.
     TessoraRTFListItemData item;
-    const auto previous =
-        row == 0 ? listItemData.cend() : listItemData.constFind(listItemDataKey(table->cellAt(row - 1, 0).format()));
+    const auto previous = row == 0 ? listItemData.cend()
+                                   : listItemData.constFind(listItemDataKey(table->cellAt(row - 1, 0).format()));
     const bool first = previous == listItemData.cend();
     if (first) {
         item.listStyleType = list->listStyleType;

@@ -130,9 +130,10 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
         }
         return cut;
     };
-    // The splitter takes its place once the window runs.
+    // The splitter takes its place once the window runs, which may be
+    // after the window is shown: the titles must be whole once it has.
+    QTRY_VERIFY_WITH_TIMEOUT(access.ui()->helpViewer->width() >= 420, TestBudget::milliseconds());
     QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty(), TestBudget::milliseconds());
-    QVERIFY(access.ui()->helpViewer->width() >= 420);
 
     help->close();
     QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());

@@ -134,7 +134,8 @@ void TestHelpRenderQtDocWords::smallPages_data()
     QTest::newRow("style") << "<style>p { color: red }</style><p>b</p>" << false;
     for (const char *name : {"section", "article", "nav", "header", "footer", "main", "aside", "figure",
                              "figcaption", "details", "summary"}) {
-        QTest::newRow(name) << QStringLiteral("<%1>one</%1><%1>two</%1><p>x<%1>in</%1>y</p>").arg(QLatin1String(name))
+        QTest::newRow(name) << QStringLiteral("<%1>one</%1><%1>two</%1><p>x<%1>in</%1>y</p>")
+                                   .arg(QLatin1String(name))
                             << false;
     }
     QTest::newRow("text between items") << "<ol><li>one</li>between<li>two</li></ol>" << false;
