@@ -1,5 +1,6 @@
 #include "helpviewerpagesource.h"
 
+#include "helpviewerwalk.h"
 #include "tessorartfutils.h"
 
 namespace {
@@ -220,22 +221,6 @@ bool HelpViewerPageSource::writeSupplementaryReferences(QString &page, BadRefere
 
 QStringList HelpViewerPageSource::readableParagraphs(const QString &page)
 {
-    static const QStringList blocks = {
-        QStringLiteral("p"),       QStringLiteral("div"),     QStringLiteral("br"),
-        QStringLiteral("li"),      QStringLiteral("tr"),      QStringLiteral("td"),
-        QStringLiteral("th"),      QStringLiteral("pre"),     QStringLiteral("h1"),
-        QStringLiteral("h2"),      QStringLiteral("h3"),      QStringLiteral("h4"),
-        QStringLiteral("h5"),      QStringLiteral("h6"),      QStringLiteral("dt"),
-        QStringLiteral("dd"),      QStringLiteral("table"),   QStringLiteral("ul"),
-        QStringLiteral("ol"),      QStringLiteral("blockquote"), QStringLiteral("img"),
-        QStringLiteral("caption"), QStringLiteral("hr"),      QStringLiteral("address"),
-        QStringLiteral("center"),  QStringLiteral("dl"),      QStringLiteral("body"),
-        QStringLiteral("section"), QStringLiteral("article"), QStringLiteral("nav"),
-        QStringLiteral("header"),  QStringLiteral("footer"),  QStringLiteral("main"),
-        QStringLiteral("aside"),   QStringLiteral("figure"),  QStringLiteral("figcaption"),
-        QStringLiteral("details"), QStringLiteral("summary")};
-    static const QStringList hidden = {QStringLiteral("head"), QStringLiteral("script"),
-                                       QStringLiteral("style"), QStringLiteral("title")};
     QStringList paragraphs;
     QString paragraph;
     auto endParagraph = [&]() {
@@ -274,12 +259,13 @@ QStringList HelpViewerPageSource::readableParagraphs(const QString &page)
             ++at;
             continue;
         }
-        if (hidden.contains(tag.name)) {
+        if (HelpViewerWalk::isUnread(tag.name)) {
             if (!tag.end && !tag.empty)
                 ++hiddenDepth;
             else if (tag.end)
                 hiddenDepth = qMax(0, hiddenDepth - 1);
-        } else if (blocks.contains(tag.name)) {
+        } else if (HelpViewerWalk::isBlockLike(tag.name) || tag.name == QLatin1String("br")
+                   || tag.name == QLatin1String("img")) {
             endParagraph();
         }
         at = tag.after;

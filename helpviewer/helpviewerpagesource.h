@@ -26,7 +26,7 @@ bool writeSupplementaryReferences(QString &page, BadReference *bad);
 
 // The text of a page no XML parser reads, as a lenient reading finds it:
 // one paragraph for each block the page opens, white space collapsed,
-// character references replaced, head, script and style left out.
+// character references replaced, what is not for reading left out.
 QStringList readableParagraphs(const QString &page);
 
 } // namespace HelpViewerPageSource

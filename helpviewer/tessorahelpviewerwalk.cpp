@@ -52,33 +52,6 @@ bool nestingWithinLimit(const QString &page)
     return true;
 }
 
-// Elements whose content is not for reading.
-bool isUnread(const QString &name)
-{
-    return name == QLatin1String("head") || name == QLatin1String("script")
-           || name == QLatin1String("style");
-}
-
-// The sections of newer pages, blocks the element table does not know.
-bool isSection(const QString &name)
-{
-    static const QStringList sections = {
-        QStringLiteral("section"), QStringLiteral("article"),    QStringLiteral("nav"),
-        QStringLiteral("header"),  QStringLiteral("footer"),     QStringLiteral("main"),
-        QStringLiteral("aside"),   QStringLiteral("figure"),     QStringLiteral("figcaption"),
-        QStringLiteral("details"), QStringLiteral("summary")};
-    return sections.contains(name);
-}
-
-// Whether an element stands on lines of its own.
-bool isBlockLike(const QString &name)
-{
-    const ElementCategory category =
-        TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(name),
-                                                      ElementCategory::Body);
-    return isSection(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
-}
-
 // No-break spaces are kept: a page writes them to keep words together.
 bool collapsible(QChar c)
 {
@@ -196,6 +169,30 @@ QTextFrameFormat rootFormat(QTextFrameFormat format)
 }
 
 } // namespace
+
+bool HelpViewerWalk::isUnread(const QString &name)
+{
+    return name == QLatin1String("head") || name == QLatin1String("script")
+           || name == QLatin1String("style");
+}
+
+bool HelpViewerWalk::isSection(const QString &name)
+{
+    static const QStringList sections = {
+        QStringLiteral("section"), QStringLiteral("article"),    QStringLiteral("nav"),
+        QStringLiteral("header"),  QStringLiteral("footer"),     QStringLiteral("main"),
+        QStringLiteral("aside"),   QStringLiteral("figure"),     QStringLiteral("figcaption"),
+        QStringLiteral("details"), QStringLiteral("summary")};
+    return sections.contains(name);
+}
+
+bool HelpViewerWalk::isBlockLike(const QString &name)
+{
+    const ElementCategory category =
+        TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(name),
+                                                      ElementCategory::Body);
+    return isSection(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
+}
 
 QString HelpViewerWalk::visibleText(const QTextBlock &block)
 {
