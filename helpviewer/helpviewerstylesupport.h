@@ -17,6 +17,48 @@
 // Small pieces that the declaration appliers share.
 namespace HelpViewerStyle {
 
+// What one element's declarations are read against: the format of what it
+// stands in, for "inherit", and the page body's, for "initial".
+template <typename Format>
+struct StyleContext
+{
+    Format inherited;
+    Format initial;
+    QString tag; // lower case
+    QHash<QString, CssValue> declarations;
+
+    const Format *forKeyword(const QString &text) const
+    {
+        if (text == QLatin1String("inherit"))
+            return &inherited;
+        if (text == QLatin1String("initial"))
+            return &initial;
+        return nullptr;
+    }
+};
+
+// One row of an applier's table: a property, and what its declared value
+// does to the format of that kind.
+template <typename Format>
+struct PropertyRule
+{
+    const char *property;
+    void (*apply)(Format &result, const CssValue &value, const StyleContext<Format> &context);
+};
+
+// Applies each declared property of the table, in the table's order: a
+// later row may read what an earlier one set, as opacity reads the colours.
+template <typename Format, std::size_t count>
+void applyRules(Format &result, const PropertyRule<Format> (&rules)[count],
+                const StyleContext<Format> &context)
+{
+    for (const PropertyRule<Format> &rule : rules) {
+        const auto it = context.declarations.constFind(QLatin1String(rule.property));
+        if (it != context.declarations.cend())
+            rule.apply(result, *it, context);
+    }
+}
+
 inline ElementCategory categoryOf(const QString &tag)
 {
     return TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(tag),

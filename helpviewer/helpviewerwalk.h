@@ -39,6 +39,14 @@ constexpr int maxWalkDepth = 256;
 // table in a box.
 constexpr int maxFrameDepth = 7;
 
+// Elements whose content is not for reading: head, script and style.
+bool isUnread(const QString &name);
+// The sections of newer pages (section, article, nav and the like):
+// blocks the element table does not know.
+bool isSection(const QString &name);
+// Whether an element (its name in lower case) stands on lines of its own.
+bool isBlockLike(const QString &name);
+
 // The text of a block without the zero-width spaces that mark it empty.
 QString visibleText(const QTextBlock &block);
 

@@ -30,6 +30,11 @@
 
 #include <memory>
 
+namespace HelpViewerStyle {
+template <typename Format>
+struct StyleContext;
+}
+
 class QDomElement;
 class QDomNode;
 class QMouseEvent;
@@ -241,13 +246,27 @@ private:
     void buildPlainBox(ElementContext &context, const QList<CssRule> &rules,
                        const QTextBlockFormat &savedBlock, const QTextCharFormat &savedChar);
     void buildList(ElementContext &context, const QList<CssRule> &rules);
+    HelpViewerStyle::StyleContext<QTextCharFormat> charStyleStart(QTextFrame *frame,
+                                                                  const QString &tag) const;
+    HelpViewerStyle::StyleContext<QTextBlockFormat> blockStyleStart(QTextFrame *frame,
+                                                                    const QString &tag) const;
+    HelpViewerStyle::StyleContext<QTextTableFormat> frameStyleStart(QTextFrame *frame) const;
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
+    void buildUnmarkedListRow(QTextTable *table, const QVector<QDomNode> &nodes,
+                              const TessoraRTFTagData &list, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
     QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening);
-    void buildTableGrid(const QList<QDomElement> &parts, int rows, int columns,
-                        const QTextTableFormat &format, const QList<CssRule> &rules);
+    void buildTableGrid(const QList<QDomElement> &parts, const QList<QList<QDomNode>> &contentAfter,
+                        int rows, int columns, const QTextTableFormat &format,
+                        const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
+    void endLineHere();
+    bool walkTextNode(const QDomNode &node, bool inPre);
+    void insertCollapsedText(QString text);
+    void breakFlattenedLine();
+    void insertWordsApart(const QString &words);
+    void buildBesideCells(QTextTable *grid, const QList<QDomNode> &nodes, const QList<CssRule> &rules);
     void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
     void buildRow(ElementContext &context, const QList<CssRule> &rules);
     void buildCell(ElementContext &context, const QList<CssRule> &rules);
@@ -284,6 +303,7 @@ private:
     // White space outside pre waits here until inline content follows it in
     // the same block; a block's start or end drops it, as a browser does.
     int preDepth = 0; // open pre elements: their text keeps its white space
+    bool keepLineFeeds = false; // "white-space: pre-line" in force
     bool spacePending = false;
     int spaceBlock = -1;
     QTextCharFormat spaceFormat;

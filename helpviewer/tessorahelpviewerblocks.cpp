@@ -228,7 +228,6 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     const auto &attributes = context.attributes;
     const QString &name = context.name;
     QTextFrame *frame = frameStack.constLast();
-    const QTextOption::WrapMode viewWrap = wordWrapMode();
     record.frameFormat = applyFrameStyle(frame, declarations, attributes, name);
     record.blockFormat = applyBlockStyle(frame, declarations, attributes, name);
     record.charFormat = applyCharStyle(frame, declarations, attributes, name);
@@ -303,9 +302,6 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     // sibling follows it.
     if (!table.hasProperty(QTextFormat::FrameWidth))
         table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    // The white-space of an element in a frame of its own is no longer the
-    // page's: a framed pre left the whole view unwrapped.
-    setWordWrapMode(viewWrap);
     const QVector<BorderSide> sides = borderSides(declarations, table);
     const bool ownSides = table.border() > 0 && sidesDiffer(sides);
     if (ownSides) {

@@ -9,21 +9,36 @@ using namespace HelpViewerStyle;
 
 namespace {
 
+using BlockContext = StyleContext<QTextBlockFormat>;
+
 Qt::Alignment alignmentOf(const QTextBlockFormat &format)
 {
     const int alignment = format.intProperty(QTextFormat::BlockAlignment);
     return alignment == 0 ? Qt::Alignment(Qt::AlignLeft) : Qt::Alignment(alignment);
 }
 
-void applyLineHeight(QTextBlockFormat &result, const QString &text, const QTextBlockFormat &parent,
-                     const QTextBlockFormat &initial)
+void applyTitle(QTextBlockFormat &result, const CssValue &value, const BlockContext &)
 {
+    result.setProperty(QTextFormat::TextToolTip, value.value.toString());
+}
+
+void applyBackgroundColor(QTextBlockFormat &result, const CssValue &value, const BlockContext &)
+{
+    if (value.kind == CssValue::Color)
+        result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
+    else if (isText(value) && value.value.toString() == QLatin1String("transparent"))
+        result.setBackground(withColor(result.background(), transparentBlack()));
+}
+
+void applyLineHeight(QTextBlockFormat &result, const CssValue &value, const BlockContext &context)
+{
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
     if (text == QLatin1String("normal")) {
         result.setLineHeight(0, QTextBlockFormat::SingleHeight);
-    } else if (text == QLatin1String("initial")) {
-        result.setLineHeight(initial.lineHeight(), initial.lineHeightType());
-    } else if (text == QLatin1String("inherit")) {
-        result.setLineHeight(parent.lineHeight(), parent.lineHeightType());
+    } else if (const QTextBlockFormat *ref = context.forKeyword(text)) {
+        result.setLineHeight(ref->lineHeight(), ref->lineHeightType());
     } else if (text.endsWith(QLatin1Char('%'))) {
         result.setLineHeight(boundedPercentage(text), QTextBlockFormat::ProportionalHeight);
     } else {
@@ -33,13 +48,13 @@ void applyLineHeight(QTextBlockFormat &result, const QString &text, const QTextB
     }
 }
 
-void applyTextIndent(QTextBlockFormat &result, const QString &text, const QTextBlockFormat &parent,
-                     const QTextBlockFormat &initial)
+void applyTextIndent(QTextBlockFormat &result, const CssValue &value, const BlockContext &context)
 {
-    if (text == QLatin1String("initial"))
-        result.setTextIndent(initial.textIndent());
-    if (text == QLatin1String("inherit"))
-        result.setTextIndent(parent.textIndent());
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
+    if (const QTextBlockFormat *ref = context.forKeyword(text))
+        result.setTextIndent(ref->textIndent());
     bool ok = false;
     if (text.endsWith(QLatin1String("px"))) {
         const qreal number = text.chopped(2).toDouble(&ok);
@@ -52,36 +67,120 @@ void applyTextIndent(QTextBlockFormat &result, const QString &text, const QTextB
     }
 }
 
-// Block margins take a "pt" number as pixels.
-void applyMargin(QTextBlockFormat &result, const QString &text, QTextFormat::Property side,
-                 const QTextBlockFormat &parent, const QTextBlockFormat &initial)
+void applyTextAlign(QTextBlockFormat &result, const CssValue &value, const BlockContext &context)
 {
-    if (text == QLatin1String("initial"))
-        result.setProperty(side, initial.doubleProperty(side));
-    else if (text == QLatin1String("inherit"))
-        result.setProperty(side, parent.doubleProperty(side));
+    static const QHash<QString, Qt::Alignment> alignments = {
+        {QStringLiteral("left"), Qt::AlignLeft},
+        {QStringLiteral("center"), Qt::AlignHCenter},
+        {QStringLiteral("right"), Qt::AlignRight},
+        {QStringLiteral("justify"), Qt::AlignJustify}};
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
+    if (alignments.contains(text))
+        result.setAlignment(alignments.value(text));
+    else if (const QTextBlockFormat *ref = context.forKeyword(text))
+        result.setAlignment(alignmentOf(*ref));
+}
+
+// "none" asks for no justification, so justified text falls back to the
+// left; the other values leave the alignment as it is.
+void applyTextJustify(QTextBlockFormat &result, const CssValue &value, const BlockContext &)
+{
+    if (value.value.toString() == QLatin1String("none")
+        && result.intProperty(QTextFormat::BlockAlignment) == int(Qt::AlignJustify))
+        result.setAlignment(Qt::AlignLeft);
+}
+
+// Lines that may not wrap belong to the element that asks for them; the
+// view's own wrapping serves every other block of the page.
+void applyWhiteSpace(QTextBlockFormat &result, const CssValue &value, const BlockContext &context)
+{
+    const QString text = value.value.toString();
+    if (text == QLatin1String("normal") || text == QLatin1String("pre-line")
+        || text == QLatin1String("pre-wrap"))
+        result.setNonBreakableLines(false);
+    else if (text == QLatin1String("nowrap") || text == QLatin1String("pre"))
+        result.setNonBreakableLines(true);
+    else if (text == QLatin1String("initial"))
+        result.setNonBreakableLines(context.initial.nonBreakableLines());
+}
+
+void applyColor(QTextBlockFormat &result, const CssValue &value, const BlockContext &context)
+{
+    applyForeground(result, value, context.inherited, context.initial);
+}
+
+void applyBlockOpacity(QTextBlockFormat &result, const CssValue &value, const BlockContext &)
+{
+    applyOpacity(result, opacityOf(value));
+}
+
+void applyVerticalAlign(QTextBlockFormat &result, const CssValue &value, const BlockContext &)
+{
+    if (!isText(value))
+        return;
+    Qt::Alignment alignment = alignmentOf(result);
+    const QString text = value.value.toString();
+    if (text == QLatin1String("top"))
+        alignment |= Qt::AlignTop;
+    else if (text == QLatin1String("middle"))
+        alignment |= Qt::AlignVCenter;
+    else if (text == QLatin1String("bottom"))
+        alignment |= Qt::AlignBottom;
+    result.setAlignment(alignment);
+}
+
+// Block margins belong to paragraphs and list items, and take a "pt"
+// number as pixels.
+template <QTextFormat::Property side>
+void applyMargin(QTextBlockFormat &result, const CssValue &value, const BlockContext &context)
+{
+    if (!isText(value)
+        || !(hasCategory(context.tag, ElementCategory::Paragraph) || context.tag == QLatin1String("li")))
+        return;
+    const QString text = value.value.toString();
+    if (const QTextBlockFormat *ref = context.forKeyword(text))
+        result.setProperty(side, ref->doubleProperty(side));
     else if (text.endsWith(QLatin1String("px")) || text.endsWith(QLatin1String("pt")))
         result.setProperty(side, TessoraHelpViewer::boundedLength(numberBefore(text, 2)));
 }
 
+// In this order: text-justify and vertical-align read the alignment set
+// before them, opacity the colours.
+const PropertyRule<QTextBlockFormat> blockRules[] = {
+    {"title", applyTitle},
+    {"background-color", applyBackgroundColor},
+    {"line-height", applyLineHeight},
+    {"text-indent", applyTextIndent},
+    {"text-align", applyTextAlign},
+    {"text-justify", applyTextJustify},
+    {"white-space", applyWhiteSpace},
+    {"color", applyColor},
+    {"opacity", applyBlockOpacity},
+    {"vertical-align", applyVerticalAlign},
+    {"margin-top", applyMargin<QTextFormat::BlockTopMargin>},
+    {"margin-right", applyMargin<QTextFormat::BlockRightMargin>},
+    {"margin-bottom", applyMargin<QTextFormat::BlockBottomMargin>},
+    {"margin-left", applyMargin<QTextFormat::BlockLeftMargin>},
+};
+
 } // namespace
 
-QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
-                                                    QHash<QString, CssValue> declarations,
-                                                    QHash<QString, QString> attributes,
-                                                    QString tagName)
+// The block formats an element's declarations are read against: the body's,
+// and that of the innermost element around it that recorded one, the later
+// steps overriding the earlier ones.
+StyleContext<QTextBlockFormat> TessoraHelpViewer::blockStyleStart(QTextFrame *frame,
+                                                                  const QString &tag) const
 {
-    Q_UNUSED(attributes)
-    const QString tag = tagName.toLower();
-
-    QTextBlockFormat initial;
+    StyleContext<QTextBlockFormat> context;
+    context.tag = tag;
     const auto rootRecord = frameElementData.constFind(frameDataKey(rootFrame->frameFormat()));
     if (rootRecord != frameElementData.cend())
-        initial = rootRecord->blockFormat;
+        context.initial = rootRecord->blockFormat;
 
-    // The parent: the innermost enclosing element that recorded a block
-    // format, the later steps overriding the earlier ones.
-    QTextBlockFormat parent = initial;
+    QTextBlockFormat &parent = context.inherited;
+    parent = context.initial;
     const auto frameRecord = frameElementData.constFind(frameDataKey(frame->frameFormat()));
     if (frameRecord != frameElementData.cend())
         parent = frameRecord->blockFormat;
@@ -106,78 +205,19 @@ QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
     }
     if (listItemData.contains(keys.listItem))
         parent = listItemData.value(keys.listItem).tagData.blockFormat;
+    return context;
+}
 
-    QTextBlockFormat result = parent;
-    CssValue value;
-
-    if (declared(declarations, "title", value))
-        result.setProperty(QTextFormat::TextToolTip, value.value.toString());
-    if (declared(declarations, "background-color", value)) {
-        if (value.kind == CssValue::Color)
-            result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
-        else if (isText(value) && value.value.toString() == QLatin1String("transparent"))
-            result.setBackground(withColor(result.background(), transparentBlack()));
-    }
-    if (declared(declarations, "line-height", value) && isText(value))
-        applyLineHeight(result, value.value.toString(), parent, initial);
-    if (declared(declarations, "text-indent", value) && isText(value))
-        applyTextIndent(result, value.value.toString(), parent, initial);
-    if (declared(declarations, "text-align", value) && isText(value)) {
-        static const QHash<QString, Qt::Alignment> alignments = {
-            {QStringLiteral("left"), Qt::AlignLeft},
-            {QStringLiteral("center"), Qt::AlignHCenter},
-            {QStringLiteral("right"), Qt::AlignRight},
-            {QStringLiteral("justify"), Qt::AlignJustify}};
-        const QString text = value.value.toString();
-        if (alignments.contains(text))
-            result.setAlignment(alignments.value(text));
-        else if (text == QLatin1String("inherit"))
-            result.setAlignment(alignmentOf(parent));
-        else if (text == QLatin1String("initial"))
-            result.setAlignment(alignmentOf(initial));
-    }
-    // text-justify "none" asks for no justification, so justified text falls
-    // back to the left; the other values leave the alignment as it is.
-    if (declared(declarations, "text-justify", value) && value.value.toString() == QLatin1String("none")
-        && result.intProperty(QTextFormat::BlockAlignment) == int(Qt::AlignJustify))
-        result.setAlignment(Qt::AlignLeft);
-    if (declared(declarations, "white-space", value) && buildCursor.currentFrame() == rootFrame) {
-        const QString text = value.value.toString();
-        if (text == QLatin1String("normal") || text == QLatin1String("pre-line")
-            || text == QLatin1String("pre-wrap"))
-            setWordWrapMode(QTextOption::WordWrap);
-        else if (text == QLatin1String("nowrap") || text == QLatin1String("pre"))
-            setWordWrapMode(QTextOption::NoWrap);
-    }
-    if (declared(declarations, "color", value))
-        applyForeground(result, value, parent, initial);
-    if (declared(declarations, "opacity", value))
-        applyOpacity(result, opacityOf(value));
-    if (declared(declarations, "vertical-align", value) && isText(value)) {
-        Qt::Alignment alignment = alignmentOf(result);
-        const QString text = value.value.toString();
-        if (text == QLatin1String("top"))
-            alignment |= Qt::AlignTop;
-        else if (text == QLatin1String("middle"))
-            alignment |= Qt::AlignVCenter;
-        else if (text == QLatin1String("bottom"))
-            alignment |= Qt::AlignBottom;
-        result.setAlignment(alignment);
-    }
-    if (hasCategory(tag, ElementCategory::Paragraph) || tag == QLatin1String("li")) {
-        const struct
-        {
-            const char *name;
-            QTextFormat::Property side;
-        } margins[] = {{"margin-top", QTextFormat::BlockTopMargin},
-                       {"margin-right", QTextFormat::BlockRightMargin},
-                       {"margin-bottom", QTextFormat::BlockBottomMargin},
-                       {"margin-left", QTextFormat::BlockLeftMargin}};
-        for (const auto &margin : margins) {
-            if (declared(declarations, margin.name, value) && isText(value))
-                applyMargin(result, value.value.toString(), margin.side, parent, initial);
-        }
-    }
+QTextBlockFormat TessoraHelpViewer::applyBlockStyle(QTextFrame *frame,
+                                                    QHash<QString, CssValue> declarations,
+                                                    QHash<QString, QString> attributes,
+                                                    QString tagName)
+{
+    Q_UNUSED(attributes)
+    StyleContext<QTextBlockFormat> context = blockStyleStart(frame, tagName.toLower());
+    context.declarations = declarations;
+    QTextBlockFormat result = context.inherited;
+    applyRules(result, blockRules, context);
     clearBlockDataKey(result);
     return result;
 }

@@ -15,34 +15,44 @@ using namespace HelpViewerStyle;
 
 namespace {
 
-using Declarations = QHash<QString, CssValue>;
+using FrameContext = StyleContext<QTextTableFormat>;
 
-bool lastSide(const Declarations &declarations, const char *aspect, CssValue &value)
+void applyBackgroundColor(QTextTableFormat &result, const CssValue &value, const FrameContext &)
 {
-    bool found = false;
-    for (const char *side : {"top", "right", "bottom", "left"}) {
-        const QString key = QStringLiteral("border-%1-%2").arg(QLatin1String(side), QLatin1String(aspect));
-        const auto it = declarations.constFind(key);
-        if (it != declarations.cend()) {
-            value = *it;
-            found = true;
-        }
-    }
-    return found;
+    if (isText(value) && value.value.toString() == QLatin1String("transparent"))
+        result.setBackground(withColor(result.background(), transparentBlack()));
+    else if (value.kind == CssValue::Color)
+        result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
 }
 
-void applyBorderWidth(QTextTableFormat &result, const Declarations &declarations,
-                      const QTextTableFormat &enclosing, const QTextTableFormat &initial)
+QBrush pictureBrush(const QUrl &url)
 {
-    CssValue value;
-    if (!lastSide(declarations, "width", value) || !isText(value))
+    return QBrush(QPixmap(url.toLocalFile()));
+}
+
+void applyBackgroundImage(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
+{
+    if (isText(value)) {
+        const QString text = value.value.toString();
+        if (text == QLatin1String("none"))
+            result.setBackground(withColor(result.background(), transparentBlack()));
+        else if (const QTextTableFormat *ref = context.forKeyword(text))
+            result.setBackground(ref->background());
+    } else if (value.kind == CssValue::Url) {
+        result.setBackground(pictureBrush(value.value.toUrl()));
+    }
+}
+
+// Each side sets the one border a frame has, so the last side declared, in
+// the order of the table, decides.
+void applyBorderWidth(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
+{
+    if (!isText(value))
         return;
     const QString text = value.value.toString();
     qreal pixels = 0;
-    if (text == QLatin1String("initial"))
-        result.setBorder(initial.border());
-    else if (text == QLatin1String("inherit"))
-        result.setBorder(enclosing.border());
+    if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setBorder(ref->border());
     else if (text == QLatin1String("thin"))
         result.setBorder(2);
     else if (text == QLatin1String("medium"))
@@ -53,13 +63,9 @@ void applyBorderWidth(QTextTableFormat &result, const Declarations &declarations
         result.setBorder(pixels);
 }
 
-void applyBorderColor(QTextTableFormat &result, const Declarations &declarations,
-                      const QTextTableFormat &initial)
+void applyBorderColor(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
-    CssValue value;
-    if (!lastSide(declarations, "color", value))
-        return;
-    QBrush brush = initial.borderBrush();
+    QBrush brush = context.initial.borderBrush();
     if (isText(value) && value.value.toString() == QLatin1String("transparent")) {
         brush.setColor(transparentBlack());
     } else if (value.kind == CssValue::Color) {
@@ -70,24 +76,25 @@ void applyBorderColor(QTextTableFormat &result, const Declarations &declarations
     result.setBorderBrush(brush);
 }
 
-void applyBorderStyle(QTextTableFormat &result, const Declarations &declarations,
-                      const QTextTableFormat &enclosing, const QTextTableFormat &initial)
+void applyBorderStyle(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
-    CssValue value;
-    if (!lastSide(declarations, "style", value) || !isText(value))
+    if (!isText(value))
         return;
     const QHash<QString, QTextFrameFormat::BorderStyle> &styles = borderStyles();
     const QString text = value.value.toString();
     if (styles.contains(text))
         result.setBorderStyle(styles.value(text));
-    else if (text == QLatin1String("initial"))
-        result.setBorderStyle(initial.borderStyle());
-    else if (text == QLatin1String("inherit"))
-        result.setBorderStyle(enclosing.borderStyle());
+    else if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setBorderStyle(ref->borderStyle());
 }
 
-bool applyLength(const QString &text, QTextLength &length, const QTextLength &enclosing,
-                 const QTextLength &initial)
+void applyColor(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
+{
+    applyForeground(result, value, context.inherited, context.initial);
+}
+
+bool readLength(const QString &text, QTextLength &length, const QTextLength &enclosing,
+                const QTextLength &initial)
 {
     qreal pixels = 0;
     if (text == QLatin1String("auto"))
@@ -105,187 +112,166 @@ bool applyLength(const QString &text, QTextLength &length, const QTextLength &en
     return true;
 }
 
-// Frame margins take a "pt" number as pixels.
-void applyMargins(QTextTableFormat &result, const Declarations &declarations,
-                  const QTextTableFormat &enclosing, const QTextTableFormat &initial)
+void applyHeight(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
-    const struct
-    {
-        const char *name;
-        qreal (QTextFrameFormat::*get)() const;
-        void (QTextFrameFormat::*set)(qreal);
-    } sides[] = {
-        {"margin-top", &QTextFrameFormat::topMargin, &QTextFrameFormat::setTopMargin},
-        {"margin-right", &QTextFrameFormat::rightMargin, &QTextFrameFormat::setRightMargin},
-        {"margin-bottom", &QTextFrameFormat::bottomMargin, &QTextFrameFormat::setBottomMargin},
-        {"margin-left", &QTextFrameFormat::leftMargin, &QTextFrameFormat::setLeftMargin}};
-    for (const auto &side : sides) {
-        const auto it = declarations.constFind(QLatin1String(side.name));
-        if (it == declarations.cend() || !isText(*it))
-            continue;
-        const QString text = it->value.toString();
-        if (text == QLatin1String("initial"))
-            (result.*side.set)((initial.*side.get)());
-        else if (text == QLatin1String("inherit"))
-            (result.*side.set)((enclosing.*side.get)());
-        else if (text.endsWith(QLatin1String("px")) || text.endsWith(QLatin1String("pt")))
-            (result.*side.set)(TessoraHelpViewer::boundedLength(numberBefore(text, 2)));
+    QTextLength length;
+    if (isText(value)
+        && readLength(value.value.toString(), length, context.inherited.height(), context.initial.height()))
+        result.setHeight(length);
+}
+
+void applyWidth(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
+{
+    QTextLength length;
+    if (isText(value)
+        && readLength(value.value.toString(), length, context.inherited.width(), context.initial.width()))
+        result.setWidth(length);
+}
+
+// A side's margin as the frame lays it out: its own, or the frame's margin.
+qreal marginOf(const QTextFrameFormat &format, QTextFormat::Property side)
+{
+    switch (side) {
+    case QTextFormat::FrameTopMargin:
+        return format.topMargin();
+    case QTextFormat::FrameRightMargin:
+        return format.rightMargin();
+    case QTextFormat::FrameBottomMargin:
+        return format.bottomMargin();
+    default:
+        return format.leftMargin();
     }
 }
 
-void applyPadding(QTextTableFormat &result, const Declarations &declarations,
-                  const QTextTableFormat &enclosing, const QTextTableFormat &initial)
+// Frame margins keep their four sides, and take a "pt" number as pixels.
+template <QTextFormat::Property side>
+void applyMargin(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
-    CssValue value;
-    bool found = false;
-    for (const char *key : {"padding-top", "padding-right", "padding-bottom", "padding-left"}) {
-        const auto it = declarations.constFind(QLatin1String(key));
-        if (it != declarations.cend()) {
-            value = *it;
-            found = true;
-        }
-    }
-    if (!found || !isText(value))
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
+    if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setProperty(side, marginOf(*ref, side));
+    else if (text.endsWith(QLatin1String("px")) || text.endsWith(QLatin1String("pt")))
+        result.setProperty(side, TessoraHelpViewer::boundedLength(numberBefore(text, 2)));
+}
+
+// One padding for all sides: the last side declared decides.
+void applyPadding(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
+{
+    if (!isText(value))
         return;
     const QString text = value.value.toString();
     qreal pixels = 0;
-    if (text == QLatin1String("initial"))
-        result.setPadding(initial.padding());
-    else if (text == QLatin1String("inherit"))
-        result.setPadding(enclosing.padding());
+    if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setPadding(ref->padding());
     else if (pixelLength(text, pixels))
         result.setPadding(pixels);
 }
 
-void applyPageBreak(QTextTableFormat &result, const QString &text, QTextFormat::PageBreakFlag always,
-                    const QTextTableFormat &enclosing, const QTextTableFormat &initial)
+template <QTextFormat::PageBreakFlag always>
+void applyPageBreak(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
     if (text == QLatin1String("auto"))
         result.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-    else if (text == QLatin1String("initial"))
-        result.setPageBreakPolicy(initial.pageBreakPolicy());
-    else if (text == QLatin1String("inherit"))
-        result.setPageBreakPolicy(enclosing.pageBreakPolicy());
+    else if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setPageBreakPolicy(ref->pageBreakPolicy());
     else if (text == QLatin1String("always"))
         result.setPageBreakPolicy(always);
 }
 
-QBrush pictureBrush(const QUrl &url)
+void applyFloat(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
-    return QBrush(QPixmap(url.toLocalFile()));
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
+    if (text == QLatin1String("none"))
+        result.setPosition(QTextFrameFormat::InFlow);
+    else if (text == QLatin1String("left"))
+        result.setPosition(QTextFrameFormat::FloatLeft);
+    else if (text == QLatin1String("right"))
+        result.setPosition(QTextFrameFormat::FloatRight);
+    else if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setPosition(ref->position());
 }
 
-} // namespace
-
-QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
-                                                    QHash<QString, CssValue> declarations,
-                                                    QHash<QString, QString> attributes,
-                                                    QString tagName)
+void applyDirection(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
 {
-    const QString tag = tagName.toLower();
-    const QTextTableFormat enclosing = frame->frameFormat().toTableFormat();
-    if (hasCategory(tag, ElementCategory::Inline) || hasCategory(tag, ElementCategory::Paragraph)
-        || tag == QLatin1String("li") || tag == QLatin1String("caption"))
-        return enclosing;
+    const QString text = value.value.toString();
+    if (text == QLatin1String("ltr"))
+        result.setLayoutDirection(Qt::LeftToRight);
+    else if (text == QLatin1String("rtl"))
+        result.setLayoutDirection(Qt::RightToLeft);
+    else if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setLayoutDirection(ref->layoutDirection());
+}
 
-    const QTextTableFormat initial = rootFrame->frameFormat().toTableFormat();
-    QTextTableFormat result = enclosing;
-    result.setPadding(0);
-    result.setMargin(0);
+void applyFrameOpacity(QTextTableFormat &result, const CssValue &value, const FrameContext &)
+{
+    applyOpacity(result, opacityOf(value));
+}
 
-    CssValue value;
+void applyTextAlign(QTextTableFormat &result, const CssValue &value, const FrameContext &context)
+{
+    static const QHash<QString, int> alignments = {{QStringLiteral("left"), int(Qt::AlignLeft)},
+                                                   {QStringLiteral("center"), int(Qt::AlignHCenter)},
+                                                   {QStringLiteral("right"), int(Qt::AlignRight)}};
+    if (!isText(value))
+        return;
+    const QString text = value.value.toString();
+    if (alignments.contains(text))
+        result.setProperty(QTextFormat::BlockAlignment, alignments.value(text));
+    else if (const QTextTableFormat *ref = context.forKeyword(text))
+        result.setProperty(QTextFormat::BlockAlignment, ref->intProperty(QTextFormat::BlockAlignment));
+}
 
-    if (!declared(declarations, "background-color", value)) {
-        result.setBackground(enclosing.background());
-    } else if (isText(value) && value.value.toString() == QLatin1String("transparent")) {
-        result.setBackground(withColor(result.background(), transparentBlack()));
-    } else if (value.kind == CssValue::Color) {
-        result.setBackground(solidWithColor(result.background(), value.value.value<QColor>()));
-    }
-    if (declared(declarations, "background-image", value)) {
-        if (isText(value)) {
-            const QString text = value.value.toString();
-            if (text == QLatin1String("none"))
-                result.setBackground(withColor(result.background(), transparentBlack()));
-            else if (text == QLatin1String("inherit"))
-                result.setBackground(enclosing.background());
-            else if (text == QLatin1String("initial"))
-                result.setBackground(initial.background());
-        } else if (value.kind == CssValue::Url) {
-            result.setBackground(pictureBrush(value.value.toUrl()));
-        }
-    }
-    applyBorderWidth(result, declarations, enclosing, initial);
-    applyBorderColor(result, declarations, initial);
-    applyBorderStyle(result, declarations, enclosing, initial);
-    if (declared(declarations, "color", value))
-        applyForeground(result, value, enclosing, initial);
-    else
-        result.setForeground(enclosing.foreground());
-    if (declared(declarations, "height", value) && isText(value)) {
-        QTextLength length;
-        if (applyLength(value.value.toString(), length, enclosing.height(), initial.height()))
-            result.setHeight(length);
-    }
-    applyMargins(result, declarations, enclosing, initial);
-    applyPadding(result, declarations, enclosing, initial);
-    if (declared(declarations, "page-break-before", value) && isText(value))
-        applyPageBreak(result, value.value.toString(), QTextFormat::PageBreak_AlwaysBefore,
-                       enclosing, initial);
-    if (declared(declarations, "page-break-after", value) && isText(value))
-        applyPageBreak(result, value.value.toString(), QTextFormat::PageBreak_AlwaysAfter,
-                       enclosing, initial);
-    if (declared(declarations, "float", value) && isText(value)) {
-        const QString text = value.value.toString();
-        if (text == QLatin1String("none"))
-            result.setPosition(QTextFrameFormat::InFlow);
-        else if (text == QLatin1String("left"))
-            result.setPosition(QTextFrameFormat::FloatLeft);
-        else if (text == QLatin1String("right"))
-            result.setPosition(QTextFrameFormat::FloatRight);
-        else if (text == QLatin1String("initial"))
-            result.setPosition(initial.position());
-        else if (text == QLatin1String("inherit"))
-            result.setPosition(enclosing.position());
-    }
-    if (declared(declarations, "width", value) && isText(value)) {
-        QTextLength length;
-        if (applyLength(value.value.toString(), length, enclosing.width(), initial.width()))
-            result.setWidth(length);
-    }
-    if (!declared(declarations, "direction", value)) {
-        result.setLayoutDirection(enclosing.layoutDirection());
-    } else {
-        const QString text = value.value.toString();
-        if (text == QLatin1String("ltr"))
-            result.setLayoutDirection(Qt::LeftToRight);
-        else if (text == QLatin1String("rtl"))
-            result.setLayoutDirection(Qt::RightToLeft);
-        else if (text == QLatin1String("inherit"))
-            result.setLayoutDirection(enclosing.layoutDirection());
-        else if (text == QLatin1String("initial"))
-            result.setLayoutDirection(initial.layoutDirection());
-    }
-    if (declared(declarations, "opacity", value))
-        applyOpacity(result, opacityOf(value));
-    if (declared(declarations, "text-align", value) && isText(value)) {
-        const QString text = value.value.toString();
-        if (text == QLatin1String("left"))
-            result.setProperty(QTextFormat::BlockAlignment, int(Qt::AlignLeft));
-        else if (text == QLatin1String("center"))
-            result.setProperty(QTextFormat::BlockAlignment, int(Qt::AlignHCenter));
-        else if (text == QLatin1String("right"))
-            result.setProperty(QTextFormat::BlockAlignment, int(Qt::AlignRight));
-        else if (text == QLatin1String("inherit"))
-            result.setProperty(QTextFormat::BlockAlignment,
-                               enclosing.intProperty(QTextFormat::BlockAlignment));
-        else if (text == QLatin1String("initial"))
-            result.setProperty(QTextFormat::BlockAlignment,
-                               initial.intProperty(QTextFormat::BlockAlignment));
-    }
-    if (declared(declarations, "title", value))
-        result.setProperty(QTextFormat::TextToolTip, value.value.toString());
+void applyTitle(QTextTableFormat &result, const CssValue &value, const FrameContext &)
+{
+    result.setProperty(QTextFormat::TextToolTip, value.value.toString());
+}
 
+// In this order: opacity acts on the colours set before it.
+const PropertyRule<QTextTableFormat> frameRules[] = {
+    {"background-color", applyBackgroundColor},
+    {"background-image", applyBackgroundImage},
+    {"border-top-width", applyBorderWidth},
+    {"border-right-width", applyBorderWidth},
+    {"border-bottom-width", applyBorderWidth},
+    {"border-left-width", applyBorderWidth},
+    {"border-top-color", applyBorderColor},
+    {"border-right-color", applyBorderColor},
+    {"border-bottom-color", applyBorderColor},
+    {"border-left-color", applyBorderColor},
+    {"border-top-style", applyBorderStyle},
+    {"border-right-style", applyBorderStyle},
+    {"border-bottom-style", applyBorderStyle},
+    {"border-left-style", applyBorderStyle},
+    {"color", applyColor},
+    {"height", applyHeight},
+    {"margin-top", applyMargin<QTextFormat::FrameTopMargin>},
+    {"margin-right", applyMargin<QTextFormat::FrameRightMargin>},
+    {"margin-bottom", applyMargin<QTextFormat::FrameBottomMargin>},
+    {"margin-left", applyMargin<QTextFormat::FrameLeftMargin>},
+    {"padding-top", applyPadding},
+    {"padding-right", applyPadding},
+    {"padding-bottom", applyPadding},
+    {"padding-left", applyPadding},
+    {"page-break-before", applyPageBreak<QTextFormat::PageBreak_AlwaysBefore>},
+    {"page-break-after", applyPageBreak<QTextFormat::PageBreak_AlwaysAfter>},
+    {"float", applyFloat},
+    {"width", applyWidth},
+    {"direction", applyDirection},
+    {"opacity", applyFrameOpacity},
+    {"text-align", applyTextAlign},
+    {"title", applyTitle},
+};
+
+// The colours and pictures a box's HTML attributes give, over its style.
+void applyAttributes(QTextTableFormat &result, const QHash<QString, QString> &attributes)
+{
     const auto bgcolor = attributes.constFind(QStringLiteral("bgcolor"));
     if (bgcolor != attributes.cend()) {
         QBrush brush = result.background();
@@ -303,7 +289,43 @@ QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
         if (color.isValid())
             result.setForeground(QBrush(color));
     }
+}
 
+} // namespace
+
+// The frame formats a box's declarations are read against: that of the
+// frame it stands in, and the root frame's.
+StyleContext<QTextTableFormat> TessoraHelpViewer::frameStyleStart(QTextFrame *frame) const
+{
+    StyleContext<QTextTableFormat> context;
+    context.inherited = frame->frameFormat().toTableFormat();
+    context.initial = rootFrame->frameFormat().toTableFormat();
+    return context;
+}
+
+QTextTableFormat TessoraHelpViewer::applyFrameStyle(QTextFrame *frame,
+                                                    QHash<QString, CssValue> declarations,
+                                                    QHash<QString, QString> attributes,
+                                                    QString tagName)
+{
+    StyleContext<QTextTableFormat> context = frameStyleStart(frame);
+    context.tag = tagName.toLower();
+    const QString &tag = context.tag;
+    if (hasCategory(tag, ElementCategory::Inline) || hasCategory(tag, ElementCategory::Paragraph)
+        || tag == QLatin1String("li") || tag == QLatin1String("caption"))
+        return context.inherited;
+    context.declarations = declarations;
+
+    // A box takes over the colours and direction of the frame it stands
+    // in, but none of its spacing.
+    QTextTableFormat result = context.inherited;
+    result.setPadding(0);
+    result.setMargin(0);
+    result.setBackground(context.inherited.background());
+    result.setForeground(context.inherited.foreground());
+    result.setLayoutDirection(context.inherited.layoutDirection());
+    applyRules(result, frameRules, context);
+    applyAttributes(result, attributes);
     clearFrameDataKey(result);
     return result;
 }

@@ -146,10 +146,11 @@ void TessoraHelpViewer::buildImage(ElementContext &context, const QTextCharForma
         image.setName(name);
     }
     // A picture that cannot be shown shows its alternative text, as a
-    // browser does; one without such text keeps its place as an object.
+    // browser does, in the picture's place and so apart from the words
+    // beside it; one without such text keeps its place as an object.
     const QString alt = attributes.value(QStringLiteral("alt")).simplified();
     if (!alt.isEmpty() && !imageLoadable(QUrl(image.name()))) {
-        buildCursor.insertText(alt);
+        insertWordsApart(alt);
     } else if (src != attributes.cend()) {
         buildCursor.insertImage(image);
         buildCursor.movePosition(QTextCursor::EndOfBlock);

@@ -49,14 +49,39 @@ QString unorderedMarker(const QString &type)
     return disc;
 }
 
-int countItems(const QDomElement &list)
+bool isItem(const QDomNode &node)
 {
-    int items = 0;
+    return node.isElement() && node.nodeName().toLower() == QLatin1String("li");
+}
+
+// Whether a child of a list that is no item shows anything: text that is
+// not only white space, or an element.
+bool showsContent(const QDomNode &node)
+{
+    if (node.isElement())
+        return true;
+    return (node.isText() || node.isCDATASection() || node.isEntityReference())
+           && !node.nodeValue().trimmed().isEmpty();
+}
+
+// The list's rows: one for each item, and one for each run of content
+// that stands between the items, so that none of it is lost.
+QVector<QVector<QDomNode>> listRows(const QDomElement &list)
+{
+    QVector<QVector<QDomNode>> rows;
+    bool inRun = false;
     for (QDomNode child = list.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.nodeName().toLower() == QLatin1String("li"))
-            ++items;
+        if (isItem(child)) {
+            rows.append(QVector<QDomNode>{child});
+            inRun = false;
+        } else if (showsContent(child) || inRun) {
+            if (!inRun)
+                rows.append(QVector<QDomNode>());
+            rows.last().append(child);
+            inRun = true;
+        }
     }
-    return items;
+    return rows;
 }
 
 // The number a "counter-reset" text gives; false for a keyword or another
@@ -106,9 +131,12 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     tableFormat.setCellPadding(0);
     tableFormat.setCellSpacing(0);
     mergeFormat(tableFormat, record.frameFormat);
-    const int items = countItems(context.element);
-    if (items == 0)
+    const QVector<QVector<QDomNode>> rows = listRows(context.element);
+    if (rows.isEmpty()) {
+        // An empty list still stands between what comes before and after.
+        buildParagraph(context, rules);
         return;
+    }
 
     // A list directly in an item's content cell is one level deeper.
     int level = 0;
@@ -177,7 +205,7 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     }
     list.tagData = record;
 
-    QTextTable *table = insertBuildTable(items, 2, tableFormat);
+    QTextTable *table = insertBuildTable(rows.size(), 2, tableFormat);
     QTextTableFormat registered = table->format();
     const int frameKey = newFrameDataKey(registered);
     const int listKey = newListDataKey(registered);
@@ -188,17 +216,37 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     listData.insert(listKey, list);
 
     frameStack.append(table);
-    for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.isElement() || child.nodeName().toLower() != QLatin1String("li"))
-            continue;
+    for (const QVector<QDomNode> &row : rows) {
         buildCursor.setBlockFormat(record.blockFormat);
         buildCursor.setBlockCharFormat(record.charFormat);
-        buildNode(child, rules);
+        if (isItem(row.constFirst()))
+            buildNode(row.constFirst(), rules);
+        else
+            buildUnmarkedListRow(table, row, record, rules);
     }
     frameStack.removeLast();
     // Whatever its items did, what follows the list comes after it.
     leaveFrame(table);
     buildCursor.setCharFormat(savedChar);
+}
+
+// Content written between a list's items shows in a row of its own,
+// without a marker; the item after it counts on from the item before.
+void TessoraHelpViewer::buildUnmarkedListRow(QTextTable *table, const QVector<QDomNode> &nodes,
+                                             const TessoraRTFTagData &list, const QList<CssRule> &rules)
+{
+    const int row = table->cellAt(buildCursor).row();
+    if (row > 0)
+        table->cellAt(row, 0).setFormat(table->cellAt(row - 1, 0).format());
+    buildCursor = table->cellAt(row, 1).firstCursorPosition();
+    buildCursor.setBlockFormat(list.blockFormat);
+    buildCursor.setBlockCharFormat(list.charFormat);
+    buildCursor.setCharFormat(list.charFormat);
+    for (const QDomNode &node : nodes)
+        buildNode(node, rules);
+    spacePending = false;
+    buildCursor = table->cellAt(row, 1).lastCursorPosition();
+    buildCursor.movePosition(QTextCursor::Right);
 }
 
 void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRule> &rules)
@@ -208,12 +256,10 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     record.frameFormat = applyFrameStyle(frame, context.declarations, context.attributes, context.name);
     record.blockFormat = applyBlockStyle(frame, context.declarations, context.attributes, context.name);
     record.charFormat = applyCharStyle(frame, context.declarations, context.attributes, context.name);
-    buildCursor.setBlockFormat(record.blockFormat);
-    buildCursor.setBlockCharFormat(record.charFormat);
 
     // An item counts only in the marker cell of its own list's table; one
-    // anywhere else keeps its text, without a marker.
-    const auto stray = [&] { walkChildren(context.element, rules); };
+    // anywhere else keeps its text, without a marker, in a block of its own.
+    const auto stray = [&] { buildParagraph(context, rules); };
     QTextTable *table = buildCursor.currentTable();
     if (!table || table != frame)
         return stray();
@@ -230,13 +276,20 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     if (!markerCell.isValid() || markerCell.column() != 0)
         return stray();
     const int row = markerCell.row();
+    buildCursor.setBlockFormat(record.blockFormat);
+    buildCursor.setBlockCharFormat(record.charFormat);
 
+    // The first item starts from the list; every later one from the item
+    // before it, which a row of content between them hands on.
     TessoraRTFListItemData item;
-    if (row == 0) {
+    const auto previous = row == 0 ? listItemData.cend()
+                                   : listItemData.constFind(listItemDataKey(table->cellAt(row - 1, 0).format()));
+    const bool first = previous == listItemData.cend();
+    if (first) {
         item.listStyleType = list->listStyleType;
         item.marker = list->marker;
     } else {
-        item = listItemData.value(listItemDataKey(table->cellAt(row - 1, 0).format()));
+        item = *previous;
     }
     item.tagData = record;
 
@@ -259,9 +312,9 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
             item.listStyleType = QStringLiteral("decimal");
             item.marker = TessoraRTFUtils::listMarker(row == 0 ? 1 : row, item.listStyleType);
         }
-        if (row > 0) {
-            const int previous = TessoraRTFUtils::listMarkerValue(item.marker, item.listStyleType);
-            item.marker = TessoraRTFUtils::listMarker(previous < INT_MAX ? previous + 1 : previous,
+        if (!first) {
+            const int number = TessoraRTFUtils::listMarkerValue(item.marker, item.listStyleType);
+            item.marker = TessoraRTFUtils::listMarker(number < INT_MAX ? number + 1 : number,
                                                       item.listStyleType);
         }
         const QString typeInForce = item.listStyleType;

@@ -34,6 +34,9 @@ struct GridPlan
     QDomElement caption;
     bool captionAtBottom = false;
     QList<QDomElement> parts;
+    // For each part, the content written directly in the table after it
+    // and before the next part.
+    QList<QList<QDomNode>> contentAfter;
     QList<QDomElement> rows;
     int columns = 0;
 };
@@ -126,50 +129,41 @@ bool blankText(const QDomNode &node)
     return (node.isText() || node.isCDATASection()) && node.nodeValue().trimmed().isEmpty();
 }
 
-// What a table holds outside its grid: text and elements standing directly
-// in the table, a row group or a row, where no cell takes them. Browsers
-// show them before the table; so does the walk, rather than lose them.
-// Elements in the table that carry rows give those rows to the grid and
-// stay out of this list.
-QList<QDomNode> contentOutsideGrid(const QDomElement &table)
+// Whether a node in a table, row group or row (one of `kept` not counted)
+// shows content outside the grid: text that is not only white space, or an
+// element that is no part of the grid and carries no rows for it.
+bool outsideGrid(const QDomNode &node, std::initializer_list<const char *> kept)
 {
-    QList<QDomNode> outside;
-    QList<QDomNode> stray;
-    auto collect = [&outside](const QDomNode &parent, std::initializer_list<const char *> kept) {
-        for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (blankText(child) || (!child.isElement() && !child.isText() && !child.isCDATASection()))
-                continue;
-            bool keep = false;
-            for (const char *name : kept)
-                keep = keep || named(child, name);
-            if (!keep)
-                outside.append(child);
-        }
-    };
-    collect(table, {"caption", "thead", "tbody", "tfoot", "tr"});
+    if (blankText(node) || (!node.isElement() && !node.isText() && !node.isCDATASection()))
+        return false;
+    for (const char *name : kept) {
+        if (named(node, name))
+            return false;
+    }
+    if (node.isElement() && named(node.parentNode(), "table")) {
+        QList<QDomElement> rows;
+        appendStrayRows(rows, node.toElement());
+        return rows.isEmpty();
+    }
+    return true;
+}
+
+const std::initializer_list<const char *> tableParts = {"caption", "thead", "tbody", "tfoot", "tr"};
+
+// What a table holds directly, outside its grid, before its first rows.
+// Browsers show it before the table; so does the walk, rather than lose it.
+QList<QDomNode> contentBeforeGrid(const QDomElement &table)
+{
+    QList<QDomNode> before;
     for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot"))
-            collect(child, {"tr"});
-        if (named(child, "tr"))
-            collect(child, {"td", "th"});
-        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot")) {
-            for (QDomNode row = child.firstChild(); !row.isNull(); row = row.nextSibling()) {
-                if (named(row, "tr"))
-                    collect(row, {"td", "th"});
-            }
-        }
+        if (named(child, "thead") || named(child, "tbody") || named(child, "tfoot") || named(child, "tr"))
+            break;
+        if (child.isElement() && !outsideGrid(child, tableParts) && !named(child, "caption"))
+            break; // an element that carries rows
+        if (outsideGrid(child, tableParts))
+            before.append(child);
     }
-    // Elements directly in the table whose rows the grid takes are built there.
-    for (const QDomNode &node : qAsConst(outside)) {
-        if (node.parentNode() == table && node.isElement()) {
-            QList<QDomElement> rows;
-            appendStrayRows(rows, node.toElement());
-            if (!rows.isEmpty())
-                continue;
-        }
-        stray.append(node);
-    }
-    return stray;
+    return before;
 }
 
 GridPlan planGrid(const QDomElement &table)
@@ -178,15 +172,29 @@ GridPlan planGrid(const QDomElement &table)
     QList<QDomElement> heads;
     QList<QDomElement> middle;
     QList<QDomElement> feet;
+    QList<QList<QDomNode>> headsAfter;
+    QList<QList<QDomNode>> middleAfter;
+    QList<QList<QDomNode>> feetAfter;
+    // Content after a part belongs to the last part written: which list
+    // holds it, and where.
+    QList<QList<QDomNode>> *afterList = nullptr;
+    int afterIndex = -1;
     for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
         // Only the first head is the table's head; a later one (a head for
         // each group of rows) stays where it is written.
+        const int middleBefore = middle.size();
         if (named(child, "thead") && heads.isEmpty()) {
             heads.append(child.toElement());
+            headsAfter.append(QList<QDomNode>());
+            afterList = &headsAfter;
+            afterIndex = headsAfter.size() - 1;
         } else if (named(child, "thead")) {
             middle.append(child.toElement());
         } else if (named(child, "tfoot")) {
             feet.append(child.toElement());
+            feetAfter.append(QList<QDomNode>());
+            afterList = &feetAfter;
+            afterIndex = feetAfter.size() - 1;
         } else if (named(child, "caption")) {
             plan.caption = child.toElement();
             readCaptionSide(plan.caption, plan.captionAtBottom);
@@ -195,7 +203,16 @@ GridPlan planGrid(const QDomElement &table)
         } else if (child.isElement() && !isTablePart(child)) {
             appendStrayRows(middle, child.toElement());
         }
+        if (middle.size() > middleBefore) {
+            while (middleAfter.size() < middle.size())
+                middleAfter.append(QList<QDomNode>());
+            afterList = &middleAfter;
+            afterIndex = middleAfter.size() - 1;
+        } else if (afterList && outsideGrid(child, tableParts)) {
+            (*afterList)[afterIndex].append(child);
+        }
     }
+    plan.contentAfter = headsAfter + middleAfter + feetAfter;
     plan.parts = heads + middle + feet;
     for (const QDomElement &part : qAsConst(plan.parts)) {
         if (named(part, "tr"))
@@ -497,7 +514,7 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
         // The table's own formats are not in force yet: this content stands
         // before it.
         // Pieces from different places of the table are different words.
-        const QList<QDomNode> outside = contentOutsideGrid(context.element);
+        const QList<QDomNode> outside = contentBeforeGrid(context.element);
         for (const QDomNode &node : outside) {
             buildNode(node, rules);
             markPendingSpace();
@@ -570,7 +587,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     // A table without rows or cells has no grid, and nothing is built
     // against one.
     if (hasGrid)
-        buildTableGrid(plan.parts, plan.rows.size(), plan.columns, gridFormat, rules);
+        buildTableGrid(plan.parts, plan.contentAfter, plan.rows.size(), plan.columns, gridFormat,
+                       rules);
 
     if (!plan.caption.isNull() && plan.captionAtBottom)
         buildNode(plan.caption, rules);
@@ -621,13 +639,16 @@ QTextTable *TessoraHelpViewer::openTableWrapper(TessoraRTFTagData &record, QText
 
 // The grid of rows and columns, its rows built part by part: a row group
 // with its rows, or a row of its own, which the table announces.
-void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts, int rows, int columns,
-                                       const QTextTableFormat &format, const QList<CssRule> &rules)
+void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
+                                       const QList<QList<QDomNode>> &contentAfter, int rows,
+                                       int columns, const QTextTableFormat &format,
+                                       const QList<CssRule> &rules)
 {
     QTextTable *table = insertBuildTable(rows, columns, format);
     frameStack.append(table);
     activeGrid = table;
-    for (const QDomElement &part : parts) {
+    for (int i = 0; i < parts.size(); ++i) {
+        const QDomElement &part = parts.at(i);
         if (!named(part, "tr")) {
             buildNode(part, rules);
         } else if (buildCursor.currentTable() == table) {
@@ -637,6 +658,7 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts, int rows
             tableRowData.insert(rowKey, TessoraRTFTableRowData());
             buildNode(part, rules);
         }
+        buildBesideCells(table, contentAfter.value(i), rules);
     }
     activeGrid = nullptr;
     frameStack.removeLast();
@@ -645,8 +667,12 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts, int rows
 
 void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRule> &rules)
 {
-    if (context.element.parentNode().nodeName().toLower() != QLatin1String("table"))
+    // A caption outside a table is left out, but like any block it ends
+    // the line: what follows starts a block of its own.
+    if (context.element.parentNode().nodeName().toLower() != QLatin1String("table")) {
+        endLineHere();
         return;
+    }
     TessoraRTFTagData &record = context.record;
     if (!context.declarations.contains(QStringLiteral("text-align")))
         record.blockFormat.setAlignment(Qt::AlignHCenter);
@@ -658,6 +684,45 @@ void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRul
     blockElementData.insert(key, record);
     buildCursor.setBlockFormat(registered);
     walkChildren(context.element, rules);
+}
+
+// Content written in a table, row group or row outside its cells shows in
+// the order written: at the end of the cell before it in reading order, or
+// above the grid when no cell comes before it; a space keeps it from the
+// words around.
+void TessoraHelpViewer::buildBesideCells(QTextTable *grid, const QList<QDomNode> &nodes,
+                                         const QList<CssRule> &rules)
+{
+    if (nodes.isEmpty())
+        return;
+    int row = grid->rows() - 1;
+    int column = grid->columns() - 1;
+    if (buildCursor.currentTable() == grid) {
+        const QTextTableCell next = grid->cellAt(buildCursor);
+        row = next.row();
+        column = next.column() - 1;
+        if (column < 0) {
+            --row;
+            column = grid->columns() - 1;
+        }
+    }
+    const QTextCursor resume = buildCursor;
+    if (row >= 0) {
+        buildCursor = grid->cellAt(row, column).lastCursorPosition();
+    } else {
+        buildCursor = QTextCursor(document());
+        buildCursor.setPosition(grid->firstPosition() - 1);
+    }
+    buildCursor.setCharFormat(resume.charFormat());
+    QTextTable *const outerGrid = activeGrid;
+    activeGrid = nullptr;
+    for (const QDomNode &node : nodes) {
+        markPendingSpace();
+        buildNode(node, rules);
+    }
+    activeGrid = outerGrid;
+    spacePending = false;
+    buildCursor = resume;
 }
 
 void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRule> &rules)
@@ -674,6 +739,8 @@ void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRu
     rowTemplate.hasRowGroup = true;
     QTextTable *grid = activeGrid;
     for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (outsideGrid(child, {"tr"}))
+            buildBesideCells(grid, {child}, rules);
         if (!named(child, "tr") || buildCursor.currentTable() != grid)
             continue;
         QTextTableCellFormat rowFormat;
@@ -718,9 +785,10 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     tableRowData.insert(key, rowRecord);
 
     int cells = 0;
-    for (QDomNode child = context.element.firstChild(); !child.isNull() && cells < grid->columns();
-         child = child.nextSibling()) {
-        if (!named(child, "td") && !named(child, "th"))
+    for (QDomNode child = context.element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (outsideGrid(child, {"td", "th"}))
+            buildBesideCells(grid, {child}, rules);
+        if ((!named(child, "td") && !named(child, "th")) || cells >= grid->columns())
             continue;
         grid->cellAt(row, cells).setFormat(rowFormat);
         buildCursor = grid->cellAt(row, cells).firstCursorPosition();
@@ -812,7 +880,11 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
         const QTextBlockFormat kept = firstBlock.blockFormat();
         buildNode(child, rules);
         firstBlock = grid->cellAt(row, column).firstCursorPosition();
-        firstBlock.setBlockFormat(kept);
+        // The cell's spacing stays, but a paragraph there keeps its lines
+        // unwrapped when it asks to.
+        QTextBlockFormat restored = kept;
+        restored.setNonBreakableLines(firstBlock.blockFormat().nonBreakableLines());
+        firstBlock.setBlockFormat(restored);
     }
     activeGrid = grid;
 

@@ -1,5 +1,6 @@
 #include "tessorahelpviewer.h"
 
+#include "helpviewerpagesource.h"
 #include "helpviewerwalk.h"
 #include "tessorartfutils.h"
 #include "tessorastylesheetparse.h"
@@ -87,6 +88,21 @@ QString textOf(const QDomNode &node, bool inPre)
     return text;
 }
 
+// Whether an element's text keeps its line feeds while its spaces collapse
+// ("white-space: pre-line"), as it declares or as what it stands in does.
+bool keepsLineFeeds(const QHash<QString, CssValue> &declarations, bool inherited)
+{
+    const auto it = declarations.constFind(QStringLiteral("white-space"));
+    if (it == declarations.cend())
+        return inherited;
+    const QString value = it->value.toString().trimmed().toLower();
+    if (value == QLatin1String("pre-line"))
+        return true;
+    if (value == QLatin1String("initial"))
+        return false;
+    return value == QLatin1String("inherit") ? inherited : false;
+}
+
 bool isPre(const QDomNode &node)
 {
     return node.isElement() && node.nodeName().compare(QLatin1String("pre"), Qt::CaseInsensitive) == 0;
@@ -107,51 +123,6 @@ bool keepsSpace(const QString &name, const QHash<QString, CssValue> &declaration
             return false;
     }
     return inherited || name == QLatin1String("pre");
-}
-
-// The words of a page the parser gave up on, as far as it read them, one
-// paragraph for each block the page opened; the position and the parser's
-// error say where and why it stopped.
-struct PartialPage
-{
-    QStringList paragraphs;
-};
-
-PartialPage readPartialPage(const QString &page)
-{
-    static const QStringList blocks = {
-        QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("br"), QStringLiteral("li"),
-        QStringLiteral("tr"), QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("pre"),
-        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
-        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("dt"), QStringLiteral("dd"),
-        QStringLiteral("table"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("blockquote")};
-    static const QStringList hidden = {QStringLiteral("head"), QStringLiteral("script"),
-                                       QStringLiteral("style")};
-    PartialPage partial;
-    QXmlStreamReader reader(page);
-    QString paragraph;
-    int hiddenDepth = 0;
-    auto endParagraph = [&]() {
-        paragraph = collapseWhiteSpace(paragraph).trimmed();
-        if (!paragraph.isEmpty())
-            partial.paragraphs.append(paragraph);
-        paragraph.clear();
-    };
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        const QString name = reader.name().toString().toLower();
-        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) {
-            const int step = token == QXmlStreamReader::StartElement ? 1 : -1;
-            if (hidden.contains(name))
-                hiddenDepth = qMax(0, hiddenDepth + step);
-            else if (blocks.contains(name))
-                endParagraph();
-        } else if (token == QXmlStreamReader::Characters && hiddenDepth == 0) {
-            paragraph += reader.text();
-        }
-    }
-    endParagraph();
-    return partial;
 }
 
 QString escaped(const QString &text)
@@ -200,6 +171,30 @@ QTextFrameFormat rootFormat(QTextFrameFormat format)
 }
 
 } // namespace
+
+bool HelpViewerWalk::isUnread(const QString &name)
+{
+    return name == QLatin1String("head") || name == QLatin1String("script")
+           || name == QLatin1String("style");
+}
+
+bool HelpViewerWalk::isSection(const QString &name)
+{
+    static const QStringList sections = {
+        QStringLiteral("section"), QStringLiteral("article"),    QStringLiteral("nav"),
+        QStringLiteral("header"),  QStringLiteral("footer"),     QStringLiteral("main"),
+        QStringLiteral("aside"),   QStringLiteral("figure"),     QStringLiteral("figcaption"),
+        QStringLiteral("details"), QStringLiteral("summary")};
+    return sections.contains(name);
+}
+
+bool HelpViewerWalk::isBlockLike(const QString &name)
+{
+    const ElementCategory category =
+        TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(name),
+                                                      ElementCategory::Body);
+    return isSection(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
+}
 
 QString HelpViewerWalk::visibleText(const QTextBlock &block)
 {
@@ -270,7 +265,16 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
         showUnreadablePage(page, tr("its elements are nested more than %1 deep").arg(maxPageDepth));
         return;
     }
-    if (!parsePage(pageDocument, page, &error, &line, &column)) {
+    QString source = page;
+    HelpViewerPageSource::BadReference bad;
+    if (!HelpViewerPageSource::writeSupplementaryReferences(source, &bad)) {
+        showUnreadablePage(page, tr("the character reference %1 names no character (line %2, column %3)")
+                                     .arg(bad.reference)
+                                     .arg(bad.line)
+                                     .arg(bad.column));
+        return;
+    }
+    if (!parsePage(pageDocument, source, &error, &line, &column)) {
         showUnreadablePage(page, tr("%1 (line %2, column %3)").arg(error).arg(line).arg(column));
         return;
     }
@@ -329,6 +333,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     frameStack.append(rootFrame);
     walkDepth = 0;
     preDepth = 0;
+    keepLineFeeds = false;
     spacePending = false;
     paragraphEnd = -1;
     eventPump.reset();
@@ -357,18 +362,9 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         eventPump.pump();
         resumeBuildEdit();
     }
+    if (walkTextNode(node, preDepth > 0))
+        return true;
     switch (node.nodeType()) {
-    case QDomNode::TextNode:
-    case QDomNode::CDATASectionNode: // code written as it stands, "a < b"
-        walkText(node, preDepth > 0);
-        return true;
-    case QDomNode::EntityReferenceNode:
-        // A reference the page never declared ("&nbsp;" without a DTD):
-        // the character it names in HTML, or the reference as written.
-        walkText(pageDocument.createTextNode(TessoraRTFUtils::decodeEntities(
-                     QLatin1Char('&') + node.nodeName() + QLatin1Char(';'))),
-                 preDepth > 0);
-        return true;
     case QDomNode::DocumentNode:
         walkChildren(node, rules);
         return true;
@@ -397,7 +393,15 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         PreGuard(int &d, bool keep) : depth(d), before(d) { depth = keep ? qMax(1, d) : 0; }
         ~PreGuard() { depth = before; }
     } preGuard(preDepth, keepsSpace(context.name, context.declarations, preDepth > 0));
-    if (context.name == QLatin1String("head"))
+    const bool lineFeedsAround = keepLineFeeds;
+    keepLineFeeds = keepsLineFeeds(context.declarations, keepLineFeeds);
+    struct LineFeedGuard
+    {
+        bool &keep;
+        const bool before;
+        ~LineFeedGuard() { keep = before; }
+    } lineFeedGuard{keepLineFeeds, lineFeedsAround};
+    if (isUnread(context.name))
         return true;
 
     // Only the document element and body empty the page, and only while
@@ -413,11 +417,12 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         return true;
     }
     if (context.category == ElementCategory::Body) {
-        // Any other element the table does not know is walked like span.
-        context.name = QStringLiteral("span");
+        // The sections of newer pages are blocks, walked like div; any
+        // other element the table does not know is walked like span.
+        context.name = isSection(context.name) ? QStringLiteral("div") : QStringLiteral("span");
         context.record.tagName = context.name;
         context.id = elementIds().value(context.name);
-        context.category = ElementCategory::Inline;
+        context.category = elementCategories().value(context.id);
     }
 
     const bool box = context.category == ElementCategory::Block
@@ -465,14 +470,34 @@ void TessoraHelpViewer::walkChildren(const QDomNode &parent, const QList<CssRule
 
 void TessoraHelpViewer::walkText(const QDomNode &node, bool inPre)
 {
-    QString text = textOf(node, inPre);
     if (inPre) {
+        const QString text = textOf(node, inPre);
         if (!text.isEmpty())
             startBlockAfterParagraph();
         insertPendingSpace();
         buildCursor.insertText(text);
         return;
     }
+    if (!keepLineFeeds) {
+        insertCollapsedText(textOf(node, false));
+        return;
+    }
+    // Each line feed breaks the line; the white space around it goes.
+    const QStringList lines = node.nodeValue().split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            spacePending = false;
+            startBlockAfterParagraph();
+            buildCursor.insertText(QString(QChar(QChar::LineSeparator)));
+        }
+        insertCollapsedText(collapseWhiteSpace(lines.at(i)));
+    }
+}
+
+// Text whose white space runs are single spaces: a space at either end
+// waits until content follows it in the same block.
+void TessoraHelpViewer::insertCollapsedText(QString text)
+{
     if (text.isEmpty())
         return;
     const bool leading = text.startsWith(QLatin1Char(' '));
@@ -528,15 +553,26 @@ void TessoraHelpViewer::startBlockAfterParagraph()
     buildCursor.setCharFormat(format);
 }
 
-// A page the parser refused shows what it could read of it under a line
-// that says why the rest is missing, instead of nothing.
+// An element left out of the page still ends its line, as the block it
+// would have been: content after it starts a block of its own.
+void TessoraHelpViewer::endLineHere()
+{
+    if (visibleText(buildCursor.block()).isEmpty())
+        return;
+    paragraphEnd = buildCursor.position();
+    paragraphOuterBlock = buildCursor.blockFormat();
+    paragraphOuterBlock.clearProperty(QTextFormat::UserProperty);
+    paragraphOuterBlock.clearProperty(elementDataIndexHashProperty);
+}
+
+// A page the parser refused shows the text a lenient reading finds in it
+// under a line that says why it is not shown as written, instead of nothing.
 void TessoraHelpViewer::showUnreadablePage(const QString &page, const QString &reason)
 {
-    const PartialPage partial = readPartialPage(page);
     QString shown = QStringLiteral("<html><body><p><b>")
                     + escaped(tr("This page could not be read: %1.").arg(reason))
                     + QStringLiteral("</b></p>");
-    for (const QString &paragraph : partial.paragraphs)
+    for (const QString &paragraph : HelpViewerPageSource::readableParagraphs(page))
         shown += QStringLiteral("<p>") + escaped(paragraph) + QStringLiteral("</p>");
     shown += QStringLiteral("</body></html>");
     setHtmlPage(shown);
@@ -569,16 +605,43 @@ void TessoraHelpViewer::insertPendingSpace()
     buildCursor.setCharFormat(format);
 }
 
+// Text, CDATA sections and references the page never declared; false for
+// any other node.
+bool TessoraHelpViewer::walkTextNode(const QDomNode &node, bool inPre)
+{
+    switch (node.nodeType()) {
+    case QDomNode::TextNode:
+    case QDomNode::CDATASectionNode: // code written as it stands, "a < b"
+        walkText(node, inPre);
+        return true;
+    case QDomNode::EntityReferenceNode:
+        // A reference the page never declared ("&nbsp;" without a DTD):
+        // the character it names in HTML, or the reference as written.
+        walkText(pageDocument.createTextNode(TessoraRTFUtils::decodeEntities(
+                     QLatin1Char('&') + node.nodeName() + QLatin1Char(';'))),
+                 inPre);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The text of a subtree too deep to walk, in document order, with the
-// format in force; walked without recursion.
+// format in force; walked without recursion. Blocks and line breaks still
+// end their lines and a picture shows its alternative text, so that no
+// words run together.
 void TessoraHelpViewer::walkFlattened(const QDomNode &node)
 {
     int pres = 0;
     QDomNode n = node;
     while (!n.isNull()) {
-        if (n.nodeType() == QDomNode::TextNode)
-            walkText(n, preDepth + pres > 0);
-        if (n.nodeType() == QDomNode::ElementNode && n.hasChildNodes()) {
+        const QString name = n.isElement() ? n.nodeName().toLower() : QString();
+        walkTextNode(n, preDepth + pres > 0);
+        if (n.isElement() && (isBlockLike(name) || name == QLatin1String("br")))
+            breakFlattenedLine();
+        if (name == QLatin1String("img"))
+            insertWordsApart(n.toElement().attribute(QStringLiteral("alt")).simplified());
+        if (n.isElement() && n.hasChildNodes() && !isUnread(name)) {
             pres += isPre(n);
             n = n.firstChild();
             continue;
@@ -586,11 +649,36 @@ void TessoraHelpViewer::walkFlattened(const QDomNode &node)
         while (!n.isNull() && n != node && n.nextSibling().isNull()) {
             n = n.parentNode();
             pres -= isPre(n);
+            if (n.isElement() && isBlockLike(n.nodeName().toLower()))
+                breakFlattenedLine();
         }
         if (n.isNull() || n == node)
             break;
         n = n.nextSibling();
     }
+}
+
+// A line break, unless the line is still empty.
+void TessoraHelpViewer::breakFlattenedLine()
+{
+    spacePending = false;
+    QString line = buildCursor.block().text().left(buildCursor.positionInBlock());
+    line.remove(zeroWidthSpace);
+    if (line.isEmpty() || line.endsWith(QChar(QChar::LineSeparator)))
+        return;
+    buildCursor.insertText(QString(QChar(QChar::LineSeparator)));
+}
+
+// Words set apart from those around them, as a picture's alternative text
+// stands in the picture's place.
+void TessoraHelpViewer::insertWordsApart(const QString &words)
+{
+    if (words.isEmpty())
+        return;
+    markPendingSpace();
+    insertPendingSpace();
+    buildCursor.insertText(words);
+    markPendingSpace();
 }
 
 void TessoraHelpViewer::prepareElement(const QDomElement &element, const QList<CssRule> &rules,

@@ -16,6 +16,8 @@ BREAKS = {
     'address', 'blockquote', 'body', 'br', 'caption', 'center', 'dd', 'div', 'dl', 'dt',
     'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'hr', 'html', 'img', 'li', 'ol', 'p', 'pre',
     'table', 'tbody', 'td', 'tfoot', 'th', 'thead', 'tr', 'ul',
+    'article', 'aside', 'details', 'figcaption', 'figure', 'footer', 'header', 'main',
+    'nav', 'section', 'summary',
 }
 HIDDEN = {'head', 'script', 'style', 'title'}
 

@@ -245,31 +245,45 @@ void TestHelpRenderBlocks::textAfterInlineElement()
     QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).fontWeight() < 75);
 }
 
-// white-space switches the wrapping of the whole view, so only an element of
-// the root frame may set it; one inside a table, list or box leaves it.
+// white-space "nowrap" or "pre" keeps the lines of the element that asks,
+// wherever it stands; the view, and a long paragraph after it, still wrap.
 void TestHelpRenderBlocks::wrapModeFromWhiteSpace_data()
 {
     QTest::addColumn<QString>("body");
-    QTest::addColumn<int>("mode");
-    const int wrap = QTextOption::WordWrap;
-    const int noWrap = QTextOption::NoWrap;
-    QTest::newRow("root paragraph") << "<p style=\"white-space:nowrap\">x</p>" << noWrap;
-    QTest::newRow("in a cell") << "<table><tr><td><p style=\"white-space:nowrap\">x</p></td></tr></table>"
-                               << wrap;
-    QTest::newRow("cell itself") << "<table><tr><td style=\"white-space:pre\">x</td></tr></table>" << wrap;
-    QTest::newRow("in a list item") << "<ul><li><p style=\"white-space:nowrap\">x</p></li></ul>" << wrap;
+    QTest::addColumn<bool>("kept");
+    const QString words = QStringLiteral("kept words ") + QStringLiteral("and more words ").repeated(20);
+    QTest::newRow("root paragraph") << "<p style=\"white-space:nowrap\">" + words + "</p>" << true;
+    QTest::newRow("root paragraph, pre") << "<p style=\"white-space:pre\">" + words + "</p>" << true;
+    QTest::newRow("root paragraph, normal") << "<p style=\"white-space:normal\">" + words + "</p>"
+                                            << false;
+    QTest::newRow("in a cell") << "<table><tr><td><p style=\"white-space:nowrap\">" + words
+                                      + "</p></td></tr></table>"
+                               << true;
+    QTest::newRow("in a list item") << "<ul><li><p style=\"white-space:nowrap\">" + words + "</p></li></ul>"
+                                    << true;
     QTest::newRow("in a framed div")
-        << "<div style=\"border:1px solid #000000\"><p style=\"white-space:nowrap\">x</p></div>" << wrap;
+        << "<div style=\"border:1px solid #000000\"><p style=\"white-space:nowrap\">" + words + "</p></div>"
+        << true;
+    QTest::newRow("a framed div itself")
+        << "<div style=\"border:1px solid #000000; white-space:nowrap\">" + words + "</div>" << true;
 }
 
 void TestHelpRenderBlocks::wrapModeFromWhiteSpace()
 {
     QFETCH(QString, body);
-    QFETCH(int, mode);
+    QFETCH(bool, kept);
     TessoraHelpViewer viewer;
+    renderBody(viewer, body + QStringLiteral("<p>wrapped words ")
+                           + QStringLiteral("and more words ").repeated(20) + QStringLiteral("</p>"));
     QCOMPARE(viewer.wordWrapMode(), QTextOption::WordWrap);
-    renderBody(viewer, body);
-    QCOMPARE(int(viewer.wordWrapMode()), mode);
+    viewer.document()->setTextWidth(300);
+    QVERIFY(viewer.document()->size().width() > 0);
+    const QTextBlock keeping = blockWith(viewer.document(), QStringLiteral("kept words"));
+    const QTextBlock wrapping = blockWith(viewer.document(), QStringLiteral("wrapped words"));
+    QVERIFY(keeping.isValid() && wrapping.isValid());
+    QCOMPARE(keeping.blockFormat().nonBreakableLines(), kept);
+    QCOMPARE(keeping.layout()->lineCount() == 1, kept);
+    QVERIFY(wrapping.layout()->lineCount() > 1);
 }
 
 TESSORA_TEST(TestHelpRenderBlocks)

@@ -184,26 +184,31 @@ void TestHelpRenderBoxes::pictureLineKeepsItsHeight()
             == QTextBlockFormat::ProportionalHeight);
 }
 
-// A pre drawn in a frame of its own keeps its white-space to itself; the
-// rest of the page still wraps.
+// A pre or div keeps its white-space to itself, framed or not: its own
+// lines do not wrap, the rest of the page still does.
 void TestHelpRenderBoxes::framedPreKeepsTheViewWrapping_data()
 {
     QTest::addColumn<QString>("css");
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("kept");
     QTest::newRow("framed pre") << "pre { white-space: pre; border: 1px solid #cccccc; padding: 6px; }"
-                                << int(QTextOption::WordWrap);
+                                << "code";
     QTest::newRow("framed div, nowrap") << "div { white-space: nowrap; background-color: #eeeeee; }"
-                                        << int(QTextOption::WordWrap);
-    QTest::newRow("plain pre") << "pre { white-space: pre; }" << int(QTextOption::NoWrap);
+                                        << "more";
+    QTest::newRow("plain pre") << "pre { white-space: pre; }" << "code";
 }
 
 void TestHelpRenderBoxes::framedPreKeepsTheViewWrapping()
 {
     QFETCH(QString, css);
-    QFETCH(int, mode);
+    QFETCH(QString, kept);
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<p>words</p><pre>code</pre><div>more</div>"), css);
-    QCOMPARE(int(viewer.wordWrapMode()), mode);
+    QCOMPARE(viewer.wordWrapMode(), QTextOption::WordWrap);
+    for (const char *text : {"words", "code", "more"}) {
+        const QTextBlock block = blockWith(viewer.document(), QLatin1String(text));
+        QVERIFY(block.isValid());
+        QCOMPARE(block.blockFormat().nonBreakableLines(), kept == QLatin1String(text));
+    }
 }
 
 TESSORA_TEST(TestHelpRenderBoxes)

@@ -39,7 +39,8 @@ private slots:
     void nesting();
     void numbering_data();
     void numbering();
-    void textBetweenItemsDropped();
+    void textBetweenItemsKept_data();
+    void textBetweenItemsKept();
     void unknownTypeLeavesTheList_data();
     void unknownTypeLeavesTheList();
     void blankMarkers();
@@ -152,12 +153,37 @@ void TestHelpRenderLists::numbering()
     QCOMPARE(markers(table), punctuated);
 }
 
-void TestHelpRenderLists::textBetweenItemsDropped()
+// Content written between a list's items keeps its place in a row without
+// a marker; the items number on as if it were not there.
+void TestHelpRenderLists::textBetweenItemsKept_data()
 {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("markers");
+    QTest::addColumn<QStringList>("contents");
+    QTest::newRow("ordered") << "<ol>lead<li>a</li><b>bold</b> <i>italic</i><li>b</li>tail</ol>"
+                             << QStringList{"", "1.", "", "2.", ""}
+                             << QStringList{"lead", "a", "bold italic", "b", "tail"};
+    QTest::newRow("unordered") << "<ul><li>a</li>between<li>b</li></ul>"
+                               << QStringList{QString(QChar(0x25CF)), "", QString(QChar(0x25CF))}
+                               << QStringList{"a", "between", "b"};
+    QTest::newRow("white space and comments only") << "<ol> <!-- c --> <li>a</li> \n <li>b</li> </ol>"
+                                                   << QStringList{"1.", "2."} << QStringList{"a", "b"};
+}
+
+void TestHelpRenderLists::textBetweenItemsKept()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, markers);
+    QFETCH(QStringList, contents);
     TessoraHelpViewer viewer;
-    renderBody(viewer, QStringLiteral("<ul>stray<li>a</li><b>bold</b><li>b</li></ul>"));
-    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("stray")));
-    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("bold")));
+    renderBody(viewer, list);
+    QTextTable *table = tableWith(viewer.document(), contents.first());
+    QVERIFY(table);
+    QCOMPARE(::markers(table), markers);
+    QStringList shown;
+    for (int row = 0; row < table->rows(); ++row)
+        shown << table->cellAt(row, 1).firstCursorPosition().block().text().remove(QChar(0x200B)).trimmed();
+    QCOMPARE(shown, contents);
 }
 
 void TestHelpRenderLists::unknownTypeLeavesTheList_data()

@@ -97,7 +97,9 @@ void TestHelpRenderPageText::lines_data()
         << "<table><tbody>group<tr>row<td>cell</td></tr></tbody></table>" << ""
         << QStringList{"group row", "cell"};
     QTest::newRow("element in a row") << "<table><tr><td>cell</td><span>odd</span></tr></table>" << ""
-                                      << QStringList{"odd", "cell"};
+                                      << QStringList{"cell odd"};
+    QTest::newRow("text between rows") << "<table><tr><td>a</td></tr>between<tr><td>b</td></tr>after</table>"
+                                       << "" << QStringList{"a between", "b after"};
     QTest::newRow("td outside a row") << "<table><td>x</td><td>y</td></table>" << ""
                                       << QStringList{"x", "y"};
     QTest::newRow("missing picture") << "<p>a <img src=\"nowhere.png\" alt=\" the  picture \"/> b</p>"
@@ -115,6 +117,14 @@ void TestHelpRenderPageText::lines_data()
     QTest::newRow("normal inside pre") << "<pre>a  <span style=\"white-space: normal\">b  c</span></pre>"
                                        << "" << QStringList{"a  b c"};
     QTest::newRow("pre element still keeps") << "<pre>a  b</pre>" << "" << QStringList{"a  b"};
+    QTest::newRow("pre-line") << "<p style=\"white-space: pre-line\">one  two \n three\nfour</p>" << ""
+                              << QStringList{"one two" + lineBreak + "three" + lineBreak + "four"};
+    QTest::newRow("pre-line from the sheet, across elements")
+        << "<div class=\"k\">a <b>b\nc</b>\nd</div>" << "div.k { white-space: pre-line }"
+        << QStringList{"a b" + lineBreak + "c" + lineBreak + "d"};
+    QTest::newRow("normal inside pre-line")
+        << "<p style=\"white-space: pre-line\">a\n<span style=\"white-space: normal\">b\nc</span></p>" << ""
+        << QStringList{"a" + lineBreak + "b c"};
 }
 
 void TestHelpRenderPageText::lines()
@@ -191,8 +201,8 @@ void TestHelpRenderPageText::pictureShowsAltOnlyWhenMissing()
                                       "<p>e<img src=\"nowhere.gif\"/>f</p>"
                                       "<p>g<img src=\"huge.png\" alt=\"huge\"/>h</p>"));
     const QString picture(QChar::ObjectReplacementCharacter);
-    QCOMPARE(shownLines(viewer.document()), QStringLiteral("a") + picture + QStringLiteral("b|cbrokend|e")
-                                                + picture + QStringLiteral("f|ghugeh"));
+    QCOMPARE(shownLines(viewer.document()), QStringLiteral("a") + picture + QStringLiteral("b|c broken d|e")
+                                                + picture + QStringLiteral("f|g huge h"));
 }
 
 // A page the parser refuses shows why, with the parser's line, and the
@@ -205,7 +215,7 @@ void TestHelpRenderPageText::unreadablePage_data()
     QTest::newRow("unclosed tag") << "<html><body><p>first words</p>\n<p>unclosed\n</body></html>"
                                   << "line 3" << QStringList{"first words", "unclosed"};
     QTest::newRow("bare ampersand") << "<html><body><p>before</p><p>a & b</p></body></html>"
-                                    << "line 1" << QStringList{"before"};
+                                    << "line 1" << QStringList{"before", "a & b"};
     QTest::newRow("empty") << "" << "line" << QStringList{};
     QTest::newRow("too deep") << "<html><body><p>deep words</p>" + QString("<b>").repeated(20000)
                                      + "x" + QString("</b>").repeated(20000) + "</body></html>"

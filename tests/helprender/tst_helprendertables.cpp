@@ -484,8 +484,8 @@ void TestHelpRenderTables::rowsBuiltSizeTheGrid_data()
     QTest::newRow("upper-case TR") << "<table><tbody><TR><td>a</td></TR><tr><td>b</td></tr></tbody></table>"
                                    << 2 << QStringList{"a", "b"};
     QTest::newRow("row group in a row group")
-        << "<table><tbody><tr><td>a</td></tr><tbody><tr><td>lost</td></tr></tbody></tbody></table>" << 1
-        << QStringList{"a"};
+        << "<table><tbody><tr><td>a</td></tr><tbody><tr><td>kept</td></tr></tbody></tbody></table>" << 1
+        << QStringList{QStringLiteral("a") + QChar(QChar::ParagraphSeparator) + QStringLiteral("kept")};
     QTest::newRow("two heads") << "<table><thead><tr><td>h1</td></tr></thead><thead><tr><td>h2</td></tr>"
                                   "</thead><tr><td>b</td></tr></table>"
                                << 3 << QStringList{"h1", "h2", "b"};

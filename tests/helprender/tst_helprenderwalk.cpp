@@ -140,12 +140,18 @@ void TestHelpRenderWalk::unknownElementsWalkedLikeSpan_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("in body") << "<p>before</p><section>inside</section><p>after</p>"
                              << QStringList{"before", "inside", "after"};
-    QTest::newRow("in p") << "<p>x<article>y</article>z</p>" << QStringList{"xyz"};
+    QTest::newRow("in p") << "<p>x<mark>y</mark>z</p>" << QStringList{"xyz"};
     QTest::newRow("keeps the bold around it") << "<p><b>x<mark>y</mark></b></p>" << QStringList{"xy"};
-    QTest::newRow("in a list item") << "<p>before</p><ul><li>a<nav>b</nav></li><li>c</li></ul><p>after</p>"
+    QTest::newRow("in a list item") << "<p>before</p><ul><li>a<abbr>b</abbr></li><li>c</li></ul><p>after</p>"
                                     << QStringList{"before", "ab", "c", "after"};
-    QTest::newRow("in a cell") << "<table><tr><td>a<section>b</section></td></tr></table><p>after</p>"
+    QTest::newRow("in a cell") << "<table><tr><td>a<mark>b</mark></td></tr></table><p>after</p>"
                                << QStringList{"ab", "after"};
+    QTest::newRow("a section in a list item")
+        << "<p>before</p><ul><li>a<nav>b</nav></li><li>c</li></ul><p>after</p>"
+        << QStringList{"before", "a", "b", "c", "after"};
+    QTest::newRow("a section in a cell")
+        << "<table><tr><td>a<section>b</section></td></tr></table><p>after</p>"
+        << QStringList{"a", "b", "after"};
     QTest::newRow("body in a cell") << "<table><tr><td>a<body>b</body></td></tr></table><p>after</p>"
                                     << QStringList{"ab", "after"};
     QTest::newRow("body in a list") << "<ul><li>a<body><p>b</p></body></li></ul><p>after</p>"
@@ -160,8 +166,13 @@ void TestHelpRenderWalk::unknownElementsWalkedLikeSpan()
     QFETCH(QStringList, texts);
     TessoraHelpViewer viewer;
     renderBody(viewer, body);
-    for (const QString &text : texts)
-        QVERIFY2(blockWith(viewer.document(), text).isValid(), qPrintable(text));
+    QStringList shown;
+    for (QString block : readerBlocks(viewer)) {
+        block.remove(QChar(0x200B));
+        if (!block.trimmed().isEmpty())
+            shown << block.trimmed();
+    }
+    QCOMPARE(shown, texts);
     if (body.contains(QLatin1String("<b>")))
         QCOMPARE(formatOf(viewer.document(), QStringLiteral("y")).fontWeight(), 75);
 }
@@ -263,7 +274,11 @@ QStringList wordsOf(const QString &text)
     QString plain = text;
     plain.remove(QChar(0x200B));
     plain.remove(QChar(0x2060));
-    return plain.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    // Lines broken inside a block (beyond the depth of frames) end with a
+    // line separator, which is white space as much as a space is.
+    static const QRegularExpression space(QStringLiteral("\\s+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return plain.split(space, Qt::SkipEmptyParts);
 }
 
 } // namespace

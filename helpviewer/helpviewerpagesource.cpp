@@ -1,0 +1,275 @@
+#include "helpviewerpagesource.h"
+
+#include "helpviewerwalk.h"
+#include "tessorartfutils.h"
+
+namespace {
+
+constexpr uint replacementCharacter = 0xFFFD;
+
+// The characters XML allows in a document.
+bool isXmlChar(uint c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+int digitValue(QChar c, int base)
+{
+    const ushort u = c.unicode();
+    int digit = -1;
+    if (u >= '0' && u <= '9')
+        digit = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        digit = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        digit = u - 'A' + 10;
+    return digit < base ? digit : -1;
+}
+
+// The code point of the numeric reference "&#...;" at `at`, its end behind
+// the ";" in `end`; -1 when no well-written one stands there, which the
+// parser then reports itself. Numbers past U+10FFFF read as U+110000.
+qint64 numericReference(const QString &page, int at, int *end)
+{
+    int p = at + 2;
+    int base = 10;
+    if (p < page.size() && page.at(p) == QLatin1Char('x')) {
+        base = 16;
+        ++p;
+    }
+    const int digits = p;
+    qint64 value = 0;
+    while (p < page.size() && digitValue(page.at(p), base) >= 0) {
+        value = qMin<qint64>(value * base + digitValue(page.at(p), base), 0x110000);
+        ++p;
+    }
+    if (p == digits || p >= page.size() || page.at(p) != QLatin1Char(';'))
+        return -1;
+    *end = p + 1;
+    return value;
+}
+
+// Where a piece of markup that holds no references ends: a comment, a
+// CDATA section, a processing instruction or a declaration that starts at
+// `at`; -1 when none starts there.
+int markupWithoutReferencesEnd(const QString &page, int at)
+{
+    struct Piece
+    {
+        const char *start;
+        const char *end;
+    };
+    static const Piece pieces[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    for (const Piece &piece : pieces) {
+        const QLatin1String start(piece.start);
+        if (QStringView(page).mid(at).startsWith(start)) {
+            const QLatin1String end(piece.end);
+            const int found = page.indexOf(end, at + start.size());
+            return found < 0 ? page.size() : found + end.size();
+        }
+    }
+    if (QStringView(page).mid(at).startsWith(QLatin1String("<!"))) {
+        // A document type declaration may hold an internal subset in brackets.
+        const int bracket = page.indexOf(QLatin1Char('['), at);
+        const int close = page.indexOf(QLatin1Char('>'), at);
+        if (bracket >= 0 && (close < 0 || bracket < close)) {
+            const int subsetEnd = page.indexOf(QLatin1String("]>"), bracket);
+            return subsetEnd < 0 ? page.size() : subsetEnd + 2;
+        }
+        return close < 0 ? page.size() : close + 1;
+    }
+    return -1;
+}
+
+void placeOf(const QString &page, int at, HelpViewerPageSource::BadReference *bad)
+{
+    const int lineStart = page.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
+    bad->line = int(QStringView(page).left(at).count(QLatin1Char('\n'))) + 1;
+    bad->column = at - lineStart + 1;
+}
+
+// Characters a shown page may not hold become U+FFFD, so that the page
+// that shows them is well-formed.
+QString xmlCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else {
+            out += isXmlChar(c.unicode()) && !c.isSurrogate() ? c : QChar(replacementCharacter);
+        }
+    }
+    return out;
+}
+
+QString collapsed(const QString &text)
+{
+    QString out;
+    bool space = false;
+    for (const QChar c : text) {
+        if (c.isSpace() && c != QChar(0x00A0)) {
+            space = true;
+            continue;
+        }
+        if (space && !out.isEmpty())
+            out += QLatin1Char(' ');
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+// The name of the tag at `at` (lower case) and where the tag ends; an
+// empty name when no tag starts there.
+struct Tag
+{
+    QString name;
+    bool end = false;
+    bool empty = false; // written "<name/>"
+    int after = 0;
+};
+
+Tag tagAt(const QString &page, int at)
+{
+    Tag tag;
+    int p = at + 1;
+    if (p < page.size() && page.at(p) == QLatin1Char('/')) {
+        tag.end = true;
+        ++p;
+    }
+    if (p >= page.size() || !isAsciiLetter(page.at(p)))
+        return tag;
+    const int nameStart = p;
+    while (p < page.size() && (page.at(p).isLetterOrNumber() || page.at(p) == QLatin1Char(':')
+                               || page.at(p) == QLatin1Char('-') || page.at(p) == QLatin1Char('_')))
+        ++p;
+    const QString name = page.mid(nameStart, p - nameStart).toLower();
+    QChar quote;
+    for (; p < page.size(); ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            tag.name = name;
+            tag.empty = page.at(p - 1) == QLatin1Char('/');
+            tag.after = p + 1;
+            return tag;
+        }
+    }
+    return tag; // never closed: the rest reads as text
+}
+
+} // namespace
+
+bool HelpViewerPageSource::writeSupplementaryReferences(QString &page, BadReference *bad)
+{
+    QString out;
+    int copied = 0;
+    int at = 0;
+    while (at < page.size()) {
+        const QChar c = page.at(at);
+        if (c == QLatin1Char('<')) {
+            const int end = markupWithoutReferencesEnd(page, at);
+            at = end < 0 ? at + 1 : end;
+            continue;
+        }
+        if (c != QLatin1Char('&') || at + 1 >= page.size() || page.at(at + 1) != QLatin1Char('#')) {
+            ++at;
+            continue;
+        }
+        int end = 0;
+        const qint64 codePoint = numericReference(page, at, &end);
+        if (codePoint < 0) {
+            ++at;
+            continue;
+        }
+        if (!isXmlChar(uint(codePoint))) {
+            bad->reference = page.mid(at, end - at);
+            placeOf(page, at, bad);
+            return false;
+        }
+        if (codePoint > 0xFFFF) {
+            if (out.isNull())
+                out.reserve(page.size());
+            out.append(QStringView(page).mid(copied, at - copied));
+            const char32_t supplementary = char32_t(codePoint);
+            out += QString::fromUcs4(&supplementary, 1);
+            copied = end;
+        }
+        at = end;
+    }
+    if (!out.isNull()) {
+        out.append(QStringView(page).mid(copied));
+        page = out;
+    }
+    return true;
+}
+
+QStringList HelpViewerPageSource::readableParagraphs(const QString &page)
+{
+    QStringList paragraphs;
+    QString paragraph;
+    auto endParagraph = [&]() {
+        const QString text = xmlCharacters(collapsed(TessoraRTFUtils::decodeEntities(paragraph)));
+        if (!text.isEmpty())
+            paragraphs.append(text);
+        paragraph.clear();
+    };
+    int hiddenDepth = 0;
+    int at = 0;
+    while (at < page.size()) {
+        const int next = page.indexOf(QLatin1Char('<'), at);
+        if (hiddenDepth == 0)
+            paragraph += QStringView(page).mid(at, (next < 0 ? page.size() : next) - at);
+        if (next < 0)
+            break;
+        at = next;
+        if (QStringView(page).mid(at).startsWith(QLatin1String("<![CDATA["))) {
+            const int end = page.indexOf(QLatin1String("]]>"), at);
+            // Its text is shown as written: "&" in it stays "&".
+            const QString text = page.mid(at + 9, (end < 0 ? page.size() : end) - at - 9);
+            if (hiddenDepth == 0)
+                paragraph += QString(text).replace(QLatin1Char('&'), QLatin1String("&amp;"));
+            at = end < 0 ? page.size() : end + 3;
+            continue;
+        }
+        const int skipped = markupWithoutReferencesEnd(page, at);
+        if (skipped >= 0) {
+            at = skipped;
+            continue;
+        }
+        const Tag tag = tagAt(page, at);
+        if (tag.name.isEmpty()) {
+            if (hiddenDepth == 0)
+                paragraph += QLatin1Char('<');
+            ++at;
+            continue;
+        }
+        if (HelpViewerWalk::isUnread(tag.name)) {
+            if (!tag.end && !tag.empty)
+                ++hiddenDepth;
+            else if (tag.end)
+                hiddenDepth = qMax(0, hiddenDepth - 1);
+        } else if (HelpViewerWalk::isBlockLike(tag.name) || tag.name == QLatin1String("br")
+                   || tag.name == QLatin1String("img")) {
+            endParagraph();
+        }
+        at = tag.after;
+    }
+    endParagraph();
+    return paragraphs;
+}
