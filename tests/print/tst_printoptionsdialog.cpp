@@ -384,7 +384,7 @@ void TestPrintOptionsDialog::marginsWithoutRoomRefused_data()
     QTest::newRow("tall bottom, inches") << 2 << QList<float>{0.5f, 0.5f, 0.5f, 8} << true;
     QTest::newRow("wide right, inches") << 2 << QList<float>{0.5f, 9, 0.5f, 0.5f} << false;
     QTest::newRow("wide left, inches") << 2 << QList<float>{9, 0.5f, 0.5f, 0.5f} << false;
-    QTest::newRow("tall top, points") << 1 << QList<float>{36, 36, 700, 36} << true;
+    QTest::newRow("tall top, points") << 1 << QList<float>{150, 36, 500, 36} << true;
     QTest::newRow("wide right, points") << 1 << QList<float>{200, 500, 36, 36} << false;
 }
 
