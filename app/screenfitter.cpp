@@ -1,0 +1,210 @@
+#include "screenfitter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString scrollAreaName = QStringLiteral("screenFitterScrollArea");
+
+// The window a dialog opens over: the one it belongs to, else the active
+// one, as the dialog places itself over that one.
+const QWidget *anchorOf(const QWidget *dialog)
+{
+    const QWidget *anchor = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!anchor)
+        anchor = QApplication::activeWindow();
+    return anchor ? anchor : dialog;
+}
+
+QSize frameOf(const QWidget *window)
+{
+    return (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
+}
+
+// The title bar and borders. The window system puts them on as a window is
+// first shown; until then, those of the window it opens over tell.
+QSize frameExtent(const QWidget *window, const QWidget *anchor)
+{
+    const QSize own = frameOf(window);
+    return own.isNull() ? frameOf(anchor) : own;
+}
+
+// The least size the contents take: a size set on the dialog may be below
+// what its layout needs, and the widgets would then overlap.
+QSize neededSize(const QWidget *window)
+{
+    QSize needed = window->minimumSize();
+    if (const QLayout *layout = window->layout())
+        needed = needed.expandedTo(layout->totalMinimumSize());
+    return needed;
+}
+
+// The top-left point that keeps a frame of `size` inside `area`, as near to
+// `wanted` as it can be; a frame larger than the area keeps its top left in.
+QPoint placeWithin(const QRect &area, const QPoint &wanted, const QSize &size)
+{
+    const int x = qMax(area.left(), qMin(wanted.x(), area.right() + 1 - size.width()));
+    const int y = qMax(area.top(), qMin(wanted.y(), area.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+} // namespace
+
+ScreenFitter::ScreenFitter(QObject *parent)
+    : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+// The filter sees every event of the application; it must not outlive us.
+ScreenFitter::~ScreenFitter()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Resize) || event->spontaneous()
+        || !target->isWidgetType())
+        return false;
+    // A message box sizes itself for its screen whenever its layout changes,
+    // from its own layout: one put in a scroll area would shrink to the area.
+    auto *dialog = qobject_cast<QDialog *>(target);
+    if (!dialog || !dialog->isWindow() || qobject_cast<QMessageBox *>(dialog))
+        return false;
+    if (type == QEvent::Show) {
+        // Before the dialog places itself: it then centres the size given
+        // here, within the screen. One that was placed already is moved.
+        fit(dialog, dialog->testAttribute(Qt::WA_Moved));
+        // Its place is checked again once the window system has put its
+        // frame on: the dialog guesses at the frame's size.
+        fitLater(dialog);
+    } else if (dialog->isVisible()) {
+        // Grown by its own layout (a part switched on, more options shown):
+        // fitted once the layout is done with it.
+        fitLater(dialog);
+    }
+    return false;
+}
+
+void ScreenFitter::fitLater(QDialog *dialog)
+{
+    const QPointer<QDialog> later(dialog);
+    QMetaObject::invokeMethod(
+        this,
+        [later] {
+            if (later && later->isVisible())
+                fit(later, true);
+        },
+        Qt::QueuedConnection);
+}
+
+void ScreenFitter::fit(QDialog *dialog, bool place)
+{
+    const QWidget *anchor = anchorOf(dialog);
+    QScreen *screen = anchor->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameExtent(dialog, anchor);
+    const QSize room = available.size() - frame;
+    QSize size = dialog->size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        const QSize needed = neededSize(dialog);
+        if (needed.width() > room.width() || needed.height() > room.height()) {
+            putInScrollArea(dialog);
+            // A scroll bar takes room from the other side.
+            const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dialog);
+            if (size.height() > room.height())
+                size.rwidth() += bar;
+            if (size.width() > room.width())
+                size.rheight() += bar;
+        }
+        size = size.boundedTo(room);
+        // A form of fixed size may now be as large as its scroll bars need.
+        dialog->setMinimumSize(dialog->minimumSize().boundedTo(size));
+        dialog->setMaximumSize(dialog->maximumSize().expandedTo(size));
+        dialog->resize(size);
+    }
+    if (place) {
+        const QRect outer = dialog->frameGeometry();
+        const QPoint topLeft = placeWithin(available, outer.topLeft(), outer.size());
+        if (topLeft != outer.topLeft())
+            dialog->move(topLeft);
+    }
+}
+
+// The dialog's own layout, or the widgets of a form placed by hand, go into
+// a scroll area that fills the dialog. Done once: the area stays, and shows
+// no bars while the contents fit.
+void ScreenFitter::putInScrollArea(QDialog *dialog)
+{
+    if (dialog->findChild<QScrollArea *>(scrollAreaName, Qt::FindDirectChildrenOnly))
+        return;
+    auto *body = new QWidget;
+    if (QLayout *layout = dialog->layout()) {
+        // Takes the layout from the dialog together with its widgets.
+        body->setLayout(layout);
+    } else {
+        const QList<QWidget *> children = dialog->findChildren<QWidget *>(QString(),
+                                                                          Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            if (child->isWindow())
+                continue;
+            const bool hidden = child->isHidden();
+            child->setParent(body);
+            child->setHidden(hidden);
+        }
+        body->setMinimumSize(dialog->size());
+    }
+    auto *area = new QScrollArea(dialog);
+    area->setObjectName(scrollAreaName);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(body);
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+}
+
+void ScreenFitter::moveOntoScreen(QWidget *window)
+{
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect outer = window->frameGeometry();
+    QScreen *screen = nullptr;
+    int shown = -1;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *candidate : screens) {
+        const QRect common = candidate->availableGeometry().intersected(outer);
+        const int area = common.isEmpty() ? 0 : common.width() * common.height();
+        if (area > shown) {
+            shown = area;
+            screen = candidate;
+        }
+    }
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameOf(window);
+    const QSize size = window->size()
+                           .boundedTo(available.size() - frame)
+                           .expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    const QPoint topLeft = placeWithin(available, outer.topLeft(), size + frame);
+    if (topLeft != outer.topLeft())
+        window->move(topLeft);
+}
