@@ -40,13 +40,17 @@ QSize frameExtent(const QWidget *window, const QWidget *anchor)
     return own.isNull() ? frameOf(anchor) : own;
 }
 
-// The least size the contents take: a size set on the dialog may be below
-// what its layout needs, and the widgets would then overlap.
-QSize neededSize(const QWidget *window)
+// The least size the contents take at `width`: a size set on the dialog may
+// be below what its layout needs, and the widgets would then overlap; text
+// that wraps needs the more height the narrower it is.
+QSize neededSize(const QWidget *window, int width)
 {
     QSize needed = window->minimumSize();
-    if (const QLayout *layout = window->layout())
+    if (const QLayout *layout = window->layout()) {
         needed = needed.expandedTo(layout->totalMinimumSize());
+        if (layout->hasHeightForWidth())
+            needed.setHeight(qMax(needed.height(), layout->totalHeightForWidth(width)));
+    }
     return needed;
 }
 
@@ -122,7 +126,7 @@ void ScreenFitter::fit(QDialog *dialog, bool place)
     const QSize room = available.size() - frame;
     QSize size = dialog->size();
     if (size.width() > room.width() || size.height() > room.height()) {
-        const QSize needed = neededSize(dialog);
+        const QSize needed = neededSize(dialog, qMin(size.width(), room.width()));
         if (needed.width() > room.width() || needed.height() > room.height()) {
             putInScrollArea(dialog);
             // A scroll bar takes room from the other side.

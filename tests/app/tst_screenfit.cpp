@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -88,6 +89,19 @@ QStringList misfits(QWidget *window)
                          .arg(whole.width())
                          .arg(whole.height());
         }
+    }
+    // Text that wraps is shown whole: a dialog squeezed below the height its
+    // text needs would cut lines off.
+    const QList<QLabel *> labels = window->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->isVisibleTo(window) || !label->wordWrap() || label->window() != window)
+            continue;
+        const int needed = label->heightForWidth(label->width());
+        if (label->height() < needed)
+            found << QStringLiteral("label \"%1\" %2 high of %3")
+                         .arg(label->text().left(40))
+                         .arg(label->height())
+                         .arg(needed);
     }
     return found;
 }
