@@ -42,7 +42,7 @@ QSize frameExtent(const QWidget *window, const QWidget *anchor)
 
 // The least size the contents take at `width`: a size set on the dialog may
 // be below what its layout needs, and the widgets would then overlap; text
-// that wraps needs the more height the narrower it is.
+// that wraps needs the more height the narrower it is, and would be cut off.
 QSize neededSize(const QWidget *window, int width)
 {
     QSize needed = window->minimumSize();
@@ -80,8 +80,8 @@ ScreenFitter::~ScreenFitter()
 bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Resize) || event->spontaneous()
-        || !target->isWidgetType())
+    if ((type != QEvent::Show && type != QEvent::Resize && type != QEvent::LayoutRequest)
+        || event->spontaneous() || !target->isWidgetType())
         return false;
     // A message box sizes itself for its screen whenever its layout changes,
     // from its own layout: one put in a scroll area would shrink to the area.
@@ -96,8 +96,9 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
         // frame on: the dialog guesses at the frame's size.
         fitLater(dialog);
     } else if (dialog->isVisible()) {
-        // Grown by its own layout (a part switched on, more options shown):
-        // fitted once the layout is done with it.
+        // Its contents grown (a part switched on, more options shown): the
+        // layout would make it larger than the screen, or squeeze text that
+        // wraps into the window. Fitted once the layout is done with them.
         fitLater(dialog);
     }
     return false;
@@ -122,25 +123,26 @@ void ScreenFitter::fit(QDialog *dialog, bool place)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frame = frameExtent(dialog, anchor);
-    const QSize room = available.size() - frame;
-    QSize size = dialog->size();
-    if (size.width() > room.width() || size.height() > room.height()) {
-        const QSize needed = neededSize(dialog, qMin(size.width(), room.width()));
-        if (needed.width() > room.width() || needed.height() > room.height()) {
-            putInScrollArea(dialog);
-            // A scroll bar takes room from the other side.
-            const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dialog);
-            if (size.height() > room.height())
-                size.rwidth() += bar;
-            if (size.width() > room.width())
-                size.rheight() += bar;
-        }
-        size = size.boundedTo(room);
-        // A form of fixed size may now be as large as its scroll bars need.
-        dialog->setMinimumSize(dialog->minimumSize().boundedTo(size));
-        dialog->setMaximumSize(dialog->maximumSize().expandedTo(size));
-        dialog->resize(size);
+    const QSize room = available.size() - frameExtent(dialog, anchor);
+    const QSize size = dialog->size();
+    const QSize needed = neededSize(dialog, qMin(size.width(), room.width()));
+    if (needed.width() > room.width() || needed.height() > room.height()) {
+        putInScrollArea(dialog);
+        // A scroll bar takes room from the other side.
+        QSize fitted = size.expandedTo(needed);
+        const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, dialog);
+        if (fitted.height() > room.height())
+            fitted.rwidth() += bar;
+        if (fitted.width() > room.width())
+            fitted.rheight() += bar;
+        fitted = fitted.boundedTo(room);
+        // A size the form set may now be as small as the screen, or as large
+        // as its scroll bars need.
+        dialog->setMinimumSize(dialog->minimumSize().boundedTo(fitted));
+        dialog->setMaximumSize(dialog->maximumSize().expandedTo(fitted));
+        dialog->resize(fitted);
+    } else if (size.width() > room.width() || size.height() > room.height()) {
+        dialog->resize(size.boundedTo(room));
     }
     if (place) {
         const QRect outer = dialog->frameGeometry();
