@@ -9,13 +9,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString scrollAreaName = QStringLiteral("screenFitterScrollArea");
+constexpr char scrollAreaName[] = "screenFitterScrollArea";
 
 // The window a dialog opens over: the one it belongs to, else the active
 // one, as the dialog places itself over that one.
@@ -157,7 +156,7 @@ void ScreenFitter::fit(QDialog *dialog, bool place)
 // no bars while the contents fit.
 void ScreenFitter::putInScrollArea(QDialog *dialog)
 {
-    if (dialog->findChild<QScrollArea *>(scrollAreaName, Qt::FindDirectChildrenOnly))
+    if (dialog->findChild<QScrollArea *>(QLatin1String(scrollAreaName), Qt::FindDirectChildrenOnly))
         return;
     auto *body = new QWidget;
     if (QLayout *layout = dialog->layout()) {
@@ -176,7 +175,7 @@ void ScreenFitter::putInScrollArea(QDialog *dialog)
         body->setMinimumSize(dialog->size());
     }
     auto *area = new QScrollArea(dialog);
-    area->setObjectName(scrollAreaName);
+    area->setObjectName(QLatin1String(scrollAreaName));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(body);

@@ -12,9 +12,9 @@ class QWidget;
 // of reach. A dialog that does not fit is made as large as the screen
 // allows, and when its contents cannot shrink that far they scroll.
 //
-// It watches the application's events once installed there: a dialog is
-// fitted as it is shown, before it is placed, and again whenever its own
-// layout makes it grow while it is shown.
+// From its construction on it watches the application's events: a dialog is
+// fitted as it is shown, before it places itself, and again whenever its
+// contents grow while it is shown.
 class ScreenFitter : public QObject
 {
     Q_OBJECT
