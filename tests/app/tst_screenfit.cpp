@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QScreen>
@@ -152,6 +153,8 @@ void TestScreenFit::dialogsFitTheScreen_data()
     QTest::newRow("printer options") << "actionPrint_Options" << "" << "Printer Options";
     QTest::newRow("printer options, header and footer")
         << "actionPrint_Options" << "header and footer" << "Printer Options";
+    QTest::newRow("printer options, header and footer ticked once shown")
+        << "actionPrint_Options" << "tick header and footer" << "Printer Options";
     QTest::newRow("characters of a block") << "actionGeneral_Punctuation_2" << "" << "Unicode Character Insertion";
     QTest::newRow("characters of the font") << "actionCurrent_Font" << "" << "Unicode Character Insertion";
     QTest::newRow("unicode") << "actionInsert_Unicode" << "" << "Specify Unicode";
@@ -198,6 +201,13 @@ void TestScreenFit::dialogsFitTheScreen()
     QStringList problems;
     QStringList seen;
     auto measure = [&](QWidget *shown) {
+        if (setup == QLatin1String("tick header and footer")) {
+            for (const char *box : {"headerCheckBox", "footerCheckBox"})
+                shown->findChild<QCheckBox *>(QLatin1String(box))->click();
+            // The layout grows the dialog; what it queued for that is done.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
         seen << shown->windowTitle() + QStringLiteral(" (") + QLatin1String(shown->metaObject()->className())
                     + QLatin1Char(')');
         problems << misfits(shown);
