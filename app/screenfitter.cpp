@@ -91,8 +91,9 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
         // Before the dialog places itself: it then centres the size given
         // here, within the screen. One that was placed already is moved.
         fit(dialog, dialog->testAttribute(Qt::WA_Moved));
-        // Its place is checked again once the window system has put its
-        // frame on: the dialog guesses at the frame's size.
+        // Its place is checked again once it is shown: the dialog places
+        // itself by a guess at its frame, over a window that may reach past
+        // the screen's edge.
         fitLater(dialog);
     } else if (dialog->isVisible()) {
         // Its contents grown (a part switched on, more options shown): the

@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtTest>
 
 // Every dialog the main window's menus open, on a small screen at a large
@@ -33,6 +35,8 @@ private slots:
     void cleanup();
     void dialogsFitTheScreen_data();
     void dialogsFitTheScreen();
+    void anyDialogFitsTheScreen_data();
+    void anyDialogFitsTheScreen();
     void restoredWindowMovedOntoTheScreen_data();
     void restoredWindowMovedOntoTheScreen();
 
@@ -73,8 +77,11 @@ QStringList misfits(QWidget *window)
         }
         // The part of the screen that every widget above it shows.
         QRect shown = screen;
-        for (QWidget *above = button->parentWidget(); above; above = above->parentWidget())
+        for (QWidget *above = button->parentWidget();; above = above->parentWidget()) {
             shown &= QRect(above->mapToGlobal(QPoint(0, 0)), above->size());
+            if (above == window)
+                break;
+        }
         const QRect whole(button->mapToGlobal(QPoint(0, 0)), button->size());
         const QRect seen = whole & shown;
         // A check box whose text is wider than the screen can only be seen
@@ -159,6 +166,10 @@ void TestScreenFit::dialogsFitTheScreen_data()
     QTest::newRow("characters of the font") << "actionCurrent_Font" << "" << "Unicode Character Insertion";
     QTest::newRow("unicode") << "actionInsert_Unicode" << "" << "Specify Unicode";
     QTest::newRow("find and replace") << "actionReplace" << "" << "Find and Replace";
+    QTest::newRow("find and replace over a window larger than the screen")
+        << "actionReplace" << "window larger than the screen" << "Find and Replace";
+    QTest::newRow("print preview over a window larger than the screen")
+        << "actionPrint_Preview" << "window larger than the screen" << "Print Preview";
     QTest::newRow("highlight") << "actionHighlight" << "" << "Select text to highlight";
     QTest::newRow("go to line") << "actionGo_To_Line" << "" << "Go To Line";
     QTest::newRow("font") << "actionFont" << "" << "Select Font";
@@ -187,6 +198,10 @@ void TestScreenFit::dialogsFitTheScreen()
         file = writeFixture(folder->filePath(QStringLiteral("bom.txt")), QByteArray("\xff\xfet\0e\0x\0t\0", 10));
     } else if (setup == QLatin1String("unreadable")) {
         file = folder->path();
+    } else if (setup == QLatin1String("window larger than the screen")) {
+        // As the user may have made it once it was shown.
+        QTRY_VERIFY(!probe.firstSettingsLoad());
+        window->setGeometry(QRect(QPoint(0, 20), QSize(730, 429)));
     } else if (setup == QLatin1String("header and footer")) {
         probe.headerEnabled() = true;
         probe.headerDocument() = new QTextDocument;
@@ -237,6 +252,61 @@ void TestScreenFit::dialogsFitTheScreen()
     QVERIFY2(seen.first().startsWith(title + QStringLiteral(" (")), qPrintable(seen.join(", ")));
     QVERIFY2(problems.isEmpty(),
              qPrintable(seen.join(", ") + QStringLiteral(": ") + problems.join(QStringLiteral("; "))));
+}
+
+void TestScreenFit::anyDialogFitsTheScreen_data()
+{
+    QTest::addColumn<int>("wordsAtFirst"); // of the label, shown word-wrapped
+    QTest::addColumn<int>("wordsOnceShown"); // 0 leaves the text as it is
+    QTest::addColumn<QSize>("sizeOnceShown"); // what its own code resizes it to; empty for none
+    QTest::addColumn<QPoint>("windowAt"); // where the main window is moved first; (0, 0) leaves it
+    QTest::newRow("a few words") << 5 << 0 << QSize() << QPoint();
+    QTest::newRow("text taller than the screen") << 400 << 0 << QSize() << QPoint();
+    QTest::newRow("text grown once shown") << 5 << 400 << QSize() << QPoint();
+    QTest::newRow("text grown a little once shown") << 5 << 60 << QSize() << QPoint();
+    QTest::newRow("made larger than the screen once shown") << 5 << 0 << QSize(900, 700) << QPoint();
+    QTest::newRow("over a window partly off the screen") << 5 << 0 << QSize() << QPoint(300, 250);
+    QTest::newRow("over a window off the top left") << 5 << 0 << QSize() << QPoint(-350, -250);
+}
+
+// Any dialog of the program, the ones still to come included: a plain one
+// with a text that wraps and a button below it.
+void TestScreenFit::anyDialogFitsTheScreen()
+{
+    QFETCH(int, wordsAtFirst);
+    QFETCH(int, wordsOnceShown);
+    QFETCH(QSize, sizeOnceShown);
+    QFETCH(QPoint, windowAt);
+    if (!windowAt.isNull()) {
+        QTRY_VERIFY(!MainWindowProbe(*window).firstSettingsLoad());
+        window->move(windowAt);
+    }
+    QDialog dialog(window);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(QStringLiteral("word ").repeated(wordsAtFirst));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    layout->addWidget(new QPushButton(QStringLiteral("Close")));
+
+    QStringList problems;
+    ModalDriver driver;
+    driver.handle([&](QWidget *shown) {
+        if (wordsOnceShown > 0) {
+            label->setText(QStringLiteral("word ").repeated(wordsOnceShown));
+            // The layout grows the dialog; what it queued for that is done.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        if (sizeOnceShown.isValid()) {
+            shown->resize(sizeOnceShown);
+            QCoreApplication::processEvents();
+        }
+        problems << misfits(shown);
+        shown->close();
+    });
+    dialog.exec();
+    expectAnswered(driver);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
 void TestScreenFit::restoredWindowMovedOntoTheScreen_data()
