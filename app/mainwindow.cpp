@@ -4,6 +4,7 @@
 #include "closemessagedialog.h"
 #include "findreplacedialog.h"
 #include "programstate.h"
+#include "screenfitter.h"
 #include "tessorahelpmainwindow.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ MainWindow::MainWindow(QWidget *parent)
     firstSettingsLoad = true;
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
+    // Every dialog, the toolkit's own among them, fits the screen it opens on.
+    new ScreenFitter(this);
 
     QDir().mkpath(userDataFolder);
     loadUserDictionary();

@@ -22,6 +22,7 @@ class FindReplaceDialog;
 class MarkBatch;
 class TextMarks;
 class Header_FooterDialogBox;
+class PagePainter;
 class QAction;
 class QDialog;
 class QMenu;
@@ -203,6 +204,7 @@ private:
     int runPrintDialog(QDialog &dialog);
     void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
     void takePrintOptions(const Header_FooterDialogBox &dialog);
+    void setUpPagePainter(PagePainter &painter) const;
 
     // Editing tools.
     QString selectedFirstLine() const;

@@ -18,6 +18,41 @@
 
 #include <memory>
 
+namespace {
+
+// About forty pages and more: long enough to be worth a progress window.
+bool isLongPrint(const QTextDocument *text)
+{
+    return text->blockCount() > 2000 || text->characterCount() > 150000;
+}
+
+// A printer that cannot start (a PDF file in a folder that cannot be written,
+// a printer gone away) would otherwise leave the user thinking it printed.
+void showPrintFailure(const QPrinter *printer)
+{
+    QString text = MainWindow::tr("Printing could not start.\nNothing was printed.");
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        text = MainWindow::tr("The file %1\ncould not be written.\nNothing was printed.")
+                   .arg(printer->outputFileName().toHtmlEscaped());
+    QMessageBox box;
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
+    box.exec();
+}
+
+// Margins from a damaged settings store, or a header and footer that fill the
+// page, would otherwise print blank pages.
+void showNoRoom()
+{
+    QMessageBox box;
+    setUpMessageBox(box, MessageIcon::Warning,
+                    messageParagraph(MainWindow::tr("The margins, header and footer leave no room "
+                                                    "on the page for a line of text.\n"
+                                                    "Nothing was printed.")));
+    box.exec();
+}
+
+} // namespace
+
 int MainWindow::runPrintDialog(QDialog &dialog)
 {
     return printDialogRunner ? printDialogRunner(dialog) : dialog.exec();
@@ -38,12 +73,17 @@ void MainWindow::on_actionPrint_triggered()
 }
 
 // The preview asks for its pages whenever it needs them, and prints through
-// the same painter when the user prints from it.
+// the same painter when the user prints from it. Options that leave no room
+// for the text are refused before it opens: it would only show a blank page.
 void MainWindow::on_actionPrint_Preview_triggered()
 {
     delete printer;
     printer = new QPrinter(QPrinter::HighResolution);
-    {
+    PagePainter painter(printer);
+    setUpPagePainter(painter);
+    if (!painter.leavesRoom(ui->qarnPlainTextEdit->document())) {
+        showNoRoom();
+    } else {
         QPrintPreviewDialog preview(printer, this);
         limitPreviewPrinting(&preview);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, &MainWindow::qarnPrint);
@@ -51,6 +91,14 @@ void MainWindow::on_actionPrint_Preview_triggered()
     }
     delete printer;
     printer = nullptr;
+}
+
+void MainWindow::setUpPagePainter(PagePainter &painter) const
+{
+    painter.setMargins(printMargins.inUse(), printMargins.unit);
+    painter.setHeader(headerEnabled ? headerDocument : nullptr);
+    painter.setFooter(footerEnabled ? footerDocument : nullptr);
+    painter.setLineNumbers(printLineNumbers);
 }
 
 void MainWindow::on_actionPrint_Options_triggered()
@@ -111,40 +159,6 @@ void MainWindow::takePrintOptions(const Header_FooterDialogBox &dialog)
     printMargins.takeFrom(dialog);
 }
 
-namespace {
-
-// About forty pages and more: long enough to be worth a progress window.
-bool isLongPrint(const QTextDocument *text)
-{
-    return text->blockCount() > 2000 || text->characterCount() > 150000;
-}
-
-// A printer that cannot start (a PDF file in a folder that cannot be written,
-// a printer gone away) would otherwise leave the user thinking it printed.
-void showPrintFailure(const QPrinter *printer)
-{
-    QString text = MainWindow::tr("Printing could not start.\nNothing was printed.");
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        text = MainWindow::tr("The file %1\ncould not be written.\nNothing was printed.")
-                   .arg(printer->outputFileName().toHtmlEscaped());
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
-}
-
-// Margins from a damaged settings store, or a header and footer that fill the
-// page, would otherwise print blank pages.
-void showNoRoom()
-{
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning,
-                    messageParagraph(MainWindow::tr("The margins, header and footer leave no room "
-                                                    "on the page for a line of text.\n"
-                                                    "Nothing was printed.")));
-    box.exec();
-}
-
-} // namespace
 
 // Paints the editor's text on the printer's pages. The margins of the unit's
 // kind are handed over as they are: the stored margins of the other kind are
@@ -164,10 +178,7 @@ void MainWindow::qarnPrint(QPrinter *target)
     printDocument = ui->qarnPlainTextEdit->document();
 
     PagePainter painter(target);
-    painter.setMargins(printMargins.inUse(), printMargins.unit);
-    painter.setHeader(headerEnabled ? headerDocument : nullptr);
-    painter.setFooter(footerEnabled ? footerDocument : nullptr);
-    painter.setLineNumbers(printLineNumbers);
+    setUpPagePainter(painter);
     std::unique_ptr<ProgressWindow> progress;
     if (isLongPrint(printDocument)) {
         progress = std::make_unique<ProgressWindow>(tr("Printing"), 1000, ui->qarnPlainTextEdit);

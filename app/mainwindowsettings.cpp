@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "programstate.h"
+#include "screenfitter.h"
 #include "zorspeller.h"
 
 #include <QDir>
@@ -103,6 +104,9 @@ void MainWindow::restoreView()
     restoreGeometry(settings.value(QStringLiteral("geometry"), defaultGeometry).toByteArray());
     if (!geometryUsable())
         restoreGeometry(defaultGeometry);
+    // Stored on a larger screen, or one placed otherwise, it may reach past
+    // this one's edge.
+    ScreenFitter::moveOntoScreen(this);
     restoreState(settings.value(QStringLiteral("state"), defaultState).toByteArray(), 0);
     settings.endGroup();
 

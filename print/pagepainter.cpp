@@ -120,35 +120,13 @@ bool PagePainter::paint(const QTextDocument *text)
 {
     wasCancelled = false;
     hadNoRoom = false;
-    // Paper has no horizontal scroll bar: a text shown unwrapped still wraps
-    // at the margin instead of being cut off. The pieces take the option.
-    textOption = text->defaultTextOption();
-    if (textOption.wrapMode() == QTextOption::NoWrap)
-        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    lineNumberFont = QFont(QStringLiteral("arial"), text->defaultFont().pointSize(), QFont::Normal,
-                           false);
-    applyMargins();
+    prepare(text);
 
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    const QRect pageRect = printer->pageLayout().paintRectPixels(printer->resolution());
-    pageWidth = pageRect.width();
-    pageHeight = pageRect.height();
-    if (pageWidth <= 0 || pageHeight <= 0) {
-        hadNoRoom = true;
-        painter.end();
-        return finishFile(false);
-    }
-    measure(header);
-    measure(footer);
-    gutter = lineNumbers ? gutterWidth(text) : 0;
-
-    // Header, body and footer are stacked on the page. A body with no room
-    // for a line would print blank pages, or lines cut off by the clip, that
-    // the user would take for the text printed: nothing is printed then.
-    const QSize body(pageWidth - gutter, pageHeight - header.height - footer.height);
-    if (body.isEmpty() || !holdsALine(text, body)) {
+    const QSize body = bodySize(text);
+    if (body.isEmpty()) {
         hadNoRoom = true;
         painter.end();
         return finishFile(false);
@@ -160,6 +138,46 @@ bool PagePainter::paint(const QTextDocument *text)
     footer.page.reset();
     const bool ended = painter.end();
     return finishFile(painted && ended);
+}
+
+bool PagePainter::leavesRoom(const QTextDocument *text)
+{
+    prepare(text);
+    return !bodySize(text).isEmpty();
+}
+
+// The margins go to the printer before it starts: it takes no new ones for
+// a page under way.
+void PagePainter::prepare(const QTextDocument *text)
+{
+    // Paper has no horizontal scroll bar: a text shown unwrapped still wraps
+    // at the margin instead of being cut off. The pieces take the option.
+    textOption = text->defaultTextOption();
+    if (textOption.wrapMode() == QTextOption::NoWrap)
+        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    lineNumberFont = QFont(QStringLiteral("arial"), text->defaultFont().pointSize(), QFont::Normal,
+                           false);
+    applyMargins();
+}
+
+// Header, body and footer are stacked on the page. A body with no room for a
+// line would print blank pages, or lines cut off by the clip, that the user
+// would take for the text printed: an empty size says nothing is to be
+// printed.
+QSize PagePainter::bodySize(const QTextDocument *text)
+{
+    const QRect pageRect = printer->pageLayout().paintRectPixels(printer->resolution());
+    pageWidth = pageRect.width();
+    pageHeight = pageRect.height();
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return QSize();
+    measure(header);
+    measure(footer);
+    gutter = lineNumbers ? gutterWidth(text) : 0;
+    const QSize body(pageWidth - gutter, pageHeight - header.height - footer.height);
+    if (body.isEmpty() || !holdsALine(text, body))
+        return QSize();
+    return body;
 }
 
 // Pieces of about pagesPerPiece pages by an estimate from the characters;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMarginsF>
 #include <QRect>
+#include <QSize>
 #include <QTextBlock>
 #include <QTextOption>
 
@@ -66,6 +67,11 @@ public:
     // or narrower than one line. Nothing was printed.
     bool noRoom() const { return hadNoRoom; }
 
+    // Whether the margins, header and footer leave room on the printer's page
+    // for a line of `text`, as paint() would find it, without painting. The
+    // margins are set on the printer as paint() sets them.
+    bool leavesRoom(const QTextDocument *text);
+
     // Whether margins in a QPrinter::Unit, as setMargins takes them, leave
     // any of the page of `printer` between them.
     static bool marginsLeaveRoom(const QPrinter &printer, const QMarginsF &margins, int unit);
@@ -89,6 +95,8 @@ private:
         int contentBottom = 0;
     };
 
+    void prepare(const QTextDocument *text);
+    QSize bodySize(const QTextDocument *text);
     void applyMargins();
     void measure(Part &part) const;
     void preparePage(Part &part, int pageNumber, int pageCount) const;

@@ -70,9 +70,12 @@ public:
     }
     bool &headerEnabled() { return window.headerEnabled; }
     QTextDocument *&headerDocument() { return window.headerDocument; }
+    bool &footerEnabled() { return window.footerEnabled; }
+    QTextDocument *&footerDocument() { return window.footerDocument; }
 
     QString currentFileName() const { return window.currentFileName; }
     bool &showEncodingReminder() { return window.showEncodingReminder; }
+    auto &openFileNameChooser() { return window.openFileNameChooser; }
     QByteArray readCodec() const { return window.readCodec; }
     QByteArray writeCodec() const { return window.writeCodec; }
     QByteArray localeCodec() const { return window.localeCodec; }

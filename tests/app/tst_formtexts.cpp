@@ -1,7 +1,5 @@
 // Every static text of the encoding dialogs and the save prompt, as the
-// user reads it, in one table: a changed word fails here. Misspellings that
-// were corrected stay corrected; the form's original spelling is noted
-// beside such a row.
+// user reads it, in one table: a changed or misspelt word fails here.
 #include "checkfilesavedialog.h"
 #include "newsavecodecdialog.h"
 #include "readfailuredialog.h"
@@ -140,7 +138,8 @@ void TestFormTexts::texts_data()
 
     row("NewSaveCodecDialog", "", "New Write Encoding Selection");
     row("NewSaveCodecDialog", "titleLabel", "New File\nSelect Write Encoding");
-    // The form wrote "hard dirive".
+    // Letter for letter, "hard drive" included: a typing slip in the form
+    // would show in the dialog.
     row("NewSaveCodecDialog", "instructionLabel",
         "Choose from the following options to select the encoding used to write the new editor document to your "
         "file storage system (e.g., your hard drive):");

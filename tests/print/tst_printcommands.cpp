@@ -48,6 +48,8 @@ private slots:
     void noRoomOnThePageReported_data();
     void noRoomOnThePageReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
+    void previewWithoutRoomNeverOpens_data();
+    void previewWithoutRoomNeverOpens();
     void optionsHeaderPrintsPageNumbers();
     void optionsCancelKeepsHeader();
     void optionsReadBackMarginsOfTheUnitsKind_data();
@@ -422,6 +424,79 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
         QVERIFY(!window->printer);
         QVERIFY(!window->printDocument);
     }
+}
+
+void TestPrintCommands::previewWithoutRoomNeverOpens_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // the print options' keys as a settings file holds them
+    QTest::addColumn<int>("partLines"); // lines of the header and of the footer; 0 leaves both off
+    QTest::addColumn<bool>("room");
+    QTest::newRow("margins, header and footer")
+        << QByteArray("marginUnit=2\nmarginLeftF=4\nmarginRightF=4\nmarginTopF=5\nmarginBottomF=5.5\n") << 8
+        << false;
+    QTest::newRow("margins alone") << QByteArray("marginUnit=2\nmarginBottomF=99.99\n") << 0 << false;
+    QTest::newRow("header and footer alone") << QByteArray("marginUnit=2\n") << 60 << false;
+    QTest::newRow("room for the text") << QByteArray("marginUnit=2\n") << 8 << true;
+}
+
+// A preview the options leave no room for says so, and then shows nothing:
+// it used to open on a blank page after the message.
+void TestPrintCommands::previewWithoutRoomNeverOpens()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, partLines);
+    QFETCH(bool, room);
+    const QString stored = folder->filePath(QStringLiteral("options.conf"));
+    QFile file(stored);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\n" + settings);
+    file.close();
+    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    if (partLines > 0) {
+        setHeader(QStringLiteral("head\n").repeated(partLines));
+        window->footerDocument = new QTextDocument;
+        window->footerDocument->setPlainText(QStringLiteral("foot\n").repeated(partLines));
+        window->footerEnabled = true;
+    }
+    editor()->setPlainText(lines(3));
+
+    int previews = 0;
+    int pages = -1;
+    window->printDialogRunner = [&](QDialog &dialog) {
+        ++previews;
+        // As the preview's own modal run would: shown, its pages painted.
+        dialog.show();
+        if (auto *widget = dialog.findChild<QPrintPreviewWidget *>()) {
+            QTest::qWaitFor([&] { return widget->pageCount() > 0; });
+            pages = widget->pageCount();
+        }
+        dialog.close();
+        return 0;
+    };
+    QStringList shown;
+    ModalDriver driver;
+    if (room) {
+        TestRegistry::expectNoModalWindows();
+    } else {
+        driver.handle([&](QWidget *box) {
+            shown << ModalDriver::textsOf(box);
+            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+        });
+    }
+    window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
+    window->printDialogRunner = nullptr;
+    expectAnswered(driver);
+    QVERIFY(!window->printer);
+    if (room) {
+        QCOMPARE(previews, 1);
+        QVERIFY(pages > 0);
+        return;
+    }
+    QCOMPARE(previews, 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("leave no room on the page for a line of text"))
+                 && shown.first().contains(QStringLiteral("Nothing was printed")),
+             qPrintable(shown.first()));
 }
 
 void TestPrintCommands::optionsHeaderPrintsPageNumbers()

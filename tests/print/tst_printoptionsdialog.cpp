@@ -378,6 +378,14 @@ void TestPrintOptionsDialog::marginsWithoutRoomRefused_data()
                                                     << true;
     QTest::newRow("print pixels") << 6 << QList<float>{500, 500, 500, 500} << true;
     QTest::newRow("half an inch") << 2 << QList<float>{0.5f, 0.5f, 0.5f, 0.5f} << true;
+    // Each side counts against its own edge of the page: margins that fit
+    // one way round fail the other, on a letter page and on A4 alike.
+    QTest::newRow("tall top, inches") << 2 << QList<float>{0.5f, 0.5f, 8, 0.5f} << true;
+    QTest::newRow("tall bottom, inches") << 2 << QList<float>{0.5f, 0.5f, 0.5f, 8} << true;
+    QTest::newRow("wide right, inches") << 2 << QList<float>{0.5f, 9, 0.5f, 0.5f} << false;
+    QTest::newRow("wide left, inches") << 2 << QList<float>{9, 0.5f, 0.5f, 0.5f} << false;
+    QTest::newRow("tall top, points") << 1 << QList<float>{150, 36, 500, 36} << true;
+    QTest::newRow("wide right, points") << 1 << QList<float>{200, 500, 36, 36} << false;
 }
 
 // Margins that leave no page between them would print blank pages: "Ok"
@@ -420,6 +428,7 @@ void TestPrintOptionsDialog::marginsWithoutRoomRefused()
 
     // Made smaller, they are taken.
     dialog.setLeftMarginF(0.5f);
+    dialog.setRightMarginF(0.5f);
     dialog.setTopMarginF(0.5f);
     dialog.setBottomMarginF(0.5f);
     for (const char *side : {"left", "right", "top", "bottom"})
