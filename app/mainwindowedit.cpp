@@ -160,43 +160,7 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
 int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
 {
     EventPump pump;
-    const int from = cursor.position();
-    int last = from;
-    int walkedFrom = from;
-    int walkedTo = to;
-    const auto walked = [&] {
-        if (marks) {
-            marks->clearTouching(walkedFrom, walkedTo, misspelledFormat);
-            marks->clearTouching(walkedFrom, walkedTo, currentWordFormat);
-        }
-        return last;
-    };
-    for (QTextBlock block = cursor.block(); block.isValid() && block.position() <= to; block = block.next()) {
-        const QString text = block.text();
-        const int base = block.position();
-        QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-        int start = -1;
-        for (int at = 0; at >= 0; at = words.toNextBoundary()) {
-            const QTextBoundaryFinder::BoundaryReasons reasons = words.boundaryReasons();
-            // The word around `from` counts too.
-            if ((reasons & QTextBoundaryFinder::EndOfItem) && start >= 0 && base + at >= from) {
-                if (base + start > to)
-                    return walked();
-                if (base + start > from)
-                    last = base + start;
-                walkedFrom = qMin(walkedFrom, base + start);
-                walkedTo = qMax(walkedTo, base + at);
-                if (marks)
-                    checkWordInto(*marks, base + start, text.mid(start, at - start));
-                start = -1;
-            }
-            if (reasons & QTextBoundaryFinder::StartOfItem)
-                start = at;
-            if (marks && eventsSafe)
-                pump.pump();
-        }
-    }
-    return walked();
+    return checkWordsInto(marks, {qMakePair(cursor.position(), to)}, marks && eventsSafe ? &pump : nullptr);
 }
 
 void MainWindow::on_actionCut_triggered()
@@ -221,7 +185,10 @@ void MainWindow::on_actionPaste_triggered()
     int start = before.position();
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
+    // The pasted words are checked below, with the progress window up.
+    editsCheckedByCommand = realTimeCheckActive();
     editor->paste();
+    editsCheckedByCommand = false;
     const int end = editor->textCursor().position();
 
     QTextCursor cursor = editor->textCursor();

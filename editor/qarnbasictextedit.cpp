@@ -1,5 +1,6 @@
 #include "qarnbasictextedit.h"
 
+#include "editrun.h"
 #include "linereferencearea.h"
 
 #include <QCoreApplication>
@@ -387,6 +388,7 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     const QVector<TextMarks::Edit> edits = editHistory.changed(document(), from, removed, added, made, commandAdded);
     commandAdded = false;
     changedStretch = qMakePair(from, from + added);
+    editedStretches = EditRun(edits).addedStretches();
     textMarks.follow(edits, document()->characterCount() - 1);
     showMarksSoon();
     // An undo puts the cursor in place after the change, and tells of it

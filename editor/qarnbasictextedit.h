@@ -73,6 +73,9 @@ public:
     void noteEdit(int from, int removed, int added);
     // The stretch [first, second] the last change of the text left changed.
     QPair<int, int> lastChange() const { return changedStretch; }
+    // Where the text each edit of the last change put in now lies, as
+    // [start, end] pairs in no particular order.
+    QVector<QPair<int, int>> lastEditedStretches() const { return editedStretches; }
 
 signals:
     void deleteKeyPressed();
@@ -121,6 +124,7 @@ private:
     // Edits told of by noteEdit() or a drop, for the change to come.
     QVector<TextMarks::Edit> madeEdits;
     QPair<int, int> changedStretch{0, 0};
+    QVector<QPair<int, int>> editedStretches;
     // The editor's cursor (anchor, position) as it was before the change
     // the document reports: what an edit through it took out, and whether
     // it deleted forwards.

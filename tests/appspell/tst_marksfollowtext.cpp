@@ -405,14 +405,15 @@ void TestMarksFollowText::caseAndReplaceAllKeepTheCheck_data()
     QTest::newRow("part of a word to upper case")
         << "the recieve cat" << 4 << 7 << "upper" << "the RECieve cat" << QStringList{"4-11:m"};
     QTest::newRow("all to upper case") << QString::fromUtf8("teh stra\xC3\x9F" "e wrold") << 0 << 16 << "upper"
-                                       << "TEH STRASSE WROLD" << QStringList{"12-17:m"};
+                                       << "TEH STRASSE WROLD" << QStringList{"0-3:m", "12-17:m", "4-11:m"};
     QTest::newRow("Replace All mends the word") << "teh cat" << 0 << 0 << "eh>he" << "the cat" << QStringList{};
     QTest::newRow("Replace All spoils the last word")
         << "teh cat dog" << 0 << 0 << "dog>dgo" << "teh cat dgo" << QStringList{"0-3:m", "8-11:m"};
 }
 
 // The check of the word at the cursor that a case change or Replace All
-// runs when it moves the cursor is kept, whatever other marks there are.
+// runs when it moves the cursor is kept, whatever other marks there are,
+// and every word the command changed is checked again.
 void TestMarksFollowText::caseAndReplaceAllKeepTheCheck()
 {
     QFETCH(QString, text);
