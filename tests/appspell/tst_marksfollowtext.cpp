@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -37,6 +38,8 @@ private slots:
     void stepsTakenBackLeaveAFreshCheck();
     void wordEndBeforePunctuation_data();
     void wordEndBeforePunctuation();
+    void commandsCheckTheWordsTheyChange_data();
+    void commandsCheckTheWordsTheyChange();
     void typingAtTheEndCutsAMarkShort();
     void addedWordLeavesTheScreen();
 
@@ -46,6 +49,8 @@ private:
     void select(int anchor, int position);
     void highlight(const QString &text);
     void checkSpelling();
+    // Drops `text` from outside the window at `position`.
+    void drop(int position, const QString &text);
     // The marks as "anchor>position" in list order.
     QStringList marks() const;
     // The marks misspelled words would have after a fresh Check Spelling.
@@ -107,6 +112,22 @@ void TestMarksFollowText::highlight(const QString &text)
 void TestMarksFollowText::checkSpelling()
 {
     trigger("actionCheck_Spelling");
+}
+
+void TestMarksFollowText::drop(int position, const QString &text)
+{
+    QTextCursor place(editor()->document());
+    place.setPosition(position);
+    editor()->ensureCursorVisible();
+    const QPoint at = editor()->cursorRect(place).center();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &dropped);
 }
 
 QStringList TestMarksFollowText::marks() const
@@ -540,6 +561,76 @@ void TestMarksFollowText::wordEndBeforePunctuation()
     }
     QCOMPARE(editor()->toPlainText(), QStringLiteral("cat. dog"));
     QCOMPARE(SpellProbe(*window).marks(), QStringList());
+}
+
+void TestMarksFollowText::commandsCheckTheWordsTheyChange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Replace All changes three words") << "the cat sat on the mat" << "replace|at|ta"
+                                                     << "the cta sta on the mta";
+    QTest::newRow("Replace All next to a misspelling")
+        << QStringLiteral("tey groo\u00df tey groo\u00df") << QStringLiteral("replace|groo\u00df|ggroo\u00df")
+        << QStringLiteral("tey ggroo\u00df tey ggroo\u00df");
+    QTest::newRow("Replace All mends a word and spoils one") << "teh cat dog teh" << "replace|teh|the dgo"
+                                                             << "the dgo cat dog the dgo";
+    QTest::newRow("To Upper Case over part of a word and two more") << "teh cat sat" << "upper|1|11"
+                                                                    << "tEH CAT SAT";
+    QTest::newRow("To Lower Case") << "TEH Cat WROLD" << "lower|0|13" << "teh cat wrold";
+    QTest::newRow("drop at the end of a marked word") << "teh cat" << "drop|3| wrold sat"
+                                                      << "teh wrold sat cat";
+    QTest::newRow("drop into a word") << "the cat" << "drop|5|xx" << "the cxxat";
+    QTest::newRow("Backspace over a selection made backwards") << "caxt dog" << "backspace|3|2" << "cat dog";
+    QTest::newRow("Delete key over a selection made backwards") << "caxt dog" << "delete|3|2" << "cat dog";
+    QTest::newRow("Cut of a selection made backwards") << "caxt dog" << "cut|3|2" << "cat dog";
+    QTest::newRow("Edit Delete of a selection made backwards") << "caxt dog" << "remove|3|2" << "cat dog";
+    QTest::newRow("typing right after punctuation") << "see (" << "type|5|teh " << "see (teh ";
+    QTest::newRow("typing right after a dash") << "see -" << "type|5|teh wrold" << "see -teh wrold";
+    QTest::newRow("Undo next to a word after a bracket") << "the (becuase cat" << "typeundo|13|x"
+                                                          << "the (becuase cat";
+    QTest::newRow("Backspace joins two words") << "cat tac" << "backspace|4|4" << "cattac";
+}
+
+// Text freshly checked, then one command: every word it changed is checked
+// again and no other mark changes, so the marked words are still those
+// Debian's hunspell lists.
+void TestMarksFollowText::commandsCheckTheWordsTheyChange()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, command);
+    QFETCH(QString, after);
+    editor()->setPlainText(text);
+    checkSpelling();
+    QCOMPARE(markedWords(*window), hunspellMisspelled(text, QStringLiteral("en_US")));
+    const QStringList parts = command.split(QLatin1Char('|'));
+    const QString what = parts.at(0);
+    if (what == QLatin1String("replace")) {
+        SpellProbe(*window).replaceAll(parts.at(1), parts.at(2), false, false);
+    } else if (what == QLatin1String("drop")) {
+        drop(parts.at(1).toInt(), parts.at(2));
+    } else {
+        const bool typing = what.startsWith(QLatin1String("type"));
+        select(parts.at(1).toInt(), typing ? parts.at(1).toInt() : parts.at(2).toInt());
+        if (what == QLatin1String("upper"))
+            trigger("actionTo_Upper_Case");
+        else if (what == QLatin1String("lower"))
+            trigger("actionTo_Lower_Case");
+        else if (what == QLatin1String("backspace"))
+            QTest::keyClick(editor(), Qt::Key_Backspace);
+        else if (what == QLatin1String("delete"))
+            QTest::keyClick(editor(), Qt::Key_Delete);
+        else if (what == QLatin1String("cut"))
+            trigger("actionCut");
+        else if (what == QLatin1String("remove"))
+            trigger("actionDelete");
+        else if (typing)
+            typeText(editor(), parts.at(2));
+        if (what == QLatin1String("typeundo"))
+            trigger("actionUndo");
+    }
+    QCOMPARE(editor()->toPlainText(), after);
+    QCOMPARE(markedWords(*window), hunspellMisspelled(after, QStringLiteral("en_US")));
 }
 
 // Typing at the very end of the text, with a mark running from before the
