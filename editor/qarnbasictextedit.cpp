@@ -383,6 +383,14 @@ TextMarks::Edit QarnBasicTextEdit::guessedEdit(int from, int removed, int added)
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
+    // The document tells of the paragraph whose composing text changed as
+    // changed, though its text is the same: nothing moves, and the undo
+    // record has no edit to keep.
+    if (composingOnly && removed == added) {
+        changedStretch = qMakePair(from, from);
+        editedStretches.clear();
+        return;
+    }
     QVector<TextMarks::Edit> made;
     made.swap(madeEdits);
     if (made.isEmpty())
@@ -440,7 +448,11 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             madeEdits.append({from, to - from, int(event->commitString().size())});
         }
     }
+    // Otherwise only the composing text, which the paragraph's layout
+    // shows and the document does not hold, changes.
+    composingOnly = madeEdits.isEmpty();
     QPlainTextEdit::inputMethodEvent(event);
+    composingOnly = false;
     madeEdits.clear();
 }
 

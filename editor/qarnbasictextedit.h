@@ -132,6 +132,8 @@ private:
     QPair<int, int> cursorBefore{0, 0};
     // The document announced a new undo command for the change to come.
     bool commandAdded = false;
+    // An input method event that puts no text in is being handled.
+    bool composingOnly = false;
     // The key the editor is handling, for the time it takes.
     int keyBeingHandled = 0;
     // For the time of a drop: the text's length and the selection before.

@@ -6,6 +6,7 @@
 #include "testregistry.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -56,6 +57,7 @@ private:
     // The marks misspelled words would have after a fresh Check Spelling.
     QStringList freshCheck();
     QString onScreenFault() const;
+    QString randomCommand(QRandomGenerator &random, const QStringList &pieces, QList<QTextCursor> &twins);
 
     MainWindow *window = nullptr;
 };
@@ -220,6 +222,107 @@ void TestMarksFollowText::highlightsFollowCursors_data()
         QTest::newRow(qPrintable(QStringLiteral("seed %1, wrapped").arg(seed))) << seed << 12 << 6;
 }
 
+// One of the window's own commands, drawn at random, on text drawn from
+// `pieces`; a Highlight makes `twins` text cursors for its marks. Returns
+// what was done.
+QString TestMarksFollowText::randomCommand(QRandomGenerator &random, const QStringList &pieces,
+                                           QList<QTextCursor> &twins)
+{
+    const auto someText = [&](int most) {
+        QString text;
+        for (int i = random.bounded(most + 1); i > 0; --i)
+            text += pieces.at(random.bounded(pieces.size()));
+        return text;
+    };
+    const int length = editor()->document()->characterCount() - 1;
+    switch (random.bounded(21)) {
+    case 0: case 1: {
+        const QString text = someText(3).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        typeText(editor(), text);
+        return QStringLiteral("type \"%1\"").arg(text);
+    }
+    case 2:
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        return QStringLiteral("Backspace");
+    case 3:
+        QTest::keyClick(editor(), Qt::Key_Delete);
+        return QStringLiteral("Delete");
+    case 4: {
+        const QString text = someText(6);
+        QApplication::clipboard()->setText(text);
+        trigger("actionPaste");
+        return QStringLiteral("paste \"%1\"").arg(QString(text).replace('\n', '/'));
+    }
+    case 5:
+        if (editor()->textCursor().hasSelection())
+            trigger("actionCut");
+        return QStringLiteral("cut");
+    case 6:
+        trigger("actionUndo");
+        return QStringLiteral("Undo");
+    case 7:
+        trigger("actionRedo");
+        return QStringLiteral("Redo");
+    case 8:
+        static_cast<QPlainTextEdit *>(editor())->undo();
+        return QStringLiteral("undo through the base class");
+    case 9:
+        editor()->document()->redo();
+        return QStringLiteral("redo through the document");
+    case 10: {
+        const QString find = someText(2).trimmed();
+        const QString with = someText(3);
+        if (!find.isEmpty())
+            SpellProbe(*window).replaceAll(find, with, false, false);
+        return QStringLiteral("Replace All \"%1\" by \"%2\"").arg(find, QString(with).replace('\n', '/'));
+    }
+    case 11: {
+        const QString text = someText(2).trimmed();
+        if (text.isEmpty())
+            return QStringLiteral("Highlight nothing");
+        highlight(text);
+        twins.clear();
+        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+            twins << mark.cursor;
+        return QStringLiteral("Highlight \"%1\"").arg(text);
+    }
+    case 12:
+        trigger("actionTo_Upper_Case");
+        return QStringLiteral("To Upper Case");
+    case 13:
+        trigger("actionTo_Lower_Case");
+        return QStringLiteral("To Lower Case");
+    case 14: {
+        const int at = random.bounded(length + 1);
+        const QString text = someText(3);
+        drop(at, text);
+        return QStringLiteral("drop \"%1\" at %2").arg(QString(text).replace('\n', '/')).arg(at);
+    }
+    case 15: {
+        // A commit that replaces characters around the cursor, as input
+        // methods send when they take back what was typed.
+        const int at = editor()->textCursor().position();
+        const int from = random.bounded(-qMin(at, 4), qMin(length - at, 4) + 1);
+        const int replaced = random.bounded(qMax(0, qMin(length - at - from, 5)) + 1);
+        const QString text = someText(2).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QInputMethodEvent commit;
+        commit.setCommitString(text, from, replaced);
+        QApplication::sendEvent(editor(), &commit);
+        return QStringLiteral("input method \"%1\" over %2+%3").arg(text).arg(from).arg(replaced);
+    }
+    case 16:
+        if (editor()->textCursor().hasSelection())
+            trigger("actionDelete");
+        return QStringLiteral("Edit Delete");
+    default: {
+        const int anchor = random.bounded(length + 1);
+        const int position = random.bounded(2) ? anchor : random.bounded(length + 1);
+        select(anchor, position);
+        return QStringLiteral("select %1-%2").arg(anchor).arg(position);
+    }
+    }
+}
+
 // Random runs of the window's own commands with real-time spelling off, so
 // that only Highlight makes marks; after each, the marks against text
 // cursors made for them by Highlight, which the document moves itself.
@@ -230,13 +333,9 @@ void TestMarksFollowText::highlightsFollowCursors()
     QFETCH(int, sentencesPerLine);
     QRandomGenerator random(seed);
     SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
-    const QString letters = QStringLiteral("abcab cA\n");
-    const auto someText = [&](int most) {
-        QString text;
-        for (int i = random.bounded(most + 1); i > 0; --i)
-            text += letters.at(random.bounded(letters.size()));
-        return text;
-    };
+    QStringList letters;
+    for (const QChar c : QStringLiteral("abcab cA\n"))
+        letters << QString(c);
     const QString sentence = QStringLiteral("a cab sat on a cat by the abc cabs");
     QString line = sentence;
     for (int i = 1; i < sentencesPerLine; ++i)
@@ -248,83 +347,7 @@ void TestMarksFollowText::highlightsFollowCursors()
     editor()->setCursorWidth(0);
     QCoreApplication::processEvents();
     for (int step = 0; step < 150; ++step) {
-        const int length = editor()->document()->characterCount() - 1;
-        const int action = random.bounded(16);
-        QString what;
-        switch (action) {
-        case 0: case 1:
-            what = QStringLiteral("type");
-            QTest::keyClicks(editor(), someText(3).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-            break;
-        case 2:
-            what = QStringLiteral("Backspace");
-            QTest::keyClick(editor(), Qt::Key_Backspace);
-            break;
-        case 3:
-            what = QStringLiteral("Delete");
-            QTest::keyClick(editor(), Qt::Key_Delete);
-            break;
-        case 4:
-            what = QStringLiteral("paste");
-            QApplication::clipboard()->setText(someText(6));
-            trigger("actionPaste");
-            break;
-        case 5:
-            what = QStringLiteral("cut");
-            if (editor()->textCursor().hasSelection())
-                trigger("actionCut");
-            break;
-        case 6:
-            what = QStringLiteral("Undo");
-            trigger("actionUndo");
-            break;
-        case 7:
-            what = QStringLiteral("Redo");
-            trigger("actionRedo");
-            break;
-        case 8:
-            what = QStringLiteral("undo through the base class");
-            static_cast<QPlainTextEdit *>(editor())->undo();
-            break;
-        case 9:
-            what = QStringLiteral("redo through the document");
-            editor()->document()->redo();
-            break;
-        case 10: {
-            const QString find = someText(2).trimmed();
-            const QString with = someText(3);
-            what = QStringLiteral("Replace All %1 by %2").arg(find, QString(with).replace('\n', '/'));
-            if (!find.isEmpty())
-                SpellProbe(*window).replaceAll(find, with, false, false);
-            break;
-        }
-        case 11: {
-            const QString text = someText(2).trimmed();
-            what = QStringLiteral("Highlight %1").arg(text);
-            if (text.isEmpty())
-                break;
-            highlight(text);
-            twins.clear();
-            for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
-                twins << mark.cursor;
-            break;
-        }
-        case 12:
-            what = QStringLiteral("To Upper Case");
-            trigger("actionTo_Upper_Case");
-            break;
-        case 13:
-            what = QStringLiteral("To Lower Case");
-            trigger("actionTo_Lower_Case");
-            break;
-        default: {
-            const int anchor = random.bounded(length + 1);
-            const int position = random.bounded(2) ? anchor : random.bounded(length + 1);
-            what = QStringLiteral("select %1-%2").arg(anchor).arg(position);
-            select(anchor, position);
-            break;
-        }
-        }
+        const QString what = randomCommand(random, letters, twins);
         done << what;
         QCoreApplication::processEvents();
         QStringList expected;

@@ -634,6 +634,9 @@ void TestEditor::inputMethodCommitMovesMarksAsCursors_data()
     QTest::newRow("with composing text left") << 7 << 7 << -2 << 2 << "RO" << "d";
     QTest::newRow("on the second line") << 24 << 24 << -3 << 8 << "line" << "";
     QTest::newRow("outside the text") << 7 << 7 << -100 << 3 << "z" << "";
+    QTest::newRow("composing text only") << 7 << 7 << 0 << 0 << "" << "ab";
+    QTest::newRow("composing text over a selection") << 5 << 12 << 0 << 0 << "" << "ab";
+    QTest::newRow("nothing, with a selection") << 12 << 5 << 0 << 0 << "" << "";
 }
 
 // An input method's commit that replaces text around the cursor, and its
@@ -670,7 +673,6 @@ void TestEditor::inputMethodCommitMovesMarksAsCursors()
     QInputMethodEvent event(preedit, {});
     event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(&edit, &event);
-    QVERIFY(edit.toPlainText() != before);
     QCOMPARE(spans(edit.extraSelections()), spans(twins));
     // The composing text goes as the input method ends it.
     QInputMethodEvent end;
