@@ -447,7 +447,9 @@ int MainWindow::checkWordsInto(MarkBatch *marks, const QVector<QPair<int, int>> 
         const int to = qBound(from, stretch.second, documentEnd);
         int checkedFrom = from;
         int checkedTo = to;
-        walk.restart(from, to);
+        // From the character before, so that a word that ends where the
+        // stretch starts is found even when punctuation starts it.
+        walk.restart(qMax(0, from - 1), to);
         WordWalk::Stop stop;
         while (walk.next(&stop)) {
             if (pump)

@@ -8,14 +8,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVector>
 
 #include <algorithm>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #ifndef TESSORA_SOURCE_DIR_DEFAULT
 #define TESSORA_SOURCE_DIR_DEFAULT "."

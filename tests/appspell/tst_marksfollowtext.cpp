@@ -2,6 +2,7 @@
 #include "highlightdialog.h"
 #include "modaldriver.h"
 #include "spellprobe.h"
+#include "spellstate.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
 
@@ -29,6 +30,8 @@ private slots:
     void cleanup();
     void highlightsFollowCursors_data();
     void highlightsFollowCursors();
+    void spellingAgainstAFreshCheck_data();
+    void spellingAgainstAFreshCheck();
     void spellingMarksAfterWalks_data();
     void spellingMarksAfterWalks();
     void caseAndReplaceAllKeepTheCheck_data();
@@ -57,6 +60,8 @@ private:
     // The marks misspelled words would have after a fresh Check Spelling.
     QStringList freshCheck();
     QString onScreenFault() const;
+    // The misspelling marks as [start, end] pairs, sorted.
+    QVector<QPair<int, int>> spellingMarks() const;
     QString randomCommand(QRandomGenerator &random, const QStringList &pieces, QList<QTextCursor> &twins);
 
     MainWindow *window = nullptr;
@@ -369,6 +374,165 @@ void TestMarksFollowText::highlightsFollowCursors()
     }
 }
 
+QVector<QPair<int, int>> TestMarksFollowText::spellingMarks() const
+{
+    QVector<QPair<int, int>> found;
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+        if (mark.format == misspelledFormat)
+            found.append(qMakePair(mark.cursor.selectionStart(), mark.cursor.selectionEnd()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void TestMarksFollowText::spellingAgainstAFreshCheck_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 41; seed <= 46; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Random runs of the window's own commands with real-time spelling on, on
+// words with contractions and punctuation. After each command:
+// - the Highlight marks are those of text cursors Highlight made, less
+//   those a check took away (one that starts in a word it checked, near the
+//   changed text or the cursor);
+// - every word that touches the changed text is marked exactly when a
+//   fresh Check Spelling marks it (after a command of many edits, the
+//   words at either end of it);
+// - every other misspelling mark is where a text cursor made for it before
+//   the command now is, or one a fresh check makes; and a word that was
+//   rightly marked before keeps its mark.
+void TestMarksFollowText::spellingAgainstAFreshCheck()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QStringList pieces{QStringLiteral("the "),      QStringLiteral("teh "),    QStringLiteral("cat"),
+                             QStringLiteral("isn't "),    QStringLiteral("wouldn't"), QStringLiteral("don'tt "),
+                             QStringLiteral("wrold"),     QStringLiteral(" ("),      QStringLiteral(") "),
+                             QStringLiteral(", "),        QStringLiteral("\u2014"),  QStringLiteral("\u00bf"),
+                             QStringLiteral("isn\u2019t "), QStringLiteral("cta "),   QStringLiteral("\n"),
+                             QStringLiteral("x"),         QStringLiteral("'"),       QStringLiteral(". ")};
+    editor()->setPlainText(QStringLiteral("the cat isn't on teh mat, (becuase) it wouldn't\u2014see \u00bfteh wrold.\n")
+                               .repeated(2));
+    checkSpelling();
+    QList<QTextCursor> twins;
+    QStringList done;
+    for (int step = 0; step < 150; ++step) {
+        const QString textBefore = editor()->toPlainText();
+        const int cursorBefore = editor()->textCursor().position();
+        QList<QTextCursor> spellingTwins;
+        for (const auto &mark : spellingMarks()) {
+            QTextCursor twin(editor()->document());
+            twin.setPosition(mark.first);
+            twin.setPosition(mark.second, QTextCursor::KeepAnchor);
+            spellingTwins << twin;
+        }
+        QString what;
+        if (random.bounded(12) == 0) {
+            checkSpelling();
+            what = QStringLiteral("Check Spelling");
+        } else {
+            what = randomCommand(random, pieces, twins);
+        }
+        done << what;
+        const QString history = done.mid(qMax(0, done.size() - 10)).join(QStringLiteral(", "));
+        QCoreApplication::processEvents();
+
+        // The changed text, from the first to the last character that
+        // differs.
+        const QString text = editor()->toPlainText();
+        int same = 0;
+        while (same < text.size() && same < textBefore.size() && text.at(same) == textBefore.at(same))
+            ++same;
+        int sameAtEnd = 0;
+        while (sameAtEnd < text.size() - same && sameAtEnd < textBefore.size() - same
+               && text.at(text.size() - 1 - sameAtEnd) == textBefore.at(textBefore.size() - 1 - sameAtEnd))
+            ++sameAtEnd;
+        const bool changed = text != textBefore;
+        const int changedFrom = same;
+        const int changedTo = text.size() - sameAtEnd;
+        const int cursorAfter = editor()->textCursor().position();
+        const auto nearTheCommand = [&](int position) {
+            const auto near = [position](int at) { return qAbs(position - at) <= 24; };
+            return near(cursorBefore) || near(cursorAfter)
+                   || (changed && position >= changedFrom - 24 && position <= changedTo + 24);
+        };
+
+        QList<QTextCursor> kept;
+        QStringList highlights;
+        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+            if (mark.format != misspelledFormat)
+                highlights << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+        }
+        QStringList expected;
+        for (const QTextCursor &twin : qAsConst(twins)) {
+            const QString span = QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+            // Check Spelling checks every word; Undo and Redo through the
+            // window check from where the step before was made.
+            const bool mayGo = nearTheCommand(twin.selectionStart()) || what == QLatin1String("Undo")
+                               || what == QLatin1String("Redo") || what == QLatin1String("Check Spelling");
+            if (highlights.contains(span) || !mayGo) {
+                kept << twin;
+                expected << span;
+            }
+        }
+        twins = kept;
+        QVERIFY2(highlights == expected,
+                 qPrintable(QStringLiteral("highlights after %1:\n%2\nfound    %3\nexpected %4")
+                                .arg(what, history, highlights.join(' '), expected.join(' '))));
+
+        const QVector<QPair<int, int>> found = spellingMarks();
+        const QList<QTextEdit::ExtraSelection> shown = editor()->extraSelections();
+        const QTextCursor cursor = editor()->textCursor();
+        const QVector<QPair<int, int>> fresh = [&] {
+            editor()->setExtraSelections({});
+            select(0, 0);
+            checkSpelling();
+            const QVector<QPair<int, int>> marks = spellingMarks();
+            editor()->setTextCursor(cursor);
+            editor()->setExtraSelections(shown);
+            return marks;
+        }();
+        // A command of many edits (Replace All, a case change, the Undo or
+        // Redo of one) changes the words at both ends of the stretch, but
+        // not always those in between.
+        const bool manyEdits = what.startsWith(QLatin1String("Replace All")) || what.startsWith(QLatin1String("To "))
+                               || what.contains(QLatin1String("ndo")) || what.contains(QLatin1String("edo"));
+        const auto touched = [&](const QPair<int, int> &word) {
+            const auto reaches = [&word](int position) { return word.first <= position && word.second >= position; };
+            return changed
+                   && (reaches(changedFrom) || reaches(changedTo)
+                       || (!manyEdits && word.second >= changedFrom && word.first <= changedTo));
+        };
+        const auto describe = [&](const QPair<int, int> &mark) {
+            return QStringLiteral("%1-%2 \"%3\"").arg(mark.first).arg(mark.second).arg(text.mid(mark.first, mark.second - mark.first));
+        };
+        QStringList foundList;
+        for (const auto &mark : found)
+            foundList << describe(mark);
+        const QString context = QStringLiteral(" after %1 (changed %2-%3 of \"%4\", was \"%6\"; marks %7)\n%5")
+                                    .arg(what).arg(changedFrom).arg(changedTo).arg(text, history, textBefore, foundList.join(", "));
+        for (const auto &mark : fresh) {
+            QVERIFY2(!touched(mark) || found.contains(mark),
+                     qPrintable(QStringLiteral("%1 not marked").arg(describe(mark)) + context));
+        }
+        QVector<QPair<int, int>> before;
+        for (const QTextCursor &twin : qAsConst(spellingTwins))
+            before.append(qMakePair(twin.selectionStart(), twin.selectionEnd()));
+        for (const auto &mark : found) {
+            QVERIFY2(fresh.contains(mark) || (!touched(mark) && before.contains(mark)),
+                     qPrintable(QStringLiteral("%1 marked").arg(describe(mark)) + context));
+        }
+        if (!what.startsWith(QLatin1String("Highlight \""))) {
+            for (const auto &mark : qAsConst(before)) {
+                QVERIFY2(touched(mark) || !fresh.contains(mark) || found.contains(mark),
+                         qPrintable(QStringLiteral("%1 lost its mark").arg(describe(mark)) + context));
+            }
+        }
+    }
+}
+
 void TestMarksFollowText::spellingMarksAfterWalks_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -598,6 +762,10 @@ void TestMarksFollowText::commandsCheckTheWordsTheyChange_data()
         << QStringLiteral("tey ggroo\u00df tey ggroo\u00df");
     QTest::newRow("Replace All mends a word and spoils one") << "teh cat dog teh" << "replace|teh|the dgo"
                                                              << "the dgo cat dog the dgo";
+    QTest::newRow("Replace All puts punctuation after a word") << "the catteh mat" << "replace|teh|) "
+                                                                << "the cat)  mat";
+    QTest::newRow("Replace All puts punctuation after a misspelling") << "the wroldteh mat" << "replace|teh|) "
+                                                                      << "the wrold)  mat";
     QTest::newRow("To Upper Case over part of a word and two more") << "teh cat sat" << "upper|1|11"
                                                                     << "tEH CAT SAT";
     QTest::newRow("To Lower Case") << "TEH Cat WROLD" << "lower|0|13" << "teh cat wrold";
