@@ -10,8 +10,6 @@
 #include "spellstate.h"
 
 #include <QFontDialog>
-#include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 void MainWindow::receiveUndoAvailable(bool available)
@@ -154,9 +152,7 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
     return last;
 }
 
-// With `marks`, the spelling marks that touch the stretch walked go as
-// well, so that it is left as a fresh check would leave it: marks that the
-// edits since moved between words, across them or onto one place included.
+// With `marks`, the words are checked as every edit's are (checkWordsInto).
 int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
 {
     EventPump pump;
