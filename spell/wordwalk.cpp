@@ -80,9 +80,7 @@ bool WordWalk::enterBlockAt(int at)
     if (!block.isValid())
         return false;
     text = block.text();
-    kinds.resize(text.size());
-    for (int i = 0; i < text.size(); ++i)
-        kinds[i] = kindAt(text, i);
+    kinds.fill(notKnown, text.size());
     return true;
 }
 

@@ -73,7 +73,14 @@ private:
 
     bool enterBlockAt(int position);
     void fill(Stop *stop, int position) const;
-    Kind kind(int i) const { return kinds.at(i); }
+    // Worked out as the walk comes to each character: the checks after an
+    // edit look at a few words of what may be a long paragraph.
+    Kind kind(int i) const
+    {
+        if (kinds.at(i) == notKnown)
+            kinds[i] = kindAt(text, i);
+        return Kind(kinds.at(i));
+    }
     int startOfWord(int p) const;
     int endOfWord(int p) const;
     int previousWordStart(int p) const;
@@ -85,7 +92,8 @@ private:
     int position = -1;
     QTextBlock block;
     QString text;
-    QVector<Kind> kinds;
+    static constexpr qint8 notKnown = -1;
+    mutable QVector<qint8> kinds;
 };
 
 #endif // WORDWALK_H
