@@ -19,6 +19,7 @@
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class EventPump;
 class MarkBatch;
 class TextMarks;
 class Header_FooterDialogBox;
@@ -234,7 +235,9 @@ private:
     void writeMarks(const MarkBatch &batch);
     void writeCurrentMarks();
     void rtCheckWord(int position, const QString &word);
-    void checkWordInto(MarkBatch &marks, int position, const QString &word);
+    int checkWordsInto(MarkBatch *marks, const QVector<QPair<int, int>> &stretches, EventPump *pump);
+    void checkEditedWords();
+    void checkLastEdits();
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
     bool addListedWord(const QAction *action, QStringList &list, WordLookup &lookup);
     void replaceWordList(QStringList &list, const QStringList &edited);
@@ -323,6 +326,9 @@ private:
     // An Undo or a Redo is moving the cursor, and its walk will check the
     // words it changed.
     bool historyStepChecked = false;
+    // A command that walks the words its edits touched itself, with a
+    // progress window (Paste), is running.
+    bool editsCheckedByCommand = false;
     QStringList userDictionaryWords;
     WordLookup userDictionaryLookup; // the words of the list above, for the word test
     // Set when the user dictionary file exists but could not be read whole

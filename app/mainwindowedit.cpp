@@ -10,8 +10,6 @@
 #include "spellstate.h"
 
 #include <QFontDialog>
-#include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 void MainWindow::receiveUndoAvailable(bool available)
@@ -69,8 +67,8 @@ void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
     rtCheckCurrentWord();
 }
 
-// The words of the stretch the step changed are checked again, and no
-// others: a mark elsewhere stays as it is. The cursor is then walked over
+// The words next to each edit of the step are checked again, and no others:
+// a mark elsewhere, even between two edits of one step, stays as it is. The cursor is then walked over
 // the words between where it stood once the step was made and where the
 // undo or redo left it, and stays at the last one.
 void MainWindow::checkChangedWords()
@@ -82,12 +80,8 @@ void MainWindow::checkChangedWords()
     // undo may have made shorter.
     const int kept = editor->history().steppedCursor();
     const int recorded = kept >= 0 ? qMin(kept, editor->document()->characterCount() - 1) : after;
-    if (realTimeCheckActive()) {
-        const QPair<int, int> changed = editor->lastChange();
-        QTextCursor from = cursor;
-        from.setPosition(changed.first);
-        walkWords(from, changed.second, true, false);
-    }
+    if (realTimeCheckActive())
+        checkLastEdits();
     cursor.setPosition(qMin(recorded, after));
     cursor.setPosition(walkWords(cursor, qMax(recorded, after), false, false));
     placeCursor(cursor);
@@ -131,49 +125,11 @@ int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSaf
     return last;
 }
 
-// With `marks`, the spelling marks that touch the stretch walked go as
-// well, so that it is left as a fresh check would leave it: marks that the
-// edits since moved between words, across them or onto one place included.
+// With `marks`, the words are checked as every edit's are (checkWordsInto).
 int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
 {
     EventPump pump;
-    const int from = cursor.position();
-    int last = from;
-    int walkedFrom = from;
-    int walkedTo = to;
-    const auto walked = [&] {
-        if (marks) {
-            marks->clearTouching(walkedFrom, walkedTo, misspelledFormat);
-            marks->clearTouching(walkedFrom, walkedTo, currentWordFormat);
-        }
-        return last;
-    };
-    for (QTextBlock block = cursor.block(); block.isValid() && block.position() <= to; block = block.next()) {
-        const QString text = block.text();
-        const int base = block.position();
-        QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-        int start = -1;
-        for (int at = 0; at >= 0; at = words.toNextBoundary()) {
-            const QTextBoundaryFinder::BoundaryReasons reasons = words.boundaryReasons();
-            // The word around `from` counts too.
-            if ((reasons & QTextBoundaryFinder::EndOfItem) && start >= 0 && base + at >= from) {
-                if (base + start > to)
-                    return walked();
-                if (base + start > from)
-                    last = base + start;
-                walkedFrom = qMin(walkedFrom, base + start);
-                walkedTo = qMax(walkedTo, base + at);
-                if (marks)
-                    checkWordInto(*marks, base + start, text.mid(start, at - start));
-                start = -1;
-            }
-            if (reasons & QTextBoundaryFinder::StartOfItem)
-                start = at;
-            if (marks && eventsSafe)
-                pump.pump();
-        }
-    }
-    return walked();
+    return checkWordsInto(marks, {qMakePair(cursor.position(), to)}, marks && eventsSafe ? &pump : nullptr);
 }
 
 void MainWindow::on_actionCut_triggered()
@@ -198,7 +154,10 @@ void MainWindow::on_actionPaste_triggered()
     int start = before.position();
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
+    // The pasted words are checked below, with the progress window up.
+    editsCheckedByCommand = realTimeCheckActive();
     editor->paste();
+    editsCheckedByCommand = false;
     const int end = editor->textCursor().position();
 
     QTextCursor cursor = editor->textCursor();

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "eventpump.h"
 #include "filekind.h"
 #include "htmltables.h"
 #include "markbatch.h"
@@ -28,6 +29,7 @@
 #include <QTextCodec>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,30 +49,26 @@ namespace {
 const QString closeEntryData = QStringLiteral("close");
 const QString noSuggestion = QStringLiteral("NONE");
 
-QTextCursor wordUnder(QTextCursor cursor)
+QTextCursor selection(QTextDocument *document, int start, int end)
 {
-    cursor.select(QTextCursor::WordUnderCursor);
+    QTextCursor cursor(document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     return cursor;
 }
 
-// The `count` characters before the start of the cursor's word, or a null
-// string where the document starts too early.
-QString charactersBeforeWord(QTextCursor cursor, int count)
+// The word at the cursor, selected, by the word rule every check goes by.
+QTextCursor wordUnder(const QTextCursor &cursor)
 {
-    cursor.movePosition(QTextCursor::StartOfWord);
-    if (!cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::MoveAnchor, count))
-        return QString();
-    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, count))
-        return QString();
-    return cursor.selectedText();
+    const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
+    return selection(cursor.document(), word.wordStart, word.wordEnd);
 }
 
-QString characterAfterWord(QTextCursor cursor)
+// The marks that a check of `word` replaces: those that start within it.
+// One that starts where the word ends belongs to the next word.
+QPair<int, int> startsWithin(const WordWalk::Stop &word)
 {
-    cursor.movePosition(QTextCursor::EndOfWord);
-    if (!cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor))
-        return QString();
-    return cursor.selectedText();
+    return qMakePair(word.wordStart, qMax(word.wordStart, word.wordEnd - 1));
 }
 
 // The character at `position` as a cursor's one-character selection shows
@@ -92,8 +90,7 @@ QTextCursor atWordEnd(const QTextCursor &cursor)
         return cursor;
     const QString text = cursor.block().text();
     const int at = cursor.positionInBlock();
-    const QChar before = text.at(at - 1);
-    if (before.isSpace() || WordWalk::isWordSeparator(before) || !WordWalk::isWordSeparator(text.at(at)))
+    if (WordWalk::kindAt(text, at - 1) != WordWalk::Other || WordWalk::kindAt(text, at) != WordWalk::Separator)
         return cursor;
     QTextCursor inWord = cursor;
     inWord.setPosition(cursor.position() - 1);
@@ -105,28 +102,17 @@ QTextCursor atWordEnd(const QTextCursor &cursor)
 bool removeMarks(TextMarks &marks, const QTextCursor &cursor)
 {
     bool changed = false;
+    const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
     if (cursor.atEnd()) {
         // A selection that runs to the end of the text over the word there
         // ends just before the word's end instead.
-        const QTextCursor word = wordUnder(cursor);
-        const int start = word.hasSelection() ? word.selectionStart() : cursor.position();
-        const int end = word.hasSelection() ? word.selectionEnd() : cursor.position();
-        changed = marks.endBefore(start, end);
+        const bool found = word.wordStart < word.wordEnd;
+        changed = marks.endBefore(found ? word.wordStart : cursor.position(),
+                                  found ? word.wordEnd : cursor.position());
     }
-    QTextCursor from = cursor;
-    from.movePosition(QTextCursor::StartOfWord);
-    QTextCursor to = cursor;
-    to.movePosition(QTextCursor::EndOfWord);
-    changed |= marks.removeStartingWithin(from.position(), to.position());
+    const QPair<int, int> within = startsWithin(word);
+    changed |= marks.removeStartingWithin(within.first, within.second);
     return changed;
-}
-
-QTextCursor selection(QTextDocument *document, int start, int end)
-{
-    QTextCursor cursor(document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    return cursor;
 }
 
 // Whether the tag whose name starts at `position` reaches its ">" before
@@ -307,10 +293,16 @@ bool MainWindow::checkWord(const QString &word, const QTextCursor &cursor)
     wordSuggestions.clear();
     if (acceptsWord(word, [&cursor] { return markupNeighbours(cursor); }))
         return true;
-    // Every speller of an active dictionary has rejected the word.
+    // Every speller of an active dictionary has rejected the word. A
+    // suggestion two of them make is listed once, where it first comes.
     for (const QString &name : qAsConst(activeDictionaries)) {
-        if (ZORSpeller *speller = spellers.value(name))
-            wordSuggestions += speller->suggest(word);
+        ZORSpeller *speller = spellers.value(name);
+        if (!speller)
+            continue;
+        for (const QString &suggestion : speller->suggest(word)) {
+            if (!wordSuggestions.contains(suggestion))
+                wordSuggestions.append(suggestion);
+        }
     }
     return false;
 }
@@ -358,8 +350,8 @@ bool MainWindow::isMarkupName(const QString &word,
 
 MainWindow::MarkupNeighbours MainWindow::markupNeighbours(const QTextCursor &cursor)
 {
-    return {charactersBeforeWord(cursor, 1), charactersBeforeWord(cursor, 2),
-            characterAfterWord(cursor)};
+    const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
+    return textNeighbours(cursor.document(), word.wordStart, word.wordEnd);
 }
 
 // The same, for the word from `start` to `end`, read from the text alone.
@@ -422,7 +414,7 @@ void MainWindow::rtCheckWord(int position, const QString &word)
     QTextDocument *document = ui->qarnPlainTextEdit->document();
     const int end = position + word.size();
     TextMarks &marks = currentMarks();
-    bool changed = marks.removeStartingWithin(position, end);
+    bool changed = marks.removeStartingWithin(position, qMax(position, end - 1));
     const auto neighbours = [document, position, end] {
         return textNeighbours(document, position, end);
     };
@@ -432,18 +424,93 @@ void MainWindow::rtCheckWord(int position, const QString &word)
         writeCurrentMarks();
 }
 
-// rtCheckWord for the walks over many words: the changes go into `marks`,
-// which the walk writes back once.
-void MainWindow::checkWordInto(MarkBatch &marks, int position, const QString &word)
+// Checks again every word that touches one of `stretches` (the text a
+// command changed: [from, to] pairs in text order, none overlapping another),
+// into `marks`, which the caller writes back once: each word loses the marks
+// that start within it and is marked again when it is rejected, and the
+// spelling marks that the edits moved over or into these words go too, so
+// that they are left as a fresh check would leave them. A word next to a
+// stretch counts, as an edit there can join it to another or split it; marks
+// on other words stay. Returns the start of the last word after the first
+// stretch's start (that start when there is none). Without `marks` the words
+// are only found. `pump`, when given, lets events through as the walk goes.
+int MainWindow::checkWordsInto(MarkBatch *marks, const QVector<QPair<int, int>> &stretches, EventPump *pump)
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
-    const int end = position + word.size();
-    marks.clear(position, end);
-    const auto neighbours = [document, position, end] {
-        return textNeighbours(document, position, end);
-    };
-    if (!acceptsWord(word, neighbours))
-        marks.add(position, end, misspelledFormat);
+    const int documentEnd = document->characterCount() - 1;
+    int last = stretches.isEmpty() ? 0 : stretches.first().first;
+    const int first = last;
+    int checkedEnd = -1;
+    WordWalk walk(document, -1, -1);
+    for (const auto &stretch : stretches) {
+        const int from = qBound(0, stretch.first, documentEnd);
+        const int to = qBound(from, stretch.second, documentEnd);
+        int checkedFrom = from;
+        int checkedTo = to;
+        // From the character before, so that a word that ends where the
+        // stretch starts is found even when punctuation starts it.
+        walk.restart(qMax(0, from - 1), to);
+        WordWalk::Stop stop;
+        while (walk.next(&stop)) {
+            if (pump)
+                pump->pump();
+            if (stop.wordStart == stop.wordEnd || stop.wordEnd < from)
+                continue;
+            if (stop.wordStart > first && WordWalk::kindAt(stop.word, 0) == WordWalk::Other)
+                last = stop.wordStart;
+            checkedFrom = qMin(checkedFrom, stop.wordStart);
+            checkedTo = qMax(checkedTo, stop.wordEnd - 1);
+            // A word the stretch before reached is checked already.
+            if (!marks || stop.wordStart < checkedEnd)
+                continue;
+            checkedEnd = stop.wordEnd;
+            const QPair<int, int> within = startsWithin(stop);
+            marks->clear(within.first, within.second);
+            const auto neighbours = [document, &stop] {
+                return textNeighbours(document, stop.wordStart, stop.wordEnd);
+            };
+            if (!acceptsWord(stop.word, neighbours))
+                marks->add(stop.wordStart, stop.wordEnd, misspelledFormat);
+        }
+        // A mark that starts where the last word ends belongs to the next
+        // word; one left empty where the text was edited does not.
+        if (marks) {
+            marks->clearTouching(checkedFrom, checkedTo, misspelledFormat);
+            marks->clearTouching(checkedFrom, checkedTo, currentWordFormat);
+        }
+    }
+    return last;
+}
+
+// Every change of the text, whoever makes it, has the words its edits
+// touched checked again, unless the command that makes it walks them
+// itself. A text put in whole (a document opened or made new) is no edit:
+// the document keeps no undo step for it, and its words are checked as the
+// cursor or Check Spelling comes to them.
+void MainWindow::checkEditedWords()
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || historyStepChecked
+        || editsCheckedByCommand || !editor->document()->isUndoRedoEnabled())
+        return;
+    checkLastEdits();
+}
+
+// Checks the words next to each edit of the editor's last change again.
+void MainWindow::checkLastEdits()
+{
+    QVector<QPair<int, int>> stretches = ui->qarnPlainTextEdit->lastEditedStretches();
+    std::sort(stretches.begin(), stretches.end());
+    QVector<QPair<int, int>> merged;
+    for (const auto &stretch : qAsConst(stretches)) {
+        if (!merged.isEmpty() && stretch.first <= merged.last().second)
+            merged.last().second = qMax(merged.last().second, stretch.second);
+        else
+            merged.append(stretch);
+    }
+    MarkBatch marks;
+    checkWordsInto(&marks, merged, nullptr);
+    writeMarks(marks);
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
@@ -459,26 +526,27 @@ void MainWindow::rtCheckCurrentWord()
     // The marks of these words are found by where they start, and the view
     // is told only when they changed.
     TextMarks &marks = currentMarks();
+    QTextDocument *document = ui->qarnPlainTextEdit->document();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QTextCursor word = atWordEnd(cursor);
     const QString before = previousCharacter(cursor);
     const QTextCursor rejected = rejectedWordAt(word);
     bool changed = removeMarks(marks, word);
     changed |= marks.add(rejected, misspelledFormat);
+    const auto checkAt = [&](int position) {
+        QTextCursor neighbour = cursor;
+        neighbour.setPosition(position);
+        changed |= removeMarks(marks, neighbour);
+        changed |= marks.add(rejectedWordAt(neighbour), misspelledFormat);
+    };
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
-        QTextCursor previous = cursor;
-        for (int i = 0; i < 2 && previous.movePosition(QTextCursor::PreviousWord); ++i) {
-            changed |= removeMarks(marks, previous);
-            changed |= marks.add(rejectedWordAt(previous), misspelledFormat);
-        }
-        QTextCursor next = cursor;
-        if (next.movePosition(QTextCursor::NextWord)) {
-            changed |= removeMarks(marks, next);
-            changed |= marks.add(rejectedWordAt(next), misspelledFormat);
-        }
+        int previous = cursor.position();
+        for (int i = 0; i < 2 && (previous = WordWalk::previousWord(document, previous)) >= 0; ++i)
+            checkAt(previous);
+        const int next = WordWalk::nextWord(document, cursor.position());
+        if (next >= 0)
+            checkAt(next);
     }
-    // A neighbour's removal may have taken the mark of the word at the cursor.
-    changed |= marks.add(rejected, misspelledFormat);
     if (changed)
         writeCurrentMarks();
 }

@@ -18,13 +18,20 @@ void EditRecorder::stepAdded(const QTextDocument *document, int cursor)
 EditRun EditRecorder::changed(const QTextDocument *document, int from, int removed, int added,
                               const QTextCursor &now)
 {
+    // Composing text changed, and nothing moves: the undo record has no
+    // edit to keep.
+    if (composingOnly && removed == added) {
+        madeEdits.clear();
+        editedStretches.clear();
+        return EditRun({});
+    }
     QVector<TextChange> made;
     made.swap(madeEdits);
     if (made.isEmpty())
         made.append(guessedEdit(from, removed, added, now));
     const EditRun run(editHistory.changed(document, from, removed, added, made, commandAdded));
     commandAdded = false;
-    changedStretch = qMakePair(from, from + added);
+    editedStretches = run.addedStretches();
     return run;
 }
 

@@ -29,14 +29,18 @@ public:
     void noteCursor(const QTextCursor &cursor);
     // The key the editor is handling, 0 once it is done.
     void setKey(int key) { keyBeingHandled = key; }
+    // An input method event that puts no text in is being handled: the
+    // document tells of the paragraph whose composing text changed as
+    // changed, though its text stays the same.
+    void setComposingOnly(bool only) { composingOnly = only; }
     // The document announced a new undo step for the change to come, the
     // editor's cursor standing at `cursor`.
     void stepAdded(const QTextDocument *document, int cursor);
     // The edits of the change the document reports; `now` is the editor's
     // cursor after it.
     EditRun changed(const QTextDocument *document, int from, int removed, int added, const QTextCursor &now);
-    // The stretch [first, second] the last change left changed.
-    QPair<int, int> lastChange() const { return changedStretch; }
+    // Where the text each edit of the last change put in now lies.
+    QVector<QPair<int, int>> lastEditedStretches() const { return editedStretches; }
 
     EditHistory &history() { return editHistory; }
     const EditHistory &history() const { return editHistory; }
@@ -46,9 +50,10 @@ private:
 
     EditHistory editHistory;
     QVector<TextChange> madeEdits;
-    QPair<int, int> changedStretch{0, 0};
+    QVector<QPair<int, int>> editedStretches;
     QPair<int, int> cursorBefore{0, 0};
     bool commandAdded = false;
+    bool composingOnly = false;
     int keyBeingHandled = 0;
 };
 

@@ -103,3 +103,23 @@ int EditRun::movedBackwards(int position) const
         landed = edits.at(k).moved(landed);
     return k < edits.size() ? landed + shifts.at(k) : landed;
 }
+
+QVector<QPair<int, int>> EditRun::addedStretches() const
+{
+    QVector<QPair<int, int>> stretches;
+    if (edits.isEmpty())
+        return stretches;
+    if (order == Mixed) {
+        stretches.append(qMakePair(first, newEnd));
+        return stretches;
+    }
+    stretches.reserve(edits.size());
+    for (int k = 0; k < edits.size(); ++k) {
+        const TextChange &edit = edits.at(k);
+        // Going forwards the edits after this one lie after its text; going
+        // backwards they lie before it and move it by what they change.
+        const int shift = order == Backwards && k + 1 < edits.size() ? shifts.at(k + 1) : 0;
+        stretches.append(qMakePair(edit.from + shift, edit.from + edit.added + shift));
+    }
+    return stretches;
+}

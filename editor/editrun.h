@@ -28,6 +28,11 @@ public:
     int addedEnd() const { return newEnd; }
 
     int moved(int position) const;
+    // Where the text each edit put in lies once the step is made, as
+    // [start, end] pairs in the order of the edits: the words a step
+    // touched are those next to these, not every word of its stretch. For
+    // edits that go neither forwards nor backwards, the whole stretch.
+    QVector<QPair<int, int>> addedStretches() const;
 
 private:
     enum Order { Forwards, Backwards, Mixed };

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QtAlgorithms>
 
 #ifdef __SSE2__
@@ -345,6 +347,8 @@ void QarnBasicTextEdit::stacksMaybeCleared()
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
     const EditRun run = recorder.changed(document(), from, removed, added, textCursor());
+    if (run.isEmpty())
+        return;
     textMarks.follow(run, document()->characterCount() - 1);
     showMarksSoon();
     // An undo puts the cursor in place after the change, and tells of it
@@ -361,6 +365,47 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     selectionBeforeDrop = textCursor();
     QPlainTextEdit::dropEvent(event);
     dropping = false;
+    recorder.dropNotes();
+}
+
+// An input method's commit can replace text around the cursor through a
+// cursor of the toolkit's own, and the document tells of it together with
+// the whole paragraph, whose composing text changed: as one change, every
+// mark on the line would go to its end. The edits are told of as the
+// toolkit makes them: the selection taken out, then the replacement.
+void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QTextCursor cursor = textCursor();
+    const bool composing = !event->commitString().isEmpty() || event->replacementLength() > 0
+                           || event->preeditString() != cursor.block().layout()->preeditAreaText();
+    bool noted = false;
+    if (composing && !isReadOnly()) {
+        int at = cursor.position();
+        if (cursor.hasSelection()) {
+            recorder.note({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
+                           cursor.position() < cursor.anchor()});
+            noted = true;
+            at = cursor.selectionStart();
+        }
+        if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+            // A place outside the text leaves the toolkit's cursor where it
+            // was.
+            const int end = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
+            int from = at + event->replacementStart();
+            if (from < 0 || from > end)
+                from = at;
+            int to = from + event->replacementLength();
+            if (to > end)
+                to = from;
+            recorder.note({from, to - from, int(event->commitString().size())});
+            noted = true;
+        }
+    }
+    // Otherwise only the composing text, which the paragraph's layout
+    // shows and the document does not hold, changes.
+    recorder.setComposingOnly(!noted);
+    QPlainTextEdit::inputMethodEvent(event);
+    recorder.setComposingOnly(false);
     recorder.dropNotes();
 }
 

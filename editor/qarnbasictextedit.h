@@ -72,13 +72,14 @@ public:
     // `removed` characters at `from` (in the text as the edits before it
     // left it) by `added` ones, as insertText() over a forward selection.
     void noteEdit(int from, int removed, int added);
-    // The stretch [first, second] the last change of the text left changed.
-    QPair<int, int> lastChange() const { return recorder.lastChange(); }
     // The steps of the document's undo stack and where the cursor stood
     // once each was made.
     const EditHistory &history() const { return recorder.history(); }
     // Takes the step just made as made with the cursor at `cursor`.
     void setStepCursor(int cursor) { recorder.history().setStepCursor(cursor); }
+    // Where the text each edit of the last change put in now lies, as
+    // [start, end] pairs in no particular order.
+    QVector<QPair<int, int>> lastEditedStretches() const { return recorder.lastEditedStretches(); }
 
 signals:
     void deleteKeyPressed();
@@ -92,6 +93,7 @@ public slots:
 protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -53,6 +53,30 @@ void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
     ++changes;
 }
 
+bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
+{
+    const int index = formats.indexOf(format);
+    if (index < 0 || stretches.isEmpty())
+        return false;
+    const auto touching = [&stretches, index](const Entry &entry) {
+        if (entry.format != index)
+            return false;
+        const int start = startOf(entry);
+        // The last stretch that begins at or before the mark, and the one
+        // after it, which the mark may run into.
+        const auto after = std::upper_bound(stretches.cbegin(), stretches.cend(), qMakePair(start, INT_MAX));
+        if (after != stretches.cbegin() && start <= (after - 1)->second)
+            return true;
+        return after != stretches.cend() && qMax(entry.anchor, entry.position) > after->first;
+    };
+    const auto kept = std::remove_if(entries.begin(), entries.end(), touching);
+    if (kept == entries.end())
+        return false;
+    entries.erase(kept, entries.end());
+    ++changes;
+    return true;
+}
+
 void TextMarks::append(const QVector<Mark> &marks)
 {
     if (marks.isEmpty())

@@ -76,6 +76,7 @@ public:
     // as [from, to] pairs in text order, none overlapping another, and the
     // added marks after every mark there is, in their order.
     void removeStartingWithin(const QVector<QPair<int, int>> &stretches);
+    bool removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format);
     void append(const QVector<Mark> &marks);
 
 private:

@@ -2,6 +2,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// The stretches in text order, those that overlap joined into one.
+QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches)
+{
+    std::sort(stretches.begin(), stretches.end());
+    QVector<QPair<int, int>> merged;
+    for (const auto &stretch : qAsConst(stretches)) {
+        if (!merged.isEmpty() && stretch.first <= merged.last().second)
+            merged.last().second = qMax(merged.last().second, stretch.second);
+        else
+            merged.append(stretch);
+    }
+    return merged;
+}
+
+} // namespace
+
 void MarkBatch::clear(int from, int to)
 {
     if (!cleared.isEmpty() && from <= cleared.last().second + 1 && from >= cleared.last().first)
@@ -26,18 +44,22 @@ void MarkBatch::add(int start, int end, const QTextCharFormat &format)
 
 void MarkBatch::applyTo(TextMarks &marks) const
 {
-    QVector<QPair<int, int>> stretches = cleared;
-    std::sort(stretches.begin(), stretches.end());
-    // Merged, so that each stretch starts after the end of the one before.
-    QVector<QPair<int, int>> merged;
-    for (const auto &stretch : qAsConst(stretches)) {
-        if (!merged.isEmpty() && stretch.first <= merged.last().second)
-            merged.last().second = qMax(merged.last().second, stretch.second);
-        else
-            merged.append(stretch);
+    // Each format's stretches at once: one by one, a walk over many edits
+    // (a Replace All) would cost edits times marks.
+    QVector<QTextCharFormat> formats;
+    for (const Touching &stretch : qAsConst(touching)) {
+        if (!formats.contains(stretch.format))
+            formats.append(stretch.format);
     }
-    for (const Touching &stretch : touching)
-        marks.removeTouching(stretch.from, stretch.to, stretch.format);
-    marks.removeStartingWithin(merged);
+    for (const QTextCharFormat &format : qAsConst(formats)) {
+        QVector<QPair<int, int>> stretches;
+        for (const Touching &stretch : qAsConst(touching)) {
+            if (stretch.format == format)
+                stretches.append(qMakePair(stretch.from, stretch.to));
+        }
+        marks.removeTouching(joined(stretches), format);
+    }
+    // Each starts after the end of the one before.
+    marks.removeStartingWithin(joined(cleared));
     marks.append(added);
 }

@@ -4,15 +4,23 @@
 
 WordWalk::WordWalk(const QTextDocument *document, int from, int last)
     : document(document)
-    , last(last)
     , documentEnd(document->characterCount() - 1)
 {
-    if (from < 0 || from >= documentEnd || !enterBlockAt(from))
+    restart(from, last);
+}
+
+void WordWalk::restart(int from, int last)
+{
+    this->last = last;
+    position = -1;
+    // From the very end, the word that ends there.
+    if (from < 0 || from > documentEnd || !enterBlockAt(from))
         return;
     position = block.position() + startOfWord(from - block.position());
 }
 
-bool WordWalk::isWordSeparator(QChar c)
+// The characters a text cursor's word moves treat as separators.
+bool WordWalk::isCursorSeparator(QChar c)
 {
     switch (c.unicode()) {
     case '.': case ',': case '?': case '!': case '@': case '#': case '$': case ':': case ';':
@@ -25,6 +33,44 @@ bool WordWalk::isWordSeparator(QChar c)
     }
 }
 
+namespace {
+
+// The code point whose UTF-16 units take in `i`, and where it starts.
+uint codePointAt(const QString &text, int i, int *start = nullptr)
+{
+    const QChar c = text.at(i);
+    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) {
+        if (start)
+            *start = i - 1;
+        return QChar::surrogateToUcs4(text.at(i - 1), c);
+    }
+    if (start)
+        *start = i;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    return c.unicode();
+}
+
+bool isLetterAt(const QString &text, int i)
+{
+    return i >= 0 && i < text.size() && QChar::isLetter(codePointAt(text, i));
+}
+
+} // namespace
+
+WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
+{
+    const QChar c = text.at(i);
+    if (c.isSpace())
+        return Space;
+    if (isCursorSeparator(c) || c == QChar(0x2019)) {
+        const bool apostrophe = c == QLatin1Char('\'') || c == QChar(0x2019);
+        return apostrophe && isLetterAt(text, i - 1) && isLetterAt(text, i + 1) ? Other : Separator;
+    }
+    const uint point = codePointAt(text, i);
+    return QChar::isPunct(point) || QChar::isSymbol(point) ? Separator : Other;
+}
+
 bool WordWalk::enterBlockAt(int at)
 {
     if (!block.isValid() || at < block.position() || at >= block.position() + block.length())
@@ -34,11 +80,7 @@ bool WordWalk::enterBlockAt(int at)
     if (!block.isValid())
         return false;
     text = block.text();
-    kinds.resize(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        kinds[i] = c.isSpace() ? Space : isWordSeparator(c) ? Separator : Other;
-    }
+    kinds.fill(notKnown, text.size());
     return true;
 }
 
@@ -100,13 +142,11 @@ int WordWalk::nextWord(int p) const
     return p;
 }
 
-bool WordWalk::next(Stop *stop)
+void WordWalk::fill(Stop *stop, int at) const
 {
-    if (position < 0 || position >= documentEnd || !enterBlockAt(position))
-        return false;
     const int base = block.position();
-    const int p = position - base;
-    stop->position = position;
+    const int p = at - base;
+    stop->position = at;
     stop->wordStartAround = base + startOfWord(p);
     stop->wordEndAround = base + endOfWord(p);
     const int start = startOfWord(p);
@@ -114,11 +154,49 @@ bool WordWalk::next(Stop *stop)
     stop->wordStart = base + start;
     stop->wordEnd = base + end;
     stop->word = text.mid(start, end - start);
+}
 
+bool WordWalk::next(Stop *stop)
+{
+    if (position < 0 || position >= documentEnd || !enterBlockAt(position))
+        return false;
+    fill(stop, position);
+    const int p = position - block.position();
     // From the end of a paragraph a word move goes on to the next one.
-    const int next = p == text.size() ? position + 1 : base + nextWord(p);
+    const int next = p == text.size() ? position + 1 : block.position() + nextWord(p);
     position = next > position ? next : position + 1;
     if (position >= documentEnd || position > last)
         position = -1;
     return true;
+}
+
+WordWalk::Stop WordWalk::at(const QTextDocument *document, int position)
+{
+    Stop stop;
+    stop.position = stop.wordStartAround = stop.wordEndAround = stop.wordStart = stop.wordEnd = position;
+    WordWalk walk(document, -1, -1);
+    if (position >= 0 && position <= walk.documentEnd && walk.enterBlockAt(position))
+        walk.fill(&stop, position);
+    return stop;
+}
+
+int WordWalk::previousWord(const QTextDocument *document, int position)
+{
+    WordWalk walk(document, -1, -1);
+    if (position <= 0 || position > walk.documentEnd || !walk.enterBlockAt(position))
+        return -1;
+    const int p = position - walk.block.position();
+    // From the start of a paragraph a word move goes back to the end of the
+    // one before.
+    return p == 0 ? position - 1 : walk.block.position() + walk.previousWordStart(p);
+}
+
+int WordWalk::nextWord(const QTextDocument *document, int position)
+{
+    WordWalk walk(document, -1, -1);
+    if (position < 0 || position >= walk.documentEnd || !walk.enterBlockAt(position))
+        return -1;
+    const int p = position - walk.block.position();
+    const int next = p == walk.text.size() ? position + 1 : walk.block.position() + walk.nextWord(p);
+    return next > position ? next : -1;
 }

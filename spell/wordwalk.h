@@ -13,15 +13,22 @@ class QTextDocument;
 // every paragraph it moves in, which costs far more than a word's spell
 // check; the walk never does.
 //
-// Word boundaries follow the cursor's rules: white space separates words,
-// each run of the punctuation characters a cursor treats as word separators
-// is a word of its own, and everything else belongs to words. The walk
-// stops where a cursor moved with NextWord would stand: at the start of each
-// word, at the end of each paragraph that is not the last, and at the start
-// of a paragraph that begins with white space.
+// This is the one word rule of every spelling check. Word boundaries follow
+// the cursor's rules, with two differences that the dictionaries need: an
+// apostrophe (' or ’) between two letters belongs to the word, so that
+// "isn't" is looked up whole, and every other punctuation or symbol
+// character separates words as the cursor's own separators do, so that
+// "teh—wrold" is two words and "¿teh" is not taken for a word that
+// starts with no letter. White space separates words, each run of
+// separators is a word of its own, and everything else belongs to words.
+// The walk stops where a cursor moved with NextWord would stand: at the
+// start of each word, at the end of each paragraph that is not the last,
+// and at the start of a paragraph that begins with white space.
 class WordWalk
 {
 public:
+    enum Kind : char { Other, Space, Separator };
+
     struct Stop
     {
         int position = 0;
@@ -39,18 +46,41 @@ public:
     // with StartOfWord, and ends at the end of the document or at the first
     // stop past `last`.
     WordWalk(const QTextDocument *document, int from, int last);
+    // Starts the walk again from `from` to `last`, as a new walk would. The
+    // paragraph last walked in is kept: a walk over many short stretches
+    // of one paragraph reads its text once.
+    void restart(int from, int last);
 
     // The next stop; false once the walk has ended. Every stop lies past the
     // one before, so the walk always ends.
     bool next(Stop *stop);
 
-    static bool isWordSeparator(QChar c);
+    // The stop a walk from `position` makes first, without walking: the
+    // word a cursor there selects as the word under it, and where
+    // StartOfWord and EndOfWord take it, by the rule above. A position
+    // outside the text gives an empty word there.
+    static Stop at(const QTextDocument *document, int position);
+    // Where a cursor moved from `position` with PreviousWord or NextWord
+    // lands by the rule above; -1 where the move fails.
+    static int previousWord(const QTextDocument *document, int position);
+    static int nextWord(const QTextDocument *document, int position);
+
+    // What the character at `i` of a paragraph's text is to the rule.
+    static Kind kindAt(const QString &text, int i);
 
 private:
-    enum Kind : char { Other, Space, Separator };
+    static bool isCursorSeparator(QChar c);
 
     bool enterBlockAt(int position);
-    Kind kind(int i) const { return kinds.at(i); }
+    void fill(Stop *stop, int position) const;
+    // Worked out as the walk comes to each character: the checks after an
+    // edit look at a few words of what may be a long paragraph.
+    Kind kind(int i) const
+    {
+        if (kinds.at(i) == notKnown)
+            kinds[i] = kindAt(text, i);
+        return Kind(kinds.at(i));
+    }
     int startOfWord(int p) const;
     int endOfWord(int p) const;
     int previousWordStart(int p) const;
@@ -62,7 +92,8 @@ private:
     int position = -1;
     QTextBlock block;
     QString text;
-    QVector<Kind> kinds;
+    static constexpr qint8 notKnown = -1;
+    mutable QVector<qint8> kinds;
 };
 
 #endif // WORDWALK_H

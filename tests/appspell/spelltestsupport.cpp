@@ -6,10 +6,16 @@
 #include "platform.h"
 #include "programstate.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVector>
+
+#include <algorithm>
 
 #ifndef TESSORA_SOURCE_DIR_DEFAULT
 #define TESSORA_SOURCE_DIR_DEFAULT "."
@@ -32,17 +38,23 @@ QString englishName()
 
 bool linkEnglishDictionary()
 {
-    const QString system = QStringLiteral("/usr/share/hunspell/en_US");
-    if (!QFile::exists(system + QStringLiteral(".dic")) || !QFile::exists(system + QStringLiteral(".aff")))
-        return false;
-    // The script links every pair of its folder: give it en_US alone.
+    return linkSystemDictionaries({QStringLiteral("en_US")}) && dictionaryDicPaths.contains(englishName());
+}
+
+bool linkSystemDictionaries(const QStringList &baseNames)
+{
+    // The script links every pair of its folder: give it these alone.
     QTemporaryDir only;
     if (!only.isValid())
         return false;
-    for (const char *extension : {".dic", ".aff"}) {
-        if (!QFile::link(system + QLatin1String(extension),
-                         only.filePath(QStringLiteral("en_US") + QLatin1String(extension))))
+    for (const QString &base : baseNames) {
+        const QString system = QStringLiteral("/usr/share/hunspell/") + base;
+        if (!QFile::exists(system + QStringLiteral(".dic")) || !QFile::exists(system + QStringLiteral(".aff")))
             return false;
+        for (const char *extension : {".dic", ".aff"}) {
+            if (!QFile::link(system + QLatin1String(extension), only.filePath(base + QLatin1String(extension))))
+                return false;
+        }
     }
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -55,7 +67,56 @@ bool linkEnglishDictionary()
     // The links point at the system files, not at the temporary folder.
     dictionaryDicPaths = dictionaryPaths(Platform::dictionaryFolder(), QStringLiteral(".dic"));
     dictionaryAffPaths = dictionaryPaths(Platform::dictionaryFolder(), QStringLiteral(".aff"));
-    return dictionaryDicPaths.contains(englishName());
+    return true;
+}
+
+QStringList hunspellMisspelled(const QString &text, const QString &baseName)
+{
+    QProcess hunspell;
+    hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-l"), QStringLiteral("-i"), QStringLiteral("UTF-8"),
+                                                QStringLiteral("-d"), QStringLiteral("/usr/share/hunspell/") + baseName});
+    if (!hunspell.waitForStarted())
+        return {QStringLiteral("(hunspell did not start)")};
+    hunspell.write(text.toUtf8());
+    hunspell.closeWriteChannel();
+    if (!hunspell.waitForFinished(TestBudget::milliseconds()) || hunspell.exitCode() != 0)
+        return {QStringLiteral("(hunspell failed)")};
+    return QString::fromUtf8(hunspell.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList markedWords(MainWindow &window)
+{
+    QVector<QPair<int, int>> marked;
+    for (const QString &mark : SpellProbe(window).marks()) {
+        if (mark.endsWith(QLatin1String(":m")))
+            marked.append(qMakePair(mark.section('-', 0, 0).toInt(), mark.section('-', 1).section(':', 0, 0).toInt()));
+    }
+    std::sort(marked.begin(), marked.end());
+    const QString text = SpellProbe(window).editor()->toPlainText();
+    QStringList words;
+    for (const auto &mark : qAsConst(marked))
+        words << text.mid(mark.first, mark.second - mark.first);
+    return words;
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        // A character no key of the test's keyboard gives comes as the text
+        // of a key press, as an input method's single character does; a
+        // surrogate pair comes whole.
+        const int units = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, units));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text.mid(i, units));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+        i += units - 1;
+    }
 }
 
 QStringList SpellProbe::marks() const

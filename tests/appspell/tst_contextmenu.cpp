@@ -20,6 +20,7 @@ private slots:
     void suggestionReplacesWord();
     void noneChangesNothing();
     void chooseFromMenu();
+    void contractionReplacedWhole();
 
 private:
     // Opens the context menu at the middle of `position`'s character and
@@ -89,6 +90,8 @@ void TestContextMenu::entries_data()
     QTest::newRow("accepted word") << "the cat" << 5 << false << "" << 5;
     QTest::newRow("starts with a digit") << "3rd cat" << 1 << false << "" << 1;
     QTest::newRow("selection kept") << "teh cat" << 1 << true << "" << 7;
+    QTest::newRow("contraction") << "isn't cat" << 1 << false << "" << 1;
+    QTest::newRow("contraction, after its apostrophe") << "isn't cat" << 4 << false << "" << 4;
 }
 
 void TestContextMenu::entries()
@@ -198,6 +201,33 @@ void TestContextMenu::chooseFromMenu()
         }
     });
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("the cat"));
+    QCOMPARE(probe.marks(), QStringList());
+}
+
+// A misspelled contraction is offered and replaced whole, apostrophe and
+// all, wherever in it the click lands.
+void TestContextMenu::contractionReplacedWhole()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.editor()->setPlainText(QStringLiteral("I don'tt know"));
+    QStringList offered;
+    openMenu(probe, pointAt(probe, 7), [&offered](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            if (QMenu *suggestions = action->menu()) {
+                for (QAction *suggestion : suggestions->actions())
+                    offered << suggestion->text();
+                for (QAction *suggestion : suggestions->actions()) {
+                    if (suggestion->text() == QLatin1String("don't"))
+                        emit suggestions->triggered(suggestion);
+                }
+            }
+        }
+    });
+    QVERIFY2(offered.contains(QStringLiteral("don't")), qPrintable(offered.join(", ")));
+    QCOMPARE(probe.addWordAction()->data().toString(), QStringLiteral("don'tt"));
+    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("I don't know"));
     QCOMPARE(probe.marks(), QStringList());
 }
 

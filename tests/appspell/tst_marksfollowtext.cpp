@@ -2,11 +2,14 @@
 #include "highlightdialog.h"
 #include "modaldriver.h"
 #include "spellprobe.h"
+#include "spellstate.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -27,6 +30,8 @@ private slots:
     void cleanup();
     void highlightsFollowCursors_data();
     void highlightsFollowCursors();
+    void spellingAgainstAFreshCheck_data();
+    void spellingAgainstAFreshCheck();
     void spellingMarksAfterWalks_data();
     void spellingMarksAfterWalks();
     void caseAndReplaceAllKeepTheCheck_data();
@@ -37,6 +42,8 @@ private slots:
     void stepsTakenBackLeaveAFreshCheck();
     void wordEndBeforePunctuation_data();
     void wordEndBeforePunctuation();
+    void commandsCheckTheWordsTheyChange_data();
+    void commandsCheckTheWordsTheyChange();
     void typingAtTheEndCutsAMarkShort();
     void addedWordLeavesTheScreen();
     void redoChecksOnlyItsStep_data();
@@ -51,11 +58,16 @@ private:
     void select(int anchor, int position);
     void highlight(const QString &text);
     void checkSpelling();
+    // Drops `text` from outside the window at `position`.
+    void drop(int position, const QString &text);
     // The marks as "anchor>position" in list order.
     QStringList marks() const;
     // The marks misspelled words would have after a fresh Check Spelling.
     QStringList freshCheck();
     QString onScreenFault() const;
+    // The misspelling marks as [start, end] pairs, sorted.
+    QVector<QPair<int, int>> spellingMarks() const;
+    QString randomCommand(QRandomGenerator &random, const QStringList &pieces, QList<QTextCursor> &twins);
 
     MainWindow *window = nullptr;
 };
@@ -112,6 +124,22 @@ void TestMarksFollowText::highlight(const QString &text)
 void TestMarksFollowText::checkSpelling()
 {
     trigger("actionCheck_Spelling");
+}
+
+void TestMarksFollowText::drop(int position, const QString &text)
+{
+    QTextCursor place(editor()->document());
+    place.setPosition(position);
+    editor()->ensureCursorVisible();
+    const QPoint at = editor()->cursorRect(place).center();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &dropped);
 }
 
 QStringList TestMarksFollowText::marks() const
@@ -204,6 +232,107 @@ void TestMarksFollowText::highlightsFollowCursors_data()
         QTest::newRow(qPrintable(QStringLiteral("seed %1, wrapped").arg(seed))) << seed << 12 << 6;
 }
 
+// One of the window's own commands, drawn at random, on text drawn from
+// `pieces`; a Highlight makes `twins` text cursors for its marks. Returns
+// what was done.
+QString TestMarksFollowText::randomCommand(QRandomGenerator &random, const QStringList &pieces,
+                                           QList<QTextCursor> &twins)
+{
+    const auto someText = [&](int most) {
+        QString text;
+        for (int i = random.bounded(most + 1); i > 0; --i)
+            text += pieces.at(random.bounded(pieces.size()));
+        return text;
+    };
+    const int length = editor()->document()->characterCount() - 1;
+    switch (random.bounded(21)) {
+    case 0: case 1: {
+        const QString text = someText(3).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        typeText(editor(), text);
+        return QStringLiteral("type \"%1\"").arg(text);
+    }
+    case 2:
+        QTest::keyClick(editor(), Qt::Key_Backspace);
+        return QStringLiteral("Backspace");
+    case 3:
+        QTest::keyClick(editor(), Qt::Key_Delete);
+        return QStringLiteral("Delete");
+    case 4: {
+        const QString text = someText(6);
+        QApplication::clipboard()->setText(text);
+        trigger("actionPaste");
+        return QStringLiteral("paste \"%1\"").arg(QString(text).replace('\n', '/'));
+    }
+    case 5:
+        if (editor()->textCursor().hasSelection())
+            trigger("actionCut");
+        return QStringLiteral("cut");
+    case 6:
+        trigger("actionUndo");
+        return QStringLiteral("Undo");
+    case 7:
+        trigger("actionRedo");
+        return QStringLiteral("Redo");
+    case 8:
+        static_cast<QPlainTextEdit *>(editor())->undo();
+        return QStringLiteral("undo through the base class");
+    case 9:
+        editor()->document()->redo();
+        return QStringLiteral("redo through the document");
+    case 10: {
+        const QString find = someText(2).trimmed();
+        const QString with = someText(3);
+        if (!find.isEmpty())
+            SpellProbe(*window).replaceAll(find, with, false, false);
+        return QStringLiteral("Replace All \"%1\" by \"%2\"").arg(find, QString(with).replace('\n', '/'));
+    }
+    case 11: {
+        const QString text = someText(2).trimmed();
+        if (text.isEmpty())
+            return QStringLiteral("Highlight nothing");
+        highlight(text);
+        twins.clear();
+        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+            twins << mark.cursor;
+        return QStringLiteral("Highlight \"%1\"").arg(text);
+    }
+    case 12:
+        trigger("actionTo_Upper_Case");
+        return QStringLiteral("To Upper Case");
+    case 13:
+        trigger("actionTo_Lower_Case");
+        return QStringLiteral("To Lower Case");
+    case 14: {
+        const int at = random.bounded(length + 1);
+        const QString text = someText(3);
+        drop(at, text);
+        return QStringLiteral("drop \"%1\" at %2").arg(QString(text).replace('\n', '/')).arg(at);
+    }
+    case 15: {
+        // A commit that replaces characters around the cursor, as input
+        // methods send when they take back what was typed.
+        const int at = editor()->textCursor().position();
+        const int from = random.bounded(-qMin(at, 4), qMin(length - at, 4) + 1);
+        const int replaced = random.bounded(qMax(0, qMin(length - at - from, 5)) + 1);
+        const QString text = someText(2).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QInputMethodEvent commit;
+        commit.setCommitString(text, from, replaced);
+        QApplication::sendEvent(editor(), &commit);
+        return QStringLiteral("input method \"%1\" over %2+%3").arg(text).arg(from).arg(replaced);
+    }
+    case 16:
+        if (editor()->textCursor().hasSelection())
+            trigger("actionDelete");
+        return QStringLiteral("Edit Delete");
+    default: {
+        const int anchor = random.bounded(length + 1);
+        const int position = random.bounded(2) ? anchor : random.bounded(length + 1);
+        select(anchor, position);
+        return QStringLiteral("select %1-%2").arg(anchor).arg(position);
+    }
+    }
+}
+
 // Random runs of the window's own commands with real-time spelling off, so
 // that only Highlight makes marks; after each, the marks against text
 // cursors made for them by Highlight, which the document moves itself.
@@ -214,13 +343,9 @@ void TestMarksFollowText::highlightsFollowCursors()
     QFETCH(int, sentencesPerLine);
     QRandomGenerator random(seed);
     SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
-    const QString letters = QStringLiteral("abcab cA\n");
-    const auto someText = [&](int most) {
-        QString text;
-        for (int i = random.bounded(most + 1); i > 0; --i)
-            text += letters.at(random.bounded(letters.size()));
-        return text;
-    };
+    QStringList letters;
+    for (const QChar c : QStringLiteral("abcab cA\n"))
+        letters << QString(c);
     const QString sentence = QStringLiteral("a cab sat on a cat by the abc cabs");
     QString line = sentence;
     for (int i = 1; i < sentencesPerLine; ++i)
@@ -232,83 +357,7 @@ void TestMarksFollowText::highlightsFollowCursors()
     editor()->setCursorWidth(0);
     QCoreApplication::processEvents();
     for (int step = 0; step < 150; ++step) {
-        const int length = editor()->document()->characterCount() - 1;
-        const int action = random.bounded(16);
-        QString what;
-        switch (action) {
-        case 0: case 1:
-            what = QStringLiteral("type");
-            QTest::keyClicks(editor(), someText(3).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-            break;
-        case 2:
-            what = QStringLiteral("Backspace");
-            QTest::keyClick(editor(), Qt::Key_Backspace);
-            break;
-        case 3:
-            what = QStringLiteral("Delete");
-            QTest::keyClick(editor(), Qt::Key_Delete);
-            break;
-        case 4:
-            what = QStringLiteral("paste");
-            QApplication::clipboard()->setText(someText(6));
-            trigger("actionPaste");
-            break;
-        case 5:
-            what = QStringLiteral("cut");
-            if (editor()->textCursor().hasSelection())
-                trigger("actionCut");
-            break;
-        case 6:
-            what = QStringLiteral("Undo");
-            trigger("actionUndo");
-            break;
-        case 7:
-            what = QStringLiteral("Redo");
-            trigger("actionRedo");
-            break;
-        case 8:
-            what = QStringLiteral("undo through the base class");
-            static_cast<QPlainTextEdit *>(editor())->undo();
-            break;
-        case 9:
-            what = QStringLiteral("redo through the document");
-            editor()->document()->redo();
-            break;
-        case 10: {
-            const QString find = someText(2).trimmed();
-            const QString with = someText(3);
-            what = QStringLiteral("Replace All %1 by %2").arg(find, QString(with).replace('\n', '/'));
-            if (!find.isEmpty())
-                SpellProbe(*window).replaceAll(find, with, false, false);
-            break;
-        }
-        case 11: {
-            const QString text = someText(2).trimmed();
-            what = QStringLiteral("Highlight %1").arg(text);
-            if (text.isEmpty())
-                break;
-            highlight(text);
-            twins.clear();
-            for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
-                twins << mark.cursor;
-            break;
-        }
-        case 12:
-            what = QStringLiteral("To Upper Case");
-            trigger("actionTo_Upper_Case");
-            break;
-        case 13:
-            what = QStringLiteral("To Lower Case");
-            trigger("actionTo_Lower_Case");
-            break;
-        default: {
-            const int anchor = random.bounded(length + 1);
-            const int position = random.bounded(2) ? anchor : random.bounded(length + 1);
-            what = QStringLiteral("select %1-%2").arg(anchor).arg(position);
-            select(anchor, position);
-            break;
-        }
-        }
+        const QString what = randomCommand(random, letters, twins);
         done << what;
         QCoreApplication::processEvents();
         QStringList expected;
@@ -327,6 +376,165 @@ void TestMarksFollowText::highlightsFollowCursors()
             fault = onScreenFault();
         }
         QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" after ") + done.join(QStringLiteral(", "))));
+    }
+}
+
+QVector<QPair<int, int>> TestMarksFollowText::spellingMarks() const
+{
+    QVector<QPair<int, int>> found;
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+        if (mark.format == misspelledFormat)
+            found.append(qMakePair(mark.cursor.selectionStart(), mark.cursor.selectionEnd()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void TestMarksFollowText::spellingAgainstAFreshCheck_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 41; seed <= 46; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Random runs of the window's own commands with real-time spelling on, on
+// words with contractions and punctuation. After each command:
+// - the Highlight marks are those of text cursors Highlight made, less
+//   those a check took away (one that starts in a word it checked, near the
+//   changed text or the cursor);
+// - every word that touches the changed text is marked exactly when a
+//   fresh Check Spelling marks it (after a command of many edits, the
+//   words at either end of it);
+// - every other misspelling mark is where a text cursor made for it before
+//   the command now is, or one a fresh check makes; and a word that was
+//   rightly marked before keeps its mark.
+void TestMarksFollowText::spellingAgainstAFreshCheck()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QStringList pieces{QStringLiteral("the "),      QStringLiteral("teh "),    QStringLiteral("cat"),
+                             QStringLiteral("isn't "),    QStringLiteral("wouldn't"), QStringLiteral("don'tt "),
+                             QStringLiteral("wrold"),     QStringLiteral(" ("),      QStringLiteral(") "),
+                             QStringLiteral(", "),        QStringLiteral("\u2014"),  QStringLiteral("\u00bf"),
+                             QStringLiteral("isn\u2019t "), QStringLiteral("cta "),   QStringLiteral("\n"),
+                             QStringLiteral("x"),         QStringLiteral("'"),       QStringLiteral(". ")};
+    editor()->setPlainText(QStringLiteral("the cat isn't on teh mat, (becuase) it wouldn't\u2014see \u00bfteh wrold.\n")
+                               .repeated(2));
+    checkSpelling();
+    QList<QTextCursor> twins;
+    QStringList done;
+    for (int step = 0; step < 150; ++step) {
+        const QString textBefore = editor()->toPlainText();
+        const int cursorBefore = editor()->textCursor().position();
+        QList<QTextCursor> spellingTwins;
+        for (const auto &mark : spellingMarks()) {
+            QTextCursor twin(editor()->document());
+            twin.setPosition(mark.first);
+            twin.setPosition(mark.second, QTextCursor::KeepAnchor);
+            spellingTwins << twin;
+        }
+        QString what;
+        if (random.bounded(12) == 0) {
+            checkSpelling();
+            what = QStringLiteral("Check Spelling");
+        } else {
+            what = randomCommand(random, pieces, twins);
+        }
+        done << what;
+        const QString history = done.mid(qMax(0, done.size() - 10)).join(QStringLiteral(", "));
+        QCoreApplication::processEvents();
+
+        // The changed text, from the first to the last character that
+        // differs.
+        const QString text = editor()->toPlainText();
+        int same = 0;
+        while (same < text.size() && same < textBefore.size() && text.at(same) == textBefore.at(same))
+            ++same;
+        int sameAtEnd = 0;
+        while (sameAtEnd < text.size() - same && sameAtEnd < textBefore.size() - same
+               && text.at(text.size() - 1 - sameAtEnd) == textBefore.at(textBefore.size() - 1 - sameAtEnd))
+            ++sameAtEnd;
+        const bool changed = text != textBefore;
+        const int changedFrom = same;
+        const int changedTo = text.size() - sameAtEnd;
+        const int cursorAfter = editor()->textCursor().position();
+        const auto nearTheCommand = [&](int position) {
+            const auto near = [position](int at) { return qAbs(position - at) <= 24; };
+            return near(cursorBefore) || near(cursorAfter)
+                   || (changed && position >= changedFrom - 24 && position <= changedTo + 24);
+        };
+
+        QList<QTextCursor> kept;
+        QStringList highlights;
+        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+            if (mark.format != misspelledFormat)
+                highlights << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+        }
+        QStringList expected;
+        for (const QTextCursor &twin : qAsConst(twins)) {
+            const QString span = QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+            // Check Spelling checks every word; Undo and Redo through the
+            // window check from where the step before was made.
+            const bool mayGo = nearTheCommand(twin.selectionStart()) || what == QLatin1String("Undo")
+                               || what == QLatin1String("Redo") || what == QLatin1String("Check Spelling");
+            if (highlights.contains(span) || !mayGo) {
+                kept << twin;
+                expected << span;
+            }
+        }
+        twins = kept;
+        QVERIFY2(highlights == expected,
+                 qPrintable(QStringLiteral("highlights after %1:\n%2\nfound    %3\nexpected %4")
+                                .arg(what, history, highlights.join(' '), expected.join(' '))));
+
+        const QVector<QPair<int, int>> found = spellingMarks();
+        const QList<QTextEdit::ExtraSelection> shown = editor()->extraSelections();
+        const QTextCursor cursor = editor()->textCursor();
+        const QVector<QPair<int, int>> fresh = [&] {
+            editor()->setExtraSelections({});
+            select(0, 0);
+            checkSpelling();
+            const QVector<QPair<int, int>> marks = spellingMarks();
+            editor()->setTextCursor(cursor);
+            editor()->setExtraSelections(shown);
+            return marks;
+        }();
+        // A command of many edits (Replace All, a case change, the Undo or
+        // Redo of one) changes the words at both ends of the stretch, but
+        // not always those in between.
+        const bool manyEdits = what.startsWith(QLatin1String("Replace All")) || what.startsWith(QLatin1String("To "))
+                               || what.contains(QLatin1String("ndo")) || what.contains(QLatin1String("edo"));
+        const auto touched = [&](const QPair<int, int> &word) {
+            const auto reaches = [&word](int position) { return word.first <= position && word.second >= position; };
+            return changed
+                   && (reaches(changedFrom) || reaches(changedTo)
+                       || (!manyEdits && word.second >= changedFrom && word.first <= changedTo));
+        };
+        const auto describe = [&](const QPair<int, int> &mark) {
+            return QStringLiteral("%1-%2 \"%3\"").arg(mark.first).arg(mark.second).arg(text.mid(mark.first, mark.second - mark.first));
+        };
+        QStringList foundList;
+        for (const auto &mark : found)
+            foundList << describe(mark);
+        const QString context = QStringLiteral(" after %1 (changed %2-%3 of \"%4\", was \"%6\"; marks %7)\n%5")
+                                    .arg(what).arg(changedFrom).arg(changedTo).arg(text, history, textBefore, foundList.join(", "));
+        for (const auto &mark : fresh) {
+            QVERIFY2(!touched(mark) || found.contains(mark),
+                     qPrintable(QStringLiteral("%1 not marked").arg(describe(mark)) + context));
+        }
+        QVector<QPair<int, int>> before;
+        for (const QTextCursor &twin : qAsConst(spellingTwins))
+            before.append(qMakePair(twin.selectionStart(), twin.selectionEnd()));
+        for (const auto &mark : found) {
+            QVERIFY2(fresh.contains(mark) || (!touched(mark) && before.contains(mark)),
+                     qPrintable(QStringLiteral("%1 marked").arg(describe(mark)) + context));
+        }
+        if (!what.startsWith(QLatin1String("Highlight \""))) {
+            for (const auto &mark : qAsConst(before)) {
+                QVERIFY2(touched(mark) || !fresh.contains(mark) || found.contains(mark),
+                         qPrintable(QStringLiteral("%1 lost its mark").arg(describe(mark)) + context));
+            }
+        }
     }
 }
 
@@ -410,14 +618,15 @@ void TestMarksFollowText::caseAndReplaceAllKeepTheCheck_data()
     QTest::newRow("part of a word to upper case")
         << "the recieve cat" << 4 << 7 << "upper" << "the RECieve cat" << QStringList{"4-11:m"};
     QTest::newRow("all to upper case") << QString::fromUtf8("teh stra\xC3\x9F" "e wrold") << 0 << 16 << "upper"
-                                       << "TEH STRASSE WROLD" << QStringList{"12-17:m"};
+                                       << "TEH STRASSE WROLD" << QStringList{"0-3:m", "12-17:m", "4-11:m"};
     QTest::newRow("Replace All mends the word") << "teh cat" << 0 << 0 << "eh>he" << "the cat" << QStringList{};
     QTest::newRow("Replace All spoils the last word")
         << "teh cat dog" << 0 << 0 << "dog>dgo" << "teh cat dgo" << QStringList{"0-3:m", "8-11:m"};
 }
 
 // The check of the word at the cursor that a case change or Replace All
-// runs when it moves the cursor is kept, whatever other marks there are.
+// runs when it moves the cursor is kept, whatever other marks there are,
+// and every word the command changed is checked again.
 void TestMarksFollowText::caseAndReplaceAllKeepTheCheck()
 {
     QFETCH(QString, text);
@@ -548,6 +757,80 @@ void TestMarksFollowText::wordEndBeforePunctuation()
     }
     QCOMPARE(editor()->toPlainText(), QStringLiteral("cat. dog"));
     QCOMPARE(SpellProbe(*window).marks(), QStringList());
+}
+
+void TestMarksFollowText::commandsCheckTheWordsTheyChange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Replace All changes three words") << "the cat sat on the mat" << "replace|at|ta"
+                                                     << "the cta sta on the mta";
+    QTest::newRow("Replace All next to a misspelling")
+        << QStringLiteral("tey groo\u00df tey groo\u00df") << QStringLiteral("replace|groo\u00df|ggroo\u00df")
+        << QStringLiteral("tey ggroo\u00df tey ggroo\u00df");
+    QTest::newRow("Replace All mends a word and spoils one") << "teh cat dog teh" << "replace|teh|the dgo"
+                                                             << "the dgo cat dog the dgo";
+    QTest::newRow("Replace All puts punctuation after a word") << "the catteh mat" << "replace|teh|) "
+                                                                << "the cat)  mat";
+    QTest::newRow("Replace All puts punctuation after a misspelling") << "the wroldteh mat" << "replace|teh|) "
+                                                                      << "the wrold)  mat";
+    QTest::newRow("To Upper Case over part of a word and two more") << "teh cat sat" << "upper|1|11"
+                                                                    << "tEH CAT SAT";
+    QTest::newRow("To Lower Case") << "TEH Cat WROLD" << "lower|0|13" << "teh cat wrold";
+    QTest::newRow("drop at the end of a marked word") << "teh cat" << "drop|3| wrold sat"
+                                                      << "teh wrold sat cat";
+    QTest::newRow("drop into a word") << "the cat" << "drop|5|xx" << "the cxxat";
+    QTest::newRow("Backspace over a selection made backwards") << "caxt dog" << "backspace|3|2" << "cat dog";
+    QTest::newRow("Delete key over a selection made backwards") << "caxt dog" << "delete|3|2" << "cat dog";
+    QTest::newRow("Cut of a selection made backwards") << "caxt dog" << "cut|3|2" << "cat dog";
+    QTest::newRow("Edit Delete of a selection made backwards") << "caxt dog" << "remove|3|2" << "cat dog";
+    QTest::newRow("typing right after punctuation") << "see (" << "type|5|teh " << "see (teh ";
+    QTest::newRow("typing right after a dash") << "see -" << "type|5|teh wrold" << "see -teh wrold";
+    QTest::newRow("Undo next to a word after a bracket") << "the (becuase cat" << "typeundo|13|x"
+                                                          << "the (becuase cat";
+    QTest::newRow("Backspace joins two words") << "cat tac" << "backspace|4|4" << "cattac";
+}
+
+// Text freshly checked, then one command: every word it changed is checked
+// again and no other mark changes, so the marked words are still those
+// Debian's hunspell lists.
+void TestMarksFollowText::commandsCheckTheWordsTheyChange()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, command);
+    QFETCH(QString, after);
+    editor()->setPlainText(text);
+    checkSpelling();
+    QCOMPARE(markedWords(*window), hunspellMisspelled(text, QStringLiteral("en_US")));
+    const QStringList parts = command.split(QLatin1Char('|'));
+    const QString what = parts.at(0);
+    if (what == QLatin1String("replace")) {
+        SpellProbe(*window).replaceAll(parts.at(1), parts.at(2), false, false);
+    } else if (what == QLatin1String("drop")) {
+        drop(parts.at(1).toInt(), parts.at(2));
+    } else {
+        const bool typing = what.startsWith(QLatin1String("type"));
+        select(parts.at(1).toInt(), typing ? parts.at(1).toInt() : parts.at(2).toInt());
+        if (what == QLatin1String("upper"))
+            trigger("actionTo_Upper_Case");
+        else if (what == QLatin1String("lower"))
+            trigger("actionTo_Lower_Case");
+        else if (what == QLatin1String("backspace"))
+            QTest::keyClick(editor(), Qt::Key_Backspace);
+        else if (what == QLatin1String("delete"))
+            QTest::keyClick(editor(), Qt::Key_Delete);
+        else if (what == QLatin1String("cut"))
+            trigger("actionCut");
+        else if (what == QLatin1String("remove"))
+            trigger("actionDelete");
+        else if (typing)
+            typeText(editor(), parts.at(2));
+        if (what == QLatin1String("typeundo"))
+            trigger("actionUndo");
+    }
+    QCOMPARE(editor()->toPlainText(), after);
+    QCOMPARE(markedWords(*window), hunspellMisspelled(after, QStringLiteral("en_US")));
 }
 
 // Typing at the very end of the text, with a mark running from before the

@@ -8,7 +8,12 @@
 #include <QtTest>
 
 // The word walk against the text cursor's own word moves, which it stands in
-// for: the same stops, the same words, on every kind of text.
+// for: the same stops, the same words, on every kind of text. Where the
+// spelling word rule differs from the cursor's (an apostrophe between two
+// letters belongs to the word; any other punctuation or symbol separates
+// words), the cursor walks a copy of the text in which such an apostrophe
+// is a letter and such a character a full stop, and the words are read
+// from the text itself.
 class TestWordWalk : public QObject
 {
     Q_OBJECT
@@ -20,11 +25,52 @@ private slots:
     void selectionRange();
 
 private:
-    static QStringList cursorStops(QTextDocument *document, int from, int last);
+    static QStringList cursorStops(const QString &text, int from, int last);
     static QStringList walkStops(QTextDocument *document, int from, int last);
 };
 
 namespace {
+
+// Whether the code point before or after `i` is a letter.
+bool letterBefore(const QString &text, int i)
+{
+    if (i >= 2 && text.at(i - 1).isLowSurrogate() && text.at(i - 2).isHighSurrogate())
+        return QChar::isLetter(QChar::surrogateToUcs4(text.at(i - 2), text.at(i - 1)));
+    return i >= 1 && text.at(i - 1).isLetter();
+}
+
+bool letterAfter(const QString &text, int i)
+{
+    if (i + 2 < text.size() && text.at(i + 1).isHighSurrogate() && text.at(i + 2).isLowSurrogate())
+        return QChar::isLetter(QChar::surrogateToUcs4(text.at(i + 1), text.at(i + 2)));
+    return i + 1 < text.size() && text.at(i + 1).isLetter();
+}
+
+// The text as the cursor must see it to find the words of the rule; code
+// points outside the BMP are taken whole.
+QString asCursorSees(const QString &text)
+{
+    QString seen = text;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if ((c == QLatin1Char('\'') || c == QChar(0x2019)) && letterBefore(text, i) && letterAfter(text, i)) {
+            seen[i] = QLatin1Char('q');
+            continue;
+        }
+        uint point = c.unicode();
+        int units = 1;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(c, text.at(i + 1));
+            units = 2;
+        }
+        if (QChar::isPunct(point) || QChar::isSymbol(point)) {
+            for (int k = 0; k < units; ++k)
+                seen[i + k] = QLatin1Char('.');
+        }
+        i += units - 1;
+    }
+    return seen;
+}
 
 QString describe(int position, int aroundStart, int aroundEnd, int start, int end, const QString &word)
 {
@@ -39,12 +85,14 @@ QString describe(int position, int aroundStart, int aroundEnd, int start, int en
 
 } // namespace
 
-// The walk as the cursor makes it: from the start of the word at `from`, by
-// NextWord, to the end of the document or past `last`.
-QStringList TestWordWalk::cursorStops(QTextDocument *document, int from, int last)
+// The walk as the cursor makes it on the text as it must see it: from the
+// start of the word at `from`, by NextWord, to the end of the document or
+// past `last`.
+QStringList TestWordWalk::cursorStops(const QString &text, int from, int last)
 {
+    QTextDocument seen(asCursorSees(text));
     QStringList stops;
-    QTextCursor scan(document);
+    QTextCursor scan(&seen);
     scan.setPosition(from);
     scan.movePosition(QTextCursor::StartOfWord);
     while (!scan.atEnd() && stops.size() < 100000) {
@@ -54,8 +102,9 @@ QStringList TestWordWalk::cursorStops(QTextDocument *document, int from, int las
         end.movePosition(QTextCursor::EndOfWord);
         QTextCursor word = scan;
         word.select(QTextCursor::WordUnderCursor);
+        const QString plain = QString(text).replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
         stops << describe(scan.position(), start.position(), end.position(), word.selectionStart(),
-                          word.selectionEnd(), word.selectedText());
+                          word.selectionEnd(), plain.mid(word.selectionStart(), word.selectionEnd() - word.selectionStart()));
         if (!scan.movePosition(QTextCursor::NextWord) || scan.atEnd() || scan.position() > last)
             break;
     }
@@ -83,6 +132,8 @@ void TestWordWalk::sameAsCursor_data()
     QTest::newRow("trailing spaces") << "trail   ";
     QTest::newRow("punctuation") << "a, b. c!? (d) [e] {f}";
     QTest::newRow("apostrophe") << "don't stop";
+    QTest::newRow("apostrophes") << QStringLiteral("isn't don\u2019tt 'tis dogs' 'x' rock'n'roll 80's");
+    QTest::newRow("other punctuation") << QStringLiteral("\u00bfteh teh\u2014wrold \u00abx\u00bb a_b \u201eq\u201c \u6771\u4eac\u3002");
     QTest::newRow("empty lines") << "x\n\n  y\n";
     QTest::newRow("line ends after word") << "end\nnext word\n";
     QTest::newRow("line ends after punctuation") << "end.\n-- next";
@@ -101,13 +152,16 @@ void TestWordWalk::sameAsCursor()
     QFETCH(QString, text);
     QTextDocument document(text);
     const int count = document.characterCount();
-    QCOMPARE(walkStops(&document, 0, count), cursorStops(&document, 0, count));
+    QCOMPARE(walkStops(&document, 0, count), cursorStops(text, 0, count));
 }
 
 // Texts drawn from letters, separators, spaces and line breaks.
 void TestWordWalk::randomTexts()
 {
-    const QString alphabet = QStringLiteral("abcXYZé1 \t\n.,'-<>&;/\"\u00a0");
+    QStringList alphabet;
+    for (const QChar c : QStringLiteral("abcXYZé1 \t\n.,'-<>&;/\"\u00a0\u2019\u2014\u00bf_"))
+        alphabet << QString(c);
+    alphabet << QStringLiteral("\U0001F600") << QStringLiteral("\U0001D400");
     QRandomGenerator random(17);
     for (int round = 0; round < 50; ++round) {
         QString text;
@@ -118,7 +172,7 @@ void TestWordWalk::randomTexts()
         const int count = document.characterCount();
         const int from = random.bounded(count);
         const int last = from + random.bounded(count);
-        QCOMPARE(walkStops(&document, from, last), cursorStops(&document, from, last));
+        QCOMPARE(walkStops(&document, from, last), cursorStops(text, from, last));
     }
 }
 
@@ -128,7 +182,7 @@ void TestWordWalk::selectionRange()
     // From inside "two" to inside "four": the last stop starts at or before
     // the end of the range.
     const QStringList stops = walkStops(&document, 5, 15);
-    QCOMPARE(stops, cursorStops(&document, 5, 15));
+    QCOMPARE(stops, cursorStops(document.toPlainText(), 5, 15));
     QCOMPARE(stops.size(), 3);
     QVERIFY(stops.first().startsWith(QLatin1String("4 ")));
     QVERIFY(stops.last().startsWith(QLatin1String("14 ")));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPaintEngine>
 #include <QRandomGenerator>
@@ -39,6 +40,8 @@ private slots:
     void undoMovesMarksEditByEdit_data();
     void undoMovesMarksEditByEdit();
     void dropMovesMarksOnce();
+    void inputMethodCommitMovesMarksAsCursors_data();
+    void inputMethodCommitMovesMarksAsCursors();
     void marksOnScreenAreDrawn();
     void pasteMovesMarksWithTheirText_data();
     void pasteMovesMarksWithTheirText();
@@ -612,6 +615,77 @@ void TestEditor::dropMovesMarksOnce()
     QCOMPARE(marks.size(), 10);
     for (const QTextEdit::ExtraSelection &mark : marks)
         QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
+}
+
+void TestEditor::inputMethodCommitMovesMarksAsCursors_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaceLength");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("preedit");
+    QTest::newRow("commit at the cursor") << 7 << 7 << 0 << 0 << "ab" << "";
+    QTest::newRow("the word after the cursor replaced") << 5 << 5 << 0 << 4 << "word" << "";
+    QTest::newRow("the word before the cursor replaced") << 9 << 9 << -4 << 4 << "word" << "";
+    QTest::newRow("across the cursor") << 7 << 7 << -2 << 4 << "xyz" << "";
+    QTest::newRow("further along the line") << 0 << 0 << 10 << 6 << "q" << "";
+    QTest::newRow("removed without a commit") << 5 << 5 << 0 << 5 << "" << "";
+    QTest::newRow("over a selection") << 5 << 12 << 1 << 2 << "Q" << "";
+    QTest::newRow("over a selection made backwards") << 12 << 5 << -1 << 3 << "Q" << "";
+    QTest::newRow("with composing text left") << 7 << 7 << -2 << 2 << "RO" << "d";
+    QTest::newRow("on the second line") << 24 << 24 << -3 << 8 << "line" << "";
+    QTest::newRow("outside the text") << 7 << 7 << -100 << 3 << "z" << "";
+    QTest::newRow("composing text only") << 7 << 7 << 0 << 0 << "" << "ab";
+    QTest::newRow("composing text over a selection") << 5 << 12 << 0 << 0 << "" << "ab";
+    QTest::newRow("nothing, with a selection") << 12 << 5 << 0 << 0 << "" << "";
+}
+
+// An input method's commit that replaces text around the cursor, and its
+// Undo and Redo: marks on the line move as text cursors made for them do.
+void TestEditor::inputMethodCommitMovesMarksAsCursors()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+    QFETCH(QString, commit);
+    QFETCH(QString, preedit);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("wrod wrod wrod wrod\nwrod wrod wrod wrod\n"));
+    QList<QTextEdit::ExtraSelection> marks;
+    QList<QTextCursor> twins;
+    for (int start = 0; start < 40; start += 5) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(edit.document());
+        mark.cursor.setPosition(start);
+        mark.cursor.setPosition(start + 4, QTextCursor::KeepAnchor);
+        mark.format.setFontUnderline(true);
+        marks << mark;
+        twins << mark.cursor;
+    }
+    edit.setExtraSelections(marks);
+    marks.clear();
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    const QString before = edit.toPlainText();
+
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit, replaceFrom, replaceLength);
+    QApplication::sendEvent(&edit, &event);
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    // The composing text goes as the input method ends it.
+    QInputMethodEvent end;
+    QApplication::sendEvent(&edit, &end);
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+
+    edit.undo();
+    QCOMPARE(edit.toPlainText(), before);
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    edit.redo();
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
 }
 
 // A paste moves the marks as text cursors made for them would move, and

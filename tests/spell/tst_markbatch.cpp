@@ -13,6 +13,7 @@ class TestMarkBatch : public QObject
 
 private slots:
     void sameAsOneByOne();
+    void touchingSameAsOneByOne();
 };
 
 namespace {
@@ -65,6 +66,39 @@ void TestMarkBatch::sameAsOneByOne()
                 oneByOne.append(at, end, format);
             }
             at += random.bounded(0, 12);
+        }
+        batch.applyTo(batched);
+        QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
+    }
+}
+
+// Marks of two formats cleared where they touch stretches that overlap,
+// adjoin or lie apart, in any order, as a walk over many edits clears them.
+void TestMarkBatch::touchingSameAsOneByOne()
+{
+    QTextDocument document(QStringLiteral("word ").repeated(400));
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    const QTextCharFormat plain;
+    QRandomGenerator random(23);
+    for (int round = 0; round < 50; ++round) {
+        TextMarks batched;
+        for (int i = 0; i < 100; ++i) {
+            const int start = random.bounded(1990);
+            const int end = start + random.bounded(0, 10);
+            batched.append(random.bounded(2) ? start : end, random.bounded(2) ? end : start,
+                           random.bounded(3) ? underline : plain);
+        }
+        TextMarks oneByOne;
+        oneByOne.setSelections(batched.selections(&document));
+
+        MarkBatch batch;
+        for (int i = random.bounded(40); i > 0; --i) {
+            const int from = random.bounded(1990);
+            const int to = from + random.bounded(0, 12);
+            const QTextCharFormat &format = random.bounded(2) ? underline : plain;
+            batch.clearTouching(from, to, format);
+            oneByOne.removeTouching(from, to, format);
         }
         batch.applyTo(batched);
         QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
