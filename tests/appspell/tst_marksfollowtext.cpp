@@ -473,10 +473,9 @@ void TestMarksFollowText::spellingAgainstAFreshCheck()
         QStringList expected;
         for (const QTextCursor &twin : qAsConst(twins)) {
             const QString span = QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
-            // Check Spelling checks every word; Undo and Redo through the
-            // window check from where the step before was made.
-            const bool mayGo = nearTheCommand(twin.selectionStart()) || what == QLatin1String("Undo")
-                               || what == QLatin1String("Redo") || what == QLatin1String("Check Spelling");
+            // Check Spelling checks every word; any other command only those
+            // near what it changed or where the cursor was.
+            const bool mayGo = nearTheCommand(twin.selectionStart()) || what == QLatin1String("Check Spelling");
             if (highlights.contains(span) || !mayGo) {
                 kept << twin;
                 expected << span;
