@@ -490,8 +490,10 @@ int MainWindow::checkWordsInto(MarkBatch *marks, const QVector<QPair<int, int>> 
 void MainWindow::checkEditedWords()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || historyStepChecked
-        || editsCheckedByCommand || !editor->document()->isUndoRedoEnabled())
+    // Without a dictionary every word would be marked: the walks leave the
+    // words alone then, and so does this.
+    if (!realTimeCheckActive() || firstSettingsLoad || historyStepChecked || editsCheckedByCommand
+        || !editor->document()->isUndoRedoEnabled())
         return;
     checkLastEdits();
 }
