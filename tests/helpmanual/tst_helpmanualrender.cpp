@@ -210,13 +210,14 @@ void TestHelpManualRender::ruleHasSpaceAround()
     const qreal enough = 4.0;
     for (QTextFrame *rule : rules) {
         const QRectF drawn = viewer.document()->documentLayout()->frameBoundingRect(rule);
-        qreal above = -1;
-        qreal below = -1;
+        // A line that overlaps the rule counts as a negative gap.
+        qreal above = qInf();
+        qreal below = qInf();
         for (const QRectF &line : lines) {
             if (line.center().y() < drawn.center().y())
-                above = above < 0 ? drawn.top() - line.bottom() : qMin(above, drawn.top() - line.bottom());
+                above = qMin(above, drawn.top() - line.bottom());
             else
-                below = below < 0 ? line.top() - drawn.bottom() : qMin(below, line.top() - drawn.bottom());
+                below = qMin(below, line.top() - drawn.bottom());
         }
         const QString where = QStringLiteral("rule at %1: %2 px above, %3 px below")
                                   .arg(drawn.top()).arg(above).arg(below);
