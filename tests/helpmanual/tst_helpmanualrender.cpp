@@ -1,15 +1,21 @@
 // Every page of the shipped manual renders in the help viewer without a
 // message, shows every picture it names from the project images, and files
-// exactly the index anchors it declares.
+// exactly the index anchors it declares; its rules stand apart from the text
+// around them.
 #include "helpmanualproject.h"
 #include "tessorahelpdata.h"
 #include "tessorahelpviewer.h"
 #include "testregistry.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDomDocument>
 #include <QImage>
 #include <QPixmap>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QtTest>
 
 #ifdef TESSORA_HAVE_HELP_RENDERER
@@ -52,6 +58,47 @@ QStringList imageNames(const QString &source)
     return names;
 }
 
+// The frames of the document made by hr elements, nested ones included.
+QList<QTextFrame *> ruleFrames(const TessoraHelpViewer &viewer, QTextFrame *frame)
+{
+    QList<QTextFrame *> rules;
+    for (QTextFrame *child : frame->childFrames()) {
+        if (viewer.frameTagName(child->format()) == QLatin1String("hr"))
+            rules.append(child);
+        rules += ruleFrames(viewer, child);
+    }
+    return rules;
+}
+
+bool insideAny(const QList<QTextFrame *> &frames, int position)
+{
+    for (const QTextFrame *frame : frames) {
+        if (position >= frame->firstPosition() && position <= frame->lastPosition())
+            return true;
+    }
+    return false;
+}
+
+// The lines of the page that show something, in document coordinates: the
+// lines of every block outside the rules that holds more than white space
+// and the zero-width marks of empty blocks.
+QList<QRectF> visibleLines(const QTextDocument *document, const QList<QTextFrame *> &rules)
+{
+    QList<QRectF> lines;
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        QString text = block.text();
+        text.remove(QChar(0x200B));
+        if (text.trimmed().isEmpty() || insideAny(rules, block.position()))
+            continue;
+        const QTextLayout *blockLayout = block.layout();
+        const QPointF origin = layout->blockBoundingRect(block).topLeft() - blockLayout->boundingRect().topLeft();
+        for (int i = 0; i < blockLayout->lineCount(); ++i)
+            lines.append(blockLayout->lineAt(i).rect().translated(origin));
+    }
+    return lines;
+}
+
 } // namespace
 #endif
 
@@ -62,6 +109,8 @@ private slots:
     void initTestCase();
     void pageRendersWithoutMessage_data();
     void pageRendersWithoutMessage();
+    void ruleHasSpaceAround_data();
+    void ruleHasSpaceAround();
 
 private:
     HelpManualProject project;
@@ -121,6 +170,58 @@ void TestHelpManualRender::pageRendersWithoutMessage()
         const bool drawn = (resource.canConvert<QImage>() && !resource.value<QImage>().isNull())
             || (resource.canConvert<QPixmap>() && !resource.value<QPixmap>().isNull());
         QVERIFY2(drawn, qPrintable(name));
+    }
+#endif
+}
+
+void TestHelpManualRender::ruleHasSpaceAround_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const HelpManualSection &section : qAsConst(project.sections)) {
+        QDomDocument page;
+        page.setContent(section.source);
+        if (!page.elementsByTagName(QStringLiteral("hr")).isEmpty())
+            QTest::newRow(qPrintable(section.path)) << section.path;
+    }
+}
+
+// The viewer gives a rule no margins of its own, so a page has to make room
+// for it; a rule drawn against the line above or below it reads as an
+// underline of that text.
+void TestHelpManualRender::ruleHasSpaceAround()
+{
+#ifndef TESSORA_HAVE_HELP_RENDERER
+    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
+#else
+    QFETCH(QString, path);
+    const HelpManualSection *section = project.section(path);
+    QVERIFY(section);
+
+    TessoraHelpViewer viewer;
+    viewer.clear();
+    viewer.setPagePath(section->path);
+    viewer.document()->setDefaultStyleSheet(project.sectionStyleSheet(*section));
+    viewer.setHtmlPage(section->source);
+    viewer.document()->setTextWidth(600);
+
+    const QList<QTextFrame *> rules = ruleFrames(viewer, viewer.document()->rootFrame());
+    QVERIFY(!rules.isEmpty());
+    const QList<QRectF> lines = visibleLines(viewer.document(), rules);
+    const qreal enough = 4.0;
+    for (QTextFrame *rule : rules) {
+        const QRectF drawn = viewer.document()->documentLayout()->frameBoundingRect(rule);
+        // A line that overlaps the rule counts as a negative gap.
+        qreal above = qInf();
+        qreal below = qInf();
+        for (const QRectF &line : lines) {
+            if (line.center().y() < drawn.center().y())
+                above = qMin(above, drawn.top() - line.bottom());
+            else
+                below = qMin(below, line.top() - drawn.bottom());
+        }
+        const QString where = QStringLiteral("rule at %1: %2 px above, %3 px below")
+                                  .arg(drawn.top()).arg(above).arg(below);
+        QVERIFY2(above >= enough && below >= enough, qPrintable(where));
     }
 #endif
 }
