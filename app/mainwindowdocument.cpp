@@ -82,12 +82,11 @@ void markEntry(QMenu *menu, const QString &text, const QString &fallback, const 
         marked->setIcon(mark);
 }
 
-// The editor's text document turns these characters into block breaks:
-// U+2029 is its own block separator, U+FDD0 and U+FDD1 mark its frames. Saved
-// again, each would come out as a line feed.
+// The characters besides the line feed that the editor's text document turns
+// into block breaks. Saved again, each would come out as a line feed.
 bool breaksBlock(ushort unit)
 {
-    return unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
+    return unit != '\n' && QarnBasicTextEdit::breaksBlock(unit);
 }
 
 int firstBlockBreakCharacter(const QString &text)
