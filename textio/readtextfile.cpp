@@ -2,6 +2,7 @@
 
 #include "utfbomdialog.h"
 #include "codecnames.h"
+#include "decodedfile.h"
 #include "filekind.h"
 #include "messagebox.h"
 #include "platform.h"
@@ -23,6 +24,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -117,56 +119,6 @@ bool readWhole(QFile &file, qint64 size, QByteArray *bytes, LineBytes *lineBytes
     return file.read(&more, 1) == 0 && file.error() == QFile::NoError;
 }
 
-// Codecs in which a carriage return is always written with a 0D byte: in
-// them, a file without that byte has no carriage return to turn into a line
-// feed, and the scan of the decoded text can be left out.
-bool carriageReturnNeedsItsByte(const QTextCodec *codec)
-{
-    const int mib = codec->mibEnum();
-    return mib == 106                        // UTF-8
-        || (mib >= 1013 && mib <= 1019)      // UTF-16 and UTF-32 in each byte order
-        || (mib >= 4 && mib <= 12)           // ISO-8859-1 to -9
-        || (mib >= 2250 && mib <= 2258);     // windows-1250 to -1258
-}
-
-// Line number of `position` in a text whose line ends may be LF, CR LF or CR.
-int lineOf(const QString &text, int position)
-{
-    const QStringRef before = text.leftRef(position);
-    return 1 + before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r'))
-        - before.count(QLatin1String("\r\n"));
-}
-
-QByteArray encodedAlone(const QTextCodec *codec, const QString &text)
-{
-    int unencodable = 0;
-    return encodeText(codec, text.constData(), text.size(), &unencodable);
-}
-
-QString lineEndName(const QByteArray &bytes, const QTextCodec *codec)
-{
-    const QString text = codec->toUnicode(bytes);
-    if (text == QLatin1String("\r\n"))
-        return QStringLiteral("CR LF");
-    return text == QLatin1String("\r") ? QStringLiteral("CR") : QStringLiteral("LF");
-}
-
-// The character the bytes stand for, as the messages show it: its code
-// point, and itself in quotes where it has a glyph.
-QString characterOf(const QByteArray &bytes, const QTextCodec *codec)
-{
-    QTextCodec::ConverterState state;
-    const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    const QVector<uint> codePoints = text.toUcs4();
-    if (codePoints.size() != 1)
-        return QString();
-    const uint codePoint = codePoints.first();
-    QString shown = QStringLiteral("U+") + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
-    if (QChar::isPrint(codePoint))
-        shown += QStringLiteral(" \u201C") + text.toHtmlEscaped() + QStringLiteral("\u201D");
-    return QStringLiteral(" (") + shown + QStringLiteral(")");
-}
-
 // How many leading characters two codec names share, letter case aside:
 // codecs of one family (ISO-2022-JP and ISO-2022-JP-2) come first.
 int commonPrefix(const QByteArray &a, const QByteArray &b)
@@ -253,41 +205,16 @@ bool ReadTextFile::read()
         file.close();
         if (!fitsInMemory(expected, codec, lineBytes.lineFeeds))
             return false;
-        const bool noCarriageReturnByte = !lineBytes.carriageReturn;
-        valid = decodeText(codec, bytes, &fileText);
-        if (!valid)
+        DecodedFile decoded = decodeFile(codec, &bytes, lineBytes.carriageReturn);
+        valid = decoded.valid;
+        if (!valid) {
             validCodecName = codecReading(bytes, codec);
-        // Compared while the line ends are still those of the file.
-        SaveDifference difference;
-        int differenceLine = 0;
-        if (valid) {
-            difference = firstSaveDifference(codec, fileText, bytes);
-            if (difference.position >= 0)
-                differenceLine = lineOf(fileText, difference.position);
-        }
-        fileByteOrder = unitOrder(codec, bytes);
-        const QByteArray addedMark = fixedByteOrderMark(codec, fileByteOrder);
-        const bool markAdded = valid && !addedMark.isEmpty() && !bytes.startsWith(addedMark);
-        bytes.clear();
-        FirstCarriageReturn firstCarriageReturn;
-        if (valid && noCarriageReturnByte && carriageReturnNeedsItsByte(codec))
-            fileLineEnds = LineEnds::Lf;
-        else if (valid)
-            fileLineEnds = normalizeLineEnds(&fileText, &firstCarriageReturn);
-        // Mixed forms are written as LF: the first CR or CR LF is the first
-        // line end that changes, all before it being LF already.
-        const int lineEndChange = fileLineEnds == LineEnds::Lf ? firstCarriageReturn.position : -1;
-        // The writer gives every UTF-16 and UTF-32 file a mark: one that has
-        // none differs at its first byte.
-        if (markAdded) {
-            noteMarkAdded(addedMark);
-        } else if (valid && lineEndChange >= 0
-                   && (difference.position < 0 || lineEndChange < difference.position)) {
-            const QString was = firstCarriageReturn.withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r");
-            noteSaveDifference(codec, fileText.leftRef(lineEndChange).count(QLatin1Char('\n')) + 1,
-                               encodedAlone(codec, was), encodedAlone(codec, QStringLiteral("\n")), true);
-        } else if (valid && difference.position >= 0) {
-            noteSaveDifference(codec, differenceLine, difference.fileBytes, difference.savedBytes, false);
+        } else {
+            fileText = std::move(decoded.text);
+            fileLineEnds = decoded.lineEnds;
+            fileByteOrder = decoded.byteOrder;
+            if (!decoded.saveDifference.isEmpty())
+                noteDifference(decoded.saveDifference);
         }
     } catch (const std::bad_alloc &) {
         fileText.clear();
@@ -364,36 +291,6 @@ bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName)
         return false;
     showBomDialog = !dialog.alwaysConvert();
     return true;
-}
-
-void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
-                                      const QByteArray &savedBytes, bool lineEnd)
-{
-    const QString where = QStringLiteral("The first difference is on line ") + QString::number(line)
-        + QStringLiteral(": ");
-    QString what;
-    if (lineEnd) {
-        what = QStringLiteral("its line end ") + lineEndName(fileBytes, codec) + QStringLiteral(" (")
-            + hexBytes(fileBytes) + QStringLiteral(") would be written as ") + lineEndName(savedBytes, codec)
-            + QStringLiteral(" (") + hexBytes(savedBytes)
-            + QStringLiteral("), as the file ends its lines in more than one way.");
-    } else if (fileBytes.isEmpty()) {
-        what = QStringLiteral("saving would add the bytes ") + hexBytes(savedBytes) + QStringLiteral(" at its end.");
-    } else if (savedBytes.isEmpty()) {
-        what = QStringLiteral("the bytes ") + hexBytes(fileBytes) + QStringLiteral(" at its end would be left out.");
-    } else {
-        // With shift sequences the bytes stand for no character of their own.
-        what = QStringLiteral("the bytes ") + hexBytes(fileBytes)
-            + (convertsWithState(codec) ? QString() : characterOf(fileBytes, codec))
-            + QStringLiteral(" would be written as ") + hexBytes(savedBytes) + QStringLiteral(".");
-    }
-    noteDifference(where + what);
-}
-
-void ReadTextFile::noteMarkAdded(const QByteArray &mark)
-{
-    noteDifference(QStringLiteral("The first difference is at its start: saving writes the byte order mark ")
-                   + hexBytes(mark) + QStringLiteral(", which the file does not begin with."));
 }
 
 void ReadTextFile::noteDifference(const QString &sentence)

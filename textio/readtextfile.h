@@ -45,9 +45,6 @@ private:
     bool fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines);
     void settleByteOrderMark(QFile &file);
     bool askToFollowMark(const QByteArray &markCodecName);
-    void noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
-                            const QByteArray &savedBytes, bool lineEnd);
-    void noteMarkAdded(const QByteArray &mark);
     void noteDifference(const QString &sentence);
 
     QString fileName;

@@ -100,8 +100,7 @@ QString describeCharacter(const QString &text, int position)
 // two of them for one character, another character, or nothing at all.
 QString writtenInstead(const QTextCodec *codec, const QString &character)
 {
-    int unencodable = 0;
-    const QByteArray bytes = encodeText(codec, character.constData(), character.size(), &unencodable);
+    const QByteArray bytes = encodedInText(codec, character);
     if (bytes.isEmpty())
         return QStringLiteral("it would be left out");
     QTextCodec::ConverterState state;

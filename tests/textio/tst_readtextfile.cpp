@@ -390,6 +390,11 @@ void TestReadTextFile::saveDifferenceNamed_data()
     const QString lineEnd = QStringLiteral("The first difference is on line %1: its line end %2 would be written as %3,"
                                            " as the file ends its lines in more than one way.");
     const QString character = QStringLiteral("The first difference is on line %1: the bytes %2 would be written as %3.");
+    // Every other kind of difference the save would make follows the first.
+    const QString alsoLineEnd = QStringLiteral(" The save would also differ on line %1: its line end %2 would be written"
+                                               " as %3, as the file ends its lines in more than one way.");
+    const QString alsoCharacter = QStringLiteral(" The save would also differ on line %1: the bytes %2 would be written"
+                                                 " as %3.");
     QTest::newRow("LF") << QByteArray("UTF-8") << QByteArray("a\nb\n") << QString();
     QTest::newRow("CR LF") << QByteArray("windows-1252") << QByteArray("a\r\nb\r\n") << QString();
     QTest::newRow("CR") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\r\0b\0\r\0", 10) << QString();
@@ -415,10 +420,12 @@ void TestReadTextFile::saveDifferenceNamed_data()
                                             << QString();
     QTest::newRow("character before mixed line ends")
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1\r\nb\n")
-        << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+        << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"))
+            + alsoLineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("mixed line ends before a character")
         << QByteArray("EUC-JP") << QByteArray("a\r\nb\n\x8F\xA2\xF1")
-        << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+        << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"))
+            + alsoCharacter.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
     QTest::newRow("CR LF file, character on line 3") << QByteArray("EUC-JP") << QByteArray("a\r\nb\r\n\x8F\xA2\xF1\r\n")
         << character.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
     // The writer gives UTF-16 and UTF-32 a mark in the order they write.
@@ -435,6 +442,14 @@ void TestReadTextFile::saveDifferenceNamed_data()
                                                << QString();
     QTest::newRow("generic UTF-16 without a mark") << QByteArray("UTF-16") << QByteArray("a\0", 2)
                                                    << markAdded.arg(QStringLiteral("FF FE"));
+    QTest::newRow("UTF-16LE without a mark, mixed line ends")
+        << QByteArray("UTF-16LE") << QByteArray("a\0\n\0b\0\r\0\n\0", 10)
+        << markAdded.arg(QStringLiteral("FF FE"))
+            + alsoLineEnd.arg(2).arg(QStringLiteral("CR LF (0D 00 0A 00)"), QStringLiteral("LF (0A 00)"));
+    QTest::newRow("UTF-32BE without a mark, mixed line ends")
+        << QByteArray("UTF-32BE") << QByteArray("\0\0\0\r\0\0\0a\0\0\0\n", 12)
+        << markAdded.arg(QStringLiteral("00 00 FE FF"))
+            + alsoLineEnd.arg(1).arg(QStringLiteral("CR (00 00 00 0D)"), QStringLiteral("LF (00 00 00 0A)"));
     // A table whose byte reads as a character it writes otherwise.
     QTest::newRow("hp-roman8 one-way byte") << QByteArray("hp-roman8") << QByteArray("ab\n\xA9")
                                             << character.arg(2).arg(QStringLiteral("A9 (U+0060 \u201C`\u201D)"),
@@ -450,6 +465,18 @@ void TestReadTextFile::saveDifferenceNamed_data()
     QTest::newRow("ISO-2022-JP without the shift back at its end")
         << QByteArray("ISO-2022-JP") << QByteArray("a\x1B$B0!")
         << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42 at its end.");
+    // Bytes after the last character that the save leaves out, all of them.
+    QTest::newRow("ISO-2022-JP redundant shift back at its end")
+        << QByteArray("ISO-2022-JP") << QByteArray("abc\x1B(B")
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 at its end would be left out.");
+    QTest::newRow("ISO-2022-JP-2 empty shift at its end")
+        << QByteArray("ISO-2022-JP-2") << QByteArray("abc\x1B$B\x1B(B")
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 24 42 1B 28 42 at its end would be left"
+                          " out.");
+    // ISO-2022-KR writes its header once, at the start of the file.
+    QTest::newRow("ISO-2022-KR mixed line ends")
+        << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)Ca\nb\r\nc")
+        << lineEnd.arg(2).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
         << character.arg(1).arg(QStringLiteral("1B 28 42 61"), QStringLiteral("61 62 63"));
 }
