@@ -147,5 +147,6 @@ DecodedFile decodeFile(const QTextCodec *codec, QByteArray *bytes, bool carriage
             changes << change;
     }
     file.saveDifference = differenceSentences(changes);
+    file.onlyMarkAdded = markAdded && changes.size() == 1;
     return file;
 }

@@ -27,6 +27,8 @@ struct DecodedFile
     // bytes it writes otherwise), the first of them first. Empty when every
     // byte would come back.
     QString saveDifference;
+    // The only difference is the byte order mark the save would add.
+    bool onlyMarkAdded = false;
 };
 
 // Decodes a whole file. `bytes` is emptied once the text no longer needs it

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -129,17 +130,34 @@ int commonPrefix(const QByteArray &a, const QByteArray &b)
     return i;
 }
 
+// Bytes read in the wrong code unit size or order show as NULs.
+int nulCount(const QString &text)
+{
+    return int(std::count(text.cbegin(), text.cend(), QChar(0)));
+}
+
+struct Suggestion
+{
+    QByteArray codecName;
+    // Saved in it, the file gains a byte order mark and nothing else.
+    bool markAdded = false;
+};
+
 // A codec of the menus that reads the bytes and would write them back as
-// they are, for the refusal to suggest: UTF-8 first, then the refused codec's
-// family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), then the
-// encodings most files are in, then the rest in the menus' order. Nearly any
-// bytes are valid in some single-byte table, so the likelier ones go first.
-// Empty when none reads them, and for a large file, where trying a hundred
-// codecs would take too long.
-QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
+// they are, or with only the mark every UTF-16 and UTF-32 file is written
+// with added, for the refusal to suggest. The text with the fewest NULs
+// wins, so that UTF-16 read in the wrong order is pointed to the right one
+// rather than to a table that shows every other byte as a NUL; then one that
+// gives back every byte. Among equals UTF-8 comes first, then
+// the refused codec's family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for
+// IBM852), then the encodings most files are in, then the rest in the menus'
+// order: nearly any bytes are valid in some single-byte table, so the likelier
+// ones go first. None when no codec reads them, and for a large file, where
+// trying a hundred codecs would take too long.
+Suggestion codecReading(const QByteArray &bytes, const QTextCodec *refused)
 {
     if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
-        return QByteArray();
+        return Suggestion();
     static const QList<QByteArray> common{"windows-1252", "ISO-8859-15", "ISO-8859-1", "windows-1250",
                                           "windows-1251", "KOI8-R", "Shift_JIS", "EUC-JP", "GB18030",
                                           "Big5", "EUC-KR"};
@@ -153,16 +171,31 @@ QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
     QList<QByteArray> names = availableCodecNames();
     std::stable_sort(names.begin(), names.end(),
                      [&rank](const QByteArray &a, const QByteArray &b) { return rank(a) < rank(b); });
+    Suggestion best;
+    int bestNuls = std::numeric_limits<int>::max();
     for (const QByteArray &name : qAsConst(names)) {
         const QTextCodec *codec = QTextCodec::codecForName(name);
-        QString text;
-        if (!codec || codec == refused || !decodeText(codec, bytes, &text))
+        if (!codec || codec == refused)
             continue;
-        if (fixedByteOrderMark(codec, unitOrder(codec, bytes)).isEmpty()
-            && firstSaveDifference(codec, text, bytes).position < 0)
-            return name;
+        // Only a text that would do better is compared with the bytes.
+        QString text;
+        if (!decodeText(codec, bytes, &text))
+            continue;
+        const int nuls = nulCount(text);
+        if (nuls > bestNuls || (nuls == bestNuls && !best.markAdded))
+            continue;
+        QByteArray copy = bytes;
+        const DecodedFile decoded = decodeFile(codec, &copy);
+        if (!decoded.saveDifference.isEmpty() && !decoded.onlyMarkAdded)
+            continue;
+        if (nuls < bestNuls || !decoded.onlyMarkAdded) {
+            best = Suggestion{name, decoded.onlyMarkAdded};
+            bestNuls = nuls;
+        }
+        if (bestNuls == 0 && !best.markAdded)
+            break;
     }
-    return QByteArray();
+    return best;
 }
 
 } // namespace
@@ -189,7 +222,7 @@ bool ReadTextFile::read()
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
-    QByteArray validCodecName;
+    Suggestion suggestion;
     // The estimate leaves room, but the memory free may shrink meanwhile; a
     // failed allocation must end this read, not the program.
     try {
@@ -208,7 +241,7 @@ bool ReadTextFile::read()
         DecodedFile decoded = decodeFile(codec, &bytes, lineBytes.carriageReturn);
         valid = decoded.valid;
         if (!valid) {
-            validCodecName = codecReading(bytes, codec);
+            suggestion = codecReading(bytes, codec);
         } else {
             fileText = std::move(decoded.text);
             fileLineEnds = decoded.lineEnds;
@@ -223,7 +256,7 @@ bool ReadTextFile::read()
     }
     if (!valid) {
         ReadFailureDialog failure;
-        failure.setReason(fileName, codec->name(), validCodecName);
+        failure.setReason(fileName, codec->name(), suggestion.codecName, suggestion.markAdded);
         failure.exec();
         return false;
     }

@@ -289,7 +289,14 @@ void TestReadTextFile::corruptInputRefused()
     ReadTextFile again(file, other);
     QVERIFY2(again.read(), other.constData());
     QVERIFY(quiet.unexpected().isEmpty());
-    QCOMPARE(again.saveDifference(), QString());
+    // A UTF-16 or UTF-32 codec is suggested with the mark a save adds named.
+    if (texts.contains(QStringLiteral("Saved in it, the file would gain a byte order mark at its start."))) {
+        QVERIFY2(again.saveDifference().endsWith(QStringLiteral("which the file does not begin with.")),
+                 qPrintable(again.saveDifference()));
+        QVERIFY2(!again.saveDifference().contains(QStringLiteral("also differ")), qPrintable(again.saveDifference()));
+    } else {
+        QCOMPARE(again.saveDifference(), QString());
+    }
     QCOMPARE(lastReadCodec, other);
 }
 
@@ -298,11 +305,24 @@ void TestReadTextFile::likelyCodecSuggested_data()
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("suggested");
+    // Saved in the codec suggested, the file gains a byte order mark.
+    QTest::addColumn<bool>("markAdded");
 
     QTest::newRow("windows-1252 text read as UTF-8") << QByteArray("UTF-8") << QByteArray("caf\xE9\n")
-                                                     << QStringLiteral("windows-1252");
+                                                     << QStringLiteral("windows-1252") << false;
     QTest::newRow("IBM852 text, its own family") << QByteArray("IBM852") << QByteArray("\xAA\n")
-                                                 << QStringLiteral("IBM850");
+                                                 << QStringLiteral("IBM850") << false;
+    // Read in the wrong order or unit size, UTF-16 and UTF-32 hold unpaired
+    // surrogates; the tables that read them show NULs between the letters.
+    QTest::newRow("UTF-16BE without a mark read as UTF-16LE")
+        << QByteArray("UTF-16LE") << QByteArray("\0a\0\xD8\0b\0\n", 8)
+        << QStringLiteral("UTF-16BE") << true;
+    QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
+        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\0\0a\0\xD8\0", 8)
+        << QStringLiteral("UTF-16") << false;
+    QTest::newRow("UTF-32BE without a mark read as UTF-16BE")
+        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x01\xDC\x00\0\0\0\n", 12)
+        << QStringLiteral("UTF-32BE") << true;
 }
 
 // Nearly any bytes are valid in some table of the menus: the refusal names
@@ -312,6 +332,7 @@ void TestReadTextFile::likelyCodecSuggested()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, suggested);
+    QFETCH(bool, markAdded);
     ModalDriver driver;
     QString texts;
     driver.handle([&texts](QWidget *window) {
@@ -323,6 +344,8 @@ void TestReadTextFile::likelyCodecSuggested()
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(texts.contains(QStringLiteral("They are valid in <b>") + suggested + QStringLiteral("</b>")),
              qPrintable(texts));
+    QCOMPARE(texts.contains(QStringLiteral("Saved in it, the file would gain a byte order mark at its start.")),
+             markAdded);
 }
 
 void TestReadTextFile::validInputAccepted_data()
