@@ -19,14 +19,10 @@
 #include <QTextCodec>
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <tuple>
 #include <utility>
-#include <unistd.h>
 
 namespace {
 
@@ -266,31 +262,21 @@ bool ReadTextFile::read()
     return true;
 }
 
-// Only a regular file is read: a named pipe would block for ever and a
-// device might never end. The file is opened without blocking and then
-// looked at, so that nothing can be swapped in between.
 bool ReadTextFile::openRegularFile(QFile &file)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const bool refused = errno == EACCES || errno == EPERM;
-        showOpenFailure(file, refused ? QFile::PermissionsError : QFile::OpenError);
+    const FileKind::RegularFile opened = FileKind::openRegularFile(fileName, file);
+    switch (opened.outcome) {
+    case FileKind::RegularFile::OpenFailed:
+        showOpenFailure(file, opened.error);
         return false;
-    }
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        showMessage(FileKind::notRegularText(fileName, status.st_mode, QStringLiteral("File not read.")));
+    case FileKind::RegularFile::NotRegular:
+        showMessage(FileKind::notRegularText(fileName, opened.mode, QStringLiteral("File not read.")));
         return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        showOpenFailure(file, file.error());
-        return false;
+    case FileKind::RegularFile::Opened:
+        break;
     }
     fileOpened = true;
-    openedSize = status.st_size;
+    openedSize = opened.size;
     return true;
 }
 
