@@ -139,13 +139,13 @@ bool askToOpen(const QString &question)
     return box.clickedButton() == open;
 }
 
-void showNotEnoughMemoryToSave()
+// Reads the file, and tells the user what stopped a read that failed.
+bool readTold(ReadTextFile &reader)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning,
-                    messageParagraph(MainWindow::tr("There is not enough memory\nto save the file.\n"
-                                                    "The file on disk was left as it was.\nDocument not saved.")));
-    box.exec();
+    if (reader.read())
+        return true;
+    reader.failure().show();
+    return false;
 }
 
 } // namespace
@@ -185,7 +185,7 @@ void MainWindow::openFile(const QString &path)
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
     bool changed = false;
-    if (!reader.read() || !confirmReadText(reader, previousCodec, &changed))
+    if (!readTold(reader) || !confirmReadText(reader, previousCodec, &changed))
         return;
     const QString text = reader.text();
     showText(text);
@@ -393,7 +393,7 @@ void MainWindow::on_actionOpen_triggered()
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
     bool changed = false;
-    if (reader.read() && confirmReadText(reader, previousCodec, &changed)) {
+    if (readTold(reader) && confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
         adoptReadFile(reader, changed);
     }
@@ -408,7 +408,7 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
         return;
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (!reader.read()) {
+    if (!readTold(reader)) {
         // Only a file that could not be opened leaves the list; one that
         // opened but did not read (corrupt, too large) may read another time.
         if (!reader.opened())
@@ -543,10 +543,14 @@ bool MainWindow::writeDocument(const QString &fileName)
         writer.lineEnds = documentLineEnds;
         writer.byteOrder = documentByteOrder;
         writer.fileName = fileName;
-        if (!writer.write())
+        if (!writer.write()) {
+            writer.failure().show();
             return false;
+        }
     } catch (const std::bad_alloc &) {
-        showNotEnoughMemoryToSave();
+        FileFailure::message(tr("There is not enough memory\nto save the file.\n"
+                                "The file on disk was left as it was.\nDocument not saved."))
+            .show();
         return false;
     }
     ui->qarnPlainTextEdit->document()->setModified(false);

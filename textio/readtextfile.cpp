@@ -4,9 +4,7 @@
 #include "codecnames.h"
 #include "decodedfile.h"
 #include "filekind.h"
-#include "messagebox.h"
 #include "platform.h"
-#include "readfailuredialog.h"
 #include "readstate.h"
 #include "savedifference.h"
 #include "textconversion.h"
@@ -15,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -47,18 +44,6 @@ QString openFailureText(const QFile &file, QFile::FileError error)
     default:
         return QStringLiteral("A fatal/unspecified error occurred\nwhile trying to open the file.\nFile not read.");
     }
-}
-
-void showMessage(const QString &text)
-{
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
-}
-
-void showOpenFailure(const QFile &file, QFile::FileError error)
-{
-    showMessage(openFailureText(file, error));
 }
 
 QString byteOrderMarkMessage(const QString &markCodec, const QString &readCodec)
@@ -226,9 +211,10 @@ bool ReadTextFile::read()
         LineBytes lineBytes;
         if (!readWhole(file, expected, &bytes, &lineBytes)) {
             if (file.error() == QFile::NoError)
-                showMessage(QStringLiteral("The file changed while it was being read.\nFile not read."));
+                readFailure = FileFailure::message(
+                    QStringLiteral("The file changed while it was being read.\nFile not read."));
             else
-                showOpenFailure(file, QFile::ReadError);
+                readFailure = FileFailure::message(openFailureText(file, QFile::ReadError));
             return false;
         }
         file.close();
@@ -247,13 +233,12 @@ bool ReadTextFile::read()
         }
     } catch (const std::bad_alloc &) {
         fileText.clear();
-        showMessage(QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
+        readFailure = FileFailure::message(
+            QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
         return false;
     }
     if (!valid) {
-        ReadFailureDialog failure;
-        failure.setReason(fileName, codec->name(), suggestion.codecName, suggestion.markAdded);
-        failure.exec();
+        readFailure = FileFailure::corruptInput(fileName, codec->name(), suggestion.codecName, suggestion.markAdded);
         return false;
     }
     // Only a successful read may name the document's encoding: after a
@@ -267,10 +252,11 @@ bool ReadTextFile::openRegularFile(QFile &file)
     const FileKind::RegularFile opened = FileKind::openRegularFile(fileName, file);
     switch (opened.outcome) {
     case FileKind::RegularFile::OpenFailed:
-        showOpenFailure(file, opened.error);
+        readFailure = FileFailure::message(openFailureText(file, opened.error));
         return false;
     case FileKind::RegularFile::NotRegular:
-        showMessage(FileKind::notRegularText(fileName, opened.mode, QStringLiteral("File not read.")));
+        readFailure = FileFailure::message(
+            FileKind::notRegularText(fileName, opened.mode, QStringLiteral("File not read.")));
         return false;
     case FileKind::RegularFile::Opened:
         break;
@@ -285,7 +271,7 @@ bool ReadTextFile::fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 li
     const QString refusal = TextSizeLimit::refusal(bytes, codec, lines, Platform::availableMemory());
     if (refusal.isEmpty())
         return true;
-    showMessage(refusal);
+    readFailure = FileFailure::message(refusal);
     return false;
 }
 

@@ -6,7 +6,6 @@
 #include "savedifference.h"
 #include "textconversion.h"
 #include "writefailurecause.h"
-#include "writefailuredialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -156,13 +155,6 @@ QString unfaithfulWriteText(const QTextCodec *codec, const QString &text, int po
         + QStringLiteral(". The document was not saved, and the file on disk is unchanged.");
 }
 
-void showWarning(const QString &text)
-{
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
-}
-
 // Failures found before the file was touched.
 QString refusalText(const SafeFileWriter &file, SafeFileWriter::Result result)
 {
@@ -241,7 +233,7 @@ bool WriteTextFile::write()
     if (unencodable == 0 && convertsWithState(textCodec)) {
         const int lost = firstUnfaithfulPosition(textCodec, fileText, bytes);
         if (lost >= 0) {
-            showWarning(unfaithfulWriteText(textCodec, fileText, lost));
+            writeFailure = FileFailure::message(unfaithfulWriteText(textCodec, fileText, lost));
             return false;
         }
     }
@@ -266,7 +258,7 @@ bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
 // the file as it was; the dialog says why and that the file is unchanged,
 // or, when even putting the original back failed, that the file may be
 // corrupted and where the original's bytes are kept.
-bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
+bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes)
 {
     SafeFileWriter file(fileName);
     const SafeFileWriter::Result result = file.write(mark, bytes);
@@ -277,19 +269,17 @@ bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
     case SafeFileWriter::RestoreFailed: {
         const QString cause = writeFailureCause(file.failureError());
         const QString damaged = tr("The file data may be corrupted. The original file could not be put back.");
-        WriteFailureDialog failure;
         if (result == SafeFileWriter::WriteFailed)
-            failure.setOutcome(cause, tr("The file on disk was left as it was."));
+            writeFailure = FileFailure::writeFailed(cause, tr("The file on disk was left as it was."));
         else if (!file.keptOriginal().isEmpty())
-            failure.setOutcome(cause, damaged + tr(" A copy of it is kept in %1.")
-                                                    .arg(file.keptOriginal().toHtmlEscaped()));
+            writeFailure = FileFailure::writeFailed(
+                cause, damaged + tr(" A copy of it is kept in %1.").arg(file.keptOriginal().toHtmlEscaped()));
         else
-            failure.setOutcome(cause, damaged);
-        failure.exec();
+            writeFailure = FileFailure::writeFailed(cause, damaged);
         return false;
     }
     default:
-        showWarning(refusalText(file, result));
+        writeFailure = FileFailure::message(refusalText(file, result));
         return false;
     }
 }

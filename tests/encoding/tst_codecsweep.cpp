@@ -116,7 +116,8 @@ QByteArray fromHex(const QString &hex)
 bool quotesFirstDifference(const QString &warning, const QByteArray &file, const QByteArray &again, int first)
 {
     static const QRegularExpression quoted(QStringLiteral(
-        "the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*)(?: \\(U\\+[^)]*\\))? would be written as ([0-9A-F]{2}(?: [0-9A-F]{2})*)\\."
+        "the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*)(?: \\(U\\+[^)]*\\))?"
+        " would be written as ([0-9A-F]{2}(?: [0-9A-F]{2})*)\\."
         "|the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*) at its end would be left out\\."
         "|saving would add the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*) at its end\\."));
     const QRegularExpressionMatch match = quoted.match(warning);

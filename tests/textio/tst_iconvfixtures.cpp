@@ -345,6 +345,7 @@ void TestIconvFixtures::dictionaryIsNotUtf8()
     });
     ReadTextFile reader(file, "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
 }

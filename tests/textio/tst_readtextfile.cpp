@@ -84,6 +84,7 @@ void TestReadTextFile::emptyPathReadsNothing()
     ModalDriver driver;
     ReadTextFile reader(QString(), "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
 }
@@ -197,6 +198,7 @@ void TestReadTextFile::missingFileReportedOnce()
     });
     ReadTextFile reader(path(QStringLiteral("missing.txt")), "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY(driver.unexpected().isEmpty());
     QVERIFY(message.contains(QStringLiteral("A fatal/unspecified error occurred")));
@@ -217,6 +219,7 @@ void TestReadTextFile::unreadableFileReported()
     });
     ReadTextFile reader(file, "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(message.contains(QStringLiteral("Permission to read")));
 }
 
@@ -266,6 +269,7 @@ void TestReadTextFile::corruptInputRefused()
     const QString file = fixture(bytes);
     ReadTextFile reader(file, codec);
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
     QVERIFY2(texts.contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")), qPrintable(texts));
@@ -341,6 +345,7 @@ void TestReadTextFile::likelyCodecSuggested()
     });
     ReadTextFile reader(fixture(bytes), codec);
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(texts.contains(QStringLiteral("They are valid in <b>") + suggested + QStringLiteral("</b>")),
              qPrintable(texts));
@@ -559,6 +564,8 @@ void TestReadTextFile::fileGrowingWhileOpenRefused()
     });
     ReadTextFile reader(file, "ISO-8859-1");
     const bool read = reader.read();
+    if (!read)
+        reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(!read, qPrintable(QStringLiteral("read %1 characters").arg(reader.text().size())));
     QCOMPARE(lastReadCodec, previousCodec);

@@ -50,7 +50,10 @@ bool TestWriteTextFile::write(const QString &file, const QString &text, const QB
     writer.fileName = file;
     writer.text = text;
     writer.codec = codec;
-    return writer.write();
+    const bool written = writer.write();
+    if (!written)
+        writer.failure().show();
+    return written;
 }
 
 void TestWriteTextFile::emptyNameWritesNothing()
