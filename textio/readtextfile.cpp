@@ -158,6 +158,12 @@ Suggestion codecReading(const QByteArray &bytes, const QTextCodec *refused)
         const QTextCodec *codec = QTextCodec::codecForName(name);
         if (!codec || codec == refused)
             continue;
+        // The table codecs read a NUL byte as U+0000: once one of them reads
+        // the file, only UTF-16 and UTF-32 may read it with fewer NULs, and
+        // a large file is not decoded a hundred times over.
+        const UtfForm form = utfForm(codec);
+        if (!best.codecName.isEmpty() && (form == UtfForm::None || form == UtfForm::Utf8))
+            continue;
         // Only a text that would do better is compared with the bytes.
         QString text;
         if (!decodeText(codec, bytes, &text))
