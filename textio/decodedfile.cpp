@@ -3,6 +3,7 @@
 #include "savedifference.h"
 #include "textconversion.h"
 
+#include <QStringList>
 #include <QTextCodec>
 #include <QVector>
 
@@ -16,8 +17,7 @@ namespace {
 bool carriageReturnNeedsItsByte(const QTextCodec *codec)
 {
     const int mib = codec->mibEnum();
-    return mib == 106                        // UTF-8
-        || utfForm(codec) != UtfForm::None   // UTF-16 and UTF-32 in each byte order
+    return utfForm(codec) != UtfForm::None   // UTF-8, and UTF-16 and UTF-32 in each byte order
         || (mib >= 4 && mib <= 12)           // ISO-8859-1 to -9
         || (mib >= 2250 && mib <= 2258);     // windows-1250 to -1258
 }
