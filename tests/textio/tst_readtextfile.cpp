@@ -198,6 +198,11 @@ void TestReadTextFile::missingFileReportedOnce()
     });
     ReadTextFile reader(path(QStringLiteral("missing.txt")), "UTF-8");
     QVERIFY(!reader.read());
+    // The read itself shows nothing: it says what failed, for the window.
+    QVERIFY(driver.unanswered().size() == 1);
+    QCOMPARE(reader.failure().kind(), FileFailure::Message);
+    QCOMPARE(reader.failure().message(),
+             QStringLiteral("A fatal/unspecified error occurred\nwhile trying to open the file.\nFile not read."));
     reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY(driver.unexpected().isEmpty());
