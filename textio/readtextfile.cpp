@@ -111,10 +111,37 @@ int commonPrefix(const QByteArray &a, const QByteArray &b)
     return i;
 }
 
-// Bytes read in the wrong code unit size or order show as NULs.
-int nulCount(const QString &text)
+// How well a codec reads a file. Bytes read in the wrong code unit size or
+// order show as NULs; UTF-16 read in the wrong order also turns the line
+// feeds, spaces and letters of ASCII into characters far from it.
+struct Reading
 {
-    return int(std::count(text.cbegin(), text.cend(), QChar(0)));
+    int nuls = std::numeric_limits<int>::max();
+    int ascii = 0;
+    // Saved again, the file gains a byte order mark and nothing else.
+    bool markAdded = false;
+
+    // Fewer NULs, then more ASCII, then every byte back rather than a mark
+    // added.
+    bool betterThan(const Reading &other) const
+    {
+        if (nuls != other.nuls)
+            return nuls < other.nuls;
+        if (ascii != other.ascii)
+            return ascii > other.ascii;
+        return !markAdded && other.markAdded;
+    }
+};
+
+Reading readingOf(const QString &text)
+{
+    Reading reading;
+    reading.nuls = 0;
+    for (const QChar c : text) {
+        reading.nuls += c.unicode() == 0;
+        reading.ascii += c.unicode() > 0 && c.unicode() < 0x80;
+    }
+    return reading;
 }
 
 struct Suggestion
@@ -126,15 +153,15 @@ struct Suggestion
 
 // A codec of the menus that reads the bytes and would write them back as
 // they are, or with only the mark every UTF-16 and UTF-32 file is written
-// with added, for the refusal to suggest. The text with the fewest NULs
-// wins, so that UTF-16 read in the wrong order is pointed to the right one
-// rather than to a table that shows every other byte as a NUL; then one that
-// gives back every byte. Among equals UTF-8 comes first, then
-// the refused codec's family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for
-// IBM852), then the encodings most files are in, then the rest in the menus'
-// order: nearly any bytes are valid in some single-byte table, so the likelier
-// ones go first. None when no codec reads them, and for a large file, where
-// trying a hundred codecs would take too long.
+// with added, for the refusal to suggest. The best reading wins (see
+// Reading), so that UTF-16 read in the wrong order is pointed to the right
+// one rather than to a table that shows every other byte as a NUL. Among
+// equals UTF-8 comes first, then the refused codec's family (ISO-2022-JP for
+// ISO-2022-JP-2, IBM850 for IBM852), then the encodings most files are in,
+// then the rest in the menus' order: nearly any bytes are valid in some
+// single-byte table, so the likelier ones go first. None when no codec reads
+// them, and for a large file, where trying a hundred codecs would take too
+// long.
 Suggestion codecReading(const QByteArray &bytes, const QTextCodec *refused)
 {
     if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
@@ -153,34 +180,33 @@ Suggestion codecReading(const QByteArray &bytes, const QTextCodec *refused)
     std::stable_sort(names.begin(), names.end(),
                      [&rank](const QByteArray &a, const QByteArray &b) { return rank(a) < rank(b); });
     Suggestion best;
-    int bestNuls = std::numeric_limits<int>::max();
+    Reading bestReading;
     for (const QByteArray &name : qAsConst(names)) {
         const QTextCodec *codec = QTextCodec::codecForName(name);
         if (!codec || codec == refused)
             continue;
-        // The table codecs read a NUL byte as U+0000: once one of them reads
-        // the file, only UTF-16 and UTF-32 may read it with fewer NULs, and
-        // a large file is not decoded a hundred times over.
+        // The table codecs read a NUL byte as U+0000 and ASCII as itself:
+        // once one of them reads the file, only UTF-16 and UTF-32 may read
+        // it better, and a large file is not decoded a hundred times over.
         const UtfForm form = utfForm(codec);
         if (!best.codecName.isEmpty() && (form == UtfForm::None || form == UtfForm::Utf8))
             continue;
-        // Only a text that would do better is compared with the bytes.
+        // Only a text that may read better is compared with the bytes.
         QString text;
         if (!decodeText(codec, bytes, &text))
             continue;
-        const int nuls = nulCount(text);
-        if (nuls > bestNuls || (nuls == bestNuls && !best.markAdded))
+        Reading reading = readingOf(text);
+        if (!reading.betterThan(bestReading))
             continue;
         QByteArray copy = bytes;
         const DecodedFile decoded = decodeFile(codec, &copy);
         if (!decoded.saveDifference.isEmpty() && !decoded.onlyMarkAdded)
             continue;
-        if (nuls < bestNuls || !decoded.onlyMarkAdded) {
-            best = Suggestion{name, decoded.onlyMarkAdded};
-            bestNuls = nuls;
+        reading.markAdded = decoded.onlyMarkAdded;
+        if (reading.betterThan(bestReading)) {
+            best = Suggestion{name, reading.markAdded};
+            bestReading = reading;
         }
-        if (bestNuls == 0 && !best.markAdded)
-            break;
     }
     return best;
 }

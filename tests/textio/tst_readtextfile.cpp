@@ -326,6 +326,10 @@ void TestReadTextFile::likelyCodecSuggested_data()
     QTest::newRow("UTF-16BE without a mark read as UTF-16LE")
         << QByteArray("UTF-16LE") << QByteArray("\0a\0\xD8\0b\0\n", 8)
         << QStringLiteral("UTF-16BE") << true;
+    // The generic UTF-16 reads it too, in this machine's order, as letters
+    // of other scripts.
+    QTest::newRow("UTF-16BE without a mark read as UTF-8")
+        << QByteArray("UTF-8") << QByteArray("\0H\0\xE9\0\n", 6) << QStringLiteral("UTF-16BE") << true;
     QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
         << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\0\0a\0\xD8\0", 8)
         << QStringLiteral("UTF-16") << false;
