@@ -82,12 +82,11 @@ void markEntry(QMenu *menu, const QString &text, const QString &fallback, const 
         marked->setIcon(mark);
 }
 
-// The editor's text document turns these characters into block breaks:
-// U+2029 is its own block separator, U+FDD0 and U+FDD1 mark its frames. Saved
-// again, each would come out as a line feed.
+// The characters besides the line feed that the editor's text document turns
+// into block breaks. Saved again, each would come out as a line feed.
 bool breaksBlock(ushort unit)
 {
-    return unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
+    return unit != '\n' && QarnBasicTextEdit::breaksBlock(unit);
 }
 
 int firstBlockBreakCharacter(const QString &text)
@@ -140,13 +139,13 @@ bool askToOpen(const QString &question)
     return box.clickedButton() == open;
 }
 
-void showNotEnoughMemoryToSave()
+// Reads the file, and tells the user what stopped a read that failed.
+bool readTold(ReadTextFile &reader)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning,
-                    messageParagraph(MainWindow::tr("There is not enough memory\nto save the file.\n"
-                                                    "The file on disk was left as it was.\nDocument not saved.")));
-    box.exec();
+    if (reader.read())
+        return true;
+    reader.failure().show();
+    return false;
 }
 
 } // namespace
@@ -186,7 +185,7 @@ void MainWindow::openFile(const QString &path)
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
     bool changed = false;
-    if (!reader.read() || !confirmReadText(reader, previousCodec, &changed))
+    if (!readTold(reader) || !confirmReadText(reader, previousCodec, &changed))
         return;
     const QString text = reader.text();
     showText(text);
@@ -390,7 +389,7 @@ void MainWindow::on_actionOpen_triggered()
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
     bool changed = false;
-    if (reader.read() && confirmReadText(reader, previousCodec, &changed)) {
+    if (readTold(reader) && confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
         adoptReadFile(reader, changed);
     }
@@ -405,7 +404,7 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
         return;
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (!reader.read()) {
+    if (!readTold(reader)) {
         // Only a file that could not be opened leaves the list; one that
         // opened but did not read (corrupt, too large) may read another time.
         if (!reader.opened())
@@ -540,10 +539,14 @@ bool MainWindow::writeDocument(const QString &fileName)
         writer.lineEnds = documentLineEnds;
         writer.byteOrder = documentByteOrder;
         writer.fileName = fileName;
-        if (!writer.write())
+        if (!writer.write()) {
+            writer.failure().show();
             return false;
+        }
     } catch (const std::bad_alloc &) {
-        showNotEnoughMemoryToSave();
+        FileFailure::message(tr("There is not enough memory\nto save the file.\n"
+                                "The file on disk was left as it was.\nDocument not saved."))
+            .show();
         return false;
     }
     ui->qarnPlainTextEdit->document()->setModified(false);

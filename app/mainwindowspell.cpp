@@ -31,9 +31,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The characters around a word that the "HTML5" pseudo-dictionary looks at:
 // one and two before the word, one after it (null where the text ends).
@@ -149,30 +146,20 @@ bool markupLeftOpen(const QTextDocument *document, const WordWalk::Stop &stop)
     return !tagClosed(document, stop.position);
 }
 
-// Opens the user dictionary for reading as a document is opened: without
-// blocking, then looked at, so that nothing can be swapped in between. Only
-// a regular file is read (a named pipe would block the start for ever, a
-// device might never end) and only one whose words fit in memory. Empty
+// Opens the user dictionary for reading as a document is opened: only a
+// regular file is read, and only one whose words fit in memory. Empty
 // when it can be read; otherwise what to tell the user, or a null string
 // with `file` closed when it simply cannot be opened (said when a save is
 // tried, as before).
 QString openUserDictionary(const QString &path, QFile &file, qint64 *size)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    const FileKind::RegularFile opened = FileKind::openRegularFile(path, file);
+    if (opened.outcome == FileKind::RegularFile::OpenFailed)
         return QString();
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return FileKind::notRegularText(path, status.st_mode,
+    if (opened.outcome == FileKind::RegularFile::NotRegular)
+        return FileKind::notRegularText(path, opened.mode,
                                         QStringLiteral("Your User Dictionary was not read and will not be changed."));
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return QString();
-    }
-    *size = status.st_size;
+    *size = opened.size;
     const QString refusal = TextSizeLimit::refusal(*size, QTextCodec::codecForName("UTF-8"), -1,
                                                    Platform::availableMemory());
     if (!refusal.isEmpty())

@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QtAlgorithms>
 
+#include <algorithm>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -49,16 +51,16 @@ constexpr int shownMarkProperty = QTextFormat::UserProperty + 0x51a;
 // the first piece of a line holds the line's number.
 constexpr int continuationState = -2;
 
-bool breaksBlock(QChar c)
+bool endsBlock(QChar c)
 {
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+    return QarnBasicTextEdit::breaksBlock(c.unicode());
 }
 
 bool hasLongBlock(const QString &text, int start, int end)
 {
     int length = 0;
     for (int i = start; i < end; ++i) {
-        length = breaksBlock(text.at(i)) ? 0 : length + 1;
+        length = endsBlock(text.at(i)) ? 0 : length + 1;
         if (length > QarnBasicTextEdit::longLineLimit)
             return true;
     }
@@ -87,7 +89,7 @@ QString inPiecesOf(const QString &text)
     int start = 0;
     while (start <= text.size()) {
         int lineEnd = start;
-        while (lineEnd < text.size() && !breaksBlock(text.at(lineEnd)))
+        while (lineEnd < text.size() && !endsBlock(text.at(lineEnd)))
             ++lineEnd;
         for (int piece = start; piece < lineEnd;) {
             const int end = pieceEnd(text, piece, lineEnd);
@@ -162,7 +164,7 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
         return false;
     }
     // The margin numbers lines, not pieces.
-    lineCount = lines.lineFeeds + int(text.count(QChar::ParagraphSeparator)) + 1;
+    lineCount = int(std::count_if(text.cbegin(), text.cend(), endsBlock)) + 1;
     loadText(inPiecesOf(text));
     numberLines(text);
     return true;
@@ -174,10 +176,10 @@ void QarnBasicTextEdit::numberLines(const QString &text)
     int position = 0;
     int line = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const bool startsLine = position == 0 || breaksBlock(text.at(position - 1));
+        const bool startsLine = position == 0 || endsBlock(text.at(position - 1));
         block.setUserState(startsLine ? ++line : continuationState);
         position += block.length() - 1;
-        if (position < text.size() && breaksBlock(text.at(position)))
+        if (position < text.size() && endsBlock(text.at(position)))
             ++position;
     }
 }

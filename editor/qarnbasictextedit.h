@@ -29,6 +29,15 @@ public:
     static constexpr int longLineLimit = 100000;
     static constexpr int pieceLength = 10000;
 
+    // Whether the toolkit's text document ends a block at `unit`: at a line
+    // feed, at the paragraph separator U+2029, and at U+FDD0 and U+FDD1,
+    // which it takes for the start and end of a frame. Each of them comes
+    // back out of the document as a line break.
+    static constexpr bool breaksBlock(ushort unit)
+    {
+        return unit == '\n' || unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
+    }
+
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
     // Replaces the document by `text`, editable, or read-only and in pieces

@@ -1,9 +1,12 @@
 #ifndef FILEKIND_H
 #define FILEKIND_H
 
+#include <QFileDevice>
 #include <QString>
 
 #include <sys/types.h>
+
+class QFile;
 
 // What a path names, for the messages of the reader and the writer: the
 // editor opens and saves only regular files (and links to them). Reading a
@@ -18,6 +21,25 @@ QString describe(mode_t mode);
 // The message paragraph for a path that is not a regular file: its name,
 // what it is and `outcome` ("File not read." or "Document not saved.").
 QString notRegularText(const QString &path, mode_t mode, const QString &outcome);
+
+// What opening a file for reading found.
+struct RegularFile
+{
+    enum Outcome { Opened, OpenFailed, NotRegular };
+    Outcome outcome = OpenFailed;
+    // Why the open failed: PermissionsError where access was refused.
+    QFileDevice::FileError error = QFileDevice::OpenError;
+    // What the path names when it is not a regular file.
+    mode_t mode = 0;
+    // The size of the file opened, as it was then.
+    qint64 size = 0;
+};
+
+// Opens `path` for reading into `file` without blocking, then looks at what
+// was opened, so that nothing can be swapped in between: a named pipe would
+// block the open for ever, a device might never end. Only a regular file is
+// left open, in blocking mode again.
+RegularFile openRegularFile(const QString &path, QFile &file);
 
 } // namespace FileKind
 

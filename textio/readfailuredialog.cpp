@@ -15,7 +15,7 @@ ReadFailureDialog::~ReadFailureDialog()
 }
 
 void ReadFailureDialog::setReason(const QString &fileName, const QByteArray &codecName,
-                                  const QByteArray &validCodecName)
+                                  const QByteArray &validCodecName, bool markAdded)
 {
     const QString codec = QString::fromLatin1(codecName.constData()).toHtmlEscaped();
     QString reason = tr("The file \u201C%1\u201D cannot be read as <b>%2</b>: its bytes are not valid in that "
@@ -25,6 +25,8 @@ void ReadFailureDialog::setReason(const QString &fileName, const QByteArray &cod
         reason += QLatin1Char(' ')
             + tr("They are valid in <b>%1</b>, which the Read File Encoding menu offers.")
                   .arg(QString::fromLatin1(validCodecName.constData()).toHtmlEscaped());
+        if (markAdded)
+            reason += QLatin1Char(' ') + tr("Saved in it, the file would gain a byte order mark at its start.");
     }
     ui->label_2->setText(ui->label_2->text() + QStringLiteral("<p style=\"margin:0px; font-size:12pt;\">")
                          + reason + QStringLiteral("</p>"));

@@ -19,8 +19,11 @@ public:
     ~ReadFailureDialog() override;
 
     // Says which file was refused and why, under the heading: some codecs
-    // refuse files that are valid in their encoding.
-    void setReason(const QString &fileName, const QByteArray &codecName, const QByteArray &validCodecName);
+    // refuse files that are valid in their encoding. `validCodecName`, when
+    // given, reads the file and writes it back as it is, or with only a byte
+    // order mark added (`markAdded`).
+    void setReason(const QString &fileName, const QByteArray &codecName, const QByteArray &validCodecName,
+                   bool markAdded);
 
 private:
     Ui::ReadFailureDialog *ui;

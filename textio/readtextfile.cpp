@@ -2,10 +2,9 @@
 
 #include "utfbomdialog.h"
 #include "codecnames.h"
+#include "decodedfile.h"
 #include "filekind.h"
-#include "messagebox.h"
 #include "platform.h"
-#include "readfailuredialog.h"
 #include "readstate.h"
 #include "savedifference.h"
 #include "textconversion.h"
@@ -14,16 +13,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTextCodec>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
+#include <limits>
 #include <new>
-#include <sys/stat.h>
 #include <tuple>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -48,18 +44,6 @@ QString openFailureText(const QFile &file, QFile::FileError error)
     default:
         return QStringLiteral("A fatal/unspecified error occurred\nwhile trying to open the file.\nFile not read.");
     }
-}
-
-void showMessage(const QString &text)
-{
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
-}
-
-void showOpenFailure(const QFile &file, QFile::FileError error)
-{
-    showMessage(openFailureText(file, error));
 }
 
 QString byteOrderMarkMessage(const QString &markCodec, const QString &readCodec)
@@ -117,56 +101,6 @@ bool readWhole(QFile &file, qint64 size, QByteArray *bytes, LineBytes *lineBytes
     return file.read(&more, 1) == 0 && file.error() == QFile::NoError;
 }
 
-// Codecs in which a carriage return is always written with a 0D byte: in
-// them, a file without that byte has no carriage return to turn into a line
-// feed, and the scan of the decoded text can be left out.
-bool carriageReturnNeedsItsByte(const QTextCodec *codec)
-{
-    const int mib = codec->mibEnum();
-    return mib == 106                        // UTF-8
-        || (mib >= 1013 && mib <= 1019)      // UTF-16 and UTF-32 in each byte order
-        || (mib >= 4 && mib <= 12)           // ISO-8859-1 to -9
-        || (mib >= 2250 && mib <= 2258);     // windows-1250 to -1258
-}
-
-// Line number of `position` in a text whose line ends may be LF, CR LF or CR.
-int lineOf(const QString &text, int position)
-{
-    const QStringRef before = text.leftRef(position);
-    return 1 + before.count(QLatin1Char('\n')) + before.count(QLatin1Char('\r'))
-        - before.count(QLatin1String("\r\n"));
-}
-
-QByteArray encodedAlone(const QTextCodec *codec, const QString &text)
-{
-    int unencodable = 0;
-    return encodeText(codec, text.constData(), text.size(), &unencodable);
-}
-
-QString lineEndName(const QByteArray &bytes, const QTextCodec *codec)
-{
-    const QString text = codec->toUnicode(bytes);
-    if (text == QLatin1String("\r\n"))
-        return QStringLiteral("CR LF");
-    return text == QLatin1String("\r") ? QStringLiteral("CR") : QStringLiteral("LF");
-}
-
-// The character the bytes stand for, as the messages show it: its code
-// point, and itself in quotes where it has a glyph.
-QString characterOf(const QByteArray &bytes, const QTextCodec *codec)
-{
-    QTextCodec::ConverterState state;
-    const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
-    const QVector<uint> codePoints = text.toUcs4();
-    if (codePoints.size() != 1)
-        return QString();
-    const uint codePoint = codePoints.first();
-    QString shown = QStringLiteral("U+") + QStringLiteral("%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
-    if (QChar::isPrint(codePoint))
-        shown += QStringLiteral(" \u201C") + text.toHtmlEscaped() + QStringLiteral("\u201D");
-    return QStringLiteral(" (") + shown + QStringLiteral(")");
-}
-
 // How many leading characters two codec names share, letter case aside:
 // codecs of one family (ISO-2022-JP and ISO-2022-JP-2) come first.
 int commonPrefix(const QByteArray &a, const QByteArray &b)
@@ -177,17 +111,61 @@ int commonPrefix(const QByteArray &a, const QByteArray &b)
     return i;
 }
 
+// How well a codec reads a file. Bytes read in the wrong code unit size or
+// order show as NULs; UTF-16 read in the wrong order also turns the line
+// feeds, spaces and letters of ASCII into characters far from it.
+struct Reading
+{
+    int nuls = std::numeric_limits<int>::max();
+    int ascii = 0;
+    // Saved again, the file gains a byte order mark and nothing else.
+    bool markAdded = false;
+
+    // Fewer NULs, then more ASCII, then every byte back rather than a mark
+    // added.
+    bool betterThan(const Reading &other) const
+    {
+        if (nuls != other.nuls)
+            return nuls < other.nuls;
+        if (ascii != other.ascii)
+            return ascii > other.ascii;
+        return !markAdded && other.markAdded;
+    }
+};
+
+Reading readingOf(const QString &text)
+{
+    Reading reading;
+    reading.nuls = 0;
+    for (const QChar c : text) {
+        reading.nuls += c.unicode() == 0;
+        reading.ascii += c.unicode() > 0 && c.unicode() < 0x80;
+    }
+    return reading;
+}
+
+struct Suggestion
+{
+    QByteArray codecName;
+    // Saved in it, the file gains a byte order mark and nothing else.
+    bool markAdded = false;
+};
+
 // A codec of the menus that reads the bytes and would write them back as
-// they are, for the refusal to suggest: UTF-8 first, then the refused codec's
-// family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), then the
-// encodings most files are in, then the rest in the menus' order. Nearly any
-// bytes are valid in some single-byte table, so the likelier ones go first.
-// Empty when none reads them, and for a large file, where trying a hundred
-// codecs would take too long.
-QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
+// they are, or with only the mark every UTF-16 and UTF-32 file is written
+// with added, for the refusal to suggest. The best reading wins (see
+// Reading), so that UTF-16 read in the wrong order is pointed to the right
+// one rather than to a table that shows every other byte as a NUL. Among
+// equals UTF-8 comes first, then the refused codec's family (ISO-2022-JP for
+// ISO-2022-JP-2, IBM850 for IBM852), then the encodings most files are in,
+// then the rest in the menus' order: nearly any bytes are valid in some
+// single-byte table, so the likelier ones go first. None when no codec reads
+// them, and for a large file, where trying a hundred codecs would take too
+// long.
+Suggestion codecReading(const QByteArray &bytes, const QTextCodec *refused)
 {
     if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
-        return QByteArray();
+        return Suggestion();
     static const QList<QByteArray> common{"windows-1252", "ISO-8859-15", "ISO-8859-1", "windows-1250",
                                           "windows-1251", "KOI8-R", "Shift_JIS", "EUC-JP", "GB18030",
                                           "Big5", "EUC-KR"};
@@ -201,16 +179,36 @@ QByteArray codecReading(const QByteArray &bytes, const QTextCodec *refused)
     QList<QByteArray> names = availableCodecNames();
     std::stable_sort(names.begin(), names.end(),
                      [&rank](const QByteArray &a, const QByteArray &b) { return rank(a) < rank(b); });
+    Suggestion best;
+    Reading bestReading;
     for (const QByteArray &name : qAsConst(names)) {
         const QTextCodec *codec = QTextCodec::codecForName(name);
-        QString text;
-        if (!codec || codec == refused || !decodeText(codec, bytes, &text))
+        if (!codec || codec == refused)
             continue;
-        if (fixedByteOrderMark(codec, unitOrder(codec, bytes)).isEmpty()
-            && firstSaveDifference(codec, text, bytes).position < 0)
-            return name;
+        // The table codecs read a NUL byte as U+0000 and ASCII as itself:
+        // once one of them reads the file, only UTF-16 and UTF-32 may read
+        // it better, and a large file is not decoded a hundred times over.
+        const UtfForm form = utfForm(codec);
+        if (!best.codecName.isEmpty() && (form == UtfForm::None || form == UtfForm::Utf8))
+            continue;
+        // Only a text that may read better is compared with the bytes.
+        QString text;
+        if (!decodeText(codec, bytes, &text))
+            continue;
+        Reading reading = readingOf(text);
+        if (!reading.betterThan(bestReading))
+            continue;
+        QByteArray copy = bytes;
+        const DecodedFile decoded = decodeFile(codec, &copy);
+        if (!decoded.saveDifference.isEmpty() && !decoded.onlyMarkAdded)
+            continue;
+        reading.markAdded = decoded.onlyMarkAdded;
+        if (reading.betterThan(bestReading)) {
+            best = Suggestion{name, reading.markAdded};
+            bestReading = reading;
+        }
     }
-    return QByteArray();
+    return best;
 }
 
 } // namespace
@@ -237,7 +235,7 @@ bool ReadTextFile::read()
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
-    QByteArray validCodecName;
+    Suggestion suggestion;
     // The estimate leaves room, but the memory free may shrink meanwhile; a
     // failed allocation must end this read, not the program.
     try {
@@ -245,59 +243,34 @@ bool ReadTextFile::read()
         LineBytes lineBytes;
         if (!readWhole(file, expected, &bytes, &lineBytes)) {
             if (file.error() == QFile::NoError)
-                showMessage(QStringLiteral("The file changed while it was being read.\nFile not read."));
+                readFailure = FileFailure::message(
+                    QStringLiteral("The file changed while it was being read.\nFile not read."));
             else
-                showOpenFailure(file, QFile::ReadError);
+                readFailure = FileFailure::message(openFailureText(file, QFile::ReadError));
             return false;
         }
         file.close();
         if (!fitsInMemory(expected, codec, lineBytes.lineFeeds))
             return false;
-        const bool noCarriageReturnByte = !lineBytes.carriageReturn;
-        valid = decodeText(codec, bytes, &fileText);
-        if (!valid)
-            validCodecName = codecReading(bytes, codec);
-        // Compared while the line ends are still those of the file.
-        SaveDifference difference;
-        int differenceLine = 0;
-        if (valid) {
-            difference = firstSaveDifference(codec, fileText, bytes);
-            if (difference.position >= 0)
-                differenceLine = lineOf(fileText, difference.position);
-        }
-        fileByteOrder = unitOrder(codec, bytes);
-        const QByteArray addedMark = fixedByteOrderMark(codec, fileByteOrder);
-        const bool markAdded = valid && !addedMark.isEmpty() && !bytes.startsWith(addedMark);
-        bytes.clear();
-        FirstCarriageReturn firstCarriageReturn;
-        if (valid && noCarriageReturnByte && carriageReturnNeedsItsByte(codec))
-            fileLineEnds = LineEnds::Lf;
-        else if (valid)
-            fileLineEnds = normalizeLineEnds(&fileText, &firstCarriageReturn);
-        // Mixed forms are written as LF: the first CR or CR LF is the first
-        // line end that changes, all before it being LF already.
-        const int lineEndChange = fileLineEnds == LineEnds::Lf ? firstCarriageReturn.position : -1;
-        // The writer gives every UTF-16 and UTF-32 file a mark: one that has
-        // none differs at its first byte.
-        if (markAdded) {
-            noteMarkAdded(addedMark);
-        } else if (valid && lineEndChange >= 0
-                   && (difference.position < 0 || lineEndChange < difference.position)) {
-            const QString was = firstCarriageReturn.withLineFeed ? QStringLiteral("\r\n") : QStringLiteral("\r");
-            noteSaveDifference(codec, fileText.leftRef(lineEndChange).count(QLatin1Char('\n')) + 1,
-                               encodedAlone(codec, was), encodedAlone(codec, QStringLiteral("\n")), true);
-        } else if (valid && difference.position >= 0) {
-            noteSaveDifference(codec, differenceLine, difference.fileBytes, difference.savedBytes, false);
+        DecodedFile decoded = decodeFile(codec, &bytes, lineBytes.carriageReturn);
+        valid = decoded.valid;
+        if (!valid) {
+            suggestion = codecReading(bytes, codec);
+        } else {
+            fileText = std::move(decoded.text);
+            fileLineEnds = decoded.lineEnds;
+            fileByteOrder = decoded.byteOrder;
+            if (!decoded.saveDifference.isEmpty())
+                noteDifference(decoded.saveDifference);
         }
     } catch (const std::bad_alloc &) {
         fileText.clear();
-        showMessage(QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
+        readFailure = FileFailure::message(
+            QStringLiteral("There is not enough memory\nto open the file.\nFile not read."));
         return false;
     }
     if (!valid) {
-        ReadFailureDialog failure;
-        failure.setReason(fileName, codec->name(), validCodecName);
-        failure.exec();
+        readFailure = FileFailure::corruptInput(fileName, codec->name(), suggestion.codecName, suggestion.markAdded);
         return false;
     }
     // Only a successful read may name the document's encoding: after a
@@ -306,31 +279,22 @@ bool ReadTextFile::read()
     return true;
 }
 
-// Only a regular file is read: a named pipe would block for ever and a
-// device might never end. The file is opened without blocking and then
-// looked at, so that nothing can be swapped in between.
 bool ReadTextFile::openRegularFile(QFile &file)
 {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const bool refused = errno == EACCES || errno == EPERM;
-        showOpenFailure(file, refused ? QFile::PermissionsError : QFile::OpenError);
+    const FileKind::RegularFile opened = FileKind::openRegularFile(fileName, file);
+    switch (opened.outcome) {
+    case FileKind::RegularFile::OpenFailed:
+        readFailure = FileFailure::message(openFailureText(file, opened.error));
         return false;
-    }
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        showMessage(FileKind::notRegularText(fileName, status.st_mode, QStringLiteral("File not read.")));
+    case FileKind::RegularFile::NotRegular:
+        readFailure = FileFailure::message(
+            FileKind::notRegularText(fileName, opened.mode, QStringLiteral("File not read.")));
         return false;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        showOpenFailure(file, file.error());
-        return false;
+    case FileKind::RegularFile::Opened:
+        break;
     }
     fileOpened = true;
-    openedSize = status.st_size;
+    openedSize = opened.size;
     return true;
 }
 
@@ -339,7 +303,7 @@ bool ReadTextFile::fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 li
     const QString refusal = TextSizeLimit::refusal(bytes, codec, lines, Platform::availableMemory());
     if (refusal.isEmpty())
         return true;
-    showMessage(refusal);
+    readFailure = FileFailure::message(refusal);
     return false;
 }
 
@@ -364,36 +328,6 @@ bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName)
         return false;
     showBomDialog = !dialog.alwaysConvert();
     return true;
-}
-
-void ReadTextFile::noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
-                                      const QByteArray &savedBytes, bool lineEnd)
-{
-    const QString where = QStringLiteral("The first difference is on line ") + QString::number(line)
-        + QStringLiteral(": ");
-    QString what;
-    if (lineEnd) {
-        what = QStringLiteral("its line end ") + lineEndName(fileBytes, codec) + QStringLiteral(" (")
-            + hexBytes(fileBytes) + QStringLiteral(") would be written as ") + lineEndName(savedBytes, codec)
-            + QStringLiteral(" (") + hexBytes(savedBytes)
-            + QStringLiteral("), as the file ends its lines in more than one way.");
-    } else if (fileBytes.isEmpty()) {
-        what = QStringLiteral("saving would add the bytes ") + hexBytes(savedBytes) + QStringLiteral(" at its end.");
-    } else if (savedBytes.isEmpty()) {
-        what = QStringLiteral("the bytes ") + hexBytes(fileBytes) + QStringLiteral(" at its end would be left out.");
-    } else {
-        // With shift sequences the bytes stand for no character of their own.
-        what = QStringLiteral("the bytes ") + hexBytes(fileBytes)
-            + (convertsWithState(codec) ? QString() : characterOf(fileBytes, codec))
-            + QStringLiteral(" would be written as ") + hexBytes(savedBytes) + QStringLiteral(".");
-    }
-    noteDifference(where + what);
-}
-
-void ReadTextFile::noteMarkAdded(const QByteArray &mark)
-{
-    noteDifference(QStringLiteral("The first difference is at its start: saving writes the byte order mark ")
-                   + hexBytes(mark) + QStringLiteral(", which the file does not begin with."));
 }
 
 void ReadTextFile::noteDifference(const QString &sentence)

@@ -1,6 +1,7 @@
 #ifndef READTEXTFILE_H
 #define READTEXTFILE_H
 
+#include "filefailure.h"
 #include "lineends.h"
 
 #include <QByteArray>
@@ -13,10 +14,9 @@ class QTextCodec;
 
 // Reads one whole text file through a named codec. A byte order mark that
 // announces another encoding is put to the user (or followed silently once
-// they asked for that). Every failure is reported to the user here; callers
-// only learn whether the read succeeded. On success lastReadCodec names the
-// codec that was used, and saveDifference() tells whether the file would come
-// back byte for byte.
+// they asked for that). A read that fails says why in failure(), for the
+// caller to show. On success lastReadCodec names the codec that was used, and
+// saveDifference() tells whether the file would come back byte for byte.
 class ReadTextFile : public QObject
 {
     Q_OBJECT
@@ -39,20 +39,20 @@ public:
     // sentence naming the first difference (its line, the bytes and what
     // they would become). Empty when every byte would come back.
     QString saveDifference() const { return saveDifferenceText; }
+    // What stopped the read, and why: None for an empty file name.
+    FileFailure failure() const { return readFailure; }
 
 private:
     bool openRegularFile(QFile &file);
     bool fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines);
     void settleByteOrderMark(QFile &file);
     bool askToFollowMark(const QByteArray &markCodecName);
-    void noteSaveDifference(const QTextCodec *codec, int line, const QByteArray &fileBytes,
-                            const QByteArray &savedBytes, bool lineEnd);
-    void noteMarkAdded(const QByteArray &mark);
     void noteDifference(const QString &sentence);
 
     QString fileName;
     QString fileText;
     QString saveDifferenceText;
+    FileFailure readFailure;
     QByteArray codecName;
     LineEnds fileLineEnds = LineEnds::Lf;
     QSysInfo::Endian fileByteOrder = QSysInfo::ByteOrder;

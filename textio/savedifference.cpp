@@ -28,8 +28,7 @@ struct CodecProfile
 // give back (unpaired surrogates, overlong forms), so valid input is exact.
 bool isOwnExactCodec(const QTextCodec *codec)
 {
-    const int mib = codec->mibEnum();
-    return mib == 106 || mib == 4 || (mib >= 1013 && mib <= 1019);
+    return utfForm(codec) != UtfForm::None || codec->mibEnum() == 4;
 }
 
 QString decodeAlone(const QTextCodec *codec, const QByteArray &sequence)
@@ -132,7 +131,14 @@ SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int st
     // The characters wholly before the differing byte came back as they were.
     const QString before = decodeAlone(codec, bytes.mid(int(stretchOffset), int(offset - stretchOffset)));
     difference.position = qMin(start + before.size(), text.size());
-    if (convertsWithState(codec) || difference.position >= text.size()) {
+    // After the last character the rest of both is named, whatever its length:
+    // only shift sequences can stand there.
+    if (difference.position >= text.size()) {
+        difference.fileBytes = bytes.mid(int(offset));
+        difference.savedBytes = again.mid(int(offset - stretchOffset));
+        return difference;
+    }
+    if (convertsWithState(codec)) {
         difference.fileBytes = bytes.mid(int(offset), 4);
         difference.savedBytes = again.mid(int(offset - stretchOffset), 4);
         return difference;
@@ -180,7 +186,7 @@ SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, con
         return SaveDifference();
     SaveDifference difference;
     difference.position = text.size();
-    difference.fileBytes = bytes.mid(int(offset), 4);
+    difference.fileBytes = bytes.mid(int(offset));
     return difference;
 }
 

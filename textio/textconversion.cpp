@@ -21,38 +21,28 @@ namespace {
 
 const QChar replacementChar(0xFFFD);
 
-bool isUtf16Or32(const QTextCodec *codec)
-{
-    switch (codec->mibEnum()) {
-    case 1013: // UTF-16BE
-    case 1014: // UTF-16LE
-    case 1015: // UTF-16
-    case 1017: // UTF-32
-    case 1018: // UTF-32BE
-    case 1019: // UTF-32LE
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isUtf16(const QTextCodec *codec)
 {
-    const int mib = codec->mibEnum();
-    return mib == 1013 || mib == 1014 || mib == 1015; // UTF-16BE, UTF-16LE, UTF-16
+    const UtfForm form = utfForm(codec);
+    return form == UtfForm::Utf16 || form == UtfForm::Utf16BE || form == UtfForm::Utf16LE;
 }
 
 bool isUtf32(const QTextCodec *codec)
 {
-    const int mib = codec->mibEnum();
-    return mib == 1017 || mib == 1018 || mib == 1019; // UTF-32, UTF-32BE, UTF-32LE
+    const UtfForm form = utfForm(codec);
+    return form == UtfForm::Utf32 || form == UtfForm::Utf32BE || form == UtfForm::Utf32LE;
+}
+
+bool isGeneric(UtfForm form)
+{
+    return form == UtfForm::Utf16 || form == UtfForm::Utf32;
 }
 
 // Qt's own UTF codecs count invalid and incomplete input; the others (backed
 // by ICU) count nothing.
 bool countsInvalidInput(const QTextCodec *codec)
 {
-    return codec->mibEnum() == 106 || isUtf16Or32(codec);
+    return utfForm(codec) != UtfForm::None;
 }
 
 // The ISO 2022 codecs and HZ switch between character sets with escape or
@@ -108,16 +98,14 @@ const ushort *unitsOf(const QChar *chars)
 // byte left over.
 bool decodeUtf16(const QTextCodec *codec, const QByteArray &bytes, QString *text)
 {
-    const int mib = codec->mibEnum();
+    const UtfForm form = utfForm(codec);
     const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
     qint64 size = bytes.size();
-    bool bigEndian = mib == 1013 || (mib == 1015 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    const bool bigEndian = byteOrderOf(form, bytes) == QSysInfo::BigEndian;
     if (size >= 2) {
         const bool littleMark = data[0] == 0xFF && data[1] == 0xFE;
         const bool bigMark = data[0] == 0xFE && data[1] == 0xFF;
-        if (mib == 1015 && (littleMark || bigMark))
-            bigEndian = bigMark;
-        if ((mib == 1015 && (littleMark || bigMark)) || (bigEndian ? bigMark : littleMark)) {
+        if ((isGeneric(form) && (littleMark || bigMark)) || (bigEndian ? bigMark : littleMark)) {
             data += 2;
             size -= 2;
         }
@@ -146,8 +134,7 @@ bool decodeUtf16(const QTextCodec *codec, const QByteArray &bytes, QString *text
 // withLoneSurrogatesReplaced().
 QByteArray encodeUtf16(const QTextCodec *codec, const QChar *chars, int length, int *unencodable)
 {
-    const bool bigEndian = codec->mibEnum() == 1013
-        || (codec->mibEnum() == 1015 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+    const bool bigEndian = byteOrderOf(utfForm(codec)) == QSysInfo::BigEndian;
     const ushort *units = unitsOf(chars);
     QByteArray bytes(2 * length, Qt::Uninitialized);
     uchar *out = reinterpret_cast<uchar *>(bytes.data());
@@ -286,14 +273,7 @@ bool hasInvalidUtf32Unit(const QTextCodec *codec, const QByteArray &bytes)
 {
     const uchar *p = reinterpret_cast<const uchar *>(bytes.constData());
     const uchar *end = p + (bytes.size() & ~3);
-    bool bigEndian = codec->mibEnum() == 1018;
-    if (codec->mibEnum() == 1017) {
-        bigEndian = QSysInfo::ByteOrder == QSysInfo::BigEndian;
-        if (bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
-            bigEndian = true;
-        else if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")))
-            bigEndian = false;
-    }
+    const bool bigEndian = byteOrderOf(utfForm(codec), bytes) == QSysInfo::BigEndian;
     for (; p != end; p += 4) {
         const quint32 unit = bigEndian ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
         if (unit > 0x10FFFF || (unit >= 0xD800 && unit < 0xE000))
@@ -568,8 +548,7 @@ bool holdsOneWayUnit(const OneWayUnits &oneWay, const QString &text)
 bool readsBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
 {
     // Qt's own UTF and Latin-1 encoders count whatever they cannot write.
-    const int mib = codec->mibEnum();
-    if (mib == 106 || mib == 4 || isUtf16Or32(codec))
+    if (utfForm(codec) != UtfForm::None || codec->mibEnum() == 4)
         return true;
     if (!convertsWithState(codec)) {
         const OneWayUnits &oneWay = oneWayUnitsOf(codec);
@@ -592,7 +571,7 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
     QTextCodec::ConverterState state;
     if (isUtf16(codec))
         return decodeUtf16(codec, bytes, text);
-    if (codec->mibEnum() == 106 && decodeUtf8InPieces(codec, bytes, text))
+    if (utfForm(codec) == UtfForm::Utf8 && decodeUtf8InPieces(codec, bytes, text))
         return true;
     *text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
@@ -629,8 +608,7 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
     if (length == 0)
         return QByteArray();
     if (isUtf32(codec)) {
-        const bool bigEndian = codec->mibEnum() == 1018
-            || (codec->mibEnum() == 1017 && QSysInfo::ByteOrder == QSysInfo::BigEndian);
+        const bool bigEndian = byteOrderOf(utfForm(codec)) == QSysInfo::BigEndian;
         return encodeUtf32(chars, length, bigEndian, unencodable);
     }
     if (isUtf16(codec))
@@ -667,42 +645,91 @@ int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const 
     return i;
 }
 
-QSysInfo::Endian unitOrder(const QTextCodec *codec, const QByteArray &bytes)
+UtfForm utfForm(const QTextCodec *codec)
 {
     switch (codec->mibEnum()) {
-    case 1015: // UTF-16
+    case 106:
+        return UtfForm::Utf8;
+    case 1013:
+        return UtfForm::Utf16BE;
+    case 1014:
+        return UtfForm::Utf16LE;
+    case 1015:
+        return UtfForm::Utf16;
+    case 1017:
+        return UtfForm::Utf32;
+    case 1018:
+        return UtfForm::Utf32BE;
+    case 1019:
+        return UtfForm::Utf32LE;
+    default:
+        return UtfForm::None;
+    }
+}
+
+QSysInfo::Endian byteOrderOf(UtfForm form, const QByteArray &bytes)
+{
+    switch (form) {
+    case UtfForm::Utf16BE:
+    case UtfForm::Utf32BE:
+        return QSysInfo::BigEndian;
+    case UtfForm::Utf16LE:
+    case UtfForm::Utf32LE:
+        return QSysInfo::LittleEndian;
+    case UtfForm::Utf16:
         if (bytes.startsWith("\xFE\xFF"))
             return QSysInfo::BigEndian;
         if (bytes.startsWith("\xFF\xFE"))
             return QSysInfo::LittleEndian;
         break;
-    case 1017: // UTF-32
+    case UtfForm::Utf32:
         if (bytes.startsWith(QByteArrayLiteral("\0\0\xFE\xFF")))
             return QSysInfo::BigEndian;
         if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\0\0")))
             return QSysInfo::LittleEndian;
         break;
-    default:
+    case UtfForm::None:
+    case UtfForm::Utf8:
         break;
     }
     return QSysInfo::ByteOrder;
 }
 
+QSysInfo::Endian unitOrder(const QTextCodec *codec, const QByteArray &bytes)
+{
+    const UtfForm form = utfForm(codec);
+    return isGeneric(form) ? byteOrderOf(form, bytes) : QSysInfo::ByteOrder;
+}
+
 const QTextCodec *codecInOrder(const QTextCodec *codec, QSysInfo::Endian order)
 {
     const bool bigEndian = order == QSysInfo::BigEndian;
-    const QTextCodec *ordered = nullptr;
-    if (codec->mibEnum() == 1015)
-        ordered = QTextCodec::codecForMib(bigEndian ? 1013 : 1014);
-    else if (codec->mibEnum() == 1017)
-        ordered = QTextCodec::codecForMib(bigEndian ? 1018 : 1019);
-    return ordered ? ordered : codec;
+    switch (utfForm(codec)) {
+    case UtfForm::Utf16:
+        return QTextCodec::codecForName(bigEndian ? "UTF-16BE" : "UTF-16LE");
+    case UtfForm::Utf32:
+        return QTextCodec::codecForName(bigEndian ? "UTF-32BE" : "UTF-32LE");
+    default:
+        return codec;
+    }
+}
+
+QByteArray encodedInText(const QTextCodec *codec, const QString &piece)
+{
+    const QString lead = QStringLiteral("A");
+    const QString both = lead + piece;
+    int unencodable = 0;
+    const QByteArray alone = encodeText(codec, lead.constData(), lead.size(), &unencodable);
+    const QByteArray bytes = encodeText(codec, both.constData(), both.size(), &unencodable);
+    if (bytes.startsWith(alone))
+        return bytes.mid(alone.size());
+    return encodeText(codec, piece.constData(), piece.size(), &unencodable);
 }
 
 QByteArray fixedByteOrderMark(const QTextCodec *codec, QSysInfo::Endian order)
 {
-    const QByteArray name = codec->name();
-    if (!name.startsWith("UTF-16") && !name.startsWith("UTF-32"))
+    const UtfForm form = utfForm(codec);
+    if (form == UtfForm::None || form == UtfForm::Utf8)
         return QByteArray();
     const QChar mark(QChar::ByteOrderMark);
     int unencodable = 0;

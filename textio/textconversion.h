@@ -48,6 +48,21 @@ int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const 
 // holds a character that they may write otherwise or one beyond U+FFFF.
 bool readsBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes);
 
+// Qt's own Unicode codecs. UTF-16 and UTF-32 come generic (in the order of
+// a leading mark, else the machine's) or in one fixed order.
+enum class UtfForm { None, Utf8, Utf16, Utf16BE, Utf16LE, Utf32, Utf32BE, Utf32LE };
+UtfForm utfForm(const QTextCodec *codec);
+
+// The order in which `form` reads and writes its code units: fixed for the
+// BE and LE forms; for the generic ones that of a mark `bytes` begin with,
+// else the machine's, as for every other form.
+QSysInfo::Endian byteOrderOf(UtfForm form, const QByteArray &bytes = QByteArray());
+
+// The bytes `piece` is written as in the middle of a text: without the
+// header that ISO-2022-KR puts before every text, with any shift sequences
+// the piece needs.
+QByteArray encodedInText(const QTextCodec *codec, const QString &piece);
+
 // The order in which the generic UTF-16 or UTF-32 reads `bytes`: that of a
 // leading mark, else the machine's. The machine's order for other codecs,
 // whose own order (if any) is fixed.

@@ -6,7 +6,6 @@
 #include "savedifference.h"
 #include "textconversion.h"
 #include "writefailurecause.h"
-#include "writefailuredialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -100,8 +99,7 @@ QString describeCharacter(const QString &text, int position)
 // two of them for one character, another character, or nothing at all.
 QString writtenInstead(const QTextCodec *codec, const QString &character)
 {
-    int unencodable = 0;
-    const QByteArray bytes = encodeText(codec, character.constData(), character.size(), &unencodable);
+    const QByteArray bytes = encodedInText(codec, character);
     if (bytes.isEmpty())
         return QStringLiteral("it would be left out");
     QTextCodec::ConverterState state;
@@ -155,13 +153,6 @@ QString unfaithfulWriteText(const QTextCodec *codec, const QString &text, int po
     return QStringLiteral("The <b>") + encoding
         + QStringLiteral("</b> encoding would not write this text faithfully: ") + where
         + QStringLiteral(". The document was not saved, and the file on disk is unchanged.");
-}
-
-void showWarning(const QString &text)
-{
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
 }
 
 // Failures found before the file was touched.
@@ -242,7 +233,7 @@ bool WriteTextFile::write()
     if (unencodable == 0 && convertsWithState(textCodec)) {
         const int lost = firstUnfaithfulPosition(textCodec, fileText, bytes);
         if (lost >= 0) {
-            showWarning(unfaithfulWriteText(textCodec, fileText, lost));
+            writeFailure = FileFailure::message(unfaithfulWriteText(textCodec, fileText, lost));
             return false;
         }
     }
@@ -267,7 +258,7 @@ bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
 // the file as it was; the dialog says why and that the file is unchanged,
 // or, when even putting the original back failed, that the file may be
 // corrupted and where the original's bytes are kept.
-bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
+bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes)
 {
     SafeFileWriter file(fileName);
     const SafeFileWriter::Result result = file.write(mark, bytes);
@@ -278,19 +269,17 @@ bool WriteTextFile::save(const QByteArray &mark, const QByteArray &bytes) const
     case SafeFileWriter::RestoreFailed: {
         const QString cause = writeFailureCause(file.failureError());
         const QString damaged = tr("The file data may be corrupted. The original file could not be put back.");
-        WriteFailureDialog failure;
         if (result == SafeFileWriter::WriteFailed)
-            failure.setOutcome(cause, tr("The file on disk was left as it was."));
+            writeFailure = FileFailure::writeFailed(cause, tr("The file on disk was left as it was."));
         else if (!file.keptOriginal().isEmpty())
-            failure.setOutcome(cause, damaged + tr(" A copy of it is kept in %1.")
-                                                    .arg(file.keptOriginal().toHtmlEscaped()));
+            writeFailure = FileFailure::writeFailed(
+                cause, damaged + tr(" A copy of it is kept in %1.").arg(file.keptOriginal().toHtmlEscaped()));
         else
-            failure.setOutcome(cause, damaged);
-        failure.exec();
+            writeFailure = FileFailure::writeFailed(cause, damaged);
         return false;
     }
     default:
-        showWarning(refusalText(file, result));
+        writeFailure = FileFailure::message(refusalText(file, result));
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #ifndef WRITETEXTFILE_H
 #define WRITETEXTFILE_H
 
+#include "filefailure.h"
 #include "lineends.h"
 
 #include <QByteArray>
@@ -13,9 +14,8 @@ class QTextCodec;
 // Writes one string to a file through a named codec. A UTF-8 file gets a byte
 // order mark only when the user asks for one, UTF-16 and UTF-32 files always
 // get one, other encodings never. Only regular files are written, and a write
-// that fails part-way leaves the file as it was (SafeFileWriter). Every
-// failure is reported to the user here; callers only learn whether the write
-// succeeded.
+// that fails part-way leaves the file as it was (SafeFileWriter). A write
+// that fails says why in failure(), for the caller to show.
 class WriteTextFile : public QObject
 {
     Q_OBJECT
@@ -24,6 +24,9 @@ public:
     explicit WriteTextFile(QObject *parent = nullptr);
 
     bool write();
+    // What stopped the write, and why: None for an empty file name and when
+    // the user stopped it at a question.
+    FileFailure failure() const { return writeFailure; }
 
     QString fileName;
     QString text;
@@ -36,7 +39,9 @@ public:
 
 private:
     bool confirmLossyWrite(const QTextCodec *textCodec) const;
-    bool save(const QByteArray &mark, const QByteArray &bytes) const;
+    bool save(const QByteArray &mark, const QByteArray &bytes);
+
+    FileFailure writeFailure;
 };
 
 #endif // WRITETEXTFILE_H

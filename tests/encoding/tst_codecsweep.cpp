@@ -1,12 +1,17 @@
 // Every codec of the menus, fed a few thousand short byte strings: whatever
 // the reader accepts must come back from the editor and the writer as the
 // same text, in the same bytes unless the codec's rewrite is declared below.
+// Wherever the bytes would not come back, the reader's warning must name the
+// difference: the mark the save adds, the line ends it makes alike, and the
+// first bytes it writes otherwise, where they are.
 //
 // TESSORA_LONG_SWEEP=N runs N times as many random strings per codec (by
 // hand; the default keeps the test command fast under the sanitizers).
 #include "codecnames.h"
+#include "decodedfile.h"
 #include "lineends.h"
 #include "qarnbasictextedit.h"
+#include "savedifference.h"
 #include "testregistry.h"
 #include "textconversion.h"
 
@@ -100,6 +105,42 @@ QByteArray encoded(const QTextCodec *codec, const QString &text)
     return encodeText(codec, text.constData(), text.size(), &unencodable);
 }
 
+QByteArray fromHex(const QString &hex)
+{
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// Whether `warning` quotes the bytes where `file` and `again` first differ,
+// at byte `first`: the file's bytes and what the save writes for them, both
+// from the same offset at or before that byte (the bytes before it are alike).
+bool quotesFirstDifference(const QString &warning, const QByteArray &file, const QByteArray &again, int first)
+{
+    static const QRegularExpression quoted(QStringLiteral(
+        "the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*)(?: \\(U\\+[^)]*\\))?"
+        " would be written as ([0-9A-F]{2}(?: [0-9A-F]{2})*)\\."
+        "|the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*) at its end would be left out\\."
+        "|saving would add the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*) at its end\\."));
+    const QRegularExpressionMatch match = quoted.match(warning);
+    if (!match.hasMatch())
+        return false;
+    const QByteArray was = fromHex(match.captured(1) + match.captured(3));
+    const QByteArray written = fromHex(match.captured(2) + match.captured(4));
+    for (int p = qMax(0, first - qMax(was.size(), written.size()) + 1); p <= first; ++p) {
+        if (file.mid(p, was.size()) == was && again.mid(p, written.size()) == written
+            && (was.size() > 0 || p == file.size()) && (written.size() > 0 || p + was.size() == file.size()))
+            return true;
+    }
+    return false;
+}
+
+int firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    int i = 0;
+    while (i < a.size() && i < b.size() && a.at(i) == b.at(i))
+        ++i;
+    return i < a.size() || i < b.size() ? i : -1;
+}
+
 } // namespace
 
 class TestCodecSweep : public QObject
@@ -114,6 +155,8 @@ private:
     QList<QByteArray> inputs(const QTextCodec *codec, Generator generator, quint32 seed) const;
     QString throughEditor(const QString &text);
     QString check(const QTextCodec *codec, const QByteArray &input);
+    static QString unnamedDifference(const QTextCodec *codec, const QByteArray &input, const QString &rawText,
+                                     const DecodedFile &decoded, bool mixedLineEnds);
 
     QarnBasicTextEdit editor;
 };
@@ -193,6 +236,7 @@ QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
         return hex + QStringLiteral(": U+FFFD in a codec that cannot encode it");
 
     const bool hadCr = text.contains(QLatin1Char('\r'));
+    const QString rawText = text;
     const LineEnds ends = normalizeLineEnds(&text);
     if (hasBlockBreakCharacter(text))
         return QString(); // the open command asks the user first
@@ -200,9 +244,16 @@ QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
     if (edited != text)
         return hex + QStringLiteral(": the editor changed the text");
 
+    // As the writer does it: in the file's own order and with the mark every
+    // UTF-16 and UTF-32 file gets.
+    QByteArray copy = input;
+    const DecodedFile decoded = decodeFile(codec, &copy);
+    if (!decoded.valid || decoded.text != text || decoded.lineEnds != ends)
+        return hex + QStringLiteral(": the reader takes it otherwise");
     const QString fileText = withLineEnds(edited, ends);
     int unencodable = 0;
-    QByteArray saved = encodeText(codec, fileText.constData(), fileText.size(), &unencodable);
+    QByteArray saved = encodeText(codecInOrder(codec, decoded.byteOrder), fileText.constData(), fileText.size(),
+                                  &unencodable);
     // ICU decodes a few invalid sequences through one-way mappings, such as
     // EUC-JP's 8E E1 to a pound sign it cannot write. The writer's warning
     // about characters it cannot represent comes before anything is written.
@@ -211,8 +262,7 @@ QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
     if (convertsWithState(codec) && firstUnfaithfulPosition(codec, fileText, saved) >= 0)
         return hex + QStringLiteral(": the writer would refuse to save it");
     const Rewrite rewrite = declaredRewrite(name);
-    if (rewrite == Rewrite::LeadingMark)
-        saved.prepend(encoded(codec, QString(QChar::ByteOrderMark)));
+    saved.prepend(fixedByteOrderMark(codec, decoded.byteOrder));
 
     QString back;
     if (!decodeText(codec, saved, &back))
@@ -224,6 +274,13 @@ QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
     const QString savedHex = QString::fromLatin1(saved.toHex(' '));
     // Mixed line ends are written as LF, as the editor holds them.
     const bool mixedLineEnds = hadCr && ends == LineEnds::Lf;
+    if (saved == input && !decoded.saveDifference.isEmpty())
+        return hex + QStringLiteral(": a warning of a difference the save does not make: ") + decoded.saveDifference;
+    if (saved != input) {
+        const QString unnamed = unnamedDifference(codec, input, rawText, decoded, mixedLineEnds);
+        if (!unnamed.isEmpty())
+            return hex + QStringLiteral(" saved as ") + savedHex + QStringLiteral(", but ") + unnamed;
+    }
     if (saved == input || mixedLineEnds)
         return QString();
     switch (rewrite) {
@@ -242,6 +299,29 @@ QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
         break;
     }
     return hex + QStringLiteral(" saved as ") + savedHex;
+}
+
+// What the reader's warning leaves out of the differences a save would make;
+// empty when it names them all.
+QString TestCodecSweep::unnamedDifference(const QTextCodec *codec, const QByteArray &input, const QString &rawText,
+                                          const DecodedFile &decoded, bool mixedLineEnds)
+{
+    const QString &warning = decoded.saveDifference;
+    if (warning.isEmpty())
+        return QStringLiteral("no warning");
+    const QByteArray mark = fixedByteOrderMark(codec, decoded.byteOrder);
+    if (!mark.isEmpty() && !input.startsWith(mark)
+        && !warning.contains(QStringLiteral("byte order mark ") + hexBytes(mark)))
+        return QStringLiteral("the added mark is not named: ") + warning;
+    if (mixedLineEnds && !warning.contains(QStringLiteral("its line end")))
+        return QStringLiteral("the line ends are not named: ") + warning;
+    // The bytes of the text itself, line ends as they were.
+    const QByteArray body = !mark.isEmpty() && input.startsWith(mark) ? input.mid(mark.size()) : input;
+    const QByteArray again = encoded(codecInOrder(codec, decoded.byteOrder), rawText);
+    const int first = firstDifference(body, again);
+    if (first >= 0 && !quotesFirstDifference(warning, body, again, first))
+        return QStringLiteral("the first changed byte, at %1, is not quoted: ").arg(first) + warning;
+    return QString();
 }
 
 void TestCodecSweep::sweep()

@@ -7,7 +7,9 @@
 #include "testregistry.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTextDocument>
@@ -23,6 +25,8 @@ private slots:
     void cleanup();
     void blockBreakCharacterAsked_data();
     void blockBreakCharacterAsked();
+    void blockBreakInLongLineSaved_data();
+    void blockBreakInLongLineSaved();
     void commandLineOpenAsksToo();
     void declinedRecentEntryKept();
     void saveDifferenceAsked_data();
@@ -147,6 +151,78 @@ void TestDocumentEncoding::blockBreakCharacterAsked()
         QVERIFY(!window->documentModified);
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
     }
+}
+
+void TestDocumentEncoding::blockBreakInLongLineSaved_data()
+{
+    // A python expression for the text, written to the file in UTF-8.
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("U+FDD0 ends a long line") << QStringLiteral("'a'*100001+'\\ufdd0\\nb\\n'");
+    QTest::newRow("U+FDD1 ends a long line") << QStringLiteral("'a'*100001+'\\ufdd1\\nb\\n'");
+    QTest::newRow("U+FDD0 in a short line before a long one")
+        << QStringLiteral("'x\\ufdd0y\\n'+'a'*100001+'\\nb\\nc\\n'");
+    QTest::newRow("U+FDD1 inside a long line")
+        << QStringLiteral("'a'*150000+'\\ufdd1'+'b'*150000+'\\nlast\\n'");
+    QTest::newRow("U+2029 and U+FDD0 between long lines")
+        << QStringLiteral("'a'*100001+'\\u2029'+'b'*100001+'\\ufdd0\\nc\\n'");
+}
+
+// A long line is shown in pieces; the characters the toolkit breaks blocks
+// at must break them there too, or the save loses them and the line breaks
+// after them. Python writes the file and says what the save must give.
+void TestDocumentEncoding::blockBreakInLongLineSaved()
+{
+    QFETCH(QString, text);
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        QSKIP("python3 is not installed");
+    const QString path = QDir(folder->path()).filePath(QStringLiteral("long.txt"));
+    const QString expectedPath = QDir(folder->path()).filePath(QStringLiteral("expected.txt"));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys\n"
+                                 "t = eval(sys.argv[1])\n"
+                                 "open(sys.argv[2], 'wb').write(t.encode())\n"
+                                 "for c in '\\u2029\\ufdd0\\ufdd1':\n"
+                                 "    t = t.replace(c, '\\n')\n"
+                                 "open(sys.argv[3], 'wb').write(t.encode())\n"),
+                  text, path, expectedPath});
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+    const QByteArray expected = fileBytes(expectedPath);
+
+    useCodec("UTF-8");
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QString question;
+    QString notice;
+    {
+        ModalDriver opening;
+        opening.handle([&question](QWidget *box) {
+            question = ModalDriver::textsOf(box);
+            ModalDriver::clickButtonIn(box, QStringLiteral("Open"));
+        });
+        opening.handle([&notice](QWidget *box) {
+            notice = ModalDriver::textsOf(box);
+            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+        });
+        offeredNames << path;
+        window->on_actionOpen_triggered();
+        expectAnswered(opening);
+    }
+    QVERIFY2(question.contains(QStringLiteral("turns every such character into a line break")), qPrintable(question));
+    QVERIFY2(notice.contains(QStringLiteral("too long to be edited")), qPrintable(notice));
+    QVERIFY(editor()->showsPieces());
+
+    ModalDriver saving;
+    saving.clickButton(QStringLiteral("No"));
+    window->on_actionSave_triggered();
+    expectAnswered(saving);
+    const QByteArray saved = fileBytes(path);
+    QCOMPARE(saved.size(), expected.size());
+    QVERIFY(saved == expected);
+    QVERIFY(window->documentText() == QString::fromUtf8(expected));
 }
 
 void TestDocumentEncoding::commandLineOpenAsksToo()

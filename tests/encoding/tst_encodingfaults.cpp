@@ -109,6 +109,7 @@ void TestEncodingFaults::corruptInputRefused()
     });
     ReadTextFile reader(fixture(bytes), codec);
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(shown, QByteArray("ReadFailureDialog"));
     QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
@@ -194,6 +195,7 @@ void TestEncodingFaults::unfaithfulWriteRefused()
     writer.text = QStringLiteral("ok\n\u0BAF\u0BC1") + QChar(0) + QStringLiteral("B");
     writer.codec = "TSCII";
     QVERIFY(!writer.write());
+    writer.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(readBytes(file), QByteArray("old content"));
     QVERIFY2(message.contains(QStringLiteral("<b>TSCII</b> encoding would not write this text faithfully")),

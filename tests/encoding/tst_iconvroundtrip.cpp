@@ -1,7 +1,9 @@
 // Files that glibc's iconv writes in each codec of the menus it also knows,
 // opened and saved unchanged through the main window: every byte comes back,
 // or the user heard why not before the save (a warning at open, or the file
-// refused). Nothing may change without a word.
+// refused). Nothing may change without a word, and the warning names what
+// changes: the mark added, the first line end made LF (its line as iconv
+// reads the file), the first bytes written otherwise and their line.
 #include "apptestsupport.h"
 #include "codecnames.h"
 #include "mainwindowprobe.h"
@@ -14,6 +16,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,7 +37,8 @@ private slots:
 
 private:
     enum Outcome { Exact, Refused, Warned, Changed };
-    Outcome openAndSave(const QByteArray &codec, const QByteArray &bytes, QString *detail);
+    Outcome openAndSave(const QByteArray &codec, const QByteArray &iconvName, const QByteArray &bytes,
+                        QString *detail);
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
@@ -76,6 +80,13 @@ const QList<QPair<QString, QByteArray>> &inputs()
         {QStringLiteral("CR"), withLineEnds(sample, QStringLiteral("\r")).toUtf8()},
         {QStringLiteral("mixed line ends"), QByteArray("one\r\ntwo\nthree\r\n")},
         {QStringLiteral("one line"), QByteArray("A")},
+        {QStringLiteral("NULs"), QByteArray("nul\0inside\0\nand\0", 16)},
+        {QStringLiteral("mark"), "\xEF\xBB\xBF" + sample.toUtf8()},
+        // Past the length at which the editor shows a line in pieces.
+        {QStringLiteral("long line"),
+         (QStringLiteral("Plain ASCII 0123456789 ").repeated(4400) + QStringLiteral("\u00E9\u00FC\u65E5\n")).toUtf8()},
+        // Ends in another character set than ASCII, with no line end after it.
+        {QStringLiteral("ends shifted"), QStringLiteral("ASCII, then \u65E5\u672C \uD55C\uAD6D \u00E9").toUtf8()},
     };
     return texts;
 }
@@ -116,6 +127,126 @@ QSet<QByteArray> listIconvNames()
         }
     }
     return names;
+}
+
+// What iconv reads the bytes as, in UTF-8; empty with `ok` false when it
+// refuses them.
+QByteArray iconvDecoded(const QByteArray &iconvName, const QByteArray &bytes, bool *ok)
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(iconvName),
+                                            QStringLiteral("-t"), QStringLiteral("UTF-8")});
+    process.write(bytes);
+    process.closeWriteChannel();
+    *ok = process.waitForFinished(TestBudget::milliseconds()) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+    return *ok ? process.readAllStandardOutput() : QByteArray();
+}
+
+int linesOf(const QByteArray &text)
+{
+    return 1 + text.count('\n') + text.count('\r') - text.count("\r\n");
+}
+
+QString hexOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+// A file whose lines end in more than one way.
+bool mixedLineEnds(const QByteArray &text)
+{
+    const int crLf = text.count("\r\n");
+    const int lf = text.count('\n') - crLf;
+    const int cr = text.count('\r') - crLf;
+    return (lf > 0 && (cr > 0 || crLf > 0)) || (cr > 0 && crLf > 0);
+}
+
+// What the warning leaves out or misquotes of the change from `bytes` to
+// `saved`; empty when it names it.
+QString misnamed(const QByteArray &codec, const QByteArray &iconvName, const QByteArray &bytes,
+                 const QByteArray &saved, const QString &warning)
+{
+    // The mark every UTF-16 and UTF-32 file is saved with.
+    QByteArray mark;
+    if (codec.startsWith("UTF-16") || codec.startsWith("UTF-32"))
+        mark = saved.left(codec.startsWith("UTF-16") ? 2 : 4);
+    if (!mark.isEmpty() && !bytes.startsWith(mark)
+        && !warning.contains(QStringLiteral("The first difference is at its start: saving writes the byte order mark ")
+                             + hexOf(mark)))
+        return QStringLiteral("the added mark is not named");
+    const int markSize = !mark.isEmpty() && bytes.startsWith(mark) ? mark.size() : 0;
+    const QByteArray file = bytes.mid(markSize);
+    const QByteArray again = saved.mid(mark.size());
+
+    bool decoded = false;
+    const QByteArray text = iconvDecoded(iconvName, bytes, &decoded);
+    const bool mixed = decoded && mixedLineEnds(text);
+    if (mixed) {
+        const int cr = text.indexOf('\r');
+        const QString named = text.mid(cr + 1, 1) == "\n" ? QStringLiteral("CR LF") : QStringLiteral("CR");
+        const QString expected = QStringLiteral("on line %1: its line end %2 (").arg(linesOf(text.left(cr))).arg(named);
+        if (!warning.contains(expected))
+            return QStringLiteral("the line ends are not named as \"%1\"").arg(expected);
+    }
+
+    // Each change the warning names after the mark, in the order named: its
+    // line, and the bytes of the file and what the save writes for them.
+    static const QRegularExpression quoted(QStringLiteral(
+        "on line (\\d+): (?:its line end (?:CR LF|CR) \\(([0-9A-F ]+)\\) would be written as LF \\(([0-9A-F ]+)\\)"
+        "|the bytes ([0-9A-F ]+?)(?: \\(U\\+[^)]*\\))? would be written as ([0-9A-F ]+)\\."
+        "|the bytes ([0-9A-F ]+) at its end would be left out\\."
+        "|saving would add the bytes ([0-9A-F ]+) at its end\\.)"));
+    QRegularExpressionMatchIterator matches = quoted.globalMatch(warning);
+    if (!matches.hasNext())
+        return file == again ? QString() : QStringLiteral("the changed bytes are not named");
+    for (bool first = true; matches.hasNext(); first = false) {
+        const QRegularExpressionMatch match = matches.next();
+        const QByteArray was = QByteArray::fromHex(
+            (match.captured(2) + match.captured(4) + match.captured(6)).toLatin1());
+        const QByteArray written = QByteArray::fromHex(
+            (match.captured(3) + match.captured(5) + match.captured(7)).toLatin1());
+        const int line = match.captured(1).toInt();
+        // The first change named is where the two files first differ; a
+        // later one, after line ends that changed, anywhere on its line.
+        QVector<int> offsets;
+        if (first) {
+            int differ = 0;
+            while (differ < file.size() && differ < again.size() && file.at(differ) == again.at(differ))
+                ++differ;
+            for (int p = qMax(0, differ - qMax(was.size(), written.size()) + 1); p <= differ; ++p) {
+                if (file.mid(p, was.size()) == was && again.mid(p, written.size()) == written)
+                    offsets << p;
+            }
+        } else {
+            for (int p = file.indexOf(was); p >= 0 && !was.isEmpty(); p = file.indexOf(was, p + 1))
+                offsets << p;
+        }
+        if (offsets.isEmpty())
+            return QStringLiteral("the bytes quoted in \"%1\" are not where the files differ").arg(match.captured(0));
+        bool onLine = false;
+        for (const int p : qAsConst(offsets)) {
+            bool ok = false;
+            const QByteArray before = iconvDecoded(iconvName, bytes.left(markSize + p), &ok);
+            onLine |= !ok || linesOf(before) == line;
+        }
+        if (!onLine)
+            return QStringLiteral("\"%1\" is not on that line").arg(match.captured(0));
+    }
+    return QString();
+}
+
+// The ISO 2022 files of the text ending in another character set, with the
+// return to ASCII left out, and with one more of it.
+QList<QPair<QString, QByteArray>> endingShifted(const QByteArray &bytes)
+{
+    QList<QPair<QString, QByteArray>> files;
+    if (bytes.endsWith("\x1B(B"))
+        files.append({QStringLiteral("without the shift back"), bytes.left(bytes.size() - 3)});
+    else if (bytes.endsWith('\x0F'))
+        files.append({QStringLiteral("without the shift in"), bytes.left(bytes.size() - 1)});
+    files.append({QStringLiteral("a redundant shift back"), bytes + "\x1B(B"});
+    return files;
 }
 
 } // namespace
@@ -190,8 +321,8 @@ void TestIconvRoundTrip::cleanup()
 // Opened with the codec as both read and write codec, the mark question
 // answered NO (the codec chosen is kept), a warning at open answered Open,
 // the UTF-8 mark question answered as the file has it; then saved at once.
-TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &codec, const QByteArray &bytes,
-                                                            QString *detail)
+TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &codec, const QByteArray &iconvName,
+                                                            const QByteArray &bytes, QString *detail)
 {
     MainWindowProbe probe(*window);
     probe.setReadCodec(codec);
@@ -200,6 +331,7 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
         QDir(folder->path()).filePath(QStringLiteral("file%1.txt").arg(++fileNumber)), bytes);
     bool refused = false;
     bool warned = false;
+    QString warning;
     QStringList other;
     ModalDriver driver;
     const auto answer = [&](QWidget *shown) {
@@ -212,6 +344,7 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
             qobject_cast<QDialog *>(shown)->reject();
         } else if (texts.contains(QStringLiteral("Saving this file again"))) {
             warned = true;
+            warning = texts;
             ModalDriver::clickButtonIn(shown, QStringLiteral("Open"));
         } else if (texts.contains(QStringLiteral("Do you want a BOM written"))) {
             ModalDriver::clickButtonIn(shown, bytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("Yes")
@@ -235,8 +368,13 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
     }
     probe.action("actionSave")->trigger();
     const QByteArray saved = fileBytes(path);
-    if (warned)
-        return Warned;
+    if (warned) {
+        *detail = misnamed(codec, iconvName, bytes, saved, warning);
+        if (detail->isEmpty())
+            return Warned;
+        *detail += QStringLiteral(": ") + warning;
+        return Changed;
+    }
     if (saved == bytes && other.isEmpty())
         return Exact;
     const int common = int(std::mismatch(bytes.cbegin(), bytes.cbegin() + qMin(bytes.size(), saved.size()),
@@ -267,6 +405,16 @@ void TestIconvRoundTrip::unchangedOrWarned()
                       fileBytes(folder.filePath(QStringLiteral("out%1-%2").arg(index).arg(i)))});
     }
     files.append({QStringLiteral("empty"), QByteArray()});
+    files.append({QStringLiteral("invalid bytes"), files.first().second + QByteArray("\x80\xFF\x9F\xFE\x0E\x1B\n", 7)});
+    for (int i = 0; codec.startsWith("ISO-2022-") && i < inputs().size(); ++i) {
+        if (inputs().at(i).first == QLatin1String("ends shifted"))
+            files += endingShifted(files.at(i).second);
+    }
+    // The NEC and IBM rows hold characters of JIS X 0208 a second time.
+    if (codec == "Shift_JIS")
+        files.append({QStringLiteral("NEC and IBM rows"), "\x87\x90\x87\x91\x87\x9A\n\xED\x40\xEE\xEF\xFA\x40\xFA\x54\xFA\x5B\n"});
+    if (codec == "EUC-JP")
+        files.append({QStringLiteral("NEC and IBM rows"), "\xAD\xF0\xAD\xF1\xAD\xE2\n\x8F\xA2\xF1\x8F\xF3\xF3\n"});
     // The generic codecs with a mark in the other order than iconv's.
     if (codec == "UTF-16")
         files.append({QStringLiteral("big-endian mark"), "\xFE\xFF" + fileBytes(folder.filePath(QStringLiteral("be16")))});
@@ -278,7 +426,7 @@ void TestIconvRoundTrip::unchangedOrWarned()
     QStringList changed;
     for (const auto &file : qAsConst(files)) {
         QString detail;
-        const Outcome outcome = openAndSave(codec, file.second, &detail);
+        const Outcome outcome = openAndSave(codec, codecs.at(index).second, file.second, &detail);
         ++tally[outcome];
         if (outcome == Changed)
             changed << file.first + QStringLiteral(": ") + detail;

@@ -126,6 +126,8 @@ void TestSampleTexts::writtenOrWarned()
         writer.text = sample.second;
         writer.codec = codec;
         const bool written = writer.write();
+        if (!written)
+            writer.failure().show();
         const QString name = QString::fromLatin1(sample.first);
         const bool warned = !answers.texts.filter(QStringLiteral("cannot represent every character")).isEmpty();
         if (!answers.others.isEmpty() || answers.texts.size() > (codec == "UTF-8" ? 1 : int(warned))) {

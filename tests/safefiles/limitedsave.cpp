@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     writer.codec = "ISO-8859-1";
     writer.text = QString(length, QLatin1Char('n'));
     const bool result = writer.write();
+    if (!result)
+        writer.failure().show();
     out << "result=" << int(result) << " dialogs=" << dialogs.join(QStringLiteral(" | ")) << '\n';
     return 0;
 }

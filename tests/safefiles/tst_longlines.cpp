@@ -44,6 +44,15 @@ void TestLongLines::shownInPiecesAndJoinedWhole_data()
         << QStringLiteral("a") + QString::fromUcs4(U"\U0001F600").repeated(limit) << true;
     QTest::newRow("paragraph separator inside") << words(limit) + QChar(QChar::ParagraphSeparator) + words(2 * limit)
                                                << true;
+    // The toolkit breaks blocks at U+FDD0 and U+FDD1 as well.
+    QTest::newRow("noncharacters inside") << words(limit) + QChar(0xFDD0) + words(2 * limit) + QChar(0xFDD1)
+                                             + QStringLiteral("end\n")
+                                          << true;
+    QTest::newRow("noncharacter in a short line before a long one")
+        << QStringLiteral("x") + QChar(0xFDD0) + QStringLiteral("y\n") + words(limit + 1) + QStringLiteral("\nb\n")
+        << true;
+    QTest::newRow("noncharacters break a long stretch")
+        << QString(QString(limit, QLatin1Char('a')) + QChar(0xFDD1)).repeated(3) + QChar(0xFDD0) << false;
     QTest::newRow("two long lines") << words(2 * limit) + QStringLiteral("\n") + words(2 * limit) << true;
     // Between two line feeds, but broken by paragraph separators into lines
     // at the limit.
@@ -72,7 +81,8 @@ void TestLongLines::shownInPiecesAndJoinedWhole()
     QCOMPARE(editor.isReadOnly(), inPieces);
     QCOMPARE(editor.showsPieces(), inPieces);
     QString expected = text;
-    expected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    for (const QChar c : {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)})
+        expected.replace(c, QLatin1Char('\n'));
     QVERIFY(editor.joinedText() == expected);
     if (!inPieces)
         return;

@@ -203,6 +203,7 @@ void TestSafeFileWriter::refusalMessages()
     writer.codec = "ISO-8859-1";
     writer.text = QStringLiteral("new");
     QVERIFY(!writer.write());
+    writer.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(shown.endsWith(message), qPrintable(shown));
 }
@@ -398,6 +399,7 @@ void TestSafeFileWriter::fullDiskSaysSo()
     writer.codec = "ISO-8859-1";
     writer.text = QString(100000, QLatin1Char('n'));
     QVERIFY(!writer.write());
+    writer.failure().show();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().contains(QStringLiteral("not enough free disk space")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(QStringLiteral("left as it was.")), qPrintable(shown.first()));

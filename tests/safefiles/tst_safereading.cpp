@@ -71,6 +71,7 @@ void TestSafeReading::specialFilesRefused()
     captureMessage(driver, &shown);
     ReadTextFile reader(path(target), "ISO-8859-1");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(!reader.opened());
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(shown.endsWith(message), qPrintable(shown));
@@ -89,6 +90,7 @@ void TestSafeReading::hugeFileRefusedBeforeReading()
     captureMessage(driver, &shown);
     ReadTextFile reader(file.fileName(), "ISO-8859-1");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(reader.opened());
     QVERIFY(reader.text().isEmpty());
     QVERIFY2(shown.contains(QStringLiteral("The file is too large to open:")), qPrintable(shown));

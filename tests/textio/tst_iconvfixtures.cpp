@@ -238,21 +238,21 @@ void TestIconvFixtures::mixedLineEndsNamed()
     QVERIFY(reader.read());
     QVERIFY(driver.unexpected().isEmpty());
     // UTF-16 and UTF-32 are saved with a mark: a file without one differs
-    // at its start already.
+    // at its start already, and the line ends are named after that.
+    const QString difference = reader.saveDifference();
     if (!mark && (codec.startsWith("UTF-16") || codec.startsWith("UTF-32"))) {
-        QVERIFY2(reader.saveDifference().endsWith(
-                     QStringLiteral("at its start: saving writes the byte order mark %1, which the file does not"
-                                    " begin with.")
+        QVERIFY2(difference.contains(
+                     QStringLiteral("The first difference is at its start: saving writes the byte order mark %1,"
+                                    " which the file does not begin with. The save would also differ ")
                          .arg(QString::fromLatin1(markFor(codec).toHex(' ').toUpper()))),
-                 qPrintable(reader.saveDifference()));
-        return;
+                 qPrintable(difference));
     }
     const QString crLf = QString::fromLatin1(iconv("UTF-8", iconvName, "\r\n").toHex(' ').toUpper());
     const QString lf = QString::fromLatin1(iconv("UTF-8", iconvName, "\n").toHex(' ').toUpper());
-    QVERIFY2(reader.saveDifference().endsWith(QStringLiteral("on line 2: its line end CR LF (%1) would be written as"
-                                                             " LF (%2), as the file ends its lines in more than one way.")
-                                                  .arg(crLf, lf)),
-             qPrintable(reader.saveDifference()));
+    QVERIFY2(difference.endsWith(QStringLiteral("on line 2: its line end CR LF (%1) would be written as"
+                                                " LF (%2), as the file ends its lines in more than one way.")
+                                     .arg(crLf, lf)),
+             qPrintable(difference));
 }
 
 void TestIconvFixtures::savedFormRefusedElsewhere_data()
@@ -345,6 +345,7 @@ void TestIconvFixtures::dictionaryIsNotUtf8()
     });
     ReadTextFile reader(file, "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
 }

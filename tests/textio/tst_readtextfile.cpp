@@ -84,6 +84,7 @@ void TestReadTextFile::emptyPathReadsNothing()
     ModalDriver driver;
     ReadTextFile reader(QString(), "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
 }
@@ -197,6 +198,12 @@ void TestReadTextFile::missingFileReportedOnce()
     });
     ReadTextFile reader(path(QStringLiteral("missing.txt")), "UTF-8");
     QVERIFY(!reader.read());
+    // The read itself shows nothing: it says what failed, for the window.
+    QVERIFY(driver.unanswered().size() == 1);
+    QCOMPARE(reader.failure().kind(), FileFailure::Message);
+    QCOMPARE(reader.failure().message(),
+             QStringLiteral("A fatal/unspecified error occurred\nwhile trying to open the file.\nFile not read."));
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY(driver.unexpected().isEmpty());
     QVERIFY(message.contains(QStringLiteral("A fatal/unspecified error occurred")));
@@ -217,6 +224,7 @@ void TestReadTextFile::unreadableFileReported()
     });
     ReadTextFile reader(file, "UTF-8");
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(message.contains(QStringLiteral("Permission to read")));
 }
 
@@ -266,6 +274,7 @@ void TestReadTextFile::corruptInputRefused()
     const QString file = fixture(bytes);
     ReadTextFile reader(file, codec);
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
     QVERIFY2(texts.contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")), qPrintable(texts));
@@ -289,7 +298,14 @@ void TestReadTextFile::corruptInputRefused()
     ReadTextFile again(file, other);
     QVERIFY2(again.read(), other.constData());
     QVERIFY(quiet.unexpected().isEmpty());
-    QCOMPARE(again.saveDifference(), QString());
+    // A UTF-16 or UTF-32 codec is suggested with the mark a save adds named.
+    if (texts.contains(QStringLiteral("Saved in it, the file would gain a byte order mark at its start."))) {
+        QVERIFY2(again.saveDifference().endsWith(QStringLiteral("which the file does not begin with.")),
+                 qPrintable(again.saveDifference()));
+        QVERIFY2(!again.saveDifference().contains(QStringLiteral("also differ")), qPrintable(again.saveDifference()));
+    } else {
+        QCOMPARE(again.saveDifference(), QString());
+    }
     QCOMPARE(lastReadCodec, other);
 }
 
@@ -298,11 +314,28 @@ void TestReadTextFile::likelyCodecSuggested_data()
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("suggested");
+    // Saved in the codec suggested, the file gains a byte order mark.
+    QTest::addColumn<bool>("markAdded");
 
     QTest::newRow("windows-1252 text read as UTF-8") << QByteArray("UTF-8") << QByteArray("caf\xE9\n")
-                                                     << QStringLiteral("windows-1252");
+                                                     << QStringLiteral("windows-1252") << false;
     QTest::newRow("IBM852 text, its own family") << QByteArray("IBM852") << QByteArray("\xAA\n")
-                                                 << QStringLiteral("IBM850");
+                                                 << QStringLiteral("IBM850") << false;
+    // Read in the wrong order or unit size, UTF-16 and UTF-32 hold unpaired
+    // surrogates; the tables that read them show NULs between the letters.
+    QTest::newRow("UTF-16BE without a mark read as UTF-16LE")
+        << QByteArray("UTF-16LE") << QByteArray("\0a\0\xD8\0b\0\n", 8)
+        << QStringLiteral("UTF-16BE") << true;
+    // The generic UTF-16 reads it too, in this machine's order, as letters
+    // of other scripts.
+    QTest::newRow("UTF-16BE without a mark read as UTF-8")
+        << QByteArray("UTF-8") << QByteArray("\0H\0\xE9\0\n", 6) << QStringLiteral("UTF-16BE") << true;
+    QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
+        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\0\0a\0\xD8\0", 8)
+        << QStringLiteral("UTF-16") << false;
+    QTest::newRow("UTF-32BE without a mark read as UTF-16BE")
+        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x01\xDC\x00\0\0\0\n", 12)
+        << QStringLiteral("UTF-32BE") << true;
 }
 
 // Nearly any bytes are valid in some table of the menus: the refusal names
@@ -312,6 +345,7 @@ void TestReadTextFile::likelyCodecSuggested()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, suggested);
+    QFETCH(bool, markAdded);
     ModalDriver driver;
     QString texts;
     driver.handle([&texts](QWidget *window) {
@@ -320,9 +354,12 @@ void TestReadTextFile::likelyCodecSuggested()
     });
     ReadTextFile reader(fixture(bytes), codec);
     QVERIFY(!reader.read());
+    reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(texts.contains(QStringLiteral("They are valid in <b>") + suggested + QStringLiteral("</b>")),
              qPrintable(texts));
+    QCOMPARE(texts.contains(QStringLiteral("Saved in it, the file would gain a byte order mark at its start.")),
+             markAdded);
 }
 
 void TestReadTextFile::validInputAccepted_data()
@@ -390,6 +427,11 @@ void TestReadTextFile::saveDifferenceNamed_data()
     const QString lineEnd = QStringLiteral("The first difference is on line %1: its line end %2 would be written as %3,"
                                            " as the file ends its lines in more than one way.");
     const QString character = QStringLiteral("The first difference is on line %1: the bytes %2 would be written as %3.");
+    // Every other kind of difference the save would make follows the first.
+    const QString alsoLineEnd = QStringLiteral(" The save would also differ on line %1: its line end %2 would be written"
+                                               " as %3, as the file ends its lines in more than one way.");
+    const QString alsoCharacter = QStringLiteral(" The save would also differ on line %1: the bytes %2 would be written"
+                                                 " as %3.");
     QTest::newRow("LF") << QByteArray("UTF-8") << QByteArray("a\nb\n") << QString();
     QTest::newRow("CR LF") << QByteArray("windows-1252") << QByteArray("a\r\nb\r\n") << QString();
     QTest::newRow("CR") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE" "a\0\r\0b\0\r\0", 10) << QString();
@@ -415,10 +457,12 @@ void TestReadTextFile::saveDifferenceNamed_data()
                                             << QString();
     QTest::newRow("character before mixed line ends")
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1\r\nb\n")
-        << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+        << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"))
+            + alsoLineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("mixed line ends before a character")
         << QByteArray("EUC-JP") << QByteArray("a\r\nb\n\x8F\xA2\xF1")
-        << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+        << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"))
+            + alsoCharacter.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
     QTest::newRow("CR LF file, character on line 3") << QByteArray("EUC-JP") << QByteArray("a\r\nb\r\n\x8F\xA2\xF1\r\n")
         << character.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
     // The writer gives UTF-16 and UTF-32 a mark in the order they write.
@@ -435,6 +479,14 @@ void TestReadTextFile::saveDifferenceNamed_data()
                                                << QString();
     QTest::newRow("generic UTF-16 without a mark") << QByteArray("UTF-16") << QByteArray("a\0", 2)
                                                    << markAdded.arg(QStringLiteral("FF FE"));
+    QTest::newRow("UTF-16LE without a mark, mixed line ends")
+        << QByteArray("UTF-16LE") << QByteArray("a\0\n\0b\0\r\0\n\0", 10)
+        << markAdded.arg(QStringLiteral("FF FE"))
+            + alsoLineEnd.arg(2).arg(QStringLiteral("CR LF (0D 00 0A 00)"), QStringLiteral("LF (0A 00)"));
+    QTest::newRow("UTF-32BE without a mark, mixed line ends")
+        << QByteArray("UTF-32BE") << QByteArray("\0\0\0\r\0\0\0a\0\0\0\n", 12)
+        << markAdded.arg(QStringLiteral("00 00 FE FF"))
+            + alsoLineEnd.arg(1).arg(QStringLiteral("CR (00 00 00 0D)"), QStringLiteral("LF (00 00 00 0A)"));
     // A table whose byte reads as a character it writes otherwise.
     QTest::newRow("hp-roman8 one-way byte") << QByteArray("hp-roman8") << QByteArray("ab\n\xA9")
                                             << character.arg(2).arg(QStringLiteral("A9 (U+0060 \u201C`\u201D)"),
@@ -450,6 +502,18 @@ void TestReadTextFile::saveDifferenceNamed_data()
     QTest::newRow("ISO-2022-JP without the shift back at its end")
         << QByteArray("ISO-2022-JP") << QByteArray("a\x1B$B0!")
         << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42 at its end.");
+    // Bytes after the last character that the save leaves out, all of them.
+    QTest::newRow("ISO-2022-JP redundant shift back at its end")
+        << QByteArray("ISO-2022-JP") << QByteArray("abc\x1B(B")
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 at its end would be left out.");
+    QTest::newRow("ISO-2022-JP-2 empty shift at its end")
+        << QByteArray("ISO-2022-JP-2") << QByteArray("abc\x1B$B\x1B(B")
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 24 42 1B 28 42 at its end would be left"
+                          " out.");
+    // ISO-2022-KR writes its header once, at the start of the file.
+    QTest::newRow("ISO-2022-KR mixed line ends")
+        << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)Ca\nb\r\nc")
+        << lineEnd.arg(2).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
         << character.arg(1).arg(QStringLiteral("1B 28 42 61"), QStringLiteral("61 62 63"));
 }
@@ -509,6 +573,8 @@ void TestReadTextFile::fileGrowingWhileOpenRefused()
     });
     ReadTextFile reader(file, "ISO-8859-1");
     const bool read = reader.read();
+    if (!read)
+        reader.failure().show();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY2(!read, qPrintable(QStringLiteral("read %1 characters").arg(reader.text().size())));
     QCOMPARE(lastReadCodec, previousCodec);

@@ -360,8 +360,11 @@ void TestTextioDialogs::screenshots()
     writer.fileName = folder + QStringLiteral("/never-written.txt");
     writer.text = QStringLiteral("Za\u017C\u00F3\u0142\u0107");
     QVERIFY(!writer.write());
+    // Stopped at a question by the user: nothing failed that needs telling.
+    QCOMPARE(writer.failure().kind(), FileFailure::None);
     writer.codec = "ISO-8859-1";
     QVERIFY(!writer.write());
+    QCOMPARE(writer.failure().kind(), FileFailure::None);
     QVERIFY(driver.unanswered().isEmpty());
 }
 

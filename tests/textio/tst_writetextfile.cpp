@@ -50,7 +50,10 @@ bool TestWriteTextFile::write(const QString &file, const QString &text, const QB
     writer.fileName = file;
     writer.text = text;
     writer.codec = codec;
-    return writer.write();
+    const bool written = writer.write();
+    if (!written)
+        writer.failure().show();
+    return written;
 }
 
 void TestWriteTextFile::emptyNameWritesNothing()
@@ -198,6 +201,11 @@ void TestWriteTextFile::unencodableCancelKeepsFile_data()
     QTest::newRow("EBCDIC writes SUB")
         << QByteArray("IBM037") << QStringLiteral("a\u4E00b")
         << QStringLiteral("(U+4E00) on line 1; it would be written as 3F, which reads back as U+001A.") << false;
+    // The header ISO-2022-KR opens a file with is not the character's.
+    QTest::newRow("ISO-2022-KR writes a question mark")
+        << QByteArray("ISO-2022-KR") << QStringLiteral("a\n\u00E9")
+        << QStringLiteral("(U+00E9) on line 2; it would be written as 3F, which reads back as \u201C?\u201D (U+003F).")
+        << false;
 }
 
 // Qt would write a substitute for each such character and report success.

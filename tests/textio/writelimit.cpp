@@ -36,6 +36,8 @@ int main(int argc, char **argv)
     writer.codec = "ISO-8859-1";
     writer.text = QString(QByteArray(argv[3]).toInt(), QLatin1Char('x'));
     const bool result = writer.write();
+    if (!result)
+        writer.failure().show();
     QTextStream(stdout) << "result=" << int(result) << " dialogs=" << dialogs.join(QLatin1Char(',')) << '\n';
     return 0;
 }
