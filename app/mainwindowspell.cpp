@@ -488,17 +488,8 @@ void MainWindow::checkEditedWords()
 // Checks the words next to each edit of the editor's last change again.
 void MainWindow::checkLastEdits()
 {
-    QVector<QPair<int, int>> stretches = ui->qarnPlainTextEdit->lastEditedStretches();
-    std::sort(stretches.begin(), stretches.end());
-    QVector<QPair<int, int>> merged;
-    for (const auto &stretch : qAsConst(stretches)) {
-        if (!merged.isEmpty() && stretch.first <= merged.last().second)
-            merged.last().second = qMax(merged.last().second, stretch.second);
-        else
-            merged.append(stretch);
-    }
     MarkBatch marks;
-    checkWordsInto(&marks, merged, nullptr);
+    checkWordsInto(&marks, MarkBatch::joined(ui->qarnPlainTextEdit->lastEditedStretches()), nullptr);
     writeMarks(marks);
 }
 

@@ -275,19 +275,9 @@ public:
             QCoreApplication::sendEvent(editor, &press);
         }
         QCoreApplication::processEvents();
-        QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
-        QAction *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
         resetPeak();
         const qint64 typed = statusKb("VmRSS:");
-        QElapsedTimer timer;
-        timer.start();
-        undo->trigger();
-        QCoreApplication::processEvents();
-        step.undoMs = double(timer.nsecsElapsed()) / 1e6;
-        timer.start();
-        redo->trigger();
-        QCoreApplication::processEvents();
-        step.redoMs = double(timer.nsecsElapsed()) / 1e6;
+        timeUndoAndRedo(step);
         step.growthKb = statusKb("VmHWM:") - typed;
         return step;
     }
@@ -307,6 +297,14 @@ public:
             QCoreApplication::sendEvent(editor, &press);
         }
         QCoreApplication::processEvents();
+        timeUndoAndRedo(step);
+        return step;
+    }
+
+    // Times the window's Undo, then its Redo, each with the event
+    // processing it causes.
+    void timeUndoAndRedo(UndoStep &step)
+    {
         QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
         QAction *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
         QElapsedTimer timer;
@@ -318,7 +316,6 @@ public:
         redo->trigger();
         QCoreApplication::processEvents();
         step.redoMs = double(timer.nsecsElapsed()) / 1e6;
-        return step;
     }
 
 private:

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// The stretches in text order, those that overlap joined into one.
-QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches)
+QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
 {
     std::sort(stretches.begin(), stretches.end());
     QVector<QPair<int, int>> merged;
@@ -17,8 +14,6 @@ QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches)
     }
     return merged;
 }
-
-} // namespace
 
 void MarkBatch::clear(int from, int to)
 {

@@ -29,6 +29,9 @@ public:
     void add(int start, int end, const QTextCharFormat &format);
     void applyTo(TextMarks &marks) const;
 
+    // The stretches in text order, those that overlap joined into one.
+    static QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches);
+
 private:
     struct Touching
     {

@@ -4,6 +4,7 @@
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
 #include "../helpwindow/helpwindowtestaccess.h"
+#include "filefailure.h"
 #include "helpmanualproject.h"
 #include "modaldriver.h"
 #include "readtextfile.h"
@@ -226,7 +227,10 @@ QString TestHelpManualWindow::programSays(const QString &what)
             refusal = ModalDriver::textsOf(window);
             ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
         });
-        ReadTextFile(path, "UTF-8").read();
+        ReadTextFile reader(path, "UTF-8");
+        if (reader.read())
+            return QString();
+        reader.failure().show();
         return plainText(refusal.replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
     MainWindow window;

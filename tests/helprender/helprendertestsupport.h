@@ -4,11 +4,13 @@
 #include "../helpviewer/helpviewertestaccess.h"
 #include "testbudget.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTemporaryDir>
 #include <QTextTable>
 
 // Builds pages the way the help window does: the page's style sheet on the
@@ -102,6 +104,31 @@ inline QString tidyPage(const QString &page, const QString &xhtml)
     if (tidy.exitCode() >= 2)
         return QStringLiteral("tidy failed on ") + page;
     return QString();
+}
+
+// Python's reading of `page` by one of the scripts beside these tests
+// (page_words.py, visible_text.py): what it printed, or an error text in
+// `error`.
+inline QString pythonReading(const QString &script, const QString &page, QString *error)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.xhtml")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write ") + file.fileName();
+        return QString();
+    }
+    file.close();
+    QProcess oracle;
+    oracle.start(QStringLiteral("python3"),
+                 {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR")) + QStringLiteral("/tests/helprender/")
+                      + script,
+                  file.fileName()});
+    if (!oracle.waitForFinished(TestBudget::milliseconds()) || oracle.exitCode() != 0) {
+        *error = script + QStringLiteral(" failed: ") + QString::fromUtf8(oracle.readAllStandardError());
+        return QString();
+    }
+    error->clear();
+    return QString::fromUtf8(oracle.readAllStandardOutput());
 }
 
 inline QString zwsp()

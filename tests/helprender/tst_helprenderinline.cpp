@@ -277,22 +277,13 @@ void TestHelpRenderInline::whiteSpace()
     render(viewer, page);
     QCOMPARE(visibleText(viewer.document()).trimmed(), shown);
 
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("page.xhtml")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
-    file.close();
-    QProcess oracle;
-    oracle.start(QStringLiteral("python3"),
-                 {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
-                      + QStringLiteral("/tests/helprender/visible_text.py"),
-                  file.fileName()});
-    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
-    QCOMPARE(oracle.exitCode(), 0);
+    QString error;
+    const QString python = pythonReading(QStringLiteral("visible_text.py"), page, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QString joined = shown;
     for (const QChar c : {QChar('\n'), QChar(QChar::LineSeparator), QChar(QChar::ObjectReplacementCharacter)})
         joined.remove(c);
-    QCOMPARE(QString::fromUtf8(oracle.readAllStandardOutput()), joined);
+    QCOMPARE(python, joined);
 }
 
 TESSORA_TEST(TestHelpRenderInline)

@@ -314,20 +314,10 @@ void TestHelpRenderWalk::deepBoxesShowTheirWords()
     const QString page = QStringLiteral("<html><head><title>T</title></head><body><p>first words</p>")
                          + nestedBody(open, close, levels)
                          + QStringLiteral("<p>last words</p></body></html>");
-    QTemporaryDir dir;
-    QFile file(dir.filePath(QStringLiteral("page.xhtml")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(page.toUtf8());
-    file.close();
-    QProcess oracle;
-    oracle.start(QStringLiteral("python3"),
-                 {QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
-                      + QStringLiteral("/tests/helprender/page_words.py"),
-                  file.fileName()});
-    QVERIFY(oracle.waitForFinished(TestBudget::milliseconds()));
-    QCOMPARE(oracle.exitCode(), 0);
-    const QStringList expected =
-        QString::fromUtf8(oracle.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString error;
+    const QStringList expected = pythonReading(QStringLiteral("page_words.py"), page, &error)
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(expected.size() > levels);
 
     TessoraHelpViewer viewer;
