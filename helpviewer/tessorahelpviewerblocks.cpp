@@ -472,6 +472,16 @@ void TessoraHelpViewer::buildRuleFormats(ElementContext &context, QTextTableForm
     table.setTopMargin(0);
     table.setBottomMargin(0);
     table.setPadding(0);
+    // The rule's format starts from that of the box it stands in, whose
+    // padding is its cell padding; kept, it would thicken the rule by twice
+    // its amount.
+    table.setCellPadding(0);
     record.blockFormat.setTopMargin(0);
     record.blockFormat.setBottomMargin(0);
+
+    // Qt lays a table that stands in another table's cell out at the cell's
+    // full width, whatever width its own format asks; it keeps the width of
+    // its columns, and aligns a table narrower than the cell.
+    if (frameStack.size() > 1)
+        table.setColumnWidthConstraints({table.width()});
 }

@@ -3,6 +3,9 @@
 #include "testregistry.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -24,6 +27,53 @@ int countFrames(const QTextFrame *frame)
 // holding a heading-like paragraph, an empty one after it.
 const char nestedBoxes[] = "<div><div><p>Public Types and more words here</p></div><div></div></div>";
 
+// Where a rule shows on a page: the rectangle painted in its colour, and
+// the line it stands in (the width its container gives it).
+struct RuleOnPage
+{
+    QRect painted;
+    QRectF line;
+};
+
+QTextFrame *ruleFrame(const TessoraHelpViewer &viewer, QTextFrame *frame)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (viewer.frameTagName(child->format()) == QLatin1String("hr"))
+            return child;
+        if (QTextFrame *rule = ruleFrame(viewer, child))
+            return rule;
+    }
+    return nullptr;
+}
+
+RuleOnPage ruleOnPage(TessoraHelpViewer &viewer, const QString &body)
+{
+    renderBody(viewer, body);
+    QTextDocument *doc = viewer.document();
+    doc->setTextWidth(600);
+    const QSize size = doc->documentLayout()->documentSize().toSize() + QSize(0, 20);
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc->drawContents(&painter);
+    }
+    RuleOnPage rule;
+    const QRgb grey = qRgb(0xcc, 0xcc, 0xcc);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) == grey)
+                rule.painted |= QRect(x, y, 1, 1);
+        }
+    }
+    QTextFrame *frame = ruleFrame(viewer, doc->rootFrame());
+    if (frame) {
+        const QTextBlock before = doc->findBlock(frame->firstPosition() - 1);
+        rule.line = doc->documentLayout()->blockBoundingRect(before);
+    }
+    return rule;
+}
+
 } // namespace
 
 class TestHelpRenderBoxes : public QObject
@@ -40,6 +90,8 @@ private slots:
     void pictureLineKeepsItsHeight();
     void framedPreKeepsTheViewWrapping_data();
     void framedPreKeepsTheViewWrapping();
+    void ruleKeepsItsSizeInABox_data();
+    void ruleKeepsItsSizeInABox();
 };
 
 // Declarations that blocks can carry build no frame; borders,
@@ -209,6 +261,62 @@ void TestHelpRenderBoxes::framedPreKeepsTheViewWrapping()
         QVERIFY(block.isValid());
         QCOMPARE(block.blockFormat().nonBreakableLines(), kept == QLatin1String(text));
     }
+}
+
+// A rule inside a box that has a frame of its own is drawn as the same rule
+// outside: its width a share of the line it stands in (or its own number of
+// pixels), at the same place in that line, and as thick.
+void TestHelpRenderBoxes::ruleKeepsItsSizeInABox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<bool>("proportional");
+    const QString padded = QStringLiteral("<div style=\"margin-top:8px; margin-bottom:8px; padding: 1px\">%1</div>");
+    const QString centre = QStringLiteral("<center style=\"margin-top: 8px\">%1</center>");
+    const QString quote = QStringLiteral("<blockquote>%1</blockquote>");
+    const QString cell = QStringLiteral("<table width=\"100%\"><tr><td>%1</td></tr></table>");
+    const QString coloured = QStringLiteral("<div style=\"background-color: #eeeeee; padding: 1px\">%1</div>");
+    const QString bare = QStringLiteral("<hr/>");
+    QTest::newRow("padded div") << padded << bare << true;
+    QTest::newRow("center with a margin") << centre << bare << true;
+    QTest::newRow("blockquote") << quote << bare << true;
+    QTest::newRow("table cell") << cell << bare << true;
+    QTest::newRow("div with a background") << coloured << bare << true;
+    QTest::newRow("half width in a padded div") << padded << "<hr width=\"50%\"/>" << true;
+    QTest::newRow("left third in a center") << centre << "<hr align=\"left\" width=\"30%\"/>" << true;
+    QTest::newRow("pixel width in a blockquote") << quote << "<hr width=\"200\"/>" << false;
+    QTest::newRow("styled width in a cell") << cell << "<hr style=\"width: 300px\"/>" << false;
+    QTest::newRow("size 6 in a padded div") << padded << "<hr size=\"6\"/>" << true;
+    QTest::newRow("styled height in a div with a background")
+        << coloured << "<hr style=\"height: 4px\"/>" << true;
+}
+
+void TestHelpRenderBoxes::ruleKeepsItsSizeInABox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, rule);
+    QFETCH(bool, proportional);
+    TessoraHelpViewer outsideViewer;
+    const RuleOnPage outside = ruleOnPage(outsideViewer, rule);
+    TessoraHelpViewer insideViewer;
+    const RuleOnPage inside = ruleOnPage(insideViewer, box.arg(rule));
+    QVERIFY(!outside.painted.isEmpty() && !outside.line.isEmpty());
+    QVERIFY(!inside.painted.isEmpty() && !inside.line.isEmpty());
+    const QString seen = QStringLiteral("outside %1 px wide, %2 px high, in a line of %3; inside %4 wide, "
+                                        "%5 high, in a line of %6")
+                             .arg(outside.painted.width()).arg(outside.painted.height())
+                             .arg(outside.line.width()).arg(inside.painted.width())
+                             .arg(inside.painted.height()).arg(inside.line.width());
+
+    const qreal scale = proportional ? inside.line.width() / outside.line.width() : 1.0;
+    QVERIFY2(qAbs(inside.painted.width() - outside.painted.width() * scale) <= 2, qPrintable(seen));
+    QCOMPARE(inside.painted.height(), outside.painted.height());
+    // The same place in the line: centred, or at its start.
+    const qreal outsideOffset = (outside.painted.left() - outside.line.left())
+                                - (outside.line.width() - outside.painted.width()) / 2;
+    const qreal insideOffset = (inside.painted.left() - inside.line.left())
+                               - (inside.line.width() - inside.painted.width()) / 2;
+    QVERIFY2(qAbs(insideOffset - outsideOffset * scale) <= 2, qPrintable(seen));
 }
 
 TESSORA_TEST(TestHelpRenderBoxes)
