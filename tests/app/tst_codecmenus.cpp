@@ -90,7 +90,7 @@ QStringList entriesOutOfReach(QMenu *menu)
 {
     ModalDriver driver; // the pop-up is this test's own
     menu->popup(QPoint(0, 0));
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, TestBudget::milliseconds()))
         return {QStringLiteral("<menu not shown>")};
     QStringList missing;
     if (!menu->screen()->geometry().contains(menu->geometry()))

@@ -28,6 +28,15 @@ void captureMessage(QtMsgType, const QMessageLogContext &, const QString &messag
     capturedMessages.append(message);
 }
 
+// A viewer made ready for a page of the manual as the help window makes it:
+// the page's place and its style sheets.
+void prepareFor(TessoraHelpViewer &viewer, const HelpManualProject &project, const HelpManualSection &section)
+{
+    viewer.clear();
+    viewer.setPagePath(section.path);
+    viewer.document()->setDefaultStyleSheet(project.sectionStyleSheet(section));
+}
+
 // The (anchor, word) pairs a page declares through wordindex attributes.
 QStringList declaredIndex(const QString &source)
 {
@@ -144,9 +153,7 @@ void TestHelpManualRender::pageRendersWithoutMessage()
     QVERIFY(section);
 
     TessoraHelpViewer viewer;
-    viewer.clear();
-    viewer.setPagePath(section->path);
-    viewer.document()->setDefaultStyleSheet(project.sectionStyleSheet(*section));
+    prepareFor(viewer, project, *section);
     capturedMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
     viewer.setHtmlPage(section->source);
@@ -198,9 +205,7 @@ void TestHelpManualRender::ruleHasSpaceAround()
     QVERIFY(section);
 
     TessoraHelpViewer viewer;
-    viewer.clear();
-    viewer.setPagePath(section->path);
-    viewer.document()->setDefaultStyleSheet(project.sectionStyleSheet(*section));
+    prepareFor(viewer, project, *section);
     viewer.setHtmlPage(section->source);
     viewer.document()->setTextWidth(600);
 

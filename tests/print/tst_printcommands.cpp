@@ -67,6 +67,7 @@ private:
     QarnBasicTextEdit *editor() const;
     QString printToPdf(const QString &name = QStringLiteral("print.pdf"));
     void setHeader(const QString &text);
+    bool loadMargins(const QByteArray &settings);
     void setEditorFont(const QFont &font);
     static QString lines(int count);
 
@@ -287,12 +288,7 @@ void TestPrintCommands::noRoomOnThePageReported()
     QFETCH(QByteArray, settings);
     QFETCH(QString, header);
     QFETCH(bool, room);
-    const QString stored = folder->filePath(QStringLiteral("options.conf"));
-    QFile file(stored);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\n" + settings);
-    file.close();
-    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    QVERIFY(loadMargins(settings));
     if (!header.isEmpty())
         setHeader(header);
     editor()->setPlainText(lines(3));
@@ -329,6 +325,19 @@ void TestPrintCommands::setHeader(const QString &text)
     window->headerDocument = new QTextDocument;
     window->headerDocument->setPlainText(text);
     window->headerEnabled = true;
+}
+
+// The window's margins as stored settings (keys of the General group) give
+// them.
+bool TestPrintCommands::loadMargins(const QByteArray &settings)
+{
+    const QString stored = folder->filePath(QStringLiteral("options.conf"));
+    QFile file(stored);
+    if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + settings) < 0)
+        return false;
+    file.close();
+    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    return true;
 }
 
 void TestPrintCommands::printThroughDialog()
@@ -389,7 +398,8 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
             preview->printer()->setPageSize(QPageSize(QPageSize::A4));
             preview->show();
             auto *widget = preview->findChild<QPrintPreviewWidget *>();
-            if (!widget || !QTest::qWaitFor([&] { return widget->pageCount() > 0; }, 10000))
+            if (!widget
+                || !QTest::qWaitFor([&] { return widget->pageCount() > 0; }, TestBudget::milliseconds()))
                 problems << "no pages";
             pages = widget ? widget->pageCount() : -1;
 
@@ -446,12 +456,7 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     QFETCH(QByteArray, settings);
     QFETCH(int, partLines);
     QFETCH(bool, room);
-    const QString stored = folder->filePath(QStringLiteral("options.conf"));
-    QFile file(stored);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[General]\n" + settings);
-    file.close();
-    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    QVERIFY(loadMargins(settings));
     if (partLines > 0) {
         setHeader(QStringLiteral("head\n").repeated(partLines));
         window->footerDocument = new QTextDocument;
@@ -467,8 +472,9 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
         // As the preview's own modal run would: shown, its pages painted.
         dialog.show();
         if (auto *widget = dialog.findChild<QPrintPreviewWidget *>()) {
-            QTest::qWaitFor([&] { return widget->pageCount() > 0; });
-            pages = widget->pageCount();
+            const bool painted =
+                QTest::qWaitFor([&] { return widget->pageCount() > 0; }, TestBudget::milliseconds());
+            pages = painted ? widget->pageCount() : 0;
         }
         dialog.close();
         return 0;

@@ -30,6 +30,20 @@ QStringList described(const QList<QTextEdit::ExtraSelection> &marks)
     return list;
 }
 
+// A hundred marks of two formats over the first 2,000 characters, some made
+// backwards, some empty, in no order.
+TextMarks randomMarks(QRandomGenerator &random, const QTextCharFormat &one, const QTextCharFormat &other)
+{
+    TextMarks marks;
+    for (int i = 0; i < 100; ++i) {
+        const int start = random.bounded(1990);
+        const int end = start + random.bounded(0, 10);
+        marks.append(random.bounded(2) ? start : end, random.bounded(2) ? end : start,
+                     random.bounded(3) ? one : other);
+    }
+    return marks;
+}
+
 } // namespace
 
 // Marks in and out of text order, a walk that clears stretches in its order
@@ -43,13 +57,7 @@ void TestMarkBatch::sameAsOneByOne()
     const QTextCharFormat plain;
     QRandomGenerator random(11);
     for (int round = 0; round < 50; ++round) {
-        TextMarks batched;
-        for (int i = 0; i < 100; ++i) {
-            const int start = random.bounded(1990);
-            const int end = start + random.bounded(0, 10);
-            batched.append(random.bounded(2) ? start : end, random.bounded(2) ? end : start,
-                           random.bounded(3) ? underline : plain);
-        }
+        TextMarks batched = randomMarks(random, underline, plain);
         TextMarks oneByOne;
         oneByOne.setSelections(batched.selections(&document));
 
@@ -82,13 +90,7 @@ void TestMarkBatch::touchingSameAsOneByOne()
     const QTextCharFormat plain;
     QRandomGenerator random(23);
     for (int round = 0; round < 50; ++round) {
-        TextMarks batched;
-        for (int i = 0; i < 100; ++i) {
-            const int start = random.bounded(1990);
-            const int end = start + random.bounded(0, 10);
-            batched.append(random.bounded(2) ? start : end, random.bounded(2) ? end : start,
-                           random.bounded(3) ? underline : plain);
-        }
+        TextMarks batched = randomMarks(random, underline, plain);
         TextMarks oneByOne;
         oneByOne.setSelections(batched.selections(&document));
 
