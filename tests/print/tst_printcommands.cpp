@@ -68,6 +68,7 @@ private:
     QString printToPdf(const QString &name = QStringLiteral("print.pdf"));
     void setHeader(const QString &text);
     bool loadMargins(const QByteArray &settings);
+    static void expectRefusal(ModalDriver &driver, QStringList *shown, bool refused);
     void setEditorFont(const QFont &font);
     static QString lines(int count);
 
@@ -295,14 +296,7 @@ void TestPrintCommands::noRoomOnThePageReported()
 
     QStringList shown;
     ModalDriver driver;
-    if (room) {
-        TestRegistry::expectNoModalWindows();
-    } else {
-        driver.handle([&](QWidget *box) {
-            shown << ModalDriver::textsOf(box);
-            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-        });
-    }
+    expectRefusal(driver, &shown, !room);
     const QString pdf = printToPdf();
     expectAnswered(driver);
     if (room) {
@@ -338,6 +332,20 @@ bool TestPrintCommands::loadMargins(const QByteArray &settings)
     file.close();
     window->printMargins.load(QSettings(stored, QSettings::IniFormat));
     return true;
+}
+
+// A refusal is a message answered OK, its texts kept in `shown`; where none
+// is due, any modal window fails the test.
+void TestPrintCommands::expectRefusal(ModalDriver &driver, QStringList *shown, bool refused)
+{
+    if (!refused) {
+        TestRegistry::expectNoModalWindows();
+        return;
+    }
+    driver.handle([shown](QWidget *box) {
+        *shown << ModalDriver::textsOf(box);
+        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+    });
 }
 
 void TestPrintCommands::printThroughDialog()
@@ -481,14 +489,7 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     };
     QStringList shown;
     ModalDriver driver;
-    if (room) {
-        TestRegistry::expectNoModalWindows();
-    } else {
-        driver.handle([&](QWidget *box) {
-            shown << ModalDriver::textsOf(box);
-            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-        });
-    }
+    expectRefusal(driver, &shown, !room);
     window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
     window->printDialogRunner = nullptr;
     expectAnswered(driver);
