@@ -105,8 +105,7 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
-    // After the editor's own connection, which moves the marks with the text.
-    connect(editor->document(), &QTextDocument::contentsChange, this, &MainWindow::checkEditedWords);
+    connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
 }
 
 void MainWindow::disableTextActions()

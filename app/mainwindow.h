@@ -21,6 +21,7 @@ class CloseMessageDialog;
 class FindReplaceDialog;
 class EventPump;
 class MarkBatch;
+class WordCheck;
 class TextMarks;
 class Header_FooterDialogBox;
 class PagePainter;
@@ -194,9 +195,7 @@ private:
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
     bool realTimeCheckActive() const;
-    int walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe);
-    int walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe);
-    void checkChangedWords();
+    void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QPlainTextEdit::*step)());
     void restyleHeaderFooter();
@@ -230,14 +229,12 @@ private:
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
-    QTextCursor rejectedWordAt(const QTextCursor &cursor);
+    WordCheck wordCheck(bool openMarkup = false);
     TextMarks &currentMarks();
     void writeMarks(const MarkBatch &batch);
     void writeCurrentMarks();
     void rtCheckWord(int position, const QString &word);
-    int checkWordsInto(MarkBatch *marks, const QVector<QPair<int, int>> &stretches, EventPump *pump);
-    void checkEditedWords();
-    void checkLastEdits();
+    void checkEditedWords(const QVector<QPair<int, int>> &stretches);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
     bool addListedWord(const QAction *action, QStringList &list, WordLookup &lookup);
     void replaceWordList(QStringList &list, const QStringList &edited);
@@ -323,9 +320,9 @@ private:
     QHash<QString, ZORSpeller *> spellers;
     QStringList activeDictionaries;
     QStringList wordSuggestions;
-    // An Undo or a Redo is moving the cursor, and its walk will check the
-    // words it changed.
-    bool historyStepChecked = false;
+    // An Undo or a Redo is moving the cursor; the words it changed are
+    // checked as it changes them.
+    bool steppingThroughHistory = false;
     // A command that walks the words its edits touched itself, with a
     // progress window (Paste), is running.
     bool editsCheckedByCommand = false;

@@ -105,7 +105,7 @@ void MainWindow::insertCodePoint(int codePoint)
     const uint value = static_cast<uint>(codePoint);
     if (codePoint < 0 || value > QChar::LastValidCodePoint || QChar::isSurrogate(value))
         return;
-    ui->qarnPlainTextEdit->insertPlainText(QString::fromUcs4(&value, 1));
+    ui->qarnPlainTextEdit->insertAtCursor(QString::fromUcs4(&value, 1));
 }
 
 // The grid dialog's destroyed() ends the "Closing Dialog" window.

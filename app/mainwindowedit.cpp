@@ -8,6 +8,8 @@
 #include "markbatch.h"
 #include "progresswindow.h"
 #include "spellstate.h"
+#include "wordcheck.h"
+#include "wordwalk.h"
 
 #include <QFontDialog>
 #include <QTextDocument>
@@ -52,26 +54,24 @@ void MainWindow::on_actionRedo_triggered()
         stepThroughHistory(&QPlainTextEdit::redo);
 }
 
-// The cursor moves several times in a step (the toolkit reports an undo's
-// move twice, and the walk may place it again). When the walk checks the
-// words the step changed, the real-time check of the word at the cursor
-// waits for the cursor's last place instead of running at each.
+// The words next to each edit of the step are checked as the step makes
+// them (checkEditedWords). The cursor moves several times in a step (the
+// toolkit reports an undo's move twice, and the step's place for it comes
+// after): the real-time check of the word at the cursor waits for its last
+// place instead of running at each.
 void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
 {
-    historyStepChecked = realTimeCheckActive();
+    steppingThroughHistory = true;
     (ui->qarnPlainTextEdit->*step)();
-    checkChangedWords();
-    if (!historyStepChecked)
-        return;
-    historyStepChecked = false;
+    placeCursorAfterStep();
+    steppingThroughHistory = false;
     rtCheckCurrentWord();
 }
 
-// The words next to each edit of the step are checked again, and no others:
-// a mark elsewhere, even between two edits of one step, stays as it is. The cursor is then walked over
-// the words between where it stood once the step was made and where the
-// undo or redo left it, and stays at the last one.
-void MainWindow::checkChangedWords()
+// The cursor ends at the start of the last word between where it stood once
+// the step was made and where the undo or redo left it, as a walk over those
+// words would leave it; worked out back from the end, not walked.
+void MainWindow::placeCursorAfterStep()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextCursor cursor = editor->textCursor();
@@ -80,10 +80,7 @@ void MainWindow::checkChangedWords()
     // undo may have made shorter.
     const int kept = editor->history().steppedCursor();
     const int recorded = kept >= 0 ? qMin(kept, editor->document()->characterCount() - 1) : after;
-    if (realTimeCheckActive())
-        checkLastEdits();
-    cursor.setPosition(qMin(recorded, after));
-    cursor.setPosition(walkWords(cursor, qMax(recorded, after), false, false));
+    cursor.setPosition(WordWalk::lastWordStart(editor->document(), qMin(recorded, after), qMax(recorded, after)));
     placeCursor(cursor);
 }
 
@@ -103,38 +100,9 @@ bool MainWindow::realTimeCheckActive() const
     return ui->actionEnable_RT_Spelling->isChecked() && !activeDictionaries.isEmpty();
 }
 
-// Visits each word from the cursor's position up to `to`, checking it when
-// `check` is set, and returns the start of the last word visited (the
-// cursor's position when there is none). Words come from the text itself:
-// a cursor placed or moved in a paragraph lays the paragraph out, which costs
-// far more than the check, and moving the editor's cursor would also scroll
-// and repaint the editor for each word. When the caller has blocked input
-// (`eventsSafe`), events are let through by the throttled pump, so the window
-// stays painted without that costing more than the check either; otherwise
-// none are, since a keystroke or another command in between would change the
-// text under the walk.
-int MainWindow::walkWords(QTextCursor cursor, int to, bool check, bool eventsSafe)
-{
-    check = check && ui->actionEnable_RT_Spelling->isChecked();
-    // The marks are read once and written once: a word at a time would make
-    // a long walk cost words times marks.
-    MarkBatch marks;
-    const int last = walkWordsInto(cursor, to, check ? &marks : nullptr, eventsSafe);
-    if (check)
-        writeMarks(marks);
-    return last;
-}
-
-// With `marks`, the words are checked as every edit's are (checkWordsInto).
-int MainWindow::walkWordsInto(QTextCursor cursor, int to, MarkBatch *marks, bool eventsSafe)
-{
-    EventPump pump;
-    return checkWordsInto(marks, {qMakePair(cursor.position(), to)}, marks && eventsSafe ? &pump : nullptr);
-}
-
 void MainWindow::on_actionCut_triggered()
 {
-    ui->qarnPlainTextEdit->cut();
+    ui->qarnPlainTextEdit->cutSelection();
 }
 
 void MainWindow::on_actionCopy_triggered()
@@ -170,9 +138,14 @@ void MainWindow::on_actionPaste_triggered()
     QCoreApplication::processEvents();
 
     // The progress window holds the editor's interaction flags (a read-only
-    // document stays read-only) and gives the keyboard back when it goes.
-    if (realTimeCheckActive())
-        walkWords(cursor, qMax(start, end), true, true);
+    // document stays read-only) and gives the keyboard back when it goes,
+    // so that events may be let through while the words are checked.
+    if (realTimeCheckActive()) {
+        EventPump pump;
+        MarkBatch marks;
+        wordCheck().checkTouching({qMakePair(qMin(start, end), qMax(start, end))}, &marks, &pump);
+        writeMarks(marks);
+    }
     editor->setTextCursor(saved);
 }
 
@@ -180,7 +153,7 @@ void MainWindow::on_actionDelete_triggered()
 {
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
+    ui->qarnPlainTextEdit->replaceSelection(cursor, QString());
     cursor.endEditBlock();
     rtCheckCurrentWord();
 }

@@ -16,6 +16,7 @@
 #include "textsizelimit.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
+#include "wordcheck.h"
 #include "wordlookup.h"
 #include "wordwalk.h"
 #include "writefailurecause.h"
@@ -61,13 +62,6 @@ QTextCursor wordUnder(const QTextCursor &cursor)
     return selection(cursor.document(), word.wordStart, word.wordEnd);
 }
 
-// The marks that a check of `word` replaces: those that start within it.
-// One that starts where the word ends belongs to the next word.
-QPair<int, int> startsWithin(const WordWalk::Stop &word)
-{
-    return qMakePair(word.wordStart, qMax(word.wordStart, word.wordEnd - 1));
-}
-
 // The character at `position` as a cursor's one-character selection shows
 // it (a paragraph break as U+2029), or a null string outside the text.
 QString characterAt(const QTextDocument *document, int position)
@@ -94,22 +88,15 @@ QTextCursor atWordEnd(const QTextCursor &cursor)
     return inWord;
 }
 
-// Takes the marks of the word at the cursor off the list: every entry that
-// starts within the word, whatever its format. True when the list changed.
-bool removeMarks(TextMarks &marks, const QTextCursor &cursor)
+// At the end of the text, a selection that runs up to the word there, or
+// over it, ends just before the word's end instead. True when any changed.
+bool shortenMarksAtEnd(TextMarks &marks, const QTextCursor &cursor)
 {
-    bool changed = false;
+    if (!cursor.atEnd())
+        return false;
     const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
-    if (cursor.atEnd()) {
-        // A selection that runs to the end of the text over the word there
-        // ends just before the word's end instead.
-        const bool found = word.wordStart < word.wordEnd;
-        changed = marks.endBefore(found ? word.wordStart : cursor.position(),
-                                  found ? word.wordEnd : cursor.position());
-    }
-    const QPair<int, int> within = startsWithin(word);
-    changed |= marks.removeStartingWithin(within.first, within.second);
-    return changed;
+    const bool found = word.wordStart < word.wordEnd;
+    return marks.endBefore(found ? word.wordStart : cursor.position(), found ? word.wordEnd : cursor.position());
 }
 
 // Whether the tag whose name starts at `position` reaches its ">" before
@@ -373,123 +360,60 @@ void MainWindow::writeCurrentMarks()
     ui->qarnPlainTextEdit->showMarksSoon();
 }
 
+// The rule every check goes by, over the editor's text, with the word
+// test's verdict: the misspelling mark for a rejected word, and with
+// `openMarkup`, while "HTML5" is on, the mark of markup left open for an
+// accepted one (Check Spelling).
+WordCheck MainWindow::wordCheck(bool openMarkup)
+{
+    const QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const bool html5 = openMarkup && activeDictionaries.contains(html5DictionaryName);
+    return WordCheck(document, {misspelledFormat, currentWordFormat},
+                     [this, document, html5](const WordWalk::Stop &word) -> const QTextCharFormat * {
+                         const auto neighbours = [document, &word] {
+                             return textNeighbours(document, word.wordStart, word.wordEnd);
+                         };
+                         if (!acceptsWord(word.word, neighbours))
+                             return &misspelledFormat;
+                         if (html5 && markupLeftOpen(document, word))
+                             return &currentWordFormat;
+                         return nullptr;
+                     });
+}
+
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
 {
-    if (removeMarks(currentMarks(), cursor))
-        writeCurrentMarks();
+    TextMarks &marks = currentMarks();
+    shortenMarksAtEnd(marks, cursor);
+    MarkBatch batch;
+    wordCheck().clearWord(WordWalk::at(cursor.document(), cursor.position()), &batch);
+    writeMarks(batch);
 }
 
-// The word at the cursor, selected, when the word test rejects it; a null
-// cursor otherwise.
-QTextCursor MainWindow::rejectedWordAt(const QTextCursor &cursor)
-{
-    const QTextCursor word = wordUnder(cursor);
-    if (acceptsWord(word.selectedText(), [&cursor] { return markupNeighbours(cursor); }))
-        return QTextCursor();
-    return word;
-}
-
-// The real-time check of one word that a walk over changed text found (the
-// walks after Undo, Redo and Paste): the marks that start within the word go,
-// and the word is marked again if it is rejected. The text around the word is
-// read from the document, so only a rejected word needs a cursor, which lays
-// out its paragraph.
+// The real-time check of one word, `word` at `position`.
 void MainWindow::rtCheckWord(int position, const QString &word)
 {
     if (!ui->actionEnable_RT_Spelling->isChecked())
         return;
-    QTextDocument *document = ui->qarnPlainTextEdit->document();
-    const int end = position + word.size();
-    TextMarks &marks = currentMarks();
-    bool changed = marks.removeStartingWithin(position, qMax(position, end - 1));
-    const auto neighbours = [document, position, end] {
-        return textNeighbours(document, position, end);
-    };
-    if (!acceptsWord(word, neighbours))
-        changed |= marks.add(position, end, misspelledFormat);
-    if (changed)
-        writeCurrentMarks();
-}
-
-// Checks again every word that touches one of `stretches` (the text a
-// command changed: [from, to] pairs in text order, none overlapping another),
-// into `marks`, which the caller writes back once: each word loses the marks
-// that start within it and is marked again when it is rejected, and the
-// spelling marks that the edits moved over or into these words go too, so
-// that they are left as a fresh check would leave them. A word next to a
-// stretch counts, as an edit there can join it to another or split it; marks
-// on other words stay. Returns the start of the last word after the first
-// stretch's start (that start when there is none). Without `marks` the words
-// are only found. `pump`, when given, lets events through as the walk goes.
-int MainWindow::checkWordsInto(MarkBatch *marks, const QVector<QPair<int, int>> &stretches, EventPump *pump)
-{
-    QTextDocument *document = ui->qarnPlainTextEdit->document();
-    const int documentEnd = document->characterCount() - 1;
-    int last = stretches.isEmpty() ? 0 : stretches.first().first;
-    const int first = last;
-    int checkedEnd = -1;
-    WordWalk walk(document, -1, -1);
-    for (const auto &stretch : stretches) {
-        const int from = qBound(0, stretch.first, documentEnd);
-        const int to = qBound(from, stretch.second, documentEnd);
-        int checkedFrom = from;
-        int checkedTo = to;
-        // From the character before, so that a word that ends where the
-        // stretch starts is found even when punctuation starts it.
-        walk.restart(qMax(0, from - 1), to);
-        WordWalk::Stop stop;
-        while (walk.next(&stop)) {
-            if (pump)
-                pump->pump();
-            if (stop.wordStart == stop.wordEnd || stop.wordEnd < from)
-                continue;
-            if (stop.wordStart > first && WordWalk::kindAt(stop.word, 0) == WordWalk::Other)
-                last = stop.wordStart;
-            checkedFrom = qMin(checkedFrom, stop.wordStart);
-            checkedTo = qMax(checkedTo, stop.wordEnd - 1);
-            // A word the stretch before reached is checked already.
-            if (!marks || stop.wordStart < checkedEnd)
-                continue;
-            checkedEnd = stop.wordEnd;
-            const QPair<int, int> within = startsWithin(stop);
-            marks->clear(within.first, within.second);
-            const auto neighbours = [document, &stop] {
-                return textNeighbours(document, stop.wordStart, stop.wordEnd);
-            };
-            if (!acceptsWord(stop.word, neighbours))
-                marks->add(stop.wordStart, stop.wordEnd, misspelledFormat);
-        }
-        // A mark that starts where the last word ends belongs to the next
-        // word; one left empty where the text was edited does not.
-        if (marks) {
-            marks->clearTouching(checkedFrom, checkedTo, misspelledFormat);
-            marks->clearTouching(checkedFrom, checkedTo, currentWordFormat);
-        }
-    }
-    return last;
-}
-
-// Every change of the text, whoever makes it, has the words its edits
-// touched checked again, unless the command that makes it walks them
-// itself. A text put in whole (a document opened or made new) is no edit:
-// the document keeps no undo step for it, and its words are checked as the
-// cursor or Check Spelling comes to them.
-void MainWindow::checkEditedWords()
-{
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    // Without a dictionary every word would be marked: the walks leave the
-    // words alone then, and so does this.
-    if (!realTimeCheckActive() || firstSettingsLoad || historyStepChecked || editsCheckedByCommand
-        || !editor->document()->isUndoRedoEnabled())
-        return;
-    checkLastEdits();
-}
-
-// Checks the words next to each edit of the editor's last change again.
-void MainWindow::checkLastEdits()
-{
+    WordWalk::Stop stop;
+    stop.position = stop.wordStart = stop.wordStartAround = position;
+    stop.wordEnd = stop.wordEndAround = position + word.size();
+    stop.word = word;
     MarkBatch marks;
-    checkWordsInto(&marks, MarkBatch::joined(ui->qarnPlainTextEdit->lastEditedStretches()), nullptr);
+    wordCheck().checkWord(stop, &marks);
+    writeMarks(marks);
+}
+
+// Checks again the words next to the text each edit of a change put in,
+// whoever made the change, unless the command that makes it checks them
+// itself. Without a dictionary every word would be marked: the words of
+// an edit are left alone then.
+void MainWindow::checkEditedWords(const QVector<QPair<int, int>> &stretches)
+{
+    if (!realTimeCheckActive() || firstSettingsLoad || editsCheckedByCommand)
+        return;
+    MarkBatch marks;
+    wordCheck().checkTouching(MarkBatch::joined(stretches), &marks);
     writeMarks(marks);
 }
 
@@ -501,34 +425,25 @@ void MainWindow::rtCheckCurrentWord()
     // The dictionaries are known only once the settings have loaded; a word
     // checked before then (a command-line file opens first) would be judged
     // against none and marked. The settings load checks the word instead.
-    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || historyStepChecked)
+    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || steppingThroughHistory)
         return;
-    // The marks of these words are found by where they start, and the view
-    // is told only when they changed.
-    TextMarks &marks = currentMarks();
     QTextDocument *document = ui->qarnPlainTextEdit->document();
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QTextCursor word = atWordEnd(cursor);
     const QString before = previousCharacter(cursor);
-    const QTextCursor rejected = rejectedWordAt(word);
-    bool changed = removeMarks(marks, word);
-    changed |= marks.add(rejected, misspelledFormat);
-    const auto checkAt = [&](int position) {
-        QTextCursor neighbour = cursor;
-        neighbour.setPosition(position);
-        changed |= removeMarks(marks, neighbour);
-        changed |= marks.add(rejectedWordAt(neighbour), misspelledFormat);
-    };
+    const WordCheck check = wordCheck();
+    shortenMarksAtEnd(currentMarks(), word);
+    MarkBatch marks;
+    check.checkWord(WordWalk::at(document, word.position()), &marks);
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         int previous = cursor.position();
         for (int i = 0; i < 2 && (previous = WordWalk::previousWord(document, previous)) >= 0; ++i)
-            checkAt(previous);
+            check.checkWord(WordWalk::at(document, previous), &marks);
         const int next = WordWalk::nextWord(document, cursor.position());
         if (next >= 0)
-            checkAt(next);
+            check.checkWord(WordWalk::at(document, next), &marks);
     }
-    if (changed)
-        writeCurrentMarks();
+    writeMarks(marks);
 }
 
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
@@ -559,25 +474,8 @@ void MainWindow::on_actionCheck_Spelling_triggered()
 // on, the mark of markup left open.
 void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress)
 {
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    QTextDocument *document = editor->document();
-    const bool html5 = activeDictionaries.contains(html5DictionaryName);
     MarkBatch marks;
-
-    WordWalk walk(document, from, last);
-    WordWalk::Stop stop;
-    while (walk.next(&stop)) {
-        progress->advance(stop.position);
-        marks.clear(stop.wordStartAround, stop.wordEndAround);
-        const auto neighbours = [document, &stop] {
-            return textNeighbours(document, stop.wordStart, stop.wordEnd);
-        };
-        if (!acceptsWord(stop.word, neighbours)) {
-            marks.add(stop.wordStart, stop.wordEnd, misspelledFormat);
-        } else if (html5 && !stop.word.isEmpty() && markupLeftOpen(document, stop)) {
-            marks.add(stop.wordStart, stop.wordEnd, currentWordFormat);
-        }
-    }
+    wordCheck(true).checkWalk(from, last, &marks, [progress](int position) { progress->advance(position); });
     writeMarks(marks);
 }
 
@@ -640,7 +538,7 @@ void MainWindow::processWordSuggestions(QAction *action)
         return;
     QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
     word.beginEditBlock();
-    word.insertText(suggestion);
+    ui->qarnPlainTextEdit->replaceSelection(word, suggestion);
     word.endEditBlock();
 }
 
@@ -699,21 +597,14 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
     if (left.isEmpty() && entered.isEmpty())
         return;
 
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    QTextDocument *document = editor->document();
+    QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const WordCheck check = wordCheck();
     MarkBatch marks;
     WordWalk walk(document, 0, document->characterCount());
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
-        const bool leaving = left.contains(stop.word);
-        if (!leaving && !entered.contains(stop.word))
-            continue;
-        marks.clear(stop.wordStartAround, stop.wordEndAround);
-        if (leaving) {
-            QTextCursor word = selection(document, stop.wordStart, stop.wordEnd);
-            if (!acceptsWord(stop.word, [&word] { return markupNeighbours(word); }))
-                marks.add(stop.wordStart, stop.wordEnd, misspelledFormat);
-        }
+        if (left.contains(stop.word) || entered.contains(stop.word))
+            check.checkWord(stop, &marks);
     }
     writeMarks(marks);
 }

@@ -98,9 +98,7 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
         cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
         const QString part = cursor.selectedText();
         const QString changed = upper ? part.toUpper() : part.toLower();
-        if (!part.isEmpty())
-            editor->noteEdit(cursor.selectionStart(), part.size(), changed.size());
-        cursor.insertText(changed);
+        editor->replaceSelection(cursor, changed);
         end += changed.size() - part.size();
         if (last)
             break;
@@ -220,12 +218,8 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
         return;
     if (selected.toLower() != findText.toLower())
         return;
-    if (findMatchSelected && !findText.isEmpty()) {
-        QTextCursor block = editor->textCursor();
-        block.beginEditBlock();
-        editor->insertPlainText(replace);
-        block.endEditBlock();
-    }
+    if (findMatchSelected && !findText.isEmpty())
+        editor->insertAtCursor(replace);
     findMatchSelected = false;
     documentModified = true;
 }
@@ -274,9 +268,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         const int start = starts.at(count) + count * (inserted - length);
         cursor.setPosition(start);
         cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        cursor.insertText(replace);
+        editor->replaceSelection(cursor, replace);
         inserted = cursor.position() - start;
-        editor->noteEdit(start, length, inserted);
     }
     progress.finish(starts.size());
     cursor.endEditBlock();
@@ -373,11 +366,7 @@ void MainWindow::on_actionTo_Lower_Case_triggered()
 
 void MainWindow::on_actionDate_Time_triggered()
 {
-    const QString now = QDateTime::currentDateTime().toString(Qt::TextDate);
-    QTextCursor block = ui->qarnPlainTextEdit->textCursor();
-    block.beginEditBlock();
-    ui->qarnPlainTextEdit->insertPlainText(now);
-    block.endEditBlock();
+    ui->qarnPlainTextEdit->insertAtCursor(QDateTime::currentDateTime().toString(Qt::TextDate));
 }
 
 void MainWindow::on_actionInsert_Date_Time_triggered()

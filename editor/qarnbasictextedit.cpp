@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -29,8 +30,6 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QarnBasicTextEdit::noteCursor);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &QarnBasicTextEdit::noteCursor);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy)
             showMarksSoon();
@@ -323,16 +322,6 @@ void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection
     showMarks();
 }
 
-void QarnBasicTextEdit::noteEdit(int from, int removed, int added)
-{
-    recorder.note({from, removed, added});
-}
-
-void QarnBasicTextEdit::noteCursor()
-{
-    recorder.noteCursor(textCursor());
-}
-
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
 // or redo; an undo of the last step leaves something to redo.
 void QarnBasicTextEdit::stacksMaybeCleared()
@@ -342,32 +331,50 @@ void QarnBasicTextEdit::stacksMaybeCleared()
 }
 
 // Every change of the text reaches the marks here, whoever made it: as the
-// edits its maker told of, as the edits an undo or a redo takes back or
+// edits the editor recorded, as the edits an undo or a redo takes back or
 // makes again, or as one edit. The document tells of an edit before its
 // layout has taken it in; the view is asked where the marks show only once
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
-    const EditRun run = recorder.changed(document(), from, removed, added, textCursor());
+    const EditRun run = recorder.changed(document(), from, removed, added);
     if (run.isEmpty())
         return;
     textMarks.follow(run, document()->characterCount() - 1);
     showMarksSoon();
-    // An undo puts the cursor in place after the change, and tells of it
-    // only when it ends elsewhere than it began.
-    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::noteCursor, Qt::QueuedConnection);
+    // A text put in whole (a document opened or made new) keeps no undo
+    // step: it is no edit.
+    if (document()->isUndoRedoEnabled())
+        emit editsMade(run.addedStretches());
 }
 
-// A drop that moves text takes it out and puts it in elsewhere inside one
-// edit block of the toolkit's; the two edits are told of as they happen.
+// The toolkit's own drop inserts the text inside its edit block and has the
+// view follow the cursor before the block is closed, on a layout that has
+// not taken the text in yet: a drop whose text wraps below the bottom of the
+// view crashed there. The drop is made here instead, as one undo step: the
+// dragged selection taken out when it is moved within the editor, the text
+// put in where it was dropped; the view follows the cursor once the layout
+// is current.
 void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 {
-    dropping = true;
-    charactersBeforeDrop = document()->characterCount();
-    selectionBeforeDrop = textCursor();
-    QPlainTextEdit::dropEvent(event);
-    dropping = false;
-    recorder.dropNotes();
+    // The base class's drop caret goes, and its scrolling stops.
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+    const QString text = event->mimeData()->text();
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QTextCursor insertion = cursorForPosition(event->pos());
+    insertion.beginEditBlock();
+    if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
+        QTextCursor moved = textCursor();
+        replaceSelection(moved, QString());
+    }
+    replaceSelection(insertion, text);
+    insertion.endEditBlock();
+    setTextCursor(insertion);
+    event->acceptProposedAction();
 }
 
 // An input method's commit can replace text around the cursor through a
@@ -499,23 +506,18 @@ QPair<int, int> QarnBasicTextEdit::shownStretch()
     return {from, to};
 }
 
+// Paste comes here: the text goes in as one undo step of its own, as the
+// toolkit's paste makes it.
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (!dropping) {
-        noteCursor();
-        QPlainTextEdit::insertFromMimeData(source);
+    const QString text = source->text();
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty())
         return;
-    }
-    const int taken = charactersBeforeDrop - document()->characterCount();
-    if (taken > 0) {
-        const bool backwards = selectionBeforeDrop.position() < selectionBeforeDrop.anchor();
-        recorder.note({selectionBeforeDrop.selectionStart(), taken, 0, backwards});
-    }
-    const int at = textCursor().selectionStart();
-    const int replaced = textCursor().selectionEnd() - at;
-    const int before = document()->characterCount();
-    QPlainTextEdit::insertFromMimeData(source);
-    recorder.note({at, replaced, document()->characterCount() - before + replaced});
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    replaceSelection(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -538,12 +540,152 @@ void QarnBasicTextEdit::anewcmd()
 
 void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    recorder.setKey(event->key());
-    noteCursor();
-    QPlainTextEdit::keyPressEvent(event);
-    recorder.setKey(0);
+    if ((textInteractionFlags() & Qt::TextEditable) && editWithKey(event))
+        event->accept();
+    else
+        QPlainTextEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Delete)
         emit deleteKeyPressed();
+}
+
+namespace {
+
+// The length a text takes in the document once put in through a text
+// cursor, which makes one line break of CR LF.
+int insertedLength(const QString &text)
+{
+    return text.size() - text.count(QLatin1String("\r\n"));
+}
+
+// Whether the key puts its text in, as the toolkit's text edits take keys.
+bool typesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    // Format characters (joiners, direction marks) may come with Ctrl.
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+           || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) || c == QLatin1Char('\t');
+}
+
+} // namespace
+
+void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text)
+{
+    const int start = cursor.selectionStart();
+    const int removed = cursor.selectionEnd() - start;
+    const int added = insertedLength(text);
+    if (removed == 0 && added == 0)
+        return;
+    // A selection made backwards is taken out as a cursor deleting forwards
+    // takes text out: its undo leaves a cursor at its start.
+    recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(text);
+}
+
+void QarnBasicTextEdit::insertAtCursor(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    replaceSelection(cursor, text);
+    setTextCursor(cursor);
+}
+
+void QarnBasicTextEdit::cutSelection()
+{
+    QTextCursor cursor = textCursor();
+    if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
+        return;
+    copy();
+    replaceSelection(cursor, QString());
+    setTextCursor(cursor);
+}
+
+// Backspace (`forwards` false) and Delete: the selection, or else the
+// character before or after the cursor. Without a selection the toolkit's
+// own deletion is used, which keeps a run of the same key one undo step.
+void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
+{
+    if (cursor.hasSelection()) {
+        replaceSelection(cursor, QString());
+        return;
+    }
+    const int at = cursor.position();
+    if (forwards) {
+        // Where the toolkit's deletion ends: after a whole character, a
+        // combining mark or a surrogate pair included.
+        QTextCursor next = cursor;
+        if (!next.movePosition(QTextCursor::NextCharacter))
+            return;
+        recorder.note({at, next.position() - at, 0, true});
+        cursor.deleteChar();
+        return;
+    }
+    if (at == 0)
+        return;
+    const QTextDocument *text = document();
+    const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
+    const int length = pair ? 2 : 1;
+    recorder.note({at - length, length, 0});
+    cursor.deletePreviousChar();
+}
+
+// The keys that edit, handled as the toolkit's text edits handle them, but
+// through a cursor of the editor's, so that each edit is recorded with the
+// direction it really has: the deleting keys take text out backwards or
+// forwards, and typing over a selection takes it out the way it was made.
+// False for any other key.
+bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
+{
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Cut
+        || event == QKeySequence::Paste)
+        return false;
+    QTextCursor cursor = textCursor();
+    const bool backspace = event->key() == Qt::Key_Backspace
+                           && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
+    if (backspace || event == QKeySequence::Backspace) {
+        deleteCharacter(cursor, false);
+    } else if (event == QKeySequence::InsertParagraphSeparator) {
+        replaceSelection(cursor, QStringLiteral("\n"));
+    } else if (event == QKeySequence::InsertLineSeparator) {
+        replaceSelection(cursor, QString(QChar::LineSeparator));
+    } else if (event == QKeySequence::Delete) {
+        deleteCharacter(cursor, true);
+    } else if (event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteStartOfWord) {
+        if (!cursor.hasSelection()) {
+            cursor.movePosition(event == QKeySequence::DeleteEndOfWord ? QTextCursor::NextWord
+                                                                       : QTextCursor::PreviousWord,
+                                QTextCursor::KeepAnchor);
+        }
+        replaceSelection(cursor, QString());
+    } else if (event == QKeySequence::DeleteEndOfLine) {
+        // As the toolkit has it: from one character before the paragraph's
+        // end only that character goes.
+        const QTextBlock block = cursor.block();
+        if (cursor.position() == block.position() + block.length() - 2)
+            cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+        else
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        replaceSelection(cursor, QString());
+    } else if (typesText(event)) {
+        if (overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
+            deleteCharacter(cursor, true);
+        replaceSelection(cursor, event->text());
+    } else {
+        return false;
+    }
+    // The view's cursor becomes the one the edit went through, its place on
+    // its line worked out anew, and is shown.
+    setTextCursor(cursor);
+    return true;
 }
 
 // The marks on screen are brought up to date before each paint, so that

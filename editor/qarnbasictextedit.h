@@ -11,10 +11,14 @@
 class LineReferenceArea;
 
 // The document editor: a plain-text edit with a line-number margin on its
-// left. It keeps a record of its document's undo steps, with where the
-// cursor stood once each was made, and relays every new undo command and
-// every press of the Delete key, so that the main window can re-check
-// spelling.
+// left. Every edit it makes (typing, the deleting keys, paste, drop, cut, and
+// the commands that edit through replaceSelection()) is recorded as it is
+// made, so that the marks on its text move as text cursors would; it keeps
+// a record of its document's undo steps, with where the cursor stood once
+// each was made, for Undo and Redo to do the same. It announces the text
+// each change put in once the marks have followed it (editsMade()), and
+// relays every press of the Delete key (deleteKeyPressed()), so that the
+// main window can check the words again.
 //
 // The toolkit lays out a whole paragraph at once, again on every resize and
 // every keystroke in it, and cannot lay out one of some hundred million
@@ -74,25 +78,33 @@ public:
     // move twice, and its walk writes the marks again) has them made into
     // the view's selections once, each of which lays out its line.
     void showMarksSoon();
-    // Tells of an edit that a command makes inside an edit block of its
-    // own, before the block closes: the document tells of the block's edits
-    // as one change over the stretch from the first to the last, and the
-    // marks in between follow each edit instead. The edit replaces
-    // `removed` characters at `from` (in the text as the edits before it
-    // left it) by `added` ones, as insertText() over a forward selection.
-    void noteEdit(int from, int removed, int added);
+    // Replaces the selection of `cursor`, a cursor on the editor's document,
+    // by `text` as QTextCursor::insertText() does (or takes it out, for an
+    // empty `text`), and records the edit as it is made. Inside an edit
+    // block the document tells of the block's edits only once it closes,
+    // as one change from the first to the last: the marks in between
+    // follow each edit all the same.
+    void replaceSelection(QTextCursor &cursor, const QString &text);
+    // Puts `text` in place of the selection of the editor's own cursor,
+    // which then stands after it, as typing does.
+    void insertAtCursor(const QString &text);
+    // Copies the selection to the clipboard and takes it out.
+    void cutSelection();
     // The steps of the document's undo stack and where the cursor stood
     // once each was made.
     const EditHistory &history() const { return recorder.history(); }
     // Takes the step just made as made with the cursor at `cursor`.
     void setStepCursor(int cursor) { recorder.history().setStepCursor(cursor); }
-    // Where the text each edit of the last change put in now lies, as
-    // [start, end] pairs in no particular order.
-    QVector<QPair<int, int>> lastEditedStretches() const { return recorder.lastEditedStretches(); }
 
 signals:
     void deleteKeyPressed();
+    // The document added an undo command. The editor keeps its own record
+    // of the steps (history()); nothing else needs to hear of them.
     void addedUndoCmd();
+    // A change to the text, other than a text put in whole, and where the
+    // text each of its edits put in now lies, as [start, end] pairs in no
+    // particular order; the marks have followed it already.
+    void editsMade(const QVector<QPair<int, int>> &stretches);
 
 public slots:
     void updateLineReferenceAreaWidth(int newBlockCount);
@@ -110,8 +122,9 @@ protected:
 
 private:
     void moveMarks(int from, int removed, int added);
-    void noteCursor();
     void stacksMaybeCleared();
+    bool editWithKey(QKeyEvent *event);
+    void deleteCharacter(QTextCursor &cursor, bool forwards);
     void hideMarks();
     void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
     void showSelections(QList<QTextEdit::ExtraSelection> selections);
@@ -134,10 +147,6 @@ private:
 
     TextMarks textMarks;
     EditRecorder recorder;
-    // For the time of a drop: the text's length and the selection before.
-    bool dropping = false;
-    int charactersBeforeDrop = 0;
-    QTextCursor selectionBeforeDrop;
     // What the extra selections were last made from, and how many there
     // are: a list set through the base class differs in number or lacks
     // the tag the editor's own carry.

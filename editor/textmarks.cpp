@@ -46,11 +46,7 @@ void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
         auto after = std::upper_bound(stretches.cbegin(), stretches.cend(), qMakePair(start, INT_MAX));
         return after != stretches.cbegin() && start <= (after - 1)->second;
     };
-    const auto kept = std::remove_if(entries.begin(), entries.end(), within);
-    if (kept == entries.end())
-        return;
-    entries.erase(kept, entries.end());
-    ++changes;
+    removeIf(firstFrom(stretches.first().first), firstAfter(stretches.last().second), within);
 }
 
 bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
@@ -69,12 +65,30 @@ bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const 
             return true;
         return after != stretches.cend() && qMax(entry.anchor, entry.position) > after->first;
     };
-    const auto kept = std::remove_if(entries.begin(), entries.end(), touching);
-    if (kept == entries.end())
+    // No mark that starts further back than the longest one can reach the
+    // first stretch.
+    return removeIf(firstFrom(stretches.first().first - longest), firstAfter(stretches.last().second), touching);
+}
+
+// Drops the entries of [begin, end) that `drop` picks, keeping the order of
+// the rest; the entries past `end` only move up. True when any went.
+template<typename Predicate>
+bool TextMarks::removeIf(QVector<Entry>::iterator begin, QVector<Entry>::iterator end, Predicate drop)
+{
+    const auto kept = std::remove_if(begin, end, drop);
+    if (kept == end)
         return false;
-    entries.erase(kept, entries.end());
+    entries.erase(kept, end);
     ++changes;
     return true;
+}
+
+// An empty mark shows nothing unless it marks its whole line: one an edit
+// leaves empty has lost its text, and a cursor standing for it would mark
+// nothing again, whatever is done after.
+bool TextMarks::isEmptied(const Entry &entry) const
+{
+    return entry.anchor == entry.position && !formats.at(entry.format).boolProperty(QTextFormat::FullWidthSelection);
 }
 
 void TextMarks::append(const QVector<Mark> &marks)
@@ -84,11 +98,15 @@ void TextMarks::append(const QVector<Mark> &marks)
     const int sorted = entries.size();
     entries.reserve(sorted + marks.size());
     for (const Mark &mark : marks) {
+        if (mark.anchor == mark.position && !mark.format.boolProperty(QTextFormat::FullWidthSelection))
+            continue;
         if (nextOrder == std::numeric_limits<quint32>::max())
             renumber();
         entries.append({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
         longest = qMax(longest, qAbs(mark.anchor - mark.position));
     }
+    if (entries.size() == sorted)
+        return;
     sortAfter(sorted);
     ++changes;
 }
@@ -189,15 +207,20 @@ void TextMarks::follow(const EditRun &run, int last)
     if (entries.isEmpty() || run.isEmpty())
         return;
     const int from = run.from();
+    const auto first = firstFrom(from - longest);
     bool changed = false;
-    for (auto it = firstFrom(from - longest); it != entries.end(); ++it) {
+    bool emptied = false;
+    for (auto it = first; it != entries.end(); ++it) {
         if (it->anchor < from && it->position < from)
             continue;
         it->anchor = qMin(run.moved(it->anchor), last);
         it->position = qMin(run.moved(it->position), last);
         longest = qMax(longest, qAbs(it->anchor - it->position));
+        emptied = emptied || isEmptied(*it);
         changed = true;
     }
+    if (emptied)
+        removeIf(first, entries.end(), [this](const Entry &entry) { return isEmptied(entry); });
     if (changed)
         ++changes;
 }
@@ -285,6 +308,8 @@ bool TextMarks::add(const QTextCursor &selection, const QTextCharFormat &format)
 
 bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
 {
+    if (anchor == position && !format.boolProperty(QTextFormat::FullWidthSelection))
+        return false;
     const int start = qMin(anchor, position);
     const auto first = firstFrom(start);
     const auto last = firstAfter(start);
@@ -298,6 +323,8 @@ bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
 
 void TextMarks::append(int anchor, int position, const QTextCharFormat &format)
 {
+    if (anchor == position && !format.boolProperty(QTextFormat::FullWidthSelection))
+        return;
     if (nextOrder == std::numeric_limits<quint32>::max())
         renumber();
     const Entry entry{anchor, position, formatIndex(format), nextOrder++};

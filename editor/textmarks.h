@@ -12,7 +12,8 @@ class QTextDocument;
 
 // An editor's marks (spelling marks, highlights) as plain positions, in the
 // order they were made, with the same stretch of text each as a text cursor
-// would keep.
+// would keep. A mark that covers no text (one an edit emptied, or one made
+// so) is not kept, unless it marks a whole line.
 //
 // As extra selections, a text cursor each, marks cost every keystroke a pass
 // over all of them: the document moves every cursor at every edit, and the
@@ -66,7 +67,8 @@ public:
     // beyond end just before `end` instead; true when any changed.
     bool endBefore(int from, int end);
     // Adds a mark for the selection of a cursor that is not null, unless the
-    // very same one is already there; true when it was added.
+    // very same one is already there or it would not be kept; true when it
+    // was added.
     bool add(const QTextCursor &selection, const QTextCharFormat &format);
     bool add(int anchor, int position, const QTextCharFormat &format);
     // Adds a mark without looking for the same one.
@@ -95,6 +97,9 @@ private:
     QVector<Entry>::iterator firstAfter(int position);
     QVector<Entry>::const_iterator firstFrom(int position) const;
     int formatIndex(const QTextCharFormat &format);
+    bool isEmptied(const Entry &entry) const;
+    template<typename Predicate>
+    bool removeIf(QVector<Entry>::iterator begin, QVector<Entry>::iterator end, Predicate drop);
     void renumber();
     void sortAfter(int sorted);
     QVector<const Entry *> inOrder(QVector<Entry>::const_iterator begin, QVector<Entry>::const_iterator end) const;

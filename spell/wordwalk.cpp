@@ -200,3 +200,17 @@ int WordWalk::nextWord(const QTextDocument *document, int position)
     const int next = p == walk.text.size() ? position + 1 : walk.block.position() + walk.nextWord(p);
     return next > position ? next : -1;
 }
+
+int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
+{
+    WordWalk walk(document, -1, -1);
+    for (int at = qMin(to, walk.documentEnd - 1); at > from && walk.enterBlockAt(at);) {
+        const int base = walk.block.position();
+        for (int p = qMin(at - base, int(walk.text.size()) - 1); p >= 0 && base + p > from; --p) {
+            if (walk.kind(p) == Other && (p == 0 || walk.kind(p - 1) != Other))
+                return base + p;
+        }
+        at = base - 1;
+    }
+    return from;
+}

@@ -64,6 +64,10 @@ public:
     // lands by the rule above; -1 where the move fails.
     static int previousWord(const QTextDocument *document, int position);
     static int nextWord(const QTextDocument *document, int position);
+    // The start of the last word, of word characters, that a walk from
+    // `from` to `to` comes to after `from`; `from` when it comes to none.
+    // Worked out back from `to`, without walking.
+    static int lastWordStart(const QTextDocument *document, int from, int to);
 
     // What the character at `i` of a paragraph's text is to the rule.
     static Kind kindAt(const QString &text, int i);

@@ -24,6 +24,9 @@ private slots:
     void selection();
     void emptyDocument();
     void realTimeOff();
+    void marksPastTheSelectionStay_data();
+    void marksPastTheSelectionStay();
+    void noSpellingMarkLeftInWhiteSpace();
 };
 
 namespace {
@@ -185,6 +188,70 @@ void TestDocumentCheck::realTimeOff()
     probe.editor()->setPlainText(QStringLiteral("a wrold"));
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), QStringList{"2-7:m"});
+}
+
+void TestDocumentCheck::marksPastTheSelectionStay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("marks");
+    // The last word checked starts where the selection ends; the mark of
+    // the word after it is not touched.
+    QTest::newRow("a quotation mark at the selection's end") << "teh \"wrold end" << 0 << 4
+                                                            << QStringList{"5-10:m", "0-3:m"};
+    QTest::newRow("a word at the selection's end") << "teh wrold teh" << 0 << 4 << QStringList{"10-13:m", "0-3:m", "4-9:m"};
+    QTest::newRow("a selection made backwards") << "teh (wrold) teh" << 4 << 0
+                                                << QStringList{"5-10:m", "12-15:m", "0-3:m"};
+}
+
+// Check Spelling of a selection leaves the marks of the words after its
+// end as they are.
+void TestDocumentCheck::marksPastTheSelectionStay()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, marks);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.editor()->setPlainText(text);
+    probe.action("actionCheck_Spelling")->trigger();
+    QTextCursor selected = probe.editor()->textCursor();
+    selected.setPosition(from);
+    selected.setPosition(to, QTextCursor::KeepAnchor);
+    probe.editor()->setTextCursor(selected);
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), marks);
+}
+
+// A space typed after a marked word takes the mark along, as a text cursor
+// would, and deleting the word leaves the mark on the space alone: the
+// whole check leaves no spelling mark there.
+void TestDocumentCheck::noSpellingMarkLeftInWhiteSpace()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.editor()->setPlainText(QStringLiteral("x teh wrold end"));
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), (QStringList{"2-5:m", "6-11:m"}));
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(5);
+    probe.editor()->setTextCursor(cursor);
+    QTest::keyClick(probe.editor(), Qt::Key_Space);
+    cursor.setPosition(2);
+    cursor.setPosition(5, QTextCursor::KeepAnchor);
+    probe.editor()->setTextCursor(cursor);
+    probe.action("actionDelete")->trigger();
+    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("x   wrold end"));
+    QCOMPARE(probe.marks(), (QStringList{"2-3:m", "4-9:m"}));
+    probe.editor()->setTextCursor(QTextCursor(probe.editor()->document()));
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), QStringList{"4-9:m"});
 }
 
 TESSORA_TEST(TestDocumentCheck)

@@ -44,6 +44,8 @@ private slots:
     void wordEndBeforePunctuation();
     void commandsCheckTheWordsTheyChange_data();
     void commandsCheckTheWordsTheyChange();
+    void apostropheEditsLeaveAFreshCheck_data();
+    void apostropheEditsLeaveAFreshCheck();
     void typingAtTheEndCutsAMarkShort();
     void addedWordLeavesTheScreen();
     void redoChecksOnlyItsStep_data();
@@ -51,6 +53,10 @@ private slots:
     void cursorAfterStepsInDifferentPlaces();
     void changedWordsLoseTheirHighlights_data();
     void changedWordsLoseTheirHighlights();
+    void highlightsAgainstCursors_data();
+    void highlightsAgainstCursors();
+    void stepChecksOnlyItsWords_data();
+    void stepChecksOnlyItsWords();
 
 private:
     QarnBasicTextEdit *editor() const { return SpellProbe(*window).editor(); }
@@ -58,8 +64,10 @@ private:
     void select(int anchor, int position);
     void highlight(const QString &text);
     void checkSpelling();
-    // Drops `text` from outside the window at `position`.
+    // Drops `text` from outside the window at `position`, or at the point
+    // `at` of the view.
     void drop(int position, const QString &text);
+    void dropAt(const QPoint &at, const QString &text);
     // The marks as "anchor>position" in list order.
     QStringList marks() const;
     // The marks misspelled words would have after a fresh Check Spelling.
@@ -68,6 +76,7 @@ private:
     // The misspelling marks as [start, end] pairs, sorted.
     QVector<QPair<int, int>> spellingMarks() const;
     QString randomCommand(QRandomGenerator &random, const QStringList &pieces, QList<QTextCursor> &twins);
+    void runCommand(const QString &command);
 
     MainWindow *window = nullptr;
 };
@@ -131,7 +140,11 @@ void TestMarksFollowText::drop(int position, const QString &text)
     QTextCursor place(editor()->document());
     place.setPosition(position);
     editor()->ensureCursorVisible();
-    const QPoint at = editor()->cursorRect(place).center();
+    dropAt(editor()->cursorRect(place).center(), text);
+}
+
+void TestMarksFollowText::dropAt(const QPoint &at, const QString &text)
+{
     QMimeData data;
     data.setText(text);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -245,7 +258,7 @@ QString TestMarksFollowText::randomCommand(QRandomGenerator &random, const QStri
         return text;
     };
     const int length = editor()->document()->characterCount() - 1;
-    switch (random.bounded(21)) {
+    switch (random.bounded(24)) {
     case 0: case 1: {
         const QString text = someText(3).replace(QLatin1Char('\n'), QLatin1Char(' '));
         typeText(editor(), text);
@@ -324,6 +337,31 @@ QString TestMarksFollowText::randomCommand(QRandomGenerator &random, const QStri
         if (editor()->textCursor().hasSelection())
             trigger("actionDelete");
         return QStringLiteral("Edit Delete");
+    case 17: {
+        // The word and line deletions, whose cursor runs backwards or
+        // forwards as the key has it.
+        const QPair<QKeySequence::StandardKey, const char *> keys[] = {
+            {QKeySequence::DeleteStartOfWord, "Ctrl+Backspace"},
+            {QKeySequence::DeleteEndOfWord, "Ctrl+Delete"},
+            {QKeySequence::DeleteEndOfLine, "delete to the line's end"}};
+        const auto &key = keys[random.bounded(3)];
+        QTest::keySequence(editor(), QKeySequence(key.first));
+        return QLatin1String(key.second);
+    }
+    case 18:
+        if (random.bounded(2)) {
+            QTest::keyClick(editor(), Qt::Key_Return);
+            return QStringLiteral("Return");
+        }
+        QTest::keyClick(editor(), Qt::Key_Tab);
+        return QStringLiteral("Tab");
+    case 19: {
+        // A drop near the bottom of the view of text that wraps below it.
+        const QString text = someText(6).repeated(1 + random.bounded(8));
+        const QPoint at(random.bounded(editor()->viewport()->width()), editor()->viewport()->height() - 1 - random.bounded(12));
+        dropAt(at, text);
+        return QStringLiteral("drop \"%1\" at the bottom, %2").arg(QString(text).replace('\n', '/')).arg(at.x());
+    }
     default: {
         const int anchor = random.bounded(length + 1);
         const int position = random.bounded(2) ? anchor : random.bounded(length + 1);
@@ -360,9 +398,12 @@ void TestMarksFollowText::highlightsFollowCursors()
         const QString what = randomCommand(random, letters, twins);
         done << what;
         QCoreApplication::processEvents();
+        // A mark left covering nothing is gone.
         QStringList expected;
-        for (const QTextCursor &twin : qAsConst(twins))
-            expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+        for (const QTextCursor &twin : qAsConst(twins)) {
+            if (twin.hasSelection())
+                expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+        }
         const QStringList found = marks();
         QVERIFY2(found == expected, qPrintable(QStringLiteral("after %1:\n%2\nfound    %3\nexpected %4")
                                                    .arg(what, done.mid(qMax(0, done.size() - 8)).join(QStringLiteral(", ")),
@@ -417,8 +458,10 @@ void TestMarksFollowText::spellingAgainstAFreshCheck()
                              QStringLiteral("wrold"),     QStringLiteral(" ("),      QStringLiteral(") "),
                              QStringLiteral(", "),        QStringLiteral("\u2014"),  QStringLiteral("\u00bf"),
                              QStringLiteral("isn\u2019t "), QStringLiteral("cta "),   QStringLiteral("\n"),
-                             QStringLiteral("x"),         QStringLiteral("'"),       QStringLiteral(". ")};
-    editor()->setPlainText(QStringLiteral("the cat isn't on teh mat, (becuase) it wouldn't\u2014see \u00bfteh wrold.\n")
+                             QStringLiteral("x"),         QStringLiteral("'"),       QStringLiteral(". "),
+                             QStringLiteral("5"),         QStringLiteral("l'\u00e9t\u00e9 "), QStringLiteral("b'")};
+    editor()->setPlainText(QStringLiteral("the cat isn't on teh mat, (becuase) it wouldn't\u2014see \u00bfteh wrold.\n"
+                                          "5b'wrold wrold'teh l'\u00e9t\u00e9 end\n")
                                .repeated(2));
     checkSpelling();
     QList<QTextCursor> twins;
@@ -476,7 +519,7 @@ void TestMarksFollowText::spellingAgainstAFreshCheck()
             // Check Spelling checks every word; any other command only those
             // near what it changed or where the cursor was.
             const bool mayGo = nearTheCommand(twin.selectionStart()) || what == QLatin1String("Check Spelling");
-            if (highlights.contains(span) || !mayGo) {
+            if (twin.hasSelection() && (highlights.contains(span) || !mayGo)) {
                 kept << twin;
                 expected << span;
             }
@@ -687,10 +730,16 @@ void TestMarksFollowText::pasteMovesMarksAsTyping()
         QApplication::clipboard()->setText(QStringLiteral("XY"));
         trigger("actionPaste");
     }
-    QCOMPARE(marks(), QStringList(QStringLiteral("%1>%2").arg(twins.at(0).anchor()).arg(twins.at(0).position())));
+    // A mark left covering nothing is gone, and stays gone.
+    const auto twinMarks = [&twins] {
+        return twins.at(0).hasSelection()
+                   ? QStringList(QStringLiteral("%1>%2").arg(twins.at(0).anchor()).arg(twins.at(0).position()))
+                   : QStringList();
+    };
+    QCOMPARE(marks(), twinMarks());
     trigger("actionUndo");
     QCOMPARE(editor()->toPlainText(), QStringLiteral("a cat sat"));
-    QCOMPARE(marks(), QStringList(QStringLiteral("%1>%2").arg(twins.at(0).anchor()).arg(twins.at(0).position())));
+    QCOMPARE(marks(), twinMarks());
 }
 
 void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
@@ -789,6 +838,8 @@ void TestMarksFollowText::commandsCheckTheWordsTheyChange_data()
     QTest::newRow("Undo next to a word after a bracket") << "the (becuase cat" << "typeundo|13|x"
                                                           << "the (becuase cat";
     QTest::newRow("Backspace joins two words") << "cat tac" << "backspace|4|4" << "cattac";
+    QTest::newRow("Ctrl+Backspace, then Undo") << "the wrold cat" << "wordbackundo|10|10" << "the wrold cat";
+    QTest::newRow("Ctrl+Delete takes a misspelled word") << "cat dgo tac" << "wordforward|4|4" << "cat tac";
 }
 
 // Text freshly checked, then one command: every word it changed is checked
@@ -802,6 +853,48 @@ void TestMarksFollowText::commandsCheckTheWordsTheyChange()
     editor()->setPlainText(text);
     checkSpelling();
     QCOMPARE(markedWords(*window), hunspellMisspelled(text, QStringLiteral("en_US")));
+    runCommand(command);
+    QCOMPARE(editor()->toPlainText(), after);
+    QCOMPARE(markedWords(*window), hunspellMisspelled(after, QStringLiteral("en_US")));
+}
+
+void TestMarksFollowText::apostropheEditsLeaveAFreshCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Backspace splits a word at an apostrophe") << "5b'wrold end" << "backspace|2|2"
+                                                              << "5'wrold end";
+    QTest::newRow("a digit typed after an apostrophe") << "wrold'teh end" << "type|6|5" << "wrold'5teh end";
+    QTest::newRow("a digit typed before an apostrophe") << "wrold'teh end" << "type|5|5" << "wrold5'teh end";
+    QTest::newRow("Delete joins at an apostrophe") << "teh'5wrold end" << "delete|4|5" << "teh'wrold end";
+    QTest::newRow("Replace All splits at an apostrophe") << "5b'wrold and 5b'teh" << "replace|5b|5"
+                                                         << "5'wrold and 5'teh";
+    QTest::newRow("Undo joins again at an apostrophe") << "wrold'teh" << "typeundo|6|5" << "wrold'teh";
+    QTest::newRow("Redo splits again at an apostrophe") << "l'\u00e9t\u00e9 wrold'teh" << "typeundoredo|12|5"
+                                                        << "l'\u00e9t\u00e9 wrold'5teh";
+}
+
+// An apostrophe joins two words only between letters: an edit next to one
+// can split a word in two, or join two, and the words on both sides are
+// then checked again: the marks are those of a fresh Check Spelling.
+void TestMarksFollowText::apostropheEditsLeaveAFreshCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, command);
+    QFETCH(QString, after);
+    editor()->setPlainText(text);
+    checkSpelling();
+    runCommand(command);
+    QCOMPARE(editor()->toPlainText(), after);
+    QStringList found = SpellProbe(*window).marks();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, freshCheck());
+}
+
+// One command of the tables above, as "name|at|to|text" or "name|text|with".
+void TestMarksFollowText::runCommand(const QString &command)
+{
     const QStringList parts = command.split(QLatin1Char('|'));
     const QString what = parts.at(0);
     if (what == QLatin1String("replace")) {
@@ -825,11 +918,15 @@ void TestMarksFollowText::commandsCheckTheWordsTheyChange()
             trigger("actionDelete");
         else if (typing)
             typeText(editor(), parts.at(2));
-        if (what == QLatin1String("typeundo"))
+        else if (what.startsWith(QLatin1String("wordback")))
+            QTest::keySequence(editor(), QKeySequence(QKeySequence::DeleteStartOfWord));
+        else if (what == QLatin1String("wordforward"))
+            QTest::keySequence(editor(), QKeySequence(QKeySequence::DeleteEndOfWord));
+        if (what.endsWith(QLatin1String("undo")) || what.endsWith(QLatin1String("undoredo")))
             trigger("actionUndo");
+        if (what.endsWith(QLatin1String("redo")))
+            trigger("actionRedo");
     }
-    QCOMPARE(editor()->toPlainText(), after);
-    QCOMPARE(markedWords(*window), hunspellMisspelled(after, QStringLiteral("en_US")));
 }
 
 // Typing at the very end of the text, with a mark running from before the
@@ -979,6 +1076,122 @@ void TestMarksFollowText::changedWordsLoseTheirHighlights()
     const QStringList found = SpellProbe(*window).marks();
     QVERIFY2(!found.contains(QStringLiteral("5-7:x")) && found.contains(QStringLiteral("30-32:x")),
              qPrintable(found.join(' ')));
+}
+
+void TestMarksFollowText::highlightsAgainstCursors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("highlighted");
+    QTest::addColumn<QStringList>("script");
+    QTest::newRow("Ctrl+Backspace, then Undo")
+        << "alpha beta gamma delta" << "beta gamma" << QStringList{"select 10 10", "key DeleteStartOfWord", "undo"};
+    QTest::newRow("Ctrl+Delete, then Undo")
+        << "alpha beta gamma delta" << "alpha beta" << QStringList{"select 6 6", "key DeleteEndOfWord", "undo"};
+    QTest::newRow("delete to the line's end, then Undo and Redo")
+        << "alpha beta\ngamma" << "beta" << QStringList{"select 7 7", "key DeleteEndOfLine", "undo", "redo"};
+    QTest::newRow("typing over a selection up to the end, made backwards, then Undo and Redo")
+        << "tehs and wrolds." << " " << QStringList{"select 16 8", "type y", "highlight", "undo", "redo"};
+    QTest::newRow("typing at the end of a mark, then Undo and Redo")
+        << "ab cd" << "ab" << QStringList{"select 2 2", "type x", "undo", "redo"};
+    QTest::newRow("Return and Tab over selections, then Undo and Redo")
+        << "alpha beta gamma" << "a" << QStringList{"select 9 4", "key Return", "select 12 14", "key Tab", "undo", "undo", "redo", "redo"};
+}
+
+// Highlights against text cursors made for them by Highlight, after each
+// command of a script. Real-time spelling is off: its check of the word at
+// the cursor takes a highlight that starts in the word.
+void TestMarksFollowText::highlightsAgainstCursors()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, highlighted);
+    QFETCH(QStringList, script);
+    SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
+    editor()->setPlainText(text);
+    QList<QTextCursor> twins;
+    const auto highlightNow = [&] {
+        highlight(highlighted);
+        twins.clear();
+        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+            if (mark.format != misspelledFormat)
+                twins << mark.cursor;
+        }
+    };
+    highlightNow();
+    QStringList done;
+    for (const QString &command : qAsConst(script)) {
+        done << command;
+        const QStringList parts = command.split(QLatin1Char(' '));
+        if (parts.at(0) == QLatin1String("select")) {
+            select(parts.at(1).toInt(), parts.at(2).toInt());
+        } else if (parts.at(0) == QLatin1String("type")) {
+            typeText(editor(), parts.at(1));
+        } else if (parts.at(0) == QLatin1String("key")) {
+            if (parts.at(1) == QLatin1String("Return"))
+                QTest::keyClick(editor(), Qt::Key_Return);
+            else if (parts.at(1) == QLatin1String("Tab"))
+                QTest::keyClick(editor(), Qt::Key_Tab);
+            else if (parts.at(1) == QLatin1String("DeleteStartOfWord"))
+                QTest::keySequence(editor(), QKeySequence(QKeySequence::DeleteStartOfWord));
+            else if (parts.at(1) == QLatin1String("DeleteEndOfWord"))
+                QTest::keySequence(editor(), QKeySequence(QKeySequence::DeleteEndOfWord));
+            else
+                QTest::keySequence(editor(), QKeySequence(QKeySequence::DeleteEndOfLine));
+        } else if (parts.at(0) == QLatin1String("highlight")) {
+            highlightNow();
+        } else {
+            trigger(parts.at(0) == QLatin1String("undo") ? "actionUndo" : "actionRedo");
+        }
+        QCoreApplication::processEvents();
+        QStringList expected;
+        for (const QTextCursor &twin : qAsConst(twins)) {
+            if (twin.hasSelection())
+                expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
+        }
+        QStringList found;
+        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+            if (mark.format != misspelledFormat)
+                found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+        }
+        QVERIFY2(found == expected, qPrintable(QStringLiteral("after %1: found %2, expected %3")
+                                                   .arg(done.join(QStringLiteral(", ")), found.join(' '),
+                                                        expected.join(' '))));
+    }
+}
+
+void TestMarksFollowText::stepChecksOnlyItsWords_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Undo") << "actionUndo";
+    QTest::newRow("Redo") << "actionRedo";
+}
+
+// "wrold teh xyz abc ..., teh xyz wrold": a Replace All of "xyz " changes two
+// places far apart. Its Undo and its Redo check the words next to what they
+// change, and the word where they leave the cursor: not the misspelled,
+// unmarked words between the two places, nor those next to where the
+// toolkit puts the cursor on the way.
+void TestMarksFollowText::stepChecksOnlyItsWords()
+{
+    QFETCH(QString, command);
+    const QString filler = QStringLiteral("the cat sat on the mat, ").repeated(4);
+    const QString text = QStringLiteral("wrold teh xyz abc ") + filler + QStringLiteral("cta ") + filler
+                         + QStringLiteral("sat xyz ment");
+    editor()->setPlainText(text);
+    SpellProbe(*window).replaceAll(QStringLiteral("xyz "), QStringLiteral("q "), false, false);
+    if (command == QLatin1String("actionRedo"))
+        trigger("actionUndo");
+    editor()->setExtraSelections({});
+    // Inside the first "cat", whose check marks nothing.
+    const int inCat = text.indexOf(QStringLiteral("cat")) + 1;
+    select(inCat, inCat);
+    trigger(command.toLatin1().constData());
+    QCOMPARE(editor()->toPlainText().contains(QStringLiteral("xyz")), command == QLatin1String("actionUndo"));
+    // The words next to the two places were checked; no misspelled word
+    // elsewhere, though "wrold", "teh" and "cta" are.
+    for (const QString &word : markedWords(*window)) {
+        QVERIFY2(word != QLatin1String("wrold") && word != QLatin1String("teh") && word != QLatin1String("cta"),
+                 qPrintable(markedWords(*window).join(' ')));
+    }
 }
 
 TESSORA_TEST(TestMarksFollowText)

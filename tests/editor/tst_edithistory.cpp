@@ -17,6 +17,7 @@ class TestEditHistory : public QObject
 private slots:
     void changesAgreeWithCursors_data();
     void changesAgreeWithCursors();
+    void stepOfANewStackKept();
 };
 
 namespace {
@@ -67,6 +68,15 @@ public:
                 made = {{cursor.position(), 1, 0, true}};
                 cursor.deleteChar();
             }
+        } else if (name == QLatin1String("wordback") || name == QLatin1String("wordforward")) {
+            // The word keys move the cursor's position over the word, its
+            // anchor staying, and take the selection out: backwards, a
+            // removal whose undo keeps a cursor at its start.
+            const bool back = name == QLatin1String("wordback");
+            cursor.setPosition(at);
+            cursor.movePosition(back ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
+            made = {{cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0, back}};
+            cursor.removeSelectedText();
         } else if (name == QLatin1String("undo")) {
             document.undo(&cursor);
         } else if (name == QLatin1String("redo")) {
@@ -104,6 +114,10 @@ void TestEditHistory::changesAgreeWithCursors_data()
     QTest::newRow("Backspace, then Delete where it stopped")
         << QStringList{"backspace 11 2", "delete 9 1", "undo", "undo", "redo", "redo"};
     QTest::newRow("undo, then a new step") << QStringList{"type 4 a", "type 12 b", "undo", "type 0 c", "undo", "redo"};
+    QTest::newRow("a word deleted backwards") << QStringList{"wordback 11", "undo", "redo", "undo"};
+    QTest::newRow("a word deleted forwards") << QStringList{"wordforward 8", "undo", "redo", "undo"};
+    QTest::newRow("two words deleted backwards, then typing")
+        << QStringList{"wordback 11", "wordback 8", "type 4 x", "undo", "undo", "undo", "redo", "redo"};
     // After the stacks are emptied an insertion where a Delete was looks
     // like that Delete's undo, and must not be taken for it.
     QTest::newRow("emptied stacks, then an insertion where a Delete was")
@@ -143,6 +157,23 @@ void TestEditHistory::changesAgreeWithCursors()
                                     .arg(twins.at(position).position())));
         }
     }
+}
+
+// The stacks found emptied in the same change as a new step is announced:
+// that step is the first of the new stack, and its Undo finds where the
+// cursor stood for it.
+void TestEditHistory::stepOfANewStackKept()
+{
+    RecordedDocument recorded;
+    for (const QString &command : {QStringLiteral("type 4 a"), QStringLiteral("type 12 bb"), QStringLiteral("clear"),
+                                   QStringLiteral("type 20 c")})
+        QVERIFY(recorded.run(command).isEmpty());
+    QCOMPARE(recorded.history.stepCursors().size(), 1);
+    QCOMPARE(recorded.history.currentStep(), 0);
+    const int made = recorded.history.stepCursors().at(0);
+    recorded.run(QStringLiteral("undo"));
+    QCOMPARE(recorded.history.steppedCursor(), made);
+    QCOMPARE(recorded.history.currentStep(), -1);
 }
 
 TESSORA_TEST(TestEditHistory)

@@ -40,6 +40,8 @@ private slots:
     void undoMovesMarksEditByEdit_data();
     void undoMovesMarksEditByEdit();
     void dropMovesMarksOnce();
+    void dropsMoveMarksAsCursors_data();
+    void dropsMoveMarksAsCursors();
     void inputMethodCommitMovesMarksAsCursors_data();
     void inputMethodCommitMovesMarksAsCursors();
     void marksOnScreenAreDrawn();
@@ -469,7 +471,9 @@ void TestEditor::marksOnScreenAreDrawn()
     }
     QTRY_VERIFY(yellowShown());
     QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
-    QCOMPARE(edit.extraSelections().size(), lines + 1);
+    // The edit leaves the marks of the lines it took out covering nothing,
+    // and they go; those of the last two lines stay.
+    QCOMPARE(edit.extraSelections().size(), byEdit ? 3 : lines + 1);
     QCOMPARE(edit.extraSelections().last().cursor.selectedText(), QStringLiteral("marked"));
 }
 
@@ -496,10 +500,20 @@ private:
 };
 
 // Cursors and marks as "anchor>position", in list order.
+// The twins of the marks kept: a mark an edit has left covering nothing is
+// gone, as the text cursor standing for it would select nothing ever after.
+static QList<QTextCursor> selecting(const QList<QTextCursor> &cursors)
+{
+    QList<QTextCursor> kept;
+    std::copy_if(cursors.cbegin(), cursors.cend(), std::back_inserter(kept),
+                 [](const QTextCursor &cursor) { return cursor.hasSelection(); });
+    return kept;
+}
+
 static QStringList spans(const QList<QTextCursor> &cursors)
 {
     QStringList list;
-    for (const QTextCursor &cursor : cursors)
+    for (const QTextCursor &cursor : selecting(cursors))
         list << QStringLiteral("%1>%2").arg(cursor.anchor()).arg(cursor.position());
     return list;
 }
@@ -538,8 +552,7 @@ void TestEditor::undoMovesMarksEditByEdit()
     for (int at = 900; at >= 0; at -= 100) {
         cursor.setPosition(at);
         cursor.setPosition(at + 3, QTextCursor::KeepAnchor);
-        cursor.insertText(QStringLiteral("longer"));
-        edit.noteEdit(at, 3, 6);
+        edit.replaceSelection(cursor, QStringLiteral("longer"));
     }
     cursor.endEditBlock();
     const bool redoing = way.endsWith(QLatin1String("redo"));
@@ -583,7 +596,7 @@ void TestEditor::undoMovesMarksEditByEdit()
     else
         QTest::keySequence(&edit, redoing ? QKeySequence::Redo : QKeySequence::Undo);
     QCOMPARE(edit.document()->isRedoAvailable(), !redoing);
-    QCOMPARE(heard, twins.size());
+    QCOMPARE(heard, selecting(twins).size());
 
     const QStringList expected = spans(twins);
     const QStringList found = spans(edit.extraSelections());
@@ -615,6 +628,85 @@ void TestEditor::dropMovesMarksOnce()
     QCOMPARE(marks.size(), 10);
     for (const QTextEdit::ExtraSelection &mark : marks)
         QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
+}
+
+void TestEditor::dropsMoveMarksAsCursors_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("repeats");
+    QTest::newRow("near the bottom, wrapping below it") << "bottom" << 30;
+    QTest::newRow("near the bottom, over a selection") << "bottom selected" << 30;
+    QTest::newRow("past the end") << "past" << 3;
+    QTest::newRow("into a wrapped line") << "wrapped" << 2;
+}
+
+// A drop of text that wraps below the bottom of the view crashed the
+// toolkit's own drop. Dropped text goes in as one undo step; the marks move
+// as text cursors do through the drop, its undo and its redo.
+void TestEditor::dropsMoveMarksAsCursors()
+{
+    QFETCH(QString, where);
+    QFETCH(int, repeats);
+    QarnBasicTextEdit edit;
+    edit.resize(400, 300);
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QStringLiteral("line %1 some words here\n").arg(line);
+    // One line long enough to wrap, on the first screen.
+    text.insert(text.indexOf(QStringLiteral("line 3 ")), QStringLiteral("a long line of words ").repeated(12) + '\n');
+    edit.loadText(text);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QList<QTextEdit::ExtraSelection> marks;
+    QList<QTextCursor> twins;
+    for (int start = 0; start + 7 < text.size(); start += 11) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(edit.document());
+        mark.cursor.setPosition(start + (start % 2 ? 7 : 0));
+        mark.cursor.setPosition(start + (start % 2 ? 0 : 7), QTextCursor::KeepAnchor);
+        mark.format.setFontUnderline(true);
+        marks << mark;
+        twins << mark.cursor;
+    }
+    edit.setExtraSelections(marks);
+    // A selection elsewhere stays: a drop from outside copies.
+    if (where.endsWith(QLatin1String("selected"))) {
+        QTextCursor selection = edit.textCursor();
+        selection.setPosition(40);
+        selection.setPosition(12, QTextCursor::KeepAnchor);
+        edit.setTextCursor(selection);
+    }
+
+    QPoint at;
+    if (where.startsWith(QLatin1String("bottom")))
+        at = QPoint(60, edit.viewport()->height() - 4);
+    else if (where == QLatin1String("past"))
+        at = QPoint(edit.viewport()->width() - 2, edit.viewport()->height() - 2);
+    else
+        at = edit.cursorRect(QTextCursor(edit.document()->findBlockByNumber(3))).center() + QPoint(0, edit.fontMetrics().lineSpacing());
+    if (where == QLatin1String("past"))
+        edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+    const QString dropped = QStringLiteral("dropped words ").repeated(repeats);
+    QMimeData data;
+    data.setText(dropped);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &drop);
+    QCoreApplication::processEvents();
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(edit.toPlainText().size(), text.size() + dropped.size());
+    QVERIFY(edit.toPlainText().contains(dropped));
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    // One undo step takes the drop back.
+    edit.undo();
+    QCOMPARE(edit.toPlainText(), text);
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    edit.redo();
+    QCOMPARE(edit.toPlainText().size(), text.size() + dropped.size());
+    QCOMPARE(spans(edit.extraSelections()), spans(twins));
 }
 
 void TestEditor::inputMethodCommitMovesMarksAsCursors_data()
@@ -723,6 +815,7 @@ void TestEditor::pasteMovesMarksWithTheirText()
     edit.paste();
 
     const QList<QTextEdit::ExtraSelection> after = edit.extraSelections();
+    twins = selecting(twins);
     QCOMPARE(after.size(), twins.size());
     for (int i = 0; i < twins.size(); ++i) {
         QCOMPARE(after.at(i).cursor.anchor(), twins.at(i).anchor());
@@ -888,8 +981,9 @@ void TestEditor::lastWordMarkAgainstCursors_data()
     QTest::newRow("the text replaced") << "replace";
 }
 
-// The last word marked, then everything from it to the end deleted, then an
-// undo or a paste: the mark against a text cursor made with it.
+// The last two words marked, then everything from the second to the end
+// deleted, then an undo or a paste: the mark against a text cursor made
+// with it.
 void TestEditor::lastWordMarkAgainstCursors()
 {
     QFETCH(QString, then);
@@ -897,7 +991,7 @@ void TestEditor::lastWordMarkAgainstCursors()
     edit.loadText(QStringLiteral("one two three"));
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(edit.document());
-    mark.cursor.setPosition(8);
+    mark.cursor.setPosition(4);
     mark.cursor.setPosition(13, QTextCursor::KeepAnchor);
     edit.setExtraSelections({mark});
     const QTextCursor twin = mark.cursor;
@@ -914,10 +1008,7 @@ void TestEditor::lastWordMarkAgainstCursors()
         QGuiApplication::clipboard()->setText(QStringLiteral(" four"));
         edit.paste();
     }
-    const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
-    QCOMPARE(marks.size(), 1);
-    QCOMPARE(marks.at(0).cursor.anchor(), twin.anchor());
-    QCOMPARE(marks.at(0).cursor.position(), twin.position());
+    QCOMPARE(spans(edit.extraSelections()), spans(QList<QTextCursor>{twin}));
 }
 
 void TestEditor::editsMoveMarksAsCursors_data()
@@ -935,6 +1026,23 @@ void TestEditor::editsMoveMarksAsCursors_data()
         << QStringList{"select 13 8", "key Backspace", "undo", "redo"};
     QTest::newRow("Backspace at the end") << QStringList{"select 18 18", "key Backspace", "undo"};
     QTest::newRow("typing at the end") << QStringList{"select 18 18", "type s", "undo", "redo"};
+    // The word and line deletions take text out backwards or forwards, as
+    // the cursor the toolkit deletes with runs.
+    QTest::newRow("the word before deleted") << QStringList{"select 7 7", "key DeleteStartOfWord", "undo", "redo"};
+    QTest::newRow("part of a word before deleted") << QStringList{"select 10 10", "key DeleteStartOfWord", "undo", "redo"};
+    QTest::newRow("the word after deleted") << QStringList{"select 4 4", "key DeleteEndOfWord", "undo", "redo"};
+    QTest::newRow("a word deleted over a line break")
+        << QStringList{"select 8 8", "key DeleteStartOfWord", "key DeleteStartOfWord", "undo", "undo", "redo"};
+    QTest::newRow("the rest of the line deleted") << QStringList{"select 2 2", "key DeleteEndOfLine", "undo", "redo"};
+    QTest::newRow("the line's last character deleted") << QStringList{"select 6 6", "key DeleteEndOfLine", "undo"};
+    QTest::newRow("a selection made backwards, word key")
+        << QStringList{"select 13 9", "key DeleteEndOfWord", "undo", "redo"};
+    QTest::newRow("Return, Tab and a line separator")
+        << QStringList{"select 3 3", "key Return", "key Tab", "key ShiftReturn", "undo", "redo"};
+    QTest::newRow("Return over a selection made backwards")
+        << QStringList{"select 11 4", "key Return", "undo", "redo"};
+    QTest::newRow("typing over a selection up to the end, made backwards")
+        << QStringList{"select 18 13", "type y", "undo", "redo", "undo"};
     // Another cursor edits around the editor's: the edit is not the one
     // the editor's cursor would have made.
     QTest::newRow("text around the cursor replaced by another cursor")
@@ -947,10 +1055,10 @@ void TestEditor::editsMoveMarksAsCursors_data()
     QTest::newRow("the whole text set anew") << QStringList{"plain abc"};
 }
 
-// A mark at every position and one over every pair of characters, against
-// text cursors made with them, after each command of the script: keys,
-// typing, edits of other cursors, Undo and Redo. Each mark read back is
-// the one kept: adding it again finds it there.
+// A mark over every character, made forwards and backwards, and one over
+// every pair of characters, against text cursors made with them, after each
+// command of the script: keys, typing, edits of other cursors, Undo and
+// Redo. Each mark read back is the one kept: adding it again finds it there.
 void TestEditor::editsMoveMarksAsCursors()
 {
     QFETCH(QStringList, script);
@@ -966,15 +1074,16 @@ void TestEditor::editsMoveMarksAsCursors()
         const int length = edit.document()->characterCount() - 1;
         QList<QTextCursor> twins;
         edit.marks().clear();
-        for (int position = 0; position <= length; ++position) {
-            for (int to : {position, position + 2}) {
-                if (to > length)
+        for (int position = 0; position < length; ++position) {
+            for (const auto &span : {qMakePair(position, position + 1), qMakePair(position + 1, position),
+                                     qMakePair(position, position + 2)}) {
+                if (span.second > length)
                     continue;
                 QTextCursor twin(edit.document());
-                twin.setPosition(position);
-                twin.setPosition(to, QTextCursor::KeepAnchor);
+                twin.setPosition(span.first);
+                twin.setPosition(span.second, QTextCursor::KeepAnchor);
                 twins << twin;
-                edit.marks().append(position, to, format);
+                edit.marks().append(span.first, span.second, format);
             }
         }
         edit.showMarks();
@@ -987,7 +1096,18 @@ void TestEditor::editsMoveMarksAsCursors()
         } else if (parts.at(0) == QLatin1String("type")) {
             QTest::keyClicks(&edit, parts.at(1));
         } else if (parts.at(0) == QLatin1String("key")) {
-            QTest::keyClick(&edit, parts.at(1) == QLatin1String("Delete") ? Qt::Key_Delete : Qt::Key_Backspace);
+            const QHash<QString, QKeySequence::StandardKey> keys{
+                {QStringLiteral("Backspace"), QKeySequence::Backspace},
+                {QStringLiteral("Delete"), QKeySequence::Delete},
+                {QStringLiteral("DeleteStartOfWord"), QKeySequence::DeleteStartOfWord},
+                {QStringLiteral("DeleteEndOfWord"), QKeySequence::DeleteEndOfWord},
+                {QStringLiteral("DeleteEndOfLine"), QKeySequence::DeleteEndOfLine},
+                {QStringLiteral("Return"), QKeySequence::InsertParagraphSeparator},
+                {QStringLiteral("ShiftReturn"), QKeySequence::InsertLineSeparator}};
+            if (parts.at(1) == QLatin1String("Tab"))
+                QTest::keyClick(&edit, Qt::Key_Tab);
+            else
+                QTest::keySequence(&edit, QKeySequence(keys.value(parts.at(1))));
         } else if (parts.at(0) == QLatin1String("replace")) {
             QTextCursor other(edit.document());
             other.setPosition(parts.at(1).toInt());
@@ -1002,6 +1122,7 @@ void TestEditor::editsMoveMarksAsCursors()
         }
         QCoreApplication::processEvents();
         const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+        twins = selecting(twins);
         QCOMPARE(marks.size(), twins.size());
         for (int i = 0; i < marks.size(); ++i) {
             const QTextCursor &mark = marks.at(i).cursor;

@@ -6,6 +6,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -105,6 +107,7 @@ private slots:
     void removalAfterAnEdit_data();
     void removalAfterAnEdit();
     void addSkipsTheSameMark();
+    void emptiedMarksGo();
     void endBefore();
     void removeTouching_data();
     void removeTouching();
@@ -183,6 +186,25 @@ void TestTextMarks::addSkipsTheSameMark()
     QCOMPARE(described(followed.list()), (QStringList{"9>13", "9>13*", "13>9", "0>2"}));
 }
 
+// A mark left covering nothing by an edit (or made so) is not kept, as its
+// text cursor would select nothing again whatever came after; a mark of a
+// whole line is.
+void TestTextMarks::emptiedMarksGo()
+{
+    QTextDocument document(QStringLiteral("alpha beta gamma"));
+    FollowedMarks followed(&document);
+    QTextCharFormat line = underline();
+    line.setProperty(QTextFormat::FullWidthSelection, true);
+    followed.marks.setSelections({markOf(&document, 6, 10), markOf(&document, 10, 6, bold()),
+                                  markOf(&document, 3, 3), markOf(&document, 8, 8, line),
+                                  markOf(&document, 0, 7)});
+    QCOMPARE(described(followed.list()), (QStringList{"6>10", "10>6*", "8>8", "0>7"}));
+    QVERIFY(!followed.marks.add(markOf(&document, 2, 2).cursor, underline()));
+    edit(&document, 6, 4, QString());
+    QCOMPARE(described(followed.list()), (QStringList{"6>6", "0>6"}));
+    QCOMPARE(followed.marks.size(), 2);
+}
+
 // A mark that runs forwards into the stretch from before it is cut short;
 // others stay as they are.
 void TestTextMarks::removeTouching_data()
@@ -198,6 +220,7 @@ void TestTextMarks::removeTouching_data()
     QTest::newRow("runs into it, made backwards") << 11 << 5 << true;
     QTest::newRow("runs over it") << 5 << 25 << true;
     QTest::newRow("starts at its start") << 10 << 12 << true;
+    // Only a mark of a whole line is kept empty.
     QTest::newRow("empty, at its start") << 10 << 10 << true;
     QTest::newRow("empty, at its end") << 20 << 20 << true;
     QTest::newRow("starts at its end") << 20 << 24 << true;
@@ -212,10 +235,16 @@ void TestTextMarks::removeTouching()
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(bool, removed);
+    QTextCharFormat underlined = underline();
+    QTextCharFormat emboldened = bold();
+    if (anchor == position) {
+        underlined.setProperty(QTextFormat::FullWidthSelection, true);
+        emboldened.setProperty(QTextFormat::FullWidthSelection, true);
+    }
     TextMarks marks;
-    marks.append(anchor, position, underline());
-    marks.append(anchor, position, bold());
-    QCOMPARE(marks.removeTouching(10, 20, underline()), removed);
+    marks.append(anchor, position, underlined);
+    marks.append(anchor, position, emboldened);
+    QCOMPARE(marks.removeTouching(10, 20, underlined), removed);
     QCOMPARE(marks.size(), removed ? 1 : 2);
     QCOMPARE(TextMarks::touches(anchor, position, 10, 20), removed);
 }
@@ -290,6 +319,10 @@ void TestTextMarks::randomEditsAgreeWithTheList()
         const int at = random.bounded(length + 1);
         const int removed = random.bounded(qMin(20, length - at) + 1);
         edit(&document, at, removed, QStringLiteral("ab\ncd ").left(random.bounded(7)));
+        // A mark the edit emptied is gone.
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const QTextEdit::ExtraSelection &mark) { return !mark.cursor.hasSelection(); }),
+                   list.end());
         const int from = random.bounded(document.characterCount());
         const int to = from + random.bounded(12);
         const QList<QTextEdit::ExtraSelection> kept = withoutStartsWithin(list, from, to);
@@ -304,8 +337,9 @@ void TestTextMarks::randomEditsAgreeWithTheList()
                       || (mark.cursor.anchor() == added.cursor.anchor()
                           && mark.cursor.position() == added.cursor.position() && mark.format == added.format);
         }
-        QCOMPARE(followed.marks.add(added.cursor, added.format), !present);
-        if (!present)
+        const bool keeps = !present && added.cursor.hasSelection();
+        QCOMPARE(followed.marks.add(added.cursor, added.format), keeps);
+        if (keeps)
             list << added;
         QCOMPARE(described(followed.list()), described(list));
     }

@@ -3,6 +3,7 @@
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "wordwalk.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -159,10 +160,7 @@ void TestSafeDocuments::walkEndsAtLastWordStart()
     QFETCH(int, to);
     QFETCH(int, last);
     editor()->setDocumentText(QStringLiteral("hello, world\nfoo bar"));
-    QTextCursor cursor(editor()->document());
-    cursor.setPosition(from);
-    QCOMPARE(window->walkWords(cursor, to, false, false), last);
-    QCOMPARE(window->walkWords(cursor, to, true, false), last);
+    QCOMPARE(WordWalk::lastWordStart(editor()->document(), from, to), last);
 }
 
 void TestSafeDocuments::recentEntryKeptUnlessUnopenable_data()

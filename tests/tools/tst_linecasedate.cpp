@@ -384,8 +384,11 @@ void TestLineCaseDate::caseConversionMovesMarks()
         }
         QCOMPARE(editor->toPlainText(), twin.toPlainText());
         QStringList expected;
-        for (const QTextCursor &twinMark : qAsConst(twinMarks))
-            expected << QStringLiteral("%1>%2").arg(twinMark.anchor()).arg(twinMark.position());
+        // A mark left covering nothing is not kept.
+        for (const QTextCursor &twinMark : qAsConst(twinMarks)) {
+            if (twinMark.hasSelection())
+                expected << QStringLiteral("%1>%2").arg(twinMark.anchor()).arg(twinMark.position());
+        }
         QStringList found;
         for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
             QCOMPARE(mark.format, QTextFormat(yellow));

@@ -467,8 +467,11 @@ void TestReplaceAll::marksMoveWithText()
         block.endEditBlock();
 
         QList<QPair<int, int>> expected;
-        for (const QTextCursor &twinMark : qAsConst(twinMarks))
-            expected.append({twinMark.anchor(), twinMark.position()});
+        // A mark left covering nothing is not kept.
+        for (const QTextCursor &twinMark : qAsConst(twinMarks)) {
+            if (twinMark.hasSelection())
+                expected.append({twinMark.anchor(), twinMark.position()});
+        }
         QList<QPair<int, int>> found;
         for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
             found.append({mark.cursor.anchor(), mark.cursor.position()});

@@ -21,8 +21,13 @@ void MarkBatch::clear(int from, int to)
         cleared.last().second = qMax(cleared.last().second, to);
     else
         cleared.append(qMakePair(from, to));
-    for (int i = added.size() - 1; i >= 0 && added.at(i).anchor >= from; --i) {
-        if (added.at(i).anchor <= to)
+    // Marks added in the order of the text end the search at the first one
+    // that starts before the stretch.
+    for (int i = added.size() - 1; i >= 0; --i) {
+        const int start = added.at(i).anchor;
+        if (start < from && addedInOrder)
+            break;
+        if (start >= from && start <= to)
             added.remove(i);
     }
 }
@@ -34,6 +39,8 @@ void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
 
 void MarkBatch::add(int start, int end, const QTextCharFormat &format)
 {
+    if (!added.isEmpty() && start < added.constLast().anchor)
+        addedInOrder = false;
     added.append({start, end, format});
 }
 

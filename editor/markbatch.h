@@ -18,8 +18,6 @@ class MarkBatch
 {
 public:
     // Drops every mark, present or added, that starts within [from, to].
-    // Stretches come in the order of the walk: `from` never goes back
-    // before the start of the last added mark.
     void clear(int from, int to);
     // Drops every mark in `format` present before the batch that overlaps
     // [from, to] or starts within it, an empty one too (the added ones
@@ -42,6 +40,7 @@ private:
     QVector<Touching> touching;
     QVector<QPair<int, int>> cleared;
     QVector<TextMarks::Mark> added;
+    bool addedInOrder = true;
 };
 
 #endif // MARKBATCH_H

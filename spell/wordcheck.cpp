@@ -1,0 +1,100 @@
+#include "wordcheck.h"
+
+#include "eventpump.h"
+#include "markbatch.h"
+
+#include <QTextDocument>
+
+WordCheck::WordCheck(const QTextDocument *document, const QVector<QTextCharFormat> &spellingFormats, Verdict verdict)
+    : document(document)
+    , spellingFormats(spellingFormats)
+    , verdict(std::move(verdict))
+{
+}
+
+void WordCheck::clearWord(const WordWalk::Stop &word, MarkBatch *marks) const
+{
+    const int last = qMax(word.wordStart, word.wordEnd - 1);
+    marks->clear(word.wordStart, last);
+    clearSpelling(word.wordStart, last, marks);
+}
+
+void WordCheck::checkWord(const WordWalk::Stop &word, MarkBatch *marks) const
+{
+    clearWord(word, marks);
+    if (word.word.isEmpty())
+        return;
+    if (const QTextCharFormat *format = verdict(word))
+        marks->add(word.wordStart, word.wordEnd, *format);
+}
+
+void WordCheck::clearSpelling(int from, int to, MarkBatch *marks) const
+{
+    for (const QTextCharFormat &format : spellingFormats)
+        marks->clearTouching(from, to, format);
+}
+
+bool WordCheck::apostropheAt(int position) const
+{
+    if (position < 0 || position >= document->characterCount() - 1)
+        return false;
+    const QChar c = document->characterAt(position);
+    return c == QLatin1Char('\'') || c == QChar(0x2019);
+}
+
+void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBatch *marks, EventPump *pump) const
+{
+    const int documentEnd = document->characterCount() - 1;
+    int checkedEnd = -1;
+    WordWalk walk(document, -1, -1);
+    for (const auto &stretch : stretches) {
+        int from = qBound(0, stretch.first, documentEnd);
+        int to = qBound(from, stretch.second, documentEnd);
+        // An apostrophe next to the edit may have come to join the words on
+        // its two sides, or to part them.
+        if (apostropheAt(from - 1))
+            --from;
+        if (apostropheAt(to))
+            ++to;
+        int checkedFrom = from;
+        int checkedTo = to;
+        // From the character before, so that a word that ends where the
+        // stretch starts is found even when punctuation starts it.
+        walk.restart(qMax(0, from - 1), to);
+        WordWalk::Stop stop;
+        while (walk.next(&stop)) {
+            if (pump)
+                pump->pump();
+            if (stop.wordStart == stop.wordEnd || stop.wordEnd < from)
+                continue;
+            checkedFrom = qMin(checkedFrom, stop.wordStart);
+            checkedTo = qMax(checkedTo, stop.wordEnd - 1);
+            // A word the stretch before reached is checked already.
+            if (stop.wordStart < checkedEnd)
+                continue;
+            checkedEnd = stop.wordEnd;
+            checkWord(stop, marks);
+        }
+        clearSpelling(checkedFrom, checkedTo, marks);
+    }
+}
+
+void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const
+{
+    int checkedFrom = -1;
+    int checkedTo = -1;
+    WordWalk walk(document, from, last);
+    WordWalk::Stop stop;
+    while (walk.next(&stop)) {
+        progress(stop.position);
+        if (checkedFrom < 0)
+            checkedFrom = stop.wordStart;
+        checkedTo = qMax(checkedTo, stop.wordEnd - 1);
+        checkWord(stop, marks);
+    }
+    // Up to where the walk was asked to go: white space after the last
+    // word keeps no spelling mark either.
+    const int end = qMin(last, document->characterCount() - 1) - 1;
+    if (checkedFrom >= 0)
+        clearSpelling(checkedFrom, qMax(checkedFrom, qMax(checkedTo, end)), marks);
+}

@@ -1,0 +1,61 @@
+#ifndef WORDCHECK_H
+#define WORDCHECK_H
+
+#include "wordwalk.h"
+
+#include <QPair>
+#include <QTextCharFormat>
+#include <QVector>
+
+#include <functional>
+
+class EventPump;
+class MarkBatch;
+class QTextDocument;
+
+// The one rule by which every spelling check renews the marks of the words
+// it checks (the real-time check of the words at the cursor, the check of
+// the words an edit touched, Check Spelling, a changed word list), into a
+// MarkBatch that the caller writes back once:
+// - a checked word loses every mark that starts within it, whatever made it
+//   (a highlight too); a mark that starts where the word ends belongs to
+//   the next word;
+// - the spelling marks that overlap what the check covers go too, white
+//   space between its words included: edits may have moved them there, and
+//   what is checked afresh keeps none of them;
+// - a word the verdict rejects gets the verdict's mark.
+// The words an edit touched are those next to the text it put in, and, as
+// an apostrophe joins two words only between letters, the word beyond an
+// apostrophe at either end of it.
+class WordCheck
+{
+public:
+    // The mark the word gets, or null when the word test accepts it.
+    using Verdict = std::function<const QTextCharFormat *(const WordWalk::Stop &word)>;
+
+    // `spellingFormats` are the formats of the marks the checks make.
+    WordCheck(const QTextDocument *document, const QVector<QTextCharFormat> &spellingFormats, Verdict verdict);
+
+    // The marks `word` loses when it is checked.
+    void clearWord(const WordWalk::Stop &word, MarkBatch *marks) const;
+    // Checks `word`: it loses its marks and gets the verdict's.
+    void checkWord(const WordWalk::Stop &word, MarkBatch *marks) const;
+    // Checks every word that touches one of `stretches` ([from, to] pairs
+    // in text order, none overlapping another): the text of an edit lies
+    // between from and to. `pump`, when given, lets events through.
+    void checkTouching(const QVector<QPair<int, int>> &stretches, MarkBatch *marks, EventPump *pump = nullptr) const;
+    // Checks every word a walk from the word at `from` visits up to the last
+    // one that starts at or before `last` (Check Spelling). `progress`
+    // hears where each word is.
+    void checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const;
+
+private:
+    void clearSpelling(int from, int to, MarkBatch *marks) const;
+    bool apostropheAt(int position) const;
+
+    const QTextDocument *document;
+    QVector<QTextCharFormat> spellingFormats;
+    Verdict verdict;
+};
+
+#endif // WORDCHECK_H
