@@ -59,6 +59,15 @@ qint64 settle(int quietMs, qint64 *cpuAtEnd)
     return lastWait;
 }
 
+double cpuMsUntilIdle(const std::function<void()> &job, int quietMs)
+{
+    const qint64 start = processCpuNs();
+    job();
+    qint64 end = 0;
+    settle(quietMs, &end);
+    return (end - start) / 1e6;
+}
+
 long peakKb()
 {
     rusage usage {};

@@ -32,6 +32,10 @@ qint64 processCpuNs();
 // moment.
 qint64 settle(int quietMs, qint64 *cpuAtEnd = nullptr);
 
+// The process's CPU time, in milliseconds, that `job` and the events it
+// leaves take, up to the moment the event loop goes idle (settle()).
+double cpuMsUntilIdle(const std::function<void()> &job, int quietMs = 200);
+
 // The process's peak resident memory so far, in KiB.
 long peakKb();
 

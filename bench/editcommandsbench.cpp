@@ -83,11 +83,7 @@ void require(bool ok, const QString &what)
 // take, up to the moment the event loop goes idle.
 double secondsUntilIdle(const std::function<void()> &job)
 {
-    const qint64 start = processCpuNs();
-    job();
-    qint64 end = 0;
-    settle(quietMs, &end);
-    return (end - start) / 1e9;
+    return cpuMsUntilIdle(job, quietMs) / 1000;
 }
 
 QStringList systemWords()
