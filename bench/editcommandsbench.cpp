@@ -36,6 +36,7 @@
 // --runs is 2 by default; --megabytes sets the larger text of each part (20
 // for case, where the smaller is a tenth of it, and 50 for replace); --part
 // runs one part.
+#include "bareedits.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "startup.h"
@@ -178,16 +179,6 @@ ChangedWords changedWords(const QString &text, const std::function<QString(QStri
     return words;
 }
 
-// Hunspell's own test of each of `words`, from the editor's UTF-16 into the
-// dictionary's UTF-8 as any caller has to: CPU seconds.
-double hunspellSeconds(Hunspell &hunspell, const QStringList &words)
-{
-    const qint64 start = processCpuNs();
-    for (const QString &word : words)
-        hunspell.spell(word.toStdString());
-    return (processCpuNs() - start) / 1e9;
-}
-
 QString writeFile(const QTemporaryDir &folder, const QString &name, const QString &text)
 {
     const QString path = folder.filePath(name);
@@ -196,6 +187,21 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QStrin
             QStringLiteral("writing ") + path);
     return path;
 }
+
+// Each run's seconds of a command and of its Undo and Redo.
+struct Steps
+{
+    QVector<double> command;
+    QVector<double> undo;
+    QVector<double> redo;
+};
+
+// The bare editor's seconds, and Hunspell's for the words each step changed.
+struct BareSteps
+{
+    Steps edits;
+    Steps checks;
+};
 
 // The main window, driven through its actions and dialogs.
 class Window
@@ -251,12 +257,26 @@ public:
         return secondsUntilIdle([button] { button->click(); });
     }
 
+    // Times `command`, which turns `before` into `after`, then Undo and
+    // Redo, each checked by the text it leaves; then lets go of the text.
+    void timeSteps(const std::function<double()> &command, const QString &before, const QString &after,
+                   Steps &steps)
+    {
+        steps.command << command();
+        expect(after, "the command");
+        steps.undo << trigger("actionUndo");
+        expect(before, "Undo");
+        steps.redo << trigger("actionRedo");
+        expect(after, "Redo");
+        close();
+    }
+
+private:
     void expect(const QString &text, const char *after) const
     {
         require(editor->toPlainText() == text, QStringLiteral("the text is wrong after ") + QLatin1String(after));
     }
 
-private:
     MainWindow window;
     QPlainTextEdit *editor = nullptr;
     QString emptyFile;
@@ -266,7 +286,8 @@ private:
 class BareEditor
 {
 public:
-    explicit BareEditor(const QPlainTextEdit *like)
+    BareEditor(const QPlainTextEdit *like, Hunspell &hunspell)
+        : hunspell(hunspell)
     {
         edit.setFont(like->font());
         edit.resize(like->size());
@@ -282,44 +303,34 @@ public:
         settle(quietMs);
     }
 
-    void close()
+    // Times `command`, which turns `before` into `after`, then undo and redo,
+    // each checked by the text it leaves, and Hunspell's test of the words
+    // each step changed; then lets go of the text.
+    void timeSteps(const std::function<void()> &command, const QString &before, const QString &after,
+                   const ChangedWords &words, BareSteps &steps)
     {
+        steps.edits.command << secondsUntilIdle(command);
+        expect(after, "the command");
+        steps.checks.command << BareEdits::hunspellMs(hunspell, words.after) / 1000;
+        steps.edits.undo << secondsUntilIdle([this] { edit.undo(); });
+        expect(before, "undo");
+        steps.checks.undo << BareEdits::hunspellMs(hunspell, words.before) / 1000;
+        steps.edits.redo << secondsUntilIdle([this] { edit.redo(); });
+        expect(after, "redo");
+        steps.checks.redo << BareEdits::hunspellMs(hunspell, words.after) / 1000;
         edit.clear();
         settle(quietMs);
     }
 
-    double undo()
-    {
-        return secondsUntilIdle([this] { edit.undo(); });
-    }
-    double redo()
-    {
-        return secondsUntilIdle([this] { edit.redo(); });
-    }
-
+private:
     void expect(const QString &text, const char *after) const
     {
         require(edit.toPlainText() == text,
                 QStringLiteral("the bare editor's text is wrong after ") + QLatin1String(after));
     }
 
-private:
     QPlainTextEdit edit;
-};
-
-// Each run's seconds of a command and of its Undo and Redo.
-struct Steps
-{
-    QVector<double> command;
-    QVector<double> undo;
-    QVector<double> redo;
-};
-
-// The bare editor's seconds, and Hunspell's for the words each step changed.
-struct BareSteps
-{
-    Steps edits;
-    Steps checks;
+    Hunspell &hunspell;
 };
 
 QVector<double> sum(const QVector<double> &a, const QVector<double> &b)
@@ -338,8 +349,8 @@ void printBaselineParts(QTextStream &out, const BareSteps &bare)
     };
     out << "  baselines, medians: the bare editor " << seconds(bare.edits.command) << ", "
         << seconds(bare.edits.undo) << " its undo, " << seconds(bare.edits.redo) << " its redo; Hunspell "
-        << (bare.checks.command.isEmpty() ? QString() : seconds(bare.checks.command) + QStringLiteral(", "))
-        << seconds(bare.checks.undo) << " after the undo, " << seconds(bare.checks.redo) << " after the redo\n";
+        << seconds(bare.checks.command) << " after the command, " << seconds(bare.checks.undo) << " after the undo, "
+        << seconds(bare.checks.redo) << " after the redo\n";
 }
 
 struct CaseResult
@@ -350,8 +361,8 @@ struct CaseResult
     BareSteps bare;
 };
 
-CaseResult measureCase(Window &window, BareEditor &bare, Hunspell &hunspell, const QTemporaryDir &folder,
-                       const QString &text, int runs)
+CaseResult measureCase(Window &window, BareEditor &bare, const QTemporaryDir &folder, const QString &text,
+                       int runs)
 {
     CaseResult result;
     result.characters = text.size();
@@ -362,13 +373,8 @@ CaseResult measureCase(Window &window, BareEditor &bare, Hunspell &hunspell, con
     const auto windowRun = [&] {
         window.open(path);
         window.trigger("actionSelect_All");
-        result.window.command << window.trigger("actionTo_Upper_Case");
-        window.expect(upper, "To Upper Case");
-        result.window.undo << window.trigger("actionUndo");
-        window.expect(text, "Undo");
-        result.window.redo << window.trigger("actionRedo");
-        window.expect(upper, "Redo");
-        window.close();
+        window.timeSteps([&window] { return window.trigger("actionTo_Upper_Case"); }, text, upper,
+                         result.window);
         return 0.0;
     };
     const auto bareRun = [&] {
@@ -376,19 +382,12 @@ CaseResult measureCase(Window &window, BareEditor &bare, Hunspell &hunspell, con
         QPlainTextEdit &edit = bare.widget();
         edit.selectAll();
         settle(quietMs);
-        result.bare.edits.command << secondsUntilIdle([&edit] {
-            QTextCursor cursor = edit.textCursor();
-            cursor.insertText(cursor.selectedText().toUpper());
-        });
-        bare.expect(upper, "the case change");
-        result.bare.checks.command << hunspellSeconds(hunspell, words.after);
-        result.bare.edits.undo << bare.undo();
-        bare.expect(text, "undo");
-        result.bare.checks.undo << hunspellSeconds(hunspell, words.before);
-        result.bare.edits.redo << bare.redo();
-        bare.expect(upper, "redo");
-        result.bare.checks.redo << hunspellSeconds(hunspell, words.after);
-        bare.close();
+        bare.timeSteps(
+            [&edit] {
+                QTextCursor cursor = edit.textCursor();
+                cursor.insertText(cursor.selectedText().toUpper());
+            },
+            text, upper, words, result.bare);
         return 0.0;
     };
     inTurns(runs, {windowRun, bareRun});
@@ -428,14 +427,14 @@ void printGrowth(QTextStream &out, const QString &label, const QVector<double> &
         << " times); " << verdict(growth, 1.2 * sizes) << "\n";
 }
 
-void runCasePart(QTextStream &out, Window &window, BareEditor &bare, Hunspell &hunspell,
-                 const QTemporaryDir &folder, const QStringList &words, int megabytes, int runs)
+void runCasePart(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,
+                 const QStringList &words, int megabytes, int runs)
 {
     const CaseResult small =
-        measureCase(window, bare, hunspell, folder, ordinaryLines(words, megabytes * megabyte / 10), runs);
+        measureCase(window, bare, folder, ordinaryLines(words, megabytes * megabyte / 10), runs);
     printCase(out, small);
     const CaseResult large =
-        measureCase(window, bare, hunspell, folder, ordinaryLines(words, megabytes * megabyte), runs);
+        measureCase(window, bare, folder, ordinaryLines(words, megabytes * megabyte), runs);
     printCase(out, large);
 
     const double sizes = double(large.characters) / small.characters;
@@ -458,8 +457,8 @@ struct ReplaceResult
     BareSteps bare;
 };
 
-ReplaceResult measureReplace(Window &window, BareEditor &bare, Hunspell &hunspell, const QString &path,
-                             const QString &text, const ChangedWords &words, int runs)
+ReplaceResult measureReplace(Window &window, BareEditor &bare, const QString &path, const QString &text,
+                             const ChangedWords &words, int runs)
 {
     ReplaceResult result;
     QString replaced = text;
@@ -467,38 +466,14 @@ ReplaceResult measureReplace(Window &window, BareEditor &bare, Hunspell &hunspel
     const auto windowRun = [&](bool spelling, Steps &steps) {
         window.setSpelling(spelling);
         window.open(path);
-        steps.command << window.replaceAll(needle, replacement);
-        window.expect(replaced, "Replace All");
-        steps.undo << window.trigger("actionUndo");
-        window.expect(text, "Undo");
-        steps.redo << window.trigger("actionRedo");
-        window.expect(replaced, "Redo");
-        window.close();
+        window.timeSteps([&window] { return window.replaceAll(needle, replacement); }, text, replaced, steps);
         return 0.0;
     };
     const auto bareRun = [&] {
         bare.load(text);
         QTextDocument *document = bare.widget().document();
-        result.bare.edits.command << secondsUntilIdle([document] {
-            QTextCursor block(document);
-            block.beginEditBlock();
-            QTextCursor cursor(document);
-            for (;;) {
-                cursor = document->find(needle, cursor, QTextDocument::FindCaseSensitively);
-                if (cursor.isNull())
-                    break;
-                cursor.insertText(replacement);
-            }
-            block.endEditBlock();
-        });
-        bare.expect(replaced, "the find loop");
-        result.bare.edits.undo << bare.undo();
-        bare.expect(text, "undo");
-        result.bare.checks.undo << hunspellSeconds(hunspell, words.before);
-        result.bare.edits.redo << bare.redo();
-        bare.expect(replaced, "redo");
-        result.bare.checks.redo << hunspellSeconds(hunspell, words.after);
-        bare.close();
+        bare.timeSteps([document] { BareEdits::replaceAll(document, needle, replacement); }, text, replaced,
+                       words, result.bare);
         return 0.0;
     };
     inTurns(runs, {[&] { return windowRun(false, result.off); }, [&] { return windowRun(true, result.on); },
@@ -506,12 +481,12 @@ ReplaceResult measureReplace(Window &window, BareEditor &bare, Hunspell &hunspel
     return result;
 }
 
-void runReplaceText(QTextStream &out, Window &window, BareEditor &bare, Hunspell &hunspell,
-                    const QTemporaryDir &folder, const QString &label, const QString &text, int runs)
+void runReplaceText(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,
+                    const QString &label, const QString &text, int runs)
 {
     const ChangedWords words = changedWords(text, [](QString word) { return word.replace(needle, replacement); });
     const QString path = writeFile(folder, QStringLiteral("replace.txt"), text);
-    const ReplaceResult result = measureReplace(window, bare, hunspell, path, text, words, runs);
+    const ReplaceResult result = measureReplace(window, bare, path, text, words, runs);
     const QString s = QStringLiteral("s");
     const QString checked = QStringLiteral(" + Hunspell on the %1 changed words").arg(words.after.size());
     out << "Replace All of \"" << needle << "\" by \"" << replacement << "\" in " << label << ", "
@@ -540,12 +515,12 @@ void runReplaceText(QTextStream &out, Window &window, BareEditor &bare, Hunspell
     out.flush();
 }
 
-void runReplacePart(QTextStream &out, Window &window, BareEditor &bare, Hunspell &hunspell,
-                    const QTemporaryDir &folder, const QStringList &words, int megabytes, int runs)
+void runReplacePart(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,
+                    const QStringList &words, int megabytes, int runs)
 {
-    runReplaceText(out, window, bare, hunspell, folder, QStringLiteral("words that each hold it once"),
+    runReplaceText(out, window, bare, folder, QStringLiteral("words that each hold it once"),
                    denseLines(words, 100000), runs);
-    runReplaceText(out, window, bare, hunspell, folder,
+    runReplaceText(out, window, bare, folder,
                    QStringLiteral("%1 MB of ordinary lines").arg(megabytes),
                    ordinaryLines(words, megabytes * megabyte), runs);
 }
@@ -584,20 +559,20 @@ int measure(int argc, char *argv[])
     QTemporaryDir folder;
     require(folder.isValid(), QStringLiteral("no folder for the texts"));
     Window window(writeFile(folder, QStringLiteral("empty.txt"), QStringLiteral("\n")));
-    BareEditor bare(window.textEdit());
     Hunspell hunspell(QFile::encodeName(systemEnglish + QStringLiteral(".aff")).constData(),
                       QFile::encodeName(systemEnglish + QStringLiteral(".dic")).constData());
     require(hunspell.spell(std::string("the")) && !hunspell.spell(std::string("teh")),
             QStringLiteral("Hunspell did not load ") + systemEnglish);
+    BareEditor bare(window.textEdit(), hunspell);
     out << "The main window's commands against a bare QPlainTextEdit and Hunspell's API; CPU time until "
            "idle; runs in turns: "
         << runs << "; platform "
         << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")) << "\n";
     out.flush();
     if (part.isEmpty() || part == QLatin1String("case"))
-        runCasePart(out, window, bare, hunspell, folder, words, megabytes > 0 ? megabytes : 20, runs);
+        runCasePart(out, window, bare, folder, words, megabytes > 0 ? megabytes : 20, runs);
     if (part.isEmpty() || part == QLatin1String("replace"))
-        runReplacePart(out, window, bare, hunspell, folder, words, megabytes > 0 ? megabytes : 50, runs);
+        runReplacePart(out, window, bare, folder, words, megabytes > 0 ? megabytes : 50, runs);
     return 0;
 }
 

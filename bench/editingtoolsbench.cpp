@@ -18,6 +18,7 @@
 // home and settings folder, so no user's settings are touched.
 //
 //   tessora-editingtools-bench [--runs N] [--lines N]
+#include "bareedits.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
@@ -184,18 +185,7 @@ int main(int argc, char **argv)
     };
     const auto findInsert = [&](Replacing &times) {
         QTextDocument *document = bare.document();
-        times.replace << cpuMsUntilIdle([document] {
-            QTextCursor block(document);
-            block.beginEditBlock();
-            QTextCursor cursor(document);
-            for (;;) {
-                cursor = document->find(needle, cursor, QTextDocument::FindCaseSensitively);
-                if (cursor.isNull())
-                    break;
-                cursor.insertText(thread);
-            }
-            block.endEditBlock();
-        });
+        times.replace << cpuMsUntilIdle([document] { BareEdits::replaceAll(document, needle, thread); });
         check(bare.toPlainText() == replaced, "the find loop gave the wrong text");
         times.undo << cpuMsUntilIdle([&bare] { bare.undo(); });
         check(bare.toPlainText() == text, "the bare undo did not bring the text back");

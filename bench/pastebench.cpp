@@ -13,6 +13,7 @@
 // itself again in a throw-away home.
 //
 //   tessora-paste-bench [--runs N]
+#include "bareedits.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 
@@ -85,16 +86,6 @@ double windowPasteMs(const QString &text, const QStringList &dictionaries)
     return ms;
 }
 
-// Hunspell's test of each word, from UTF-16 into the dictionary's UTF-8 as
-// any caller has to.
-double hunspellMs(Hunspell &hunspell, const QStringList &words)
-{
-    const qint64 start = processCpuNs();
-    for (const QString &word : words)
-        hunspell.spell(word.toStdString());
-    return (processCpuNs() - start) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -121,7 +112,7 @@ int main(int argc, char **argv)
         runs,
         {[&] {
              bare << barePasteMs(text);
-             bareChecked << bare.last() + hunspellMs(hunspell, words);
+             bareChecked << bare.last() + BareEdits::hunspellMs(hunspell, words);
              return bare.last();
          },
          // A name the dictionary menu does not offer is dropped at load: none active.
