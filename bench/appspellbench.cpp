@@ -7,13 +7,18 @@
 //    same process. Target: at most 1.1x.
 //    With the user dictionary on: Check Spelling of 2 MB and twenty pastes
 //    of 20 KB with five million words in the user dictionary, against the
-//    same with it empty. Target: at most 1.2x.
+//    same with it empty. Target: at most 1.2x. Adding a word from the
+//    context menu with those five million words, against the least such an
+//    addition needs: the word put in its place in a sorted list of the same
+//    words, the list written to a file and the next word looked up in it.
+//    Target: at most 1.5x.
 // 2. Typing into the middle of that document with real-time checking on
 //    against the same keystrokes with it off, per keystroke, each keystroke
 //    followed by the event processing (painting) it causes. Target: at most
 //    2x. A third figure types with checking on after Check Spelling has
 //    marked every misspelling of the document: each mark is a text cursor
-//    that the editor moves and paints on every keystroke.
+//    that the editor moves and paints on every keystroke. Target: at most
+//    5x.
 // 3. The same keystrokes in a text of the same size in which Check Spelling
 //    has marked about 141,000 words (as many as it marks in 50 MB of English
 //    text), against typing with checking off in that text. Target: at most
@@ -21,19 +26,19 @@
 // 4. Undo and Redo of a typing step (four keys typed in the middle) in a
 //    text of --undo-megabytes (20 by default) with every word marked
 //    (millions of marks), against the same step in the same text with no
-//    marks, real-time checking on in both. Target: within 2x plus 0.1 s,
-//    and the memory the step takes (peak resident size over the size
-//    before) under a tenth of the open's peak.
+//    marks, real-time checking on in both. Target: at most 2x, and the
+//    memory the step takes (peak resident size over the size before) under
+//    a tenth of the open's peak.
 //    Then Undo and Redo of four keys typed at the end of that text with
-//    real-time checking on, against the same with it off. Target: within
-//    2x plus 20 ms: they check the words the step changed, not the text
-//    before it.
+//    real-time checking on, against the same with it off. Target: at most
+//    2x: they check the words the step changed, not the text before it.
 //
 // Each part runs its job and its baseline in turns, run after run, and
 // prints the median and the minimum of each as ratios against the
-// baseline's. Run it under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
-// It runs itself again in a throw-away home: the user's own settings and
-// user dictionary are left as they are.
+// baseline's, with the target judged on the ratio of the medians. Run it
+// under a display (Xvfb) or with QT_QPA_PLATFORM=offscreen. It runs itself
+// again in a throw-away home: the user's own settings and user dictionary
+// are left as they are.
 //
 //   tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
 //                          [--part undo]   (figure 4 alone)
@@ -51,7 +56,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -64,9 +68,10 @@ namespace {
 
 using BenchProcess::inTurns;
 using BenchProcess::median;
-using BenchProcess::ratioLine;
 using BenchProcess::resetPeak;
 using BenchProcess::statusKb;
+using BenchProcess::targetLine;
+using BenchProcess::verdict;
 
 const QString englishName = QStringLiteral("en_US English/United States");
 
@@ -337,6 +342,28 @@ QByteArray userDictionaryBytes(int count)
     return bytes;
 }
 
+// The least an addition to a user dictionary of the sorted `words` needs:
+// the word put in its place, the whole list written to `path` as UTF-8
+// lines, and the next word looked up; milliseconds.
+double bareAddMs(QStringList &words, const QString &word, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    words.insert(std::lower_bound(words.begin(), words.end(), word), word);
+    QByteArray bytes;
+    for (const QString &entry : qAsConst(words)) {
+        bytes += entry.toUtf8();
+        bytes += '\n';
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    if (std::binary_search(words.cbegin(), words.cend(), QStringLiteral("zqnextwordxw")))
+        qFatal("the next word is in the list");
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 struct UserDictionaryRun
 {
     double checkMs = 0;
@@ -377,7 +404,12 @@ void measureUserDictionary(QTextStream &out, const QString &text, int runs)
     const int large = 5000000;
     const std::unique_ptr<Bench> emptyBench = userDictionaryBench(text, 0);
     const std::unique_ptr<Bench> fullBench = userDictionaryBench(text, large);
+    QStringList bareWords =
+        QString::fromUtf8(userDictionaryBytes(large)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::sort(bareWords.begin(), bareWords.end());
+    const QString barePath = userDictionaryPath + QStringLiteral(".bare");
     QVector<UserDictionaryRun> empty, full;
+    QVector<double> bareAdd;
     inTurns(runs, {[&] {
                        empty << userDictionaryRun(*emptyBench, text, empty.size());
                        return empty.last().checkMs;
@@ -385,24 +417,30 @@ void measureUserDictionary(QTextStream &out, const QString &text, int runs)
                    [&] {
                        full << userDictionaryRun(*fullBench, text, full.size());
                        return full.last().checkMs;
+                   },
+                   [&] {
+                       const QString word = QStringLiteral("zqadded%1xw").arg(bareAdd.size());
+                       bareAdd << bareAddMs(bareWords, word, barePath);
+                       return bareAdd.last();
                    }});
     QFile::remove(userDictionaryPath);
+    QFile::remove(barePath);
     QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName});
     out << "User dictionary on, " << text.size() / 1024 << " KiB checked and 20 pastes of 20 KB, " << runs
         << " runs in turns (" << empty.last().marks << " words marked with it empty, " << full.last().marks
         << " with " << large << " words)\n";
     const QString words = QString::number(large) + QStringLiteral(" words");
-    out << ratioLine(QStringLiteral("  Check Spelling with ") + words
-                         + QStringLiteral(", against an empty user dictionary (target 1.2)"),
-                     figures(full, &UserDictionaryRun::checkMs), figures(empty, &UserDictionaryRun::checkMs))
+    const QString againstEmpty = QStringLiteral(", against an empty user dictionary");
+    out << targetLine(QStringLiteral("  Check Spelling with ") + words + againstEmpty,
+                      figures(full, &UserDictionaryRun::checkMs), figures(empty, &UserDictionaryRun::checkMs), 1.2)
         << "\n";
-    out << ratioLine(QStringLiteral("  20 pastes with ") + words
-                         + QStringLiteral(", against an empty user dictionary (target 1.2)"),
-                     figures(full, &UserDictionaryRun::pasteMs), figures(empty, &UserDictionaryRun::pasteMs))
+    out << targetLine(QStringLiteral("  20 pastes with ") + words + againstEmpty,
+                      figures(full, &UserDictionaryRun::pasteMs), figures(empty, &UserDictionaryRun::pasteMs), 1.2)
         << "\n";
-    out << ratioLine(QStringLiteral("  adding a word and testing the next with ") + words
-                         + QStringLiteral(" (the file rewritten), against an empty user dictionary"),
-                     figures(full, &UserDictionaryRun::addMs), figures(empty, &UserDictionaryRun::addMs))
+    out << targetLine(QStringLiteral("  adding a word and testing the next with ") + words
+                          + QStringLiteral(", against a sorted insert into the same words, their file written "
+                                           "and the next looked up"),
+                      figures(full, &UserDictionaryRun::addMs), bareAdd, 1.5)
         << "\n";
     out.flush();
 }
@@ -434,24 +472,18 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
     const QVector<double> plainRedo = figures(plain, &UndoStep::redoMs);
     const QVector<double> markedUndo = figures(marked, &UndoStep::undoMs);
     const QVector<double> markedRedo = figures(marked, &UndoStep::redoMs);
-    const auto target = [](const QVector<double> &job, const QVector<double> &baseline) {
-        return median(job) <= 2 * median(baseline) + 100 ? QStringLiteral("met") : QStringLiteral("missed");
-    };
+    const double share = openPeak > 0 ? double(growth) / openPeak : 0;
     out << "Undo and Redo of four typed keys in " << text.size() / 1024 << " KiB, " << runs
         << " runs in turns, " << marked.last().marks << " marks against none\n";
-    out << ratioLine(QStringLiteral("  Undo with every word marked, against no marks (target within 2x + 100 ms: ")
-                         + target(markedUndo, plainUndo) + QLatin1Char(')'),
-                     markedUndo, plainUndo)
+    out << targetLine(QStringLiteral("  Undo with every word marked, against no marks"), markedUndo, plainUndo, 2)
         << "\n";
-    out << ratioLine(QStringLiteral("  Redo with every word marked, against no marks (target within 2x + 100 ms: ")
-                         + target(markedRedo, plainRedo) + QLatin1Char(')'),
-                     markedRedo, plainRedo)
+    out << targetLine(QStringLiteral("  Redo with every word marked, against no marks"), markedRedo, plainRedo, 2)
         << "\n";
     out << QStringLiteral("  memory: open with marks peaked %1 MB over the empty editor; the undo and redo "
-                          "took %2 MB (%3 of it; target under 0.1), %4 MB with no marks\n")
-               .arg(openPeak / 1024.0, 0, 'f', 0).arg(growth / 1024.0, 0, 'f', 1)
-               .arg(openPeak > 0 ? double(growth) / openPeak : 0, 0, 'f', 3)
-               .arg(plainGrowth / 1024.0, 0, 'f', 1);
+                          "took %2 MB (%3 of it), %4 MB with no marks; ")
+               .arg(openPeak / 1024.0, 0, 'f', 0).arg(growth / 1024.0, 0, 'f', 1).arg(share, 0, 'f', 3)
+               .arg(plainGrowth / 1024.0, 0, 'f', 1)
+        << verdict(share, 0.1) << "\n";
     out.flush();
 
     QVector<UndoStep> off, on;
@@ -463,58 +495,29 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
                        on << bench.undoAtEnd(true);
                        return on.last().undoMs;
                    }});
-    const auto withinTarget = [](const QVector<double> &job, const QVector<double> &baseline) {
-        return median(job) <= 2 * median(baseline) + 20 ? QStringLiteral("met") : QStringLiteral("missed");
-    };
     const QVector<double> onUndo = figures(on, &UndoStep::undoMs);
     const QVector<double> offUndo = figures(off, &UndoStep::undoMs);
     const QVector<double> onRedo = figures(on, &UndoStep::redoMs);
     const QVector<double> offRedo = figures(off, &UndoStep::redoMs);
     out << "Undo and Redo of four keys typed at the end of the same text, " << runs << " runs in turns\n";
-    out << ratioLine(QStringLiteral("  Undo with real-time checking on, against off (target within 2x + 20 ms: ")
-                         + withinTarget(onUndo, offUndo) + QLatin1Char(')'),
-                     onUndo, offUndo)
-        << "\n";
-    out << ratioLine(QStringLiteral("  Redo with real-time checking on, against off (target within 2x + 20 ms: ")
-                         + withinTarget(onRedo, offRedo) + QLatin1Char(')'),
-                     onRedo, offRedo)
-        << "\n";
+    out << targetLine(QStringLiteral("  Undo with real-time checking on, against off"), onUndo, offUndo, 2) << "\n";
+    out << targetLine(QStringLiteral("  Redo with real-time checking on, against off"), onRedo, offRedo, 2) << "\n";
     out.flush();
 }
-
-const char *const freshHomeVariable = "TESSORA_APPSPELL_BENCH_HOME";
 
 // The bench writes, fills and removes the user dictionary, whose place is
 // set before main() from the home folder: it runs itself again in a
 // throw-away home, so that the user's own dictionary is never touched.
-int runInFreshHome(int argc, char *argv[])
-{
-    QCoreApplication application(argc, argv);
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        QTextStream(stdout) << "cannot make a folder for the bench's home\n";
-        return 2;
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    BenchProcess::useFreshHome(environment, scratch.filePath(QStringLiteral("home")));
-    environment.insert(QString::fromLatin1(freshHomeVariable), scratch.path());
-    QProcess bench;
-    bench.setProcessEnvironment(environment);
-    bench.setProcessChannelMode(QProcess::ForwardedChannels);
-    bench.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
-    if (!bench.waitForFinished(-1) || bench.exitStatus() != QProcess::NormalExit) {
-        QTextStream(stdout) << "the bench did not run to its end\n";
-        return 1;
-    }
-    return bench.exitCode();
-}
+const char *const freshHomeVariable = "TESSORA_APPSPELL_BENCH_HOME";
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty(freshHomeVariable))
-        return runInFreshHome(argc, argv);
+    if (qEnvironmentVariableIsEmpty(freshHomeVariable)) {
+        QCoreApplication application(argc, argv);
+        return BenchProcess::runInFreshHome(freshHomeVariable, false);
+    }
     QApplication application(argc, argv);
     // Settings of their own, so that the bench leaves a user's alone.
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
@@ -584,8 +587,7 @@ int main(int argc, char *argv[])
     out << "Whole-document check of " << text.size() / 1024 << " KiB, " << words << " words, " << slips
         << " slips (" << dictionary << "), " << runs << " runs in turns; " << listed
         << " words listed by hunspell -l, " << marks << " marked by Check Spelling\n";
-    out << ratioLine(QStringLiteral("  Check Spelling, against hunspell -l (target 1.1)"), checking.at(1),
-                     checking.at(0))
+    out << targetLine(QStringLiteral("  Check Spelling, against hunspell -l"), checking.at(1), checking.at(0), 1.1)
         << "\n";
     out.flush();
 
@@ -598,11 +600,10 @@ int main(int argc, char *argv[])
         inTurns(runs, {[&] { return bench.type(false, keys); }, [&] { return bench.type(true, keys); },
                        [&] { return bench.type(true, keys, true); }});
     out << "Typing " << keys.size() << " keys into the middle of the document, " << runs << " runs in turns\n";
-    out << ratioLine(QStringLiteral("  real-time checking on, against off (target 2)"), typing.at(1), typing.at(0),
-                     perKey)
+    out << targetLine(QStringLiteral("  real-time checking on, against off"), typing.at(1), typing.at(0), 2, perKey)
         << "\n";
-    out << ratioLine(QStringLiteral("  real-time checking on, every misspelling of the document marked, against off"),
-                     typing.at(2), typing.at(0), perKey)
+    out << targetLine(QStringLiteral("  real-time checking on, every misspelling of the document marked, against off"),
+                      typing.at(2), typing.at(0), 5, perKey)
         << "\n";
     out.flush();
 
@@ -631,8 +632,8 @@ int main(int argc, char *argv[])
                        [&] { return denseBench.type(true, keys, true, &denseMarks); }});
     out << "Typing " << keys.size() << " keys into the middle of " << dense.size() / 1024 << " KiB with "
         << denseMarks << " words marked by Check Spelling, " << runs << " runs in turns\n";
-    out << ratioLine(QStringLiteral("  real-time checking on, marked, against off with no marks (target 5)"),
-                     denseTyping.at(1), denseTyping.at(0), perKey)
+    out << targetLine(QStringLiteral("  real-time checking on, marked, against off with no marks"),
+                      denseTyping.at(1), denseTyping.at(0), 5, perKey)
         << "\n";
     out.flush();
 

@@ -1,10 +1,18 @@
 #include "benchprocess.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <qnumeric.h>
 
 #include <algorithm>
 #include <ctime>
@@ -18,6 +26,46 @@ qint64 monotonicNs()
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 processCpuNs()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+qint64 settle(int quietMs, qint64 *cpuAtEnd)
+{
+    qint64 lastWait = monotonicNs();
+    qint64 cpuAtWait = processCpuNs();
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(quietMs);
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection blocking =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+            lastWait = monotonicNs();
+            cpuAtWait = processCpuNs();
+            quiet.start();
+        });
+    quiet.start();
+    loop.exec();
+    QObject::disconnect(blocking);
+    if (cpuAtEnd)
+        *cpuAtEnd = cpuAtWait;
+    return lastWait;
+}
+
+double cpuMsUntilIdle(const std::function<void()> &job, int quietMs)
+{
+    const qint64 start = processCpuNs();
+    job();
+    qint64 end = 0;
+    settle(quietMs, &end);
+    return (end - start) / 1e6;
 }
 
 long peakKb()
@@ -55,6 +103,50 @@ void useFreshHome(QProcessEnvironment &environment, const QString &home)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+}
+
+const QString systemEnglish = QStringLiteral("/usr/share/hunspell/en_US");
+
+bool linkEnglishDictionary(const QString &dataHome)
+{
+    const QString folder = dataHome + QStringLiteral("/Tessora/TextEditor/DICT/");
+    QDir().mkpath(folder);
+    bool linked = true;
+    for (const QString &extension : {QStringLiteral(".aff"), QStringLiteral(".dic")}) {
+        linked = QFile::exists(systemEnglish + extension)
+                 && QFile::link(systemEnglish + extension, folder + QStringLiteral("en_US_utf8") + extension)
+                 && linked;
+    }
+    return linked;
+}
+
+int runInFreshHome(const char *variable, bool english)
+{
+    QTextStream out(stdout);
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        out << "cannot make a folder for the bench's home\n";
+        return 2;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    useFreshHome(environment, scratch.filePath(QStringLiteral("home")));
+    environment.insert(QString::fromLatin1(variable), scratch.path());
+    if (english && !linkEnglishDictionary(environment.value(QStringLiteral("XDG_DATA_HOME")))) {
+        out << "the system's English dictionary (" << systemEnglish << ".aff and .dic) is missing\n";
+        return 2;
+    }
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))
+        && !environment.contains(QStringLiteral("DISPLAY")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess bench;
+    bench.setProcessEnvironment(environment);
+    bench.setProcessChannelMode(QProcess::ForwardedChannels);
+    bench.start(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    if (!bench.waitForFinished(-1) || bench.exitStatus() != QProcess::NormalExit) {
+        out << "the bench did not run to its end\n";
+        return 1;
+    }
+    return bench.exitCode();
 }
 
 Options parseOptions()
@@ -144,6 +236,20 @@ QString ratioLine(const QString &label, const QVector<double> &job, const QVecto
            + QStringLiteral("; minimum ") + figure(minimum(job)) + QStringLiteral(" against ")
            + figure(minimum(baseline)) + QStringLiteral(", ratio ")
            + ratio(minimum(job), minimum(baseline));
+}
+
+QString verdict(double value, double target)
+{
+    return QStringLiteral("target ") + QString::number(target, 'g', 3)
+           + (value <= target ? QStringLiteral(": met") : QStringLiteral(": MISSED"));
+}
+
+QString targetLine(const QString &label, const QVector<double> &job, const QVector<double> &baseline,
+                   double target, const QString &unit)
+{
+    const double base = median(baseline);
+    const double ratio = base > 0 ? median(job) / base : qInf();
+    return ratioLine(label, job, baseline, unit) + QStringLiteral("; ") + verdict(ratio, target);
 }
 
 } // namespace BenchProcess

@@ -5,7 +5,8 @@
 // process reports, the fresh settings each child starts with, the command
 // line, the English text they open, and the figures every benchmark prints:
 // the median and the minimum of a job's times as ratios against a baseline
-// doing the same job, measured in turns in the same run.
+// doing the same job, measured in turns in the same run, with the target of
+// each and whether that run met it.
 
 #include <QString>
 #include <QVector>
@@ -19,6 +20,21 @@ namespace BenchProcess {
 // CLOCK_MONOTONIC in nanoseconds: a child passes its readings to its parent,
 // so both read the same clock.
 qint64 monotonicNs();
+
+// The CPU time the process has used so far, all its threads, in
+// nanoseconds: what the program did, without the time it waited for a core
+// on a busy machine.
+qint64 processCpuNs();
+
+// Runs the event loop until it has waited `quietMs` without an event, and
+// returns when it last started to wait: the end of the work queued before,
+// the repaint included. `cpuAtEnd`, when given, gets processCpuNs() at that
+// moment.
+qint64 settle(int quietMs, qint64 *cpuAtEnd = nullptr);
+
+// The process's CPU time, in milliseconds, that `job` and the events it
+// leaves take, up to the moment the event loop goes idle (settle()).
+double cpuMsUntilIdle(const std::function<void()> &job, int quietMs = 200);
 
 // The process's peak resident memory so far, in KiB.
 long peakKb();
@@ -35,6 +51,22 @@ void resetPeak();
 // Empties `home` and gives `environment` a home there with empty config,
 // data and cache folders: no stored settings, no dictionaries.
 void useFreshHome(QProcessEnvironment &environment, const QString &home);
+
+// The system's English Hunspell pair (hunspell-en-us), without extension.
+extern const QString systemEnglish;
+
+// Links systemEnglish into the editor's dictionary folder under `dataHome`
+// by the name the editor's catalogue knows it by, as the run command does
+// for a user; false where the pair is not installed.
+bool linkEnglishDictionary(const QString &dataHome);
+
+// Runs this program again with its arguments in a throw-away home
+// (useFreshHome), with `variable` set to the home's folder so that the run
+// knows it is the one to measure, and with the system's English dictionary
+// linked in when `english` is set. Its output is this program's; returns
+// its exit code. Without a display it runs on the offscreen platform. Needs
+// the application object.
+int runInFreshHome(const char *variable, bool english);
 
 struct Options
 {
@@ -65,6 +97,14 @@ QVector<QVector<double>> inTurns(int runs, const QVector<std::function<double()>
 // ratios (median against median, minimum against minimum).
 QString ratioLine(const QString &label, const QVector<double> &job, const QVector<double> &baseline,
                   const QString &unit = QStringLiteral("ms"));
+
+// "target T: met" when `value` is at most `target`, "target T: MISSED"
+// otherwise.
+QString verdict(double value, double target);
+
+// ratioLine() followed by the verdict on the ratio of the medians.
+QString targetLine(const QString &label, const QVector<double> &job, const QVector<double> &baseline,
+                   double target, const QString &unit = QStringLiteral("ms"));
 
 } // namespace BenchProcess
 

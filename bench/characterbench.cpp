@@ -4,17 +4,18 @@
 // Start-up: the main window is built and shown (as main() does), and in the
 // same window the 26 letter menus of the entity menu are built once more
 // into a scratch menu; the baseline, start-up without the menu, is the first
-// figure less the second. The entity menu may add at most 50 ms.
+// figure less the second. Target: 1.2.
 //
 // Grid: the current-font grid of the editor's font (every supported code
 // point up to U+D7FE) is built and shown, then closed as the Current Font
-// command closes it (hidden, deleted later); both must stay under 1 s. The
-// baseline is a bare dialog with a QTableWidget of as many cells of the same
-// size, an item holding each of the same characters, opened and closed the
-// same way.
+// command closes it (hidden, deleted later). The baseline is a bare dialog
+// with a QTableWidget of as many cells of the same size, an item holding
+// each of the same characters, opened and closed the same way. Target: 2
+// each.
 //
 // The two sides run in turns; each figure is printed as the median and the
-// minimum, as ratios against the baseline's.
+// minimum, as ratios against the baseline's, with its target judged on the
+// ratio of the medians.
 //
 //   tessora-characters-bench [--runs N]
 #include "benchprocess.h"
@@ -172,10 +173,10 @@ int main(int argc, char **argv)
         without << startUp.withMenu - startUp.menuOnly;
     }
     out << "Start-up (main window built and shown), " << runs << " runs\n";
-    out << BenchProcess::ratioLine(QStringLiteral("  with the entity menu, against without it"), with,
-                                   without)
+    out << BenchProcess::targetLine(QStringLiteral("  with the entity menu, against without it"), with,
+                                    without, 1.2)
         << "\n";
-    out << QStringLiteral("  the entity menu adds: median %1 ms, minimum %2 ms (50 ms allowed)\n")
+    out << QStringLiteral("  the entity menu adds: median %1 ms, minimum %2 ms\n")
                .arg(BenchProcess::median(menu), 0, 'f', 1)
                .arg(BenchProcess::minimum(menu), 0, 'f', 1);
 
@@ -196,7 +197,7 @@ int main(int argc, char **argv)
     }
     out << "Current-font grid of \"" << font.family() << "\" (" << cells << " cells, the bare table "
         << bareCells << "), against a bare QTableWidget of items, " << runs << " runs\n";
-    out << BenchProcess::ratioLine(QStringLiteral("  open  (1 s allowed)"), open[0], open[1]) << "\n";
-    out << BenchProcess::ratioLine(QStringLiteral("  close (1 s allowed)"), close[0], close[1]) << "\n";
+    out << BenchProcess::targetLine(QStringLiteral("  open "), open[0], open[1], 2) << "\n";
+    out << BenchProcess::targetLine(QStringLiteral("  close"), close[0], close[1], 2) << "\n";
     return 0;
 }

@@ -29,11 +29,13 @@
 // typing and its Undo also report the process's CPU time over the same
 // span, which a busy machine or the display server's work does not add to.
 // Each time is printed as the median and the minimum of the editor's runs
-// against the bare program's, with their ratios. Both programs show the
-// text in the editor's font at the same window size. The text view has the
-// keyboard focus in both before any key, as a user's has, so that both draw
-// their text cursor; cursor blinking is off in both, so that no blink
-// counts.
+// against the bare program's, with their ratios and the target: 2 for Go To
+// Line, 1.5 for the keystrokes, the typing and its Undo (with spelling off
+// as well), and each step's memory at most a tenth of the open's peak.
+// Both programs show the text in the editor's font at the same window size.
+// The text view has the keyboard focus in both before any key, as a user's
+// has, so that both draw their text cursor; cursor blinking is off in both,
+// so that no blink counts.
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
@@ -44,12 +46,10 @@
 #include "mainwindow.h"
 #include "startup.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -62,10 +62,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -77,53 +74,6 @@ const char *const roleVariable = "TESSORA_GOTOLINE_BENCH_ROLE";
 // takes too: both show the text in the same font, so the lines wrap alike
 // and the same glyphs are drawn.
 const int editorPointSize = 12;
-
-// The process's resident memory now, in KiB: the peak stays where reading
-// the file took it, above what a later step adds.
-long residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The CPU time the process has used, all its threads, in nanoseconds: what
-// the program did, without the time it waited for the display server or for
-// a core on a busy machine.
-qint64 processCpuNs()
-{
-    timespec time;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-// Runs the event loop until it has waited `quietMs` without an event, and
-// returns when it last started to wait: the end of the work queued before.
-// `cpuAtEnd`, when given, gets the process's CPU time at that moment.
-qint64 settle(int quietMs, qint64 *cpuAtEnd = nullptr)
-{
-    qint64 lastWait = monotonicNs();
-    qint64 cpuAtWait = processCpuNs();
-    QEventLoop loop;
-    QTimer quiet;
-    quiet.setSingleShot(true);
-    quiet.setInterval(quietMs);
-    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    const QMetaObject::Connection blocking =
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
-            lastWait = monotonicNs();
-            cpuAtWait = processCpuNs();
-            quiet.start();
-        });
-    quiet.start();
-    loop.exec();
-    QObject::disconnect(blocking);
-    if (cpuAtEnd)
-        *cpuAtEnd = cpuAtWait;
-    return lastWait;
-}
 
 void typeKey(QWidget *editor, char letter)
 {
@@ -242,7 +192,9 @@ Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
     focusLikeAUser(edit);
     Step step;
     step.openPeakKb = peakKb();
-    const long openKb = residentKb();
+    // The resident memory, not the peak: the peak stays where reading the
+    // file took it, above what typing adds.
+    const long openKb = statusKb("VmRSS:");
     qint64 start = monotonicNs();
     qint64 cpuStart = processCpuNs();
     qint64 cpuEnd = 0;
@@ -256,7 +208,7 @@ Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
     }
     step.firstMs = (settle(300, &cpuEnd) - start) / 1e6;
     step.firstCpuMs = (cpuEnd - cpuStart) / 1e6;
-    const long typedKb = residentKb();
+    const long typedKb = statusKb("VmRSS:");
     step.growthKb = typedKb - openKb;
     const int typedLength = edit->document()->characterCount();
     start = monotonicNs();
@@ -266,7 +218,7 @@ Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
     step.secondCpuMs = (cpuEnd - cpuStart) / 1e6;
     if (edit->document()->characterCount() >= typedLength)
         qFatal("Undo took nothing back");
-    step.secondGrowthKb = residentKb() - typedKb;
+    step.secondGrowthKb = statusKb("VmRSS:") - typedKb;
     return step;
 }
 
@@ -374,17 +326,6 @@ int runChild(int argc, char *argv[], const QByteArray &role)
     const QString file = QCoreApplication::arguments().value(1);
     return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"), wrapped)
                   : runFloor(file, goToLine, wrapped);
-}
-
-const QString systemEnglish = QStringLiteral("/usr/share/hunspell/en_US");
-
-// Under the name the editor's catalogue knows it by.
-void linkEnglishDictionary(const QString &dataHome)
-{
-    const QString folder = dataHome + QStringLiteral("/Tessora/TextEditor/DICT/");
-    QDir().mkpath(folder);
-    for (const QString &extension : {QStringLiteral(".aff"), QStringLiteral(".dic")})
-        QFile::link(systemEnglish + extension, folder + QStringLiteral("en_US_utf8") + extension);
 }
 
 bool runOnce(const QString &role, const QString &file, const QString &home, Step &step)
@@ -515,27 +456,32 @@ int runParent(int argc, char *argv[])
         << (QFile::exists(systemEnglish + QStringLiteral(".dic")) ? systemEnglish
                                                                   : QStringLiteral("none, every word marked"))
         << "\n";
+    // A step's memory as a share of the open's peak.
+    const auto memoryLine = [&](const QString &what, const QVector<double> &growth, const char *role) {
+        const double openPeak = median(values(role, &Step::openPeakKb, 1024));
+        const double share = median(growth) / qMax(0.001, openPeak);
+        out << what << QString::asprintf(": median %.1f MB of an open peak of %.1f MB: %.3f; ", median(growth),
+                                         openPeak, share)
+            << verdict(share, 0.1) << "\n";
+    };
     if (!wrappedOnly) {
         out << "\n";
-        out << ratioLine(QStringLiteral("Go To Line, last line, against the floor's jump (target 2)"),
-                         first("editor-goto"), first("floor-goto"))
+        out << targetLine(QStringLiteral("Go To Line, last line, against the floor's jump"), first("editor-goto"),
+                          first("floor-goto"), 2)
             << "\n";
-        const double growth = median(values("editor-goto", &Step::growthKb, 1024));
-        const double openPeak = median(values("editor-goto", &Step::openPeakKb, 1024));
-        out << QString::asprintf(
-            "  peak memory growth: median %.1f MB of an open peak of %.1f MB: %.3f (target 0.10 at most)\n",
-            growth, openPeak, growth / qMax(0.001, openPeak));
-        out << ratioLine(QStringLiteral("First keystroke, against the floor's (target 1.5)"),
-                         first("editor-key"), first("floor-key"))
+        memoryLine(QStringLiteral("  peak memory growth"), values("editor-goto", &Step::growthKb, 1024),
+                   "editor-goto");
+        out << targetLine(QStringLiteral("First keystroke, against the floor's"), first("editor-key"),
+                          first("floor-key"), 1.5)
             << "\n";
-        out << ratioLine(QStringLiteral("Second keystroke, against the floor's"), second("editor-key"),
-                         second("floor-key"))
+        out << targetLine(QStringLiteral("Second keystroke, against the floor's"), second("editor-key"),
+                          second("floor-key"), 1.5)
             << "\n";
-        out << ratioLine(QStringLiteral("  spelling off, first keystroke, against the floor's"),
-                         first("editor-key-unchecked"), first("floor-key"))
+        out << targetLine(QStringLiteral("  spelling off, first keystroke, against the floor's"),
+                          first("editor-key-unchecked"), first("floor-key"), 1.5)
             << "\n";
-        out << ratioLine(QStringLiteral("  spelling off, second keystroke, against the floor's"),
-                         second("editor-key-unchecked"), second("floor-key"))
+        out << targetLine(QStringLiteral("  spelling off, second keystroke, against the floor's"),
+                          second("editor-key-unchecked"), second("floor-key"), 1.5)
             << "\n";
     }
 
@@ -546,16 +492,12 @@ int runParent(int argc, char *argv[])
         const auto cpu = [&](const char *role) {
             return undo ? values(role, &Step::secondCpuMs) : values(role, &Step::firstCpuMs);
         };
-        const auto grown = [&](const char *role) {
-            return undo ? values(role, &Step::secondGrowthKb, 1024) : values(role, &Step::growthKb, 1024);
-        };
-        out << ratioLine(what + QStringLiteral(", against the floor's (target 1.5)"), time(editor),
-                         time("floor-wrapped"))
+        out << targetLine(what + QStringLiteral(", against the floor's"), time(editor), time("floor-wrapped"), 1.5)
             << "\n";
-        out << ratioLine(QStringLiteral("  its CPU time"), cpu(editor), cpu("floor-wrapped")) << "\n";
-        out << QString::asprintf(
-            "  resident memory growth: median editor %.1f MB, floor %.1f MB (target: none)\n",
-            median(grown(editor)), median(grown("floor-wrapped")));
+        out << targetLine(QStringLiteral("  its CPU time"), cpu(editor), cpu("floor-wrapped"), 1.5) << "\n";
+        memoryLine(QStringLiteral("  resident memory growth"),
+                   undo ? values(editor, &Step::secondGrowthKb, 1024) : values(editor, &Step::growthKb, 1024),
+                   editor);
     };
     wrappedLine(QStringLiteral("200 characters typed"), false, "editor-wrapped");
     wrappedLine(QStringLiteral("  then the first Undo"), true, "editor-wrapped");

@@ -3,7 +3,8 @@
 // same run with python's zipfile (open + read of every entry, timed inside
 // python) and with `unzip -p` to /dev/null (the whole command). The three
 // run in turns; the figures are the median and the minimum of each, as the
-// reader's time against each baseline's.
+// reader's time against each baseline's, with the target (1.5 each) judged
+// on the ratio of the medians.
 //
 //   tessora-helparchive-bench [--entries N] [--size MB] [--runs N] [--archive FILE.zip]
 //
@@ -115,12 +116,11 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out << "Archive " << QFileInfo(archive).size() / 1e6 << " MB, " << count << " entries, "
         << total / 1e6 << " MB of data; " << runs << " runs\n";
-    out << BenchProcess::ratioLine(QStringLiteral("  TessoraUnZip against python zipfile     "),
-                                   times.at(0), times.at(1))
+    out << BenchProcess::targetLine(QStringLiteral("  TessoraUnZip against python zipfile     "),
+                                    times.at(0), times.at(1), 1.5)
         << "\n";
-    out << BenchProcess::ratioLine(QStringLiteral("  TessoraUnZip against unzip -p >/dev/null"),
-                                   times.at(0), times.at(2))
+    out << BenchProcess::targetLine(QStringLiteral("  TessoraUnZip against unzip -p >/dev/null"),
+                                    times.at(0), times.at(2), 1.5)
         << "\n";
-    out << "Target: both ratios at most 1.5\n";
     return 0;
 }

@@ -3,8 +3,7 @@
 // pseudo-class forms, as the page walk calls them) and applying the matched
 // declarations through the frame, block and character appliers. The page
 // has 5,000 elements; its frames, blocks and records are built directly,
-// the way the page walk builds them, and that building is timed apart. The
-// budget for matching and applying is 100 ms.
+// the way the page walk builds them, and that building is timed apart.
 //
 // The baseline is Qt's own style sheet support on the same page and sheet,
 // in the same run: QTextDocument::setHtml with the sheet as the default
@@ -12,7 +11,8 @@
 // and applying take; the whole setHtml with the sheet is set against the
 // whole job here (reading the page, matching, applying, building). The
 // sides run in turns; each figure is printed as the median and the minimum,
-// as ratios against the baseline's.
+// as ratios against the baseline's, with its target (1.5 each) judged on
+// the ratio of the medians.
 //
 //   tessora-helpviewer-bench [--rules N] [--elements N] [--runs N]
 #include "benchprocess.h"
@@ -239,15 +239,14 @@ int main(int argc, char **argv)
         qtStyling << withSheet - withoutSheet;
     }
     std::printf("rules %d, elements %d, %d runs\n", parser.rules.size(), styled, runs);
-    std::printf("%s (budget 100 ms)\n",
-                qPrintable(BenchProcess::ratioLine(
-                    QStringLiteral("  match and apply, against Qt's styling (setHtml with the sheet "
-                                   "less without)"),
-                    styling, qtStyling)));
-    std::printf("%s\n", qPrintable(BenchProcess::ratioLine(
+    std::printf("%s\n", qPrintable(BenchProcess::targetLine(
+                             QStringLiteral("  match and apply, against Qt's styling (setHtml with the sheet "
+                                            "less without)"),
+                             styling, qtStyling, 1.5)));
+    std::printf("%s\n", qPrintable(BenchProcess::targetLine(
                              QStringLiteral("  read, match, apply and build, against setHtml with "
                                             "the sheet"),
-                             whole, qtWhole)));
+                             whole, qtWhole, 1.5)));
     std::printf("  of which building the frames and blocks (the page walk's part): median %.1f ms\n",
                 BenchProcess::median(building));
     return 0;

@@ -1,7 +1,7 @@
 // Times the help window on a manual-sized help project: from construction
 // until the window is shown and idle (ready for input), and a search of the
-// whole manual for a common word (1.5 s allowed to open, 0.5 s to search).
-// The baseline does the same job with Qt's own parts, in the same run:
+// whole manual for a common word. The baseline does the same job with Qt's
+// own parts, in the same run:
 //   open:   the same archive reader reads every entry, QTextDocument::setHtml
 //           builds each page with the project style sheet, a QTreeWidget
 //           lists the pages and a QTextBrowser in a shown window holds the
@@ -11,7 +11,10 @@
 // It also shows where the opening time goes: reading the archive, rendering
 // the pages one by one as the window does (against setHtml of each), and the
 // rest. The two sides run in turns; each figure is printed as the median and
-// the minimum, as ratios against the baseline's.
+// the minimum, as ratios against the baseline's, with its target judged on
+// the ratio of the medians: 3 to open and to render the pages (the help
+// pages are rendered through the program's own style sheet parser), 1.5 to
+// read the archive, 2 to search.
 //
 //   tessora-helpwindow-bench [--pages N] [--runs N] [--word TEXT] [--archive FILE.zip]
 //
@@ -314,16 +317,15 @@ int main(int argc, char **argv)
     for (int run = 0; run < options.runs; ++run)
         rest << qMax(0.0, open[0].at(run) - read[0].at(run) - render[0].at(run));
 
-    using BenchProcess::ratioLine;
+    using BenchProcess::targetLine;
     out << "help project: " << last[0].pages << " pages, " << options.runs
         << " runs; against the bare Qt parts doing the same job\n";
-    out << ratioLine(QStringLiteral("open until ready for input (1.5 s allowed)"), open[0], open[1]) << "\n";
-    out << ratioLine(QStringLiteral("  reading the archive (the same reader)   "), read[0], read[1]) << "\n";
-    out << ratioLine(QStringLiteral("  rendering every page, against setHtml   "), render[0], render[1]) << "\n";
+    out << targetLine(QStringLiteral("open until ready for input              "), open[0], open[1], 3) << "\n";
+    out << targetLine(QStringLiteral("  reading the archive (the same reader) "), read[0], read[1], 1.5) << "\n";
+    out << targetLine(QStringLiteral("  rendering every page, against setHtml "), render[0], render[1], 3) << "\n";
     out << QStringLiteral("  the rest (trees, window): median %1 ms\n")
                .arg(BenchProcess::median(rest), 0, 'f', 1);
-    out << ratioLine(QStringLiteral("search for \"%1\" (0.5 s allowed)").arg(options.word), search[0],
-                     search[1])
+    out << targetLine(QStringLiteral("search for \"%1\"").arg(options.word), search[0], search[1], 2)
         << QStringLiteral(" (%1 hits against %2)\n").arg(last[0].hits).arg(last[1].hits);
     return 0;
 }

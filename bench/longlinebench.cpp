@@ -11,8 +11,10 @@
 // 4 MB on a shared build machine, growing faster than the size. The
 // editor's own opening of the ordinary lines is measured against the same
 // baseline, and the one-line opening against the editor's ordinary lines
-// too (the target: at most 3 times). The jobs run in turns; each figure is
-// printed as the median and the minimum, as ratios.
+// too. The jobs run in turns; each figure is printed as the median and the
+// minimum, as ratios, with its target judged on the ratio of the medians: 3
+// for the one line (against the bare editor and against the editor's
+// ordinary lines), 1.5 for the ordinary lines.
 //
 //   tessora-longline-bench [--size MB] [--runs N]
 #include "benchprocess.h"
@@ -136,14 +138,15 @@ int main(int argc, char **argv)
                [&] { return bareOpenMs(lines); }});
     QTextStream out(stdout);
     out << megabytes << " MB, " << runs << " runs each\n";
-    out << BenchProcess::ratioLine(QStringLiteral("one line, against a bare QPlainTextEdit opening ordinary lines"),
-                                   times.at(0), times.at(2))
+    using BenchProcess::targetLine;
+    out << targetLine(QStringLiteral("one line, against a bare QPlainTextEdit opening ordinary lines"), times.at(0),
+                      times.at(2), 3)
         << "\n";
-    out << BenchProcess::ratioLine(QStringLiteral("ordinary lines, against a bare QPlainTextEdit opening them"),
-                                   times.at(1), times.at(2))
+    out << targetLine(QStringLiteral("ordinary lines, against a bare QPlainTextEdit opening them"), times.at(1),
+                      times.at(2), 1.5)
         << "\n";
-    out << BenchProcess::ratioLine(QStringLiteral("one line, against the editor opening ordinary lines (target 3)"),
-                                   times.at(0), times.at(1))
+    out << targetLine(QStringLiteral("one line, against the editor opening ordinary lines"), times.at(0),
+                      times.at(1), 3)
         << "\n";
     QSettings().clear();
     return 0;

@@ -1,30 +1,37 @@
 // Pasting 1.5 MB of English words (about 240,000) into the main window,
 // against a bare QPlainTextEdit paste of the same text, in the same run:
-//   - with no dictionary active, where the paste walk has nothing to check;
+//   - with no dictionary active, where the paste walk has nothing to check
+//     (target 2);
 //   - with the real-time check on (the User Dictionary and en_US, linked
-//     into the dictionary folder as the run command does), against
-//     `hunspell -l -d en_US` on the same words.
-// Each time runs from the paste until the editor has painted. The jobs run
-// in turns; each figure is printed as the median and the minimum, as ratios
-// against its baseline's.
+//     into the dictionary folder as the run command does), against the bare
+//     paste plus Hunspell's own test of each pasted word, once each, through
+//     its API (target 1.5).
+// Each time is the process's CPU time from the paste until the event loop
+// is idle, the repaint included. The jobs run in turns; each figure is
+// printed as the median and the minimum, as ratios against its baseline's,
+// with its target judged on the ratio of the medians. The program runs
+// itself again in a throw-away home.
 //
 //   tessora-paste-bench [--runs N]
+#include "bareedits.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTextBoundaryFinder>
 #include <QTextStream>
 
+#include <hunspell/hunspell.hxx>
+
 namespace {
+
+using namespace BenchProcess;
+
+const char *const homeVariable = "TESSORA_PASTE_BENCH_HOME";
 
 QString englishText(int bytes)
 {
@@ -50,24 +57,14 @@ QString englishText(int bytes)
     return text;
 }
 
-void paint(QPlainTextEdit *editor)
-{
-    editor->viewport()->repaint();
-    QApplication::processEvents();
-}
-
 double barePasteMs(const QString &text)
 {
     QPlainTextEdit editor;
     editor.resize(1000, 700);
     editor.show();
-    QApplication::processEvents();
+    settle(200);
     QApplication::clipboard()->setText(text);
-    QElapsedTimer timer;
-    timer.start();
-    editor.paste();
-    paint(&editor);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = cpuMsUntilIdle([&editor] { editor.paste(); });
     if (editor.toPlainText().size() != text.size())
         qFatal("bare paste incomplete");
     return ms;
@@ -79,68 +76,59 @@ double windowPasteMs(const QString &text, const QStringList &dictionaries)
     MainWindow window;
     window.resize(1000, 700);
     window.show();
-    QApplication::processEvents(); // loads the settings
+    settle(200); // loads the settings
     QPlainTextEdit *editor = window.findChild<QPlainTextEdit *>();
     QAction *paste = window.findChild<QAction *>(QStringLiteral("actionPaste"));
     QApplication::clipboard()->setText(text);
-    QElapsedTimer timer;
-    timer.start();
-    paste->trigger();
-    paint(editor);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = cpuMsUntilIdle([paste] { paste->trigger(); });
     if (editor->toPlainText().size() != text.size())
         qFatal("window paste incomplete");
     return ms;
-}
-
-double hunspellListMs(const QString &text)
-{
-    QProcess hunspell;
-    QElapsedTimer timer;
-    timer.start();
-    hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-l"), QStringLiteral("-d"), QStringLiteral("en_US")});
-    if (!hunspell.waitForStarted(10000))
-        qFatal("hunspell did not start");
-    hunspell.write(text.toUtf8());
-    hunspell.closeWriteChannel();
-    hunspell.waitForFinished(600000);
-    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty(homeVariable)) {
+        QCoreApplication application(argc, argv);
+        return runInFreshHome(homeVariable, true);
+    }
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
-    QCoreApplication::setApplicationName(QStringLiteral("PasteBench"));
-    QSettings().clear();
+    QApplication::setCursorFlashTime(0);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
+    QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
     const QStringList args = QCoreApplication::arguments();
     const int at = args.indexOf(QStringLiteral("--runs"));
     const int runs = at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 3;
 
     const QString text = englishText(1500 * 1000);
-    const int words = text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size();
-    const QVector<QVector<double>> times = BenchProcess::inTurns(
+    const QStringList words = text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    Hunspell hunspell(QFile::encodeName(systemEnglish + QStringLiteral(".aff")).constData(),
+                      QFile::encodeName(systemEnglish + QStringLiteral(".dic")).constData());
+    QVector<double> bare;
+    QVector<double> bareChecked;
+    const QVector<QVector<double>> times = inTurns(
         runs,
-        {[&] { return barePasteMs(text); },
+        {[&] {
+             bare << barePasteMs(text);
+             bareChecked << bare.last() + BareEdits::hunspellMs(hunspell, words);
+             return bare.last();
+         },
          // A name the dictionary menu does not offer is dropped at load: none active.
          [&] { return windowPasteMs(text, {QStringLiteral("no such dictionary")}); },
          [&] {
              return windowPasteMs(text, {QStringLiteral("User Dictionary"),
                                          QStringLiteral("en_US English/United States")});
-         },
-         [&] { return hunspellListMs(text); }});
+         }});
     QTextStream out(stdout);
-    out << text.size() << " characters, " << words << " words, " << runs << " runs\n";
-    out << BenchProcess::ratioLine(QStringLiteral("no dictionary active, against a bare QPlainTextEdit "
-                                                  "paste (target 2)"),
-                                   times.at(1), times.at(0))
+    out << text.size() << " characters, " << words.size() << " words, " << runs
+        << " runs, CPU time until idle\n";
+    out << targetLine(QStringLiteral("no dictionary active, against a bare QPlainTextEdit paste"), times.at(1),
+                      bare, 2)
         << "\n";
-    out << BenchProcess::ratioLine(QStringLiteral("real-time check on, against hunspell -l -d en_US "
-                                                  "(target 1.5)"),
-                                   times.at(2), times.at(3))
+    out << targetLine(QStringLiteral("real-time check on, against the bare paste + Hunspell on each word"),
+                      times.at(2), bareChecked, 1.5)
         << "\n";
-    QSettings().clear();
     return 0;
 }

@@ -1,27 +1,32 @@
 // Measures printing against the toolkit's own plain printing of the same
 // text, on a document of about 1,000 pages (3 MB), and how long the print
 // preview takes to open on it:
-//   print:   the page painter (line numbers on, header "__n__ of __N__") to
-//            PDF, against QTextDocument::print of the same text to PDF
+//   print:   the Print command (line numbers on, header "__n__ of __N__"),
+//            its dialog answered with Print to File (PDF), from the click on
+//            Print until the window is idle again, against
+//            QTextDocument::print of the same text to PDF
 //   preview: from the Print Preview command until its window is up with
 //            every page, against a bare QPrintPreviewDialog that draws the
 //            same text with QTextDocument::print
-// The main window is driven through its own actions and dialogs. The two
-// sides run in turns; each figure is printed as the median and the minimum,
-// as ratios against the baseline's.
+// The two lay the text out on different pages (QTextDocument::print adds
+// margins of its own and a page number at the foot), so each time is taken
+// per page: the figures compare the same pages. Times are the process's CPU
+// time. The main window is driven through its own actions and
+// dialogs. The two sides run in turns; each figure is printed as the median
+// and the minimum, as ratios against the baseline's, with its target (1.5
+// each) judged on the ratio of the medians.
 //
 //   tessora-print-bench [--pages N] [--runs N]
 #include "benchprocess.h"
-#include "header_footerdialogbox.h"
 #include "mainwindow.h"
-#include "pagepainter.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -64,14 +69,6 @@ QPrinter *pdfPrinter(const QString &path)
     printer->setOutputFileName(path);
     printer->setPageSize(QPageSize(QPageSize::A4));
     return printer;
-}
-
-double millisecondsOf(const std::function<void()> &job)
-{
-    QElapsedTimer timer;
-    timer.start();
-    job();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // Answers the next modal dialog with `answer` once the event loop shows it.
@@ -140,63 +137,72 @@ int main(int argc, char **argv)
         dialog->findChild<QPushButton *>(QStringLiteral("OkPushButton"))->click();
     });
     window.findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
-    Header_FooterDialogBox options;
-    options.setHeaderChecked(true);
-    options.findChild<QPushButton *>(QStringLiteral("headPageNumberPushButton"))->click();
-    QTextDocument *header = options.headerDocument();
 
     std::printf("text: %.1f MB, %d paragraphs\n",
                 editor->toPlainText().toUtf8().size() / 1e6, editor->document()->blockCount());
 
     const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
     const QString bare = folder.filePath(QStringLiteral("bare.pdf"));
+    // The Print command, its dialog answered with Print to File (PDF).
+    QAction *printAction = window.findChild<QAction *>(QStringLiteral("actionPrint"));
     const auto printOurs = [&] {
-        return millisecondsOf([&] {
-            QScopedPointer<QPrinter> printer(pdfPrinter(ours));
-            QScopedPointer<QTextDocument> copy(editor->document()->clone());
-            PagePainter painter(printer.data());
-            painter.setMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), 2);
-            painter.setHeader(header);
-            painter.setLineNumbers(true);
-            painter.paint(copy.data());
+        // The dialog would ask before overwriting the file.
+        QFile::remove(ours);
+        qint64 clicked = -1;
+        whenModal([&](QWidget *dialog) {
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (!printers || !file)
+                qFatal("the print dialog has no printer list or file name");
+            printers->setCurrentIndex(printers->count() - 1);
+            file->setText(ours);
+            clicked = BenchProcess::processCpuNs();
+            static_cast<QDialog *>(dialog)->accept();
         });
+        printAction->trigger();
+        qint64 idle = 0;
+        BenchProcess::settle(200, &idle);
+        const int printed = pagesOf(ours);
+        if (clicked < 0 || printed <= 0)
+            qFatal("the Print command printed nothing");
+        return (idle - clicked) / 1e6 / printed;
     };
     const auto printBare = [&] {
-        return millisecondsOf([&] {
+        const double ms = BenchProcess::cpuMsUntilIdle([&] {
             QScopedPointer<QPrinter> printer(pdfPrinter(bare));
             printer->setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
             QScopedPointer<QTextDocument> copy(editor->document()->clone());
             copy->print(printer.data());
         });
+        return ms / pagesOf(bare);
     };
     const QVector<QVector<double>> print = BenchProcess::inTurns(runs, {printOurs, printBare});
+    const QString perPage = QStringLiteral("ms per page");
     std::printf("%d runs each\n", runs);
     std::printf("%s (%d pages against %d)\n",
-                qPrintable(BenchProcess::ratioLine(QStringLiteral("print to PDF, page painter against "
-                                                                  "QTextDocument::print"),
-                                                   print.at(0), print.at(1))),
+                qPrintable(BenchProcess::targetLine(QStringLiteral("print to PDF, the Print command against "
+                                                                   "QTextDocument::print"),
+                                                    print.at(0), print.at(1), 1.5, perPage)),
                 pagesOf(ours), pagesOf(bare));
 
     // The preview: from the command until its window is up with its pages.
     int previewPages = -1;
     int barePages = -1;
     const auto previewOurs = [&] {
-        QElapsedTimer timer;
+        const qint64 start = BenchProcess::processCpuNs();
         double took = -1;
         whenModal([&](QWidget *shown) {
-            took = timer.nsecsElapsed() / 1e6;
+            took = (BenchProcess::processCpuNs() - start) / 1e6;
             if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
                 previewPages = widget->pageCount();
             shown->close();
         });
-        timer.start();
         window.findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-        return took;
+        return took / previewPages;
     };
     const auto previewBare = [&] {
-        QElapsedTimer timer;
+        const qint64 start = BenchProcess::processCpuNs();
         double took = -1;
-        timer.start();
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
@@ -206,19 +212,19 @@ int main(int argc, char **argv)
             copy->print(target);
         });
         whenModal([&](QWidget *shown) {
-            took = timer.nsecsElapsed() / 1e6;
+            took = (BenchProcess::processCpuNs() - start) / 1e6;
             if (auto *widget = shown->findChild<QPrintPreviewWidget *>())
                 barePages = widget->pageCount();
             shown->close();
         });
         preview.exec();
-        return took;
+        return took / barePages;
     };
     const QVector<QVector<double>> preview = BenchProcess::inTurns(runs, {previewOurs, previewBare});
-    std::printf("%s (%d pages against %d; target 2000 ms)\n",
-                qPrintable(BenchProcess::ratioLine(QStringLiteral("preview open, Print Preview against "
-                                                                  "a bare QPrintPreviewDialog"),
-                                                   preview.at(0), preview.at(1))),
+    std::printf("%s (%d pages against %d)\n",
+                qPrintable(BenchProcess::targetLine(QStringLiteral("preview open, Print Preview against "
+                                                                   "a bare QPrintPreviewDialog"),
+                                                    preview.at(0), preview.at(1), 1.5, perPage)),
                 previewPages, barePages);
     return 0;
 }

@@ -3,7 +3,8 @@
 // the least work any wrapper can do. The words are running English text, the
 // licence texts every Debian system ships, repeated to the wanted length.
 // The two run in turns; the figures are the median and the minimum, as
-// ratios wrapper / baseline.
+// ratios wrapper / baseline, with the target (1.2) judged on the ratio of the
+// medians.
 //
 //   tessora-spell-bench [--words N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
 #include "benchprocess.h"
@@ -117,8 +118,8 @@ int main(int argc, char *argv[])
                           "QString %2\n")
                .arg(baselineAccepted)
                .arg(wrapperAccepted);
-    out << BenchProcess::ratioLine(QStringLiteral("  ZORSpeller against Hunspell (target <= 1.2x)"),
-                                   times.at(1), times.at(0))
+    out << BenchProcess::targetLine(QStringLiteral("  ZORSpeller against Hunspell"), times.at(1), times.at(0),
+                                    1.2)
         << "\n";
     if (baselineAccepted != wrapperAccepted) {
         out << "  verdicts differ\n";

@@ -2,12 +2,18 @@
 // that reads the same file (UTF-8, QFile::readAll, setPlainText) and shows
 // itself. Each run starts a fresh process of this program in one of the two
 // roles, interleaved, and times it from launch:
-//   visible: the first expose of a top-level window
-//   idle:    the event loop's last wait before 150 ms without any event
+//   shown: with no file, the first expose of a top-level window; with a
+//          file, the first paint of the text view with the text in it
+//   idle:  the event loop's last wait before 150 ms without any event
 // plus the process's peak resident memory at idle. Scenarios: no file, a
 // 50 MB English text, a 50 MB mixed-script UTF-8 text; in each the floor
-// opens the same file as the editor. Each figure is printed as the median
-// and the minimum, as ratios against the floor's.
+// opens the same file as the editor. Both start in a throw-away home with
+// the system's English dictionary linked in, as the run command links it
+// for a user: the editor loads it as it does for one, and the floor loads
+// it into Hunspell once it is shown, as the editor does. Each figure is
+// printed as the median and the minimum, as ratios against the floor's,
+// with its target judged on the ratio of the medians: shown 1.5, idle 2,
+// peak memory 1.5.
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
@@ -26,7 +32,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <hunspell/hunspell.hxx>
+
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -37,13 +46,15 @@ using namespace BenchProcess;
 const char *const roleVariable = "TESSORA_START_BENCH_ROLE";
 const char *const launchVariable = "TESSORA_START_BENCH_LAUNCH";
 
-// Watches the child's event loop from inside: reports the first expose and
-// the moment the loop went quiet, then quits.
+// Watches the child's event loop from inside: reports the first expose, or
+// with a file the first paint of a text view holding text, and the moment
+// the loop went quiet, then quits.
 class StartProbe : public QObject
 {
 public:
-    explicit StartProbe(qint64 launch)
+    StartProbe(qint64 launch, bool withText)
         : launch(launch)
+        , withText(withText)
     {
         quiet.setSingleShot(true);
         quiet.setInterval(150);
@@ -56,10 +67,16 @@ public:
 protected:
     bool eventFilter(QObject *target, QEvent *event) override
     {
-        if (visibleAt < 0 && event->type() == QEvent::Expose) {
+        if (shownAt >= 0)
+            return false;
+        if (!withText && event->type() == QEvent::Expose) {
             auto *window = qobject_cast<QWindow *>(target);
             if (window && window->isExposed() && window->type() == Qt::Window)
-                visibleAt = monotonicNs();
+                shownAt = monotonicNs();
+        } else if (withText && event->type() == QEvent::Paint) {
+            auto *view = qobject_cast<QPlainTextEdit *>(target->parent());
+            if (view && target == view->viewport() && !view->document()->isEmpty())
+                shownAt = monotonicNs();
         }
         return false;
     }
@@ -67,7 +84,7 @@ protected:
 private:
     void blocking()
     {
-        if (visibleAt < 0)
+        if (shownAt < 0)
             return;
         lastWait = monotonicNs();
         quiet.start();
@@ -75,20 +92,28 @@ private:
 
     void report()
     {
-        std::printf("RESULT %lld %lld %ld\n", (long long)(visibleAt - launch),
+        std::printf("RESULT %lld %lld %ld\n", (long long)(shownAt - launch),
                     (long long)(lastWait - launch), peakKb());
         std::fflush(stdout);
         _exit(0);
     }
 
     qint64 launch;
-    qint64 visibleAt = -1;
+    bool withText;
+    qint64 shownAt = -1;
     qint64 lastWait = -1;
     QTimer quiet;
 };
 
 int runFloor(QApplication &application)
 {
+    std::unique_ptr<Hunspell> speller;
+    QTimer::singleShot(0, [&speller] {
+        const QByteArray folder =
+            QFile::encodeName(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Tessora/TextEditor/DICT/"));
+        speller = std::make_unique<Hunspell>(QByteArray(folder + "en_US_utf8.aff").constData(),
+                                             QByteArray(folder + "en_US_utf8.dic").constData());
+    });
     QPlainTextEdit edit;
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1) {
@@ -110,13 +135,13 @@ int runChild(int argc, char *argv[], const QByteArray &role)
     else
         prepareTextEditor();
     QApplication application(argc, argv);
-    StartProbe probe(qgetenv(launchVariable).toLongLong());
+    StartProbe probe(qgetenv(launchVariable).toLongLong(), QCoreApplication::arguments().size() > 1);
     return role == "floor" ? runFloor(application) : runTextEditor(application);
 }
 
 struct Result
 {
-    double visibleMs = 0;
+    double shownMs = 0;
     double idleMs = 0;
     double peakMb = 0;
 };
@@ -127,6 +152,7 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Resu
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(roleVariable), role);
     useFreshHome(environment, home);
+    linkEnglishDictionary(environment.value(QStringLiteral("XDG_DATA_HOME")));
     const qint64 launch = monotonicNs();
     environment.insert(QString::fromLatin1(launchVariable), QString::number(launch));
     process.setProcessEnvironment(environment);
@@ -138,7 +164,7 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Resu
         process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
     if (fields.size() != 4 || fields.at(0) != "RESULT")
         return false;
-    result.visibleMs = fields.at(1).toDouble() / 1e6;
+    result.shownMs = fields.at(1).toDouble() / 1e6;
     result.idleMs = fields.at(2).toDouble() / 1e6;
     result.peakMb = fields.at(3).toDouble() / 1024.0;
     return true;
@@ -182,7 +208,7 @@ int runParent(int argc, char *argv[])
         << " runs each\n";
     out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default")) << "\n\n";
     for (const Scenario &scenario : scenarios) {
-        QVector<double> visible[2], idle[2], peak[2];
+        QVector<double> shown[2], idle[2], peak[2];
         const QString roles[2] = {QStringLiteral("editor"), QStringLiteral("floor")};
         for (int run = 0; run < runs; ++run) {
             for (int r = 0; r < 2; ++r) {
@@ -191,15 +217,18 @@ int runParent(int argc, char *argv[])
                     out << "run failed: " << roles[r] << " " << scenario.label << "\n";
                     return 1;
                 }
-                visible[r] << result.visibleMs;
+                shown[r] << result.shownMs;
                 idle[r] << result.idleMs;
                 peak[r] << result.peakMb;
             }
         }
         out << scenario.label << ", editor against the floor\n";
-        out << ratioLine(QStringLiteral("  launch to visible"), visible[0], visible[1]) << "\n";
-        out << ratioLine(QStringLiteral("  launch to idle   "), idle[0], idle[1]) << "\n";
-        out << ratioLine(QStringLiteral("  peak memory      "), peak[0], peak[1], QStringLiteral("MB"))
+        out << targetLine(scenario.file.isEmpty() ? QStringLiteral("  launch to visible   ")
+                                                  : QStringLiteral("  launch to text shown"),
+                          shown[0], shown[1], 1.5)
+            << "\n";
+        out << targetLine(QStringLiteral("  launch to idle      "), idle[0], idle[1], 2) << "\n";
+        out << targetLine(QStringLiteral("  peak memory         "), peak[0], peak[1], 1.5, QStringLiteral("MB"))
             << "\n\n";
         out.flush();
     }

@@ -1,11 +1,17 @@
 // Measures the text file reader and writer against the least work that Qt
 // needs for the same job, on large files in several encodings:
 //   read floor:  QFile::readAll + QTextCodec::toUnicode
-//   write floor: QTextCodec::fromUnicode + one QFile::write (also with fsync)
-// The floor and the subject run in turns; each figure is printed as the
-// median and the minimum, as ratios against the floor's. Peak memory is the
-// largest growth of the resident set during the reader's runs, as a
-// multiple of the file size.
+//   write floor: QTextCodec::fromUnicode + one QFile::write + fsync (the
+//                writer makes sure its bytes are on the disk)
+// and the first read in each table codec, which learns the codec's
+// characters of two byte forms once a process, against the read floor plus
+// the least such learning needs: every byte sequence of up to three bytes
+// decoded and encoded back. The floor and the subject run in turns; each
+// figure is printed as the median and the minimum, as ratios against the
+// floor's, with its target (1.5) judged on the ratio of the medians. Peak
+// memory is the largest growth of the resident set during the reader's
+// runs, as a multiple of the file size, against the read floor's; target
+// 1.5.
 //
 //   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]
 #include "benchprocess.h"
@@ -25,6 +31,7 @@
 
 #include <functional>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +87,8 @@ struct Timings
 
 Timing once(const std::function<void()> &work)
 {
+    // Memory the job before freed but kept would hold this one's peak down.
+    malloc_trim(0);
     resetPeak();
     const qint64 before = statusKb("VmRSS:");
     QElapsedTimer timer;
@@ -126,6 +135,29 @@ void writeOrDie(const QString &path, const QByteArray &bytes, bool sync)
     }
 }
 
+// Decodes every byte sequence after `prefix` on its own and encodes it back,
+// a sequence the codec holds back lengthened by every byte; returns how many
+// do not come back as they were, or -1 as soon as one needs a fourth byte,
+// where learning the codec stops.
+int walkSequences(const QTextCodec *codec, const QByteArray &prefix)
+{
+    int oneWay = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const QByteArray sequence = prefix + char(byte);
+        QTextCodec::ConverterState state;
+        const QString decoded = codec->toUnicode(sequence.constData(), sequence.size(), &state);
+        if (decoded.isEmpty()) {
+            const int longer = sequence.size() < 3 ? walkSequences(codec, sequence) : -1;
+            if (longer < 0)
+                return -1;
+            oneWay += longer;
+        } else if (codec->fromUnicode(decoded) != sequence) {
+            ++oneWay;
+        }
+    }
+    return oneWay;
+}
+
 // The writer asks whether a UTF-8 file gets a byte order mark; answer No.
 void answerQuestionsWithNo()
 {
@@ -158,6 +190,41 @@ int main(int argc, char **argv)
 
     QTextStream out(stdout);
     out << "Files of " << sizeMb << " MB in " << base << ", " << runs << " runs each\n";
+    out.flush();
+
+    // The first file a process reads in a table codec walks the codec's byte
+    // sequences once, to learn which characters have two byte forms.
+    out << "first read of a one-line file in each codec (learns the codec's two-form characters), "
+           "against the read floor on the same file plus a walk over the codec's byte sequences "
+           "(once: it happens once a process, so first):\n";
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    writeOrDie(small, "plain line\n", false);
+    QList<const QTextCodec *> learned;
+    for (const char *name : {"Shift_JIS", "EUC-JP", "Big5", "GBK", "EUC-KR", "windows-949", "GB18030", "KOI8-R"}) {
+        const QTextCodec *codec = QTextCodec::codecForName(name);
+        // Two names of one codec: the second read learns nothing.
+        if (learned.contains(codec)) {
+            out << "  " << name << ": the codec of an earlier name, " << codec->name() << "\n";
+            continue;
+        }
+        learned << codec;
+        const auto [floor, first] = compare(1, [&] {
+            QFile file(small);
+            file.open(QIODevice::ReadOnly);
+            const QString decoded = codec->toUnicode(file.readAll());
+            Q_UNUSED(decoded);
+            const int oneWay = walkSequences(codec, QByteArray());
+            Q_UNUSED(oneWay);
+        }, [&] {
+            ReadTextFile reader(small, name);
+            if (!reader.read())
+                qFatal("read failed");
+        });
+        out << BenchProcess::targetLine(QStringLiteral("  %1").arg(QString::fromLatin1(name), -12), first.ms,
+                                        floor.ms, 1.5)
+            << "\n";
+    }
+    out << "\n";
     out.flush();
 
     for (const Sample &sample : samples()) {
@@ -195,47 +262,23 @@ int main(int argc, char **argv)
                 qFatal("write failed");
         };
         const auto [writeFloor, write] =
-            compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), false); }, writeOnce);
-        const auto [writeFloorSynced, writeAgain] =
             compare(runs, [&] { writeOrDie(outPath, codec->fromUnicode(text), true); }, writeOnce);
         text.clear();
         QFile::remove(outPath);
         QFile::remove(path);
 
-        using BenchProcess::ratioLine;
-        out << sample.label << ", reading's peak "
-            << QString::number(double(read.peakBytes) / fileSize, 'f', 2) << "x the file\n";
-        out << ratioLine(QStringLiteral("  read, against the read floor  "), read.ms, readFloor.ms) << "\n";
-        out << ratioLine(QStringLiteral("  write, against the write floor"), write.ms, writeFloor.ms) << "\n";
-        out << ratioLine(QStringLiteral("  write, against floor + fsync  "), writeAgain.ms,
-                         writeFloorSynced.ms)
-            << "\n";
+        using BenchProcess::targetLine;
+        const double peak = double(read.peakBytes) / fileSize;
+        const double floorPeak = double(readFloor.peakBytes) / fileSize;
+        out << sample.label << ", reading's peak " << QString::number(peak, 'f', 2) << "x the file, the floor's "
+            << QString::number(floorPeak, 'f', 2) << "x: ratio " << QString::number(peak / floorPeak, 'f', 2)
+            << "; " << BenchProcess::verdict(peak / floorPeak, 1.5) << "\n";
+        out << targetLine(QStringLiteral("  read, against the read floor  "), read.ms, readFloor.ms, 1.5) << "\n";
+        out << targetLine(QStringLiteral("  write, against the write floor"), write.ms, writeFloor.ms, 1.5) << "\n";
         out.flush();
     }
     out << "\npeak: growth of the resident set while reading, as a multiple of the file size\n";
-    out << "the first five files are the targets; the last is the worst case of the save check\n";
+    out << "the last file is the worst case of the save check\n";
 
-    // The first file a process reads in a table codec walks the codec's byte
-    // sequences once, to learn which characters have two byte forms.
-    out << "\nfirst read of a one-line file in each codec (learns the codec's two-form characters), "
-           "against the read floor on the same file (once: it happens once a process):\n";
-    const QString small = dir.filePath(QStringLiteral("small.txt"));
-    writeOrDie(small, "plain line\n", false);
-    for (const char *name : {"Shift_JIS", "EUC-JP", "Big5", "GBK", "EUC-KR", "windows-949", "GB18030", "KOI8-R"}) {
-        const QTextCodec *codec = QTextCodec::codecForName(name);
-        const auto [floor, first] = compare(1, [&] {
-            QFile file(small);
-            file.open(QIODevice::ReadOnly);
-            const QString decoded = codec->toUnicode(file.readAll());
-            Q_UNUSED(decoded);
-        }, [&] {
-            ReadTextFile reader(small, name);
-            if (!reader.read())
-                qFatal("read failed");
-        });
-        out << BenchProcess::ratioLine(QStringLiteral("  %1").arg(QString::fromLatin1(name), -12), first.ms,
-                                       floor.ms)
-            << "\n";
-    }
     return 0;
 }

@@ -1,0 +1,34 @@
+#include "bareedits.h"
+
+#include "benchprocess.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <hunspell/hunspell.hxx>
+
+namespace BareEdits {
+
+void replaceAll(QTextDocument *document, const QString &find, const QString &replace)
+{
+    QTextCursor block(document);
+    block.beginEditBlock();
+    QTextCursor cursor(document);
+    for (;;) {
+        cursor = document->find(find, cursor, QTextDocument::FindCaseSensitively);
+        if (cursor.isNull())
+            break;
+        cursor.insertText(replace);
+    }
+    block.endEditBlock();
+}
+
+double hunspellMs(Hunspell &hunspell, const QStringList &words)
+{
+    const qint64 start = BenchProcess::processCpuNs();
+    for (const QString &word : words)
+        hunspell.spell(word.toStdString());
+    return (BenchProcess::processCpuNs() - start) / 1e6;
+}
+
+} // namespace BareEdits
