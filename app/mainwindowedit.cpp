@@ -62,7 +62,9 @@ void MainWindow::on_actionRedo_triggered()
 void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
 {
     steppingThroughHistory = true;
+    ui->qarnPlainTextEdit->holdMarksOffScreen(true);
     (ui->qarnPlainTextEdit->*step)();
+    ui->qarnPlainTextEdit->holdMarksOffScreen(false);
     placeCursorAfterStep();
     steppingThroughHistory = false;
     rtCheckCurrentWord();

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 // The characters around a word that the "HTML5" pseudo-dictionary looks at:
 // one and two before the word, one after it (null where the text ends).
@@ -363,17 +364,29 @@ void MainWindow::writeCurrentMarks()
 // The rule every check goes by, over the editor's text, with the word
 // test's verdict: the misspelling mark for a rejected word, and with
 // `openMarkup`, while "HTML5" is on, the mark of markup left open for an
-// accepted one (Check Spelling).
+// accepted one (Check Spelling). A word comes many times over in a check of
+// many words (a Replace All's): the test's answer on it is kept for the
+// check, unless it looked at the text around the word.
 WordCheck MainWindow::wordCheck(bool openMarkup)
 {
     const QTextDocument *document = ui->qarnPlainTextEdit->document();
     const bool html5 = openMarkup && activeDictionaries.contains(html5DictionaryName);
+    auto answers = std::make_shared<QHash<QString, bool>>();
     return WordCheck(document, {misspelledFormat, currentWordFormat},
-                     [this, document, html5](const WordWalk::Stop &word) -> const QTextCharFormat * {
-                         const auto neighbours = [document, &word] {
-                             return textNeighbours(document, word.wordStart, word.wordEnd);
-                         };
-                         if (!acceptsWord(word.word, neighbours))
+                     [this, document, html5, answers](const WordWalk::Stop &word) -> const QTextCharFormat * {
+                         const auto known = answers->constFind(word.word);
+                         bool accepted = known != answers->cend() && *known;
+                         if (known == answers->cend()) {
+                             bool lookedAround = false;
+                             const auto neighbours = [document, &word, &lookedAround] {
+                                 lookedAround = true;
+                                 return textNeighbours(document, word.wordStart, word.wordEnd);
+                             };
+                             accepted = acceptsWord(word.word, neighbours);
+                             if (!lookedAround)
+                                 answers->insert(word.word, accepted);
+                         }
+                         if (!accepted)
                              return &misspelledFormat;
                          if (html5 && markupLeftOpen(document, word))
                              return &currentWordFormat;

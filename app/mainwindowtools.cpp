@@ -90,6 +90,7 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
     const int start = selection.selectionStart();
     int end = selection.selectionEnd();
     QTextCursor cursor(document);
+    editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
     for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
         const int blockEnd = block.position() + block.length() - 1;
@@ -104,6 +105,7 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
             break;
     }
     cursor.endEditBlock();
+    editor->holdMarksOffScreen(false);
     editor->setTextCursor(cursor);
 }
 
@@ -257,6 +259,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     ProgressWindow progress(tr("Replace Text Progress"), starts.size(), editor, findReplaceDialog);
     progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
     QTextCursor cursor(document);
+    editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
     const int length = findText.length();
     // What one replacement inserts: a line break written as CR LF is one.
@@ -273,6 +276,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     }
     progress.finish(starts.size());
     cursor.endEditBlock();
+    editor->holdMarksOffScreen(false);
     // The cursor ends after the last replacement. It is set only now: while
     // the edit block is open the lines it changed are not laid out again,
     // and the editor, asked where the cursor shows, would read a line that

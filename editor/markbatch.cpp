@@ -34,34 +34,44 @@ void MarkBatch::clear(int from, int to)
 
 void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
 {
-    touching.append({from, to, format});
+    int index = touchingFormats.indexOf(format);
+    if (index < 0) {
+        index = touchingFormats.size();
+        touchingFormats.append(format);
+        touching.append(QVector<QPair<int, int>>());
+    }
+    QVector<QPair<int, int>> &stretches = touching[index];
+    // A walk comes to its stretches in the order of the text, often one
+    // right after the other.
+    if (!stretches.isEmpty() && from >= stretches.last().first && from <= stretches.last().second + 1)
+        stretches.last().second = qMax(stretches.last().second, to);
+    else
+        stretches.append(qMakePair(from, to));
 }
 
 void MarkBatch::add(int start, int end, const QTextCharFormat &format)
 {
     if (!added.isEmpty() && start < added.constLast().anchor)
         addedInOrder = false;
-    added.append({start, end, format});
+    int index = addedFormats.indexOf(format);
+    if (index < 0) {
+        index = addedFormats.size();
+        addedFormats.append(format);
+    }
+    added.append({start, end, index});
 }
 
 void MarkBatch::applyTo(TextMarks &marks) const
 {
     // Each format's stretches at once: one by one, a walk over many edits
     // (a Replace All) would cost edits times marks.
-    QVector<QTextCharFormat> formats;
-    for (const Touching &stretch : qAsConst(touching)) {
-        if (!formats.contains(stretch.format))
-            formats.append(stretch.format);
-    }
-    for (const QTextCharFormat &format : qAsConst(formats)) {
-        QVector<QPair<int, int>> stretches;
-        for (const Touching &stretch : qAsConst(touching)) {
-            if (stretch.format == format)
-                stretches.append(qMakePair(stretch.from, stretch.to));
-        }
-        marks.removeTouching(joined(stretches), format);
-    }
+    for (int i = 0; i < touchingFormats.size(); ++i)
+        marks.removeTouching(joined(touching.at(i)), touchingFormats.at(i));
     // Each starts after the end of the one before.
     marks.removeStartingWithin(joined(cleared));
-    marks.append(added);
+    QVector<TextMarks::Mark> kept;
+    kept.reserve(added.size());
+    for (const Added &mark : added)
+        kept.append({mark.anchor, mark.position, addedFormats.at(mark.format)});
+    marks.append(kept);
 }

@@ -31,15 +31,20 @@ public:
     static QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches);
 
 private:
-    struct Touching
-    {
-        int from;
-        int to;
-        QTextCharFormat format;
-    };
-    QVector<Touching> touching;
+    // The stretches of clearTouching(), one list for each format.
+    QVector<QTextCharFormat> touchingFormats;
+    QVector<QVector<QPair<int, int>>> touching;
     QVector<QPair<int, int>> cleared;
-    QVector<TextMarks::Mark> added;
+    // The added marks, each with its format's index in addedFormats: a
+    // walk may add hundreds of thousands in one or two formats.
+    struct Added
+    {
+        int anchor;
+        int position;
+        int format;
+    };
+    QVector<QTextCharFormat> addedFormats;
+    QVector<Added> added;
     bool addedInOrder = true;
 };
 

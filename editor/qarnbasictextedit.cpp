@@ -431,10 +431,23 @@ void QarnBasicTextEdit::showMarks()
     showMarksOver(takeOutsideSelections());
 }
 
+void QarnBasicTextEdit::holdMarksOffScreen(bool hold)
+{
+    marksHeld = hold;
+    if (!hold) {
+        showMarksSoon();
+        return;
+    }
+    takeOutsideSelections();
+    hideMarks();
+}
+
 // `shown` is what the view draws now.
 void QarnBasicTextEdit::showMarksOver(const QList<QTextEdit::ExtraSelection> &shown)
 {
     marksDue = false;
+    if (marksHeld)
+        return;
     if (textMarks.isEmpty()) {
         hideMarks();
         return;

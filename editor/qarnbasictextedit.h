@@ -78,6 +78,11 @@ public:
     // move twice, and its walk writes the marks again) has them made into
     // the view's selections once, each of which lays out its line.
     void showMarksSoon();
+    // While a command of many edits runs (Replace All, a case change, the
+    // Undo and Redo of one), the view shows no marks: each it shows is a
+    // text cursor, which the document moves at every edit. They come back
+    // once the hold is let go.
+    void holdMarksOffScreen(bool hold);
     // Replaces the selection of `cursor`, a cursor on the editor's document,
     // by `text` as QTextCursor::insertText() does (or takes it out, for an
     // empty `text`), and records the edit as it is made. Inside an edit
@@ -155,6 +160,7 @@ private:
     quint64 marksRevision = 0;
     bool marksShown = false;
     bool marksDue = false;
+    bool marksHeld = false;
 };
 
 #endif // QARNBASICTEXTEDIT_H

@@ -21,7 +21,15 @@ void WordCheck::clearWord(const WordWalk::Stop &word, MarkBatch *marks) const
 
 void WordCheck::checkWord(const WordWalk::Stop &word, MarkBatch *marks) const
 {
-    clearWord(word, marks);
+    clearSpelling(word.wordStart, qMax(word.wordStart, word.wordEnd - 1), marks);
+    renew(word, marks);
+}
+
+// The word's own marks go and the verdict's comes; the walks clear the
+// spelling marks over all they cover at once.
+void WordCheck::renew(const WordWalk::Stop &word, MarkBatch *marks) const
+{
+    marks->clear(word.wordStart, qMax(word.wordStart, word.wordEnd - 1));
     if (word.word.isEmpty())
         return;
     if (const QTextCharFormat *format = verdict(word))
@@ -34,13 +42,14 @@ void WordCheck::clearSpelling(int from, int to, MarkBatch *marks) const
         marks->clearTouching(from, to, format);
 }
 
-bool WordCheck::apostropheAt(int position) const
+namespace {
+
+bool isApostrophe(QChar c)
 {
-    if (position < 0 || position >= document->characterCount() - 1)
-        return false;
-    const QChar c = document->characterAt(position);
     return c == QLatin1Char('\'') || c == QChar(0x2019);
 }
+
+} // namespace
 
 void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBatch *marks, EventPump *pump) const
 {
@@ -52,9 +61,9 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
         int to = qBound(from, stretch.second, documentEnd);
         // An apostrophe next to the edit may have come to join the words on
         // its two sides, or to part them.
-        if (apostropheAt(from - 1))
+        if (isApostrophe(walk.characterAt(from - 1)))
             --from;
-        if (apostropheAt(to))
+        if (isApostrophe(walk.characterAt(to)))
             ++to;
         int checkedFrom = from;
         int checkedTo = to;
@@ -73,7 +82,7 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
             if (stop.wordStart < checkedEnd)
                 continue;
             checkedEnd = stop.wordEnd;
-            checkWord(stop, marks);
+            renew(stop, marks);
         }
         clearSpelling(checkedFrom, checkedTo, marks);
     }
@@ -90,7 +99,7 @@ void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::funct
         if (checkedFrom < 0)
             checkedFrom = stop.wordStart;
         checkedTo = qMax(checkedTo, stop.wordEnd - 1);
-        checkWord(stop, marks);
+        renew(stop, marks);
     }
     // Up to where the walk was asked to go: white space after the last
     // word keeps no spelling mark either.

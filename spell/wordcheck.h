@@ -50,8 +50,8 @@ public:
     void checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const;
 
 private:
+    void renew(const WordWalk::Stop &word, MarkBatch *marks) const;
     void clearSpelling(int from, int to, MarkBatch *marks) const;
-    bool apostropheAt(int position) const;
 
     const QTextDocument *document;
     QVector<QTextCharFormat> spellingFormats;

@@ -16,7 +16,7 @@ void WordWalk::restart(int from, int last)
     // From the very end, the word that ends there.
     if (from < 0 || from > documentEnd || !enterBlockAt(from))
         return;
-    position = block.position() + startOfWord(from - block.position());
+    position = blockStart + startOfWord(from - blockStart);
 }
 
 // The characters a text cursor's word moves treat as separators.
@@ -73,15 +73,34 @@ WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
 
 bool WordWalk::enterBlockAt(int at)
 {
-    if (!block.isValid() || at < block.position() || at >= block.position() + block.length())
-        block = document->findBlock(at);
-    else
-        return true;
-    if (!block.isValid())
+    // The checks after an edit come to its stretches in the order of the
+    // text, mostly in a paragraph at or just after the one before: those
+    // are stepped to, without looking the position up.
+    QTextBlock next = block;
+    int nextStart = blockStart;
+    for (int step = 0; next.isValid() && at >= nextStart && step < 8; ++step) {
+        const int length = next.length();
+        if (at < nextStart + length) {
+            if (step > 0)
+                enter(next, nextStart);
+            return true;
+        }
+        nextStart += length;
+        next = next.next();
+    }
+    next = document->findBlock(at);
+    if (!next.isValid())
         return false;
+    enter(next, next.position());
+    return true;
+}
+
+void WordWalk::enter(const QTextBlock &entered, int start)
+{
+    block = entered;
+    blockStart = start;
     text = block.text();
     kinds.fill(notKnown, text.size());
-    return true;
 }
 
 // A cursor's PreviousWord within the paragraph: back over white space, then
@@ -144,7 +163,7 @@ int WordWalk::nextWord(int p) const
 
 void WordWalk::fill(Stop *stop, int at) const
 {
-    const int base = block.position();
+    const int base = blockStart;
     const int p = at - base;
     stop->position = at;
     stop->wordStartAround = base + startOfWord(p);
@@ -161,9 +180,9 @@ bool WordWalk::next(Stop *stop)
     if (position < 0 || position >= documentEnd || !enterBlockAt(position))
         return false;
     fill(stop, position);
-    const int p = position - block.position();
+    const int p = position - blockStart;
     // From the end of a paragraph a word move goes on to the next one.
-    const int next = p == text.size() ? position + 1 : block.position() + nextWord(p);
+    const int next = p == text.size() ? position + 1 : blockStart + nextWord(p);
     position = next > position ? next : position + 1;
     if (position >= documentEnd || position > last)
         position = -1;
@@ -185,10 +204,10 @@ int WordWalk::previousWord(const QTextDocument *document, int position)
     WordWalk walk(document, -1, -1);
     if (position <= 0 || position > walk.documentEnd || !walk.enterBlockAt(position))
         return -1;
-    const int p = position - walk.block.position();
+    const int p = position - walk.blockStart;
     // From the start of a paragraph a word move goes back to the end of the
     // one before.
-    return p == 0 ? position - 1 : walk.block.position() + walk.previousWordStart(p);
+    return p == 0 ? position - 1 : walk.blockStart + walk.previousWordStart(p);
 }
 
 int WordWalk::nextWord(const QTextDocument *document, int position)
@@ -196,8 +215,8 @@ int WordWalk::nextWord(const QTextDocument *document, int position)
     WordWalk walk(document, -1, -1);
     if (position < 0 || position >= walk.documentEnd || !walk.enterBlockAt(position))
         return -1;
-    const int p = position - walk.block.position();
-    const int next = p == walk.text.size() ? position + 1 : walk.block.position() + walk.nextWord(p);
+    const int p = position - walk.blockStart;
+    const int next = p == walk.text.size() ? position + 1 : walk.blockStart + walk.nextWord(p);
     return next > position ? next : -1;
 }
 
@@ -205,7 +224,7 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
 {
     WordWalk walk(document, -1, -1);
     for (int at = qMin(to, walk.documentEnd - 1); at > from && walk.enterBlockAt(at);) {
-        const int base = walk.block.position();
+        const int base = walk.blockStart;
         for (int p = qMin(at - base, int(walk.text.size()) - 1); p >= 0 && base + p > from; --p) {
             if (walk.kind(p) == Other && (p == 0 || walk.kind(p - 1) != Other))
                 return base + p;
@@ -213,4 +232,12 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
         at = base - 1;
     }
     return from;
+}
+
+QChar WordWalk::characterAt(int at)
+{
+    if (at < 0 || at >= documentEnd || !enterBlockAt(at))
+        return QChar();
+    const int p = at - blockStart;
+    return p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
 }

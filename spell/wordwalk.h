@@ -54,6 +54,9 @@ public:
     // The next stop; false once the walk has ended. Every stop lies past the
     // one before, so the walk always ends.
     bool next(Stop *stop);
+    // The character at `at`, read from its paragraph's text (a paragraph
+    // break as U+2029); a null character outside the text.
+    QChar characterAt(int at);
 
     // The stop a walk from `position` makes first, without walking: the
     // word a cursor there selects as the word under it, and where
@@ -76,6 +79,7 @@ private:
     static bool isCursorSeparator(QChar c);
 
     bool enterBlockAt(int position);
+    void enter(const QTextBlock &entered, int start);
     void fill(Stop *stop, int position) const;
     // Worked out as the walk comes to each character: the checks after an
     // edit look at a few words of what may be a long paragraph.
@@ -95,6 +99,8 @@ private:
     int documentEnd;
     int position = -1;
     QTextBlock block;
+    // The block's position, and its text.
+    int blockStart = 0;
     QString text;
     static constexpr qint8 notKnown = -1;
     mutable QVector<qint8> kinds;
