@@ -172,10 +172,15 @@ QTextFrameFormat rootFormat(QTextFrameFormat format)
 
 } // namespace
 
+// A browser shows none of these: a title stands in the window's frame, a
+// template is markup kept for scripts to copy, and noscript speaks to
+// readers whose browser runs no scripts, which is no word about the help.
 bool HelpViewerWalk::isUnread(const QString &name)
 {
-    return name == QLatin1String("head") || name == QLatin1String("script")
-           || name == QLatin1String("style");
+    static const QStringList unread = {QStringLiteral("head"),     QStringLiteral("title"),
+                                       QStringLiteral("script"),   QStringLiteral("style"),
+                                       QStringLiteral("template"), QStringLiteral("noscript")};
+    return unread.contains(name);
 }
 
 bool HelpViewerWalk::isSection(const QString &name)
