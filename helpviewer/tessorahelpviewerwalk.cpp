@@ -754,6 +754,12 @@ void TessoraHelpViewer::buildBody(ElementContext &context, const QList<CssRule> 
 
     record.blockFormat =
         applyBlockStyle(rootFrame, context.declarations, context.attributes, context.name);
+    // The root frame paints the body's background; the blocks, which take
+    // their format from the block before them, must not repeat it. Rich
+    // text lays out an empty block that carries a background, such as the
+    // one it keeps between two tables, beside the table instead of out of
+    // sight, and the block paints over the text it overlaps there.
+    record.blockFormat.clearBackground();
     buildCursor.setBlockFormat(record.blockFormat);
     record.charFormat =
         applyCharStyle(rootFrame, context.declarations, context.attributes, context.name);
