@@ -22,10 +22,14 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
@@ -37,6 +41,7 @@ private slots:
     void initTestCase();
     void contentSearchOpensTheManual();
     void opensInViewWithWholeTitles();
+    void narrowWindowScrollsToWholePictures();
     void menuPicturesShowTheWholeMenuBar_data();
     void menuPicturesShowTheWholeMenuBar();
     void manualSaysWhatTheProgramSays_data();
@@ -151,6 +156,40 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
     QTRY_VERIFY_WITH_TIMEOUT(cutTitles().isEmpty() && access.ui()->helpViewer->width() >= 420,
                              TestBudget::milliseconds());
 
+    help->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
+}
+
+// In a window narrower than a page's pictures the page is laid out as wide
+// as they are and the view scrolls to them: no line of any page sticks out
+// past the page's right edge.
+void TestHelpManualWindow::narrowWindowScrollsToWholePictures()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QVERIFY(help);
+    help->resize(600, 500);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    HelpWindowTestAccess access(*help);
+    TessoraHelpViewer *view = access.ui()->helpViewer;
+    bool scrolled = false;
+    for (QTreeWidgetItemIterator it(access.ui()->contentsTreeWidget); *it; ++it) {
+        access.clickContents(*it);
+        QCoreApplication::processEvents();
+        const QTextDocument *page = view->document();
+        QVERIFY(view->viewport()->width() < 420);
+        for (QTextBlock block = page->firstBlock(); block.isValid(); block = block.next()) {
+            const qreal left = page->documentLayout()->blockBoundingRect(block).left();
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                QVERIFY2(left + line.x() + line.naturalTextWidth() <= page->textWidth() + 1,
+                         qPrintable((*it)->text(0) + QStringLiteral(": ") + block.text().left(40)));
+            }
+        }
+        scrolled = scrolled || view->horizontalScrollBar()->maximum() > 0;
+    }
+    QVERIFY(scrolled);
     help->close();
     QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
 }
