@@ -37,6 +37,18 @@ void prepareFor(TessoraHelpViewer &viewer, const HelpManualProject &project, con
     viewer.document()->setDefaultStyleSheet(project.sectionStyleSheet(section));
 }
 
+// Builds the manual's page at `path` in the viewer as the help window
+// builds it; false when the manual has no such page.
+bool buildPage(TessoraHelpViewer &viewer, const HelpManualProject &project, const QString &path)
+{
+    const HelpManualSection *section = project.section(path);
+    if (!section)
+        return false;
+    prepareFor(viewer, project, *section);
+    viewer.setHtmlPage(section->source);
+    return true;
+}
+
 // The (anchor, word) pairs a page declares through wordindex attributes.
 QStringList declaredIndex(const QString &source)
 {
@@ -234,12 +246,8 @@ void TestHelpManualRender::ruleHasSpaceAround()
     QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
 #else
     QFETCH(QString, path);
-    const HelpManualSection *section = project.section(path);
-    QVERIFY(section);
-
     TessoraHelpViewer viewer;
-    prepareFor(viewer, project, *section);
-    viewer.setHtmlPage(section->source);
+    QVERIFY(buildPage(viewer, project, path));
     viewer.document()->setTextWidth(600);
 
     const QList<QTextFrame *> rules = ruleFrames(viewer, viewer.document()->rootFrame());
@@ -279,12 +287,8 @@ void TestHelpManualRender::textIsReadable()
     QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
 #else
     QFETCH(QString, path);
-    const HelpManualSection *section = project.section(path);
-    QVERIFY(section);
-
     TessoraHelpViewer viewer;
-    prepareFor(viewer, project, *section);
-    viewer.setHtmlPage(section->source);
+    QVERIFY(buildPage(viewer, project, path));
     QStringList tooSmall;
     for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -320,13 +324,8 @@ void TestHelpManualRender::noBackgroundCoversText()
     QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
 #else
     QFETCH(QString, path);
-    const HelpManualSection *section = project.section(path);
-    QVERIFY(section);
-
     TessoraHelpViewer viewer;
-    viewer.resize(530, 500);
-    prepareFor(viewer, project, *section);
-    viewer.setHtmlPage(section->source);
+    QVERIFY(buildPage(viewer, project, path));
     viewer.document()->setTextWidth(514);
     const QStringList covered = linesUnderLaterBackgrounds(viewer.document());
     QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(" | "))));
