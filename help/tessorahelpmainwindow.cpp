@@ -6,6 +6,7 @@
 #include "ui_tessorahelpmainwindow.h"
 
 #include "busydialog.h"
+#include "pagewidthfitter.h"
 #include "rootsectionnode.h"
 #include "tessorahelpviewer.h"
 
@@ -25,6 +26,7 @@ TessoraHelpMainWindow::TessoraHelpMainWindow(const QString &helpProjectPath, QWi
     , helpProjectPath(helpProjectPath)
 {
     ui->setupUi(this);
+    pageWidth = new PageWidthFitter(ui->helpViewer);
 
     // The FAQ action shows only when the project has a FAQ section; the
     // caption and spacer actions of the tool bar stay inert.
@@ -181,6 +183,7 @@ bool TessoraHelpMainWindow::showSection(SectionNode *section)
         return false;
     viewer()->setPagePath(sectionPath(section));
     viewer()->setDocument(document);
+    pageWidth->fit();
     viewer()->animatePictures();
     currentSection = section;
     return true;

@@ -12,6 +12,7 @@
 #include <QVector>
 
 class BusyDialog;
+class PageWidthFitter;
 class QTextDocument;
 class QTreeWidgetItem;
 class RootSectionNode;
@@ -138,6 +139,8 @@ private:
     int historyIndex = -1;
     QTreeWidgetItem *contentsItem = nullptr;
     QTreeWidgetItem *faqItem = nullptr;
+    // A child of the viewer.
+    PageWidthFitter *pageWidth = nullptr;
     // Exists only while a search runs.
     TessoraHelpViewer *searchViewer = nullptr;
     QList<SearchData> searchHits;

@@ -141,6 +141,14 @@ QString unsupportedReason(quint16 method, qint8 version)
     return QString();
 }
 
+// The refusal of an archive whose records are all like this unread one.
+int refusalCode(quint16 method, qint8 version)
+{
+    if (method != MethodStored && method != MethodDeflated)
+        return TessoraUnZip::UnsupportedMethod;
+    return version == 45 ? TessoraUnZip::Zip64Entries : TessoraUnZip::LaterVersion;
+}
+
 } // namespace
 
 TessoraUnZipPrivate::TessoraUnZipPrivate() = default;
@@ -332,10 +340,8 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     const qint8 version = qint8(record[2]);
     const QString unsupported = unsupportedReason(method, version);
     if (!unsupported.isEmpty()) {
-        if (unsupportedCode == 0) {
-            unsupportedCode = method == MethodStored || method == MethodDeflated
-                ? TessoraUnZip::Zip64Archive : TessoraUnZip::UnsupportedMethod;
-        }
+        if (unsupportedCode == 0)
+            unsupportedCode = refusalCode(method, version);
         if (nameLength > 0 && !skippedReasons.contains(name)) {
             skippedNames.append(name);
             skippedReasons.insert(name, unsupported);
@@ -553,12 +559,19 @@ QString TessoraUnZip::errorString(int code)
         QT_TRANSLATE_NOOP("TessoraUnZip", "Invalid or incompatible zip archive."),
         QT_TRANSLATE_NOOP("TessoraUnZip", "Inconsistent headers. Archive might be corrupted."),
         QT_TRANSLATE_NOOP("TessoraUnZip",
-                          "The archive uses zip64 (for more than 65,535 entries or sizes of "
-                          "4 GiB and more), which this reader does not read."),
+                          "The archive has a zip64 end record (written for more than 65,535 "
+                          "entries, for 4 GiB or more, or by a writer that streams), which this "
+                          "reader does not read."),
         QT_TRANSLATE_NOOP("TessoraUnZip",
                           "The archive's entries are compressed with a method this reader does "
                           "not read (bzip2, lzma or another); it reads stored and deflated "
                           "entries only."),
+        QT_TRANSLATE_NOOP("TessoraUnZip",
+                          "The archive's entries are stored as zip64, which this reader does "
+                          "not read."),
+        QT_TRANSLATE_NOOP("TessoraUnZip",
+                          "The archive's entries need a later version of the ZIP format than "
+                          "2.0, which this reader does not read."),
     };
     if (uint(code) >= sizeof(messages) / sizeof(messages[0]))
         return QCoreApplication::translate("TessoraUnZip", "Unknown error.");

@@ -14,7 +14,8 @@ class TessoraUnZipPrivate;
 // deflated; the help archive's own deflate form, raw deflate followed by the
 // big-endian Adler-32 of the data, is read as well. Other entries are left
 // out of the list (skippedFileNames() names them); an archive with no entry
-// but those, and a zip64 archive, is refused with a code that says so.
+// but those, and one with a zip64 end record, is refused with a code that
+// names what it has.
 // Archives behind a stub whose offsets do not count it (self-extracting
 // archives) are read as well.
 //
@@ -45,8 +46,10 @@ public:
         InvalidDevice = 13,
         InvalidArchive = 14,
         HeaderInconsistent = 15,
-        Zip64Archive = 16,
+        Zip64Archive = 16, // a zip64 end record
         UnsupportedMethod = 17,
+        Zip64Entries = 18,
+        LaterVersion = 19,
     };
 
     // Entries whose uncompressed size is larger give empty data.

@@ -39,7 +39,8 @@ constexpr int maxWalkDepth = 256;
 // table in a box.
 constexpr int maxFrameDepth = 7;
 
-// Elements whose content is not for reading: head, script and style.
+// Elements whose content is not for reading: head, title, script, style,
+// template and noscript.
 bool isUnread(const QString &name);
 // The sections of newer pages (section, article, nav and the like):
 // blocks the element table does not know.

@@ -172,10 +172,15 @@ QTextFrameFormat rootFormat(QTextFrameFormat format)
 
 } // namespace
 
+// A browser shows none of these: a title stands in the window's frame, a
+// template is markup kept for scripts to copy, and noscript speaks to
+// readers whose browser runs no scripts, which is no word about the help.
 bool HelpViewerWalk::isUnread(const QString &name)
 {
-    return name == QLatin1String("head") || name == QLatin1String("script")
-           || name == QLatin1String("style");
+    static const QStringList unread = {QStringLiteral("head"),     QStringLiteral("title"),
+                                       QStringLiteral("script"),   QStringLiteral("style"),
+                                       QStringLiteral("template"), QStringLiteral("noscript")};
+    return unread.contains(name);
 }
 
 bool HelpViewerWalk::isSection(const QString &name)
@@ -749,6 +754,12 @@ void TessoraHelpViewer::buildBody(ElementContext &context, const QList<CssRule> 
 
     record.blockFormat =
         applyBlockStyle(rootFrame, context.declarations, context.attributes, context.name);
+    // The root frame paints the body's background; the blocks, which take
+    // their format from the block before them, must not repeat it. Rich
+    // text lays out an empty block that carries a background, such as the
+    // one it keeps between two tables, beside the table instead of out of
+    // sight, and the block paints over the text it overlaps there.
+    record.blockFormat.clearBackground();
     buildCursor.setBlockFormat(record.blockFormat);
     record.charFormat =
         applyCharStyle(rootFrame, context.declarations, context.attributes, context.name);

@@ -76,6 +76,7 @@ public:
     QString currentFileName() const { return window.currentFileName; }
     bool &showEncodingReminder() { return window.showEncodingReminder; }
     auto &openFileNameChooser() { return window.openFileNameChooser; }
+    auto &saveFileNameChooser() { return window.saveFileNameChooser; }
     QByteArray readCodec() const { return window.readCodec; }
     QByteArray writeCodec() const { return window.writeCodec; }
     QByteArray localeCodec() const { return window.localeCodec; }

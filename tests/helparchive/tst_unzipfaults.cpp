@@ -301,7 +301,7 @@ void TestUnZipFaults::archives_data()
             entry.versionNeeded = 45;
             archive.entries << entry;
         }
-        QTest::newRow("every record zip64") << archive.bytes() << 16 << QStringList() << aName
+        QTest::newRow("every record zip64") << archive.bytes() << 18 << QStringList() << aName
                                             << QByteArray();
         archive.entries << ZipTestEntry::stored("c.txt", otherText);
         QTest::newRow("zip64 records and one of version 2.0")
@@ -319,6 +319,15 @@ void TestUnZipFaults::archives_data()
         }
         QTest::addRow("every record of method %d", method)
             << archive.bytes() << 17 << QStringList() << aName << QByteArray();
+    }
+    {
+        // Stored records that need version 6.3, a later one than zip64's.
+        ZipTestArchive archive;
+        ZipTestEntry entry = ZipTestEntry::stored("a.txt", pageText);
+        entry.versionNeeded = 63;
+        archive.entries << entry;
+        QTest::newRow("every record of version 6.3")
+            << archive.bytes() << 19 << QStringList() << aName << QByteArray();
     }
     {
         // A zip64 end record and its locator before the ordinary end record,
@@ -620,13 +629,20 @@ void TestUnZipFaults::errorStrings_data()
     QTest::newRow("14") << 14 << "Invalid or incompatible zip archive.";
     QTest::newRow("15") << 15 << "Inconsistent headers. Archive might be corrupted.";
     QTest::newRow("16") << 16
-                        << "The archive uses zip64 (for more than 65,535 entries or sizes of "
-                           "4 GiB and more), which this reader does not read.";
+                        << "The archive has a zip64 end record (written for more than 65,535 "
+                           "entries, for 4 GiB or more, or by a writer that streams), which this "
+                           "reader does not read.";
     QTest::newRow("17") << 17
                         << "The archive's entries are compressed with a method this reader does "
                            "not read (bzip2, lzma or another); it reads stored and deflated "
                            "entries only.";
-    QTest::newRow("18") << 18 << "Unknown error.";
+    QTest::newRow("18") << 18
+                        << "The archive's entries are stored as zip64, which this reader does "
+                           "not read.";
+    QTest::newRow("19") << 19
+                        << "The archive's entries need a later version of the ZIP format than 2.0, "
+                           "which this reader does not read.";
+    QTest::newRow("20") << 20 << "Unknown error.";
     QTest::newRow("-1") << -1 << "Unknown error.";
 }
 

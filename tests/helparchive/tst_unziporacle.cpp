@@ -94,14 +94,15 @@ void TestUnZipOracle::archives_data()
     // A stub in front, offsets as the archive alone had them; and adjusted.
     QTest::newRow("self-extracting, offsets not adjusted") << "info_prefix.zip" << 0 << 4 << 3;
     QTest::newRow("self-extracting, zip -A") << "info_prefix_adjusted.zip" << 0 << 4 << 3;
-    // Zip64 records (version 4.5) and a zip64 end record: refused as zip64.
+    // Zip64 records (version 4.5) behind a zip64 end record are refused for
+    // the end record, zip64 records alone for themselves.
     QTest::newRow("zip from stdin") << "info_stdin.zip" << 16 << 0 << 0;
     QTest::newRow("zip streamed, data descriptor") << "info_streamed.zip" << 0 << 1 << 1;
     QTest::newRow("zipfile stored") << "py_stored.zip" << 0 << 4 << 3;
     QTest::newRow("zipfile deflated") << "py_deflated.zip" << 0 << 4 << 3;
     QTest::newRow("zipfile bzip2") << "py_bzip2.zip" << 17 << 0 << 0;
     QTest::newRow("zipfile lzma") << "py_lzma.zip" << 17 << 0 << 0;
-    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 16 << 0 << 0;
+    QTest::newRow("zipfile force_zip64") << "py_zip64.zip" << 18 << 0 << 0;
     QTest::newRow("zipfile, four methods") << "py_mixed.zip" << 0 << 2 << 2;
     QTest::newRow("zipfile, UTF-8 names") << "py_utf8.zip" << 0 << 4 << 4;
     QTest::newRow("help archive form, Adler-32 trailer") << "help_form.zip" << 0 << 4 << 3;

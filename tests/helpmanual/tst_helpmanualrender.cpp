@@ -1,7 +1,7 @@
 // Every page of the shipped manual renders in the help viewer without a
 // message, shows every picture it names from the project images, and files
 // exactly the index anchors it declares; its rules stand apart from the text
-// around them.
+// around them, and its words are large enough to read.
 #include "helpmanualproject.h"
 #include "tessorahelpdata.h"
 #include "tessorahelpviewer.h"
@@ -35,6 +35,18 @@ void prepareFor(TessoraHelpViewer &viewer, const HelpManualProject &project, con
     viewer.clear();
     viewer.setPagePath(section.path);
     viewer.document()->setDefaultStyleSheet(project.sectionStyleSheet(section));
+}
+
+// Builds the manual's page at `path` in the viewer as the help window
+// builds it; false when the manual has no such page.
+bool buildPage(TessoraHelpViewer &viewer, const HelpManualProject &project, const QString &path)
+{
+    const HelpManualSection *section = project.section(path);
+    if (!section)
+        return false;
+    prepareFor(viewer, project, *section);
+    viewer.setHtmlPage(section->source);
+    return true;
 }
 
 // The (anchor, word) pairs a page declares through wordindex attributes.
@@ -108,6 +120,35 @@ QList<QRectF> visibleLines(const QTextDocument *document, const QList<QTextFrame
     return lines;
 }
 
+// The lines of text that a block's background, painted after them, covers
+// in part: a block paints its background over its own area, whatever was
+// drawn there before it.
+QStringList linesUnderLaterBackgrounds(const QTextDocument *document)
+{
+    QVector<QPair<QRectF, QString>> drawn;
+    QStringList covered;
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        const QRectF area = layout->blockBoundingRect(block);
+        if (block.blockFormat().background().style() != Qt::NoBrush) {
+            for (const auto &line : qAsConst(drawn)) {
+                const QRectF both = line.first.intersected(area);
+                if (both.width() > 0.5 && both.height() > 0.5)
+                    covered << line.second;
+            }
+        }
+        const QTextLayout *blockLayout = block.layout();
+        const QPointF origin = area.topLeft() - blockLayout->boundingRect().topLeft();
+        for (int i = 0; i < blockLayout->lineCount(); ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            const QString text = block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x200B));
+            if (!text.trimmed().isEmpty())
+                drawn.append({line.naturalTextRect().translated(origin), text});
+        }
+    }
+    return covered;
+}
+
 } // namespace
 #endif
 
@@ -120,6 +161,10 @@ private slots:
     void pageRendersWithoutMessage();
     void ruleHasSpaceAround_data();
     void ruleHasSpaceAround();
+    void textIsReadable_data();
+    void textIsReadable();
+    void noBackgroundCoversText_data();
+    void noBackgroundCoversText();
 
 private:
     HelpManualProject project;
@@ -201,12 +246,8 @@ void TestHelpManualRender::ruleHasSpaceAround()
     QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
 #else
     QFETCH(QString, path);
-    const HelpManualSection *section = project.section(path);
-    QVERIFY(section);
-
     TessoraHelpViewer viewer;
-    prepareFor(viewer, project, *section);
-    viewer.setHtmlPage(section->source);
+    QVERIFY(buildPage(viewer, project, path));
     viewer.document()->setTextWidth(600);
 
     const QList<QTextFrame *> rules = ruleFrames(viewer, viewer.document()->rootFrame());
@@ -228,6 +269,66 @@ void TestHelpManualRender::ruleHasSpaceAround()
                                   .arg(drawn.top()).arg(above).arg(below);
         QVERIFY2(above >= enough && below >= enough, qPrintable(where));
     }
+#endif
+}
+
+void TestHelpManualRender::textIsReadable_data()
+{
+    pageRendersWithoutMessage_data();
+}
+
+// A heading or a note smaller than the text around it still keeps 7 points
+// (small capitals count at the size of their small letters, 0.7 of the
+// font's); sub- and superscripts, which the layout sets smaller itself,
+// aside.
+void TestHelpManualRender::textIsReadable()
+{
+#ifndef TESSORA_HAVE_HELP_RENDERER
+    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
+#else
+    QFETCH(QString, path);
+    TessoraHelpViewer viewer;
+    QVERIFY(buildPage(viewer, project, path));
+    QStringList tooSmall;
+    for (QTextBlock block = viewer.document()->firstBlock(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            const QString text = it.fragment().text().remove(QChar(0x200B)).trimmed();
+            if (text.isEmpty() || format.isImageFormat()
+                || format.verticalAlignment() == QTextCharFormat::AlignSubScript
+                || format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                continue;
+            const QFont font = format.font();
+            qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+            if (font.capitalization() == QFont::SmallCaps && text != text.toUpper())
+                points *= 0.7;
+            if (points < 7)
+                tooSmall << QStringLiteral("\"%1\" at %2 pt").arg(text.left(40)).arg(points);
+        }
+    }
+    QVERIFY2(tooSmall.isEmpty(), qPrintable(tooSmall.join(QStringLiteral("; "))));
+#endif
+}
+
+void TestHelpManualRender::noBackgroundCoversText_data()
+{
+    pageRendersWithoutMessage_data();
+}
+
+// A page in the help window's viewer shows every line whole: no block
+// paints its background over text drawn before it (the empty blocks Qt
+// keeps between two tables are laid out beside them when they carry one).
+void TestHelpManualRender::noBackgroundCoversText()
+{
+#ifndef TESSORA_HAVE_HELP_RENDERER
+    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
+#else
+    QFETCH(QString, path);
+    TessoraHelpViewer viewer;
+    QVERIFY(buildPage(viewer, project, path));
+    viewer.document()->setTextWidth(514);
+    const QStringList covered = linesUnderLaterBackgrounds(viewer.document());
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(" | "))));
 #endif
 }
 

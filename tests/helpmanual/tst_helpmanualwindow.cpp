@@ -3,6 +3,8 @@
 // start page shown, the FAQ reachable, the index and its entries working.
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
+#include "../appspell/spellprobe.h"
+#include "../appspell/spelltestsupport.h"
 #include "../helpwindow/helpwindowtestaccess.h"
 #include "filefailure.h"
 #include "helpmanualproject.h"
@@ -18,11 +20,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
@@ -34,6 +41,7 @@ private slots:
     void initTestCase();
     void contentSearchOpensTheManual();
     void opensInViewWithWholeTitles();
+    void narrowWindowScrollsToWholePictures();
     void menuPicturesShowTheWholeMenuBar_data();
     void menuPicturesShowTheWholeMenuBar();
     void manualSaysWhatTheProgramSays_data();
@@ -41,7 +49,9 @@ private slots:
 
 private:
     static QPointer<TessoraHelpMainWindow> openHelp(MainWindowProbe &probe);
-    static QString programSays(const QString &what);
+    static QStringList programSays(const QString &what);
+    static QStringList wordEntriesOfContextMenu();
+    static QString savingNamedNewDocument();
 };
 
 // Pre-rendering every page shows the busy window for a while (some seconds
@@ -150,6 +160,40 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
     QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
 }
 
+// In a window narrower than a page's pictures the page is laid out as wide
+// as they are and the view scrolls to them: no line of any page sticks out
+// past the page's right edge.
+void TestHelpManualWindow::narrowWindowScrollsToWholePictures()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QVERIFY(help);
+    help->resize(600, 500);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    HelpWindowTestAccess access(*help);
+    TessoraHelpViewer *view = access.ui()->helpViewer;
+    bool scrolled = false;
+    for (QTreeWidgetItemIterator it(access.ui()->contentsTreeWidget); *it; ++it) {
+        access.clickContents(*it);
+        QCoreApplication::processEvents();
+        const QTextDocument *page = view->document();
+        QVERIFY(view->viewport()->width() < 420);
+        for (QTextBlock block = page->firstBlock(); block.isValid(); block = block.next()) {
+            const qreal left = page->documentLayout()->blockBoundingRect(block).left();
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                QVERIFY2(left + line.x() + line.naturalTextWidth() <= page->textWidth() + 1,
+                         qPrintable((*it)->text(0) + QStringLiteral(": ") + block.text().left(40)));
+            }
+        }
+        scrolled = scrolled || view->horizontalScrollBar()->maximum() > 0;
+    }
+    QVERIFY(scrolled);
+    help->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
+}
+
 void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar_data()
 {
     QTest::addColumn<QString>("picture");
@@ -196,9 +240,80 @@ QString plainText(const QString &richText)
 
 } // namespace
 
-// What the running program shows for each thing the manual quotes or names.
-QString TestHelpManualWindow::programSays(const QString &what)
+// The entries the editor's context menu adds for a word no dictionary
+// accepts, in its order (a submenu by its title).
+QStringList TestHelpManualWindow::wordEntriesOfContextMenu()
 {
+    if (!linkEnglishDictionary())
+        return {};
+    MainWindow window;
+    SpellProbe probe(window);
+    if (!QTest::qWaitFor([&probe] { return probe.settingsLoaded(); }, TestBudget::milliseconds()))
+        return {};
+    probe.editor()->setPlainText(QStringLiteral("teh cat"));
+    QTextCursor word(probe.editor()->document());
+    word.setPosition(1);
+    QStringList entries;
+    ModalDriver driver;
+    driver.handle([&entries](QWidget *menu) {
+        // The word's own entries follow the last separator.
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                entries.clear();
+            else
+                entries << (action->menu() ? action->menu()->title() : action->text());
+        }
+        menu->close();
+    });
+    probe.showContextMenu(probe.editor()->cursorRect(word).center());
+    return entries;
+}
+
+// What Save does with a document made with New once Save As gave it a name:
+// whether each of two saves popped up the To Encoding menu first.
+QString TestHelpManualWindow::savingNamedNewDocument()
+{
+    static QTemporaryDir folder;
+    MainWindow window;
+    MainWindowProbe probe(window);
+    const QString path = folder.filePath(QStringLiteral("new.txt"));
+    probe.saveFileNameChooser() = [&path](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    };
+    // An encoding that asks nothing about a byte order mark.
+    probe.setWriteCodec("ISO-8859-1");
+    probe.editor()->setPlainText(QStringLiteral("new text"));
+    {
+        ModalDriver driver;
+        driver.handle([](QWidget *dialog) {
+            dialog->findChild<QRadioButton *>(QStringLiteral("currentRadioButton"))->setChecked(true);
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
+        });
+        probe.action("actionSave_as")->trigger();
+    }
+    if (probe.currentFileName() != path)
+        return QString();
+    int popUps = 0;
+    for (int save = 0; save < 2; ++save) {
+        ModalDriver driver;
+        driver.handle([&](QWidget *window) {
+            popUps += window == probe.convertToMenu();
+            window->close();
+        });
+        probe.action("actionSave")->trigger();
+    }
+    return popUps == 2 ? QStringLiteral("Once it has a name, Save pops up the To Encoding menu before each write")
+                       : QStringLiteral("Once it has a name, Save writes it at once");
+}
+
+// What the running program shows for each thing the manual quotes or names,
+// in the order the program shows them.
+QStringList TestHelpManualWindow::programSays(const QString &what)
+{
+    if (what == QLatin1String("word entries of the context menu"))
+        return wordEntriesOfContextMenu();
+    if (what == QLatin1String("save of a named new document"))
+        return {savingNamedNewDocument()};
     static QTemporaryDir folder;
     if (what == QLatin1String("unrepresentable warning")) {
         WriteTextFile writer;
@@ -213,13 +328,13 @@ QString TestHelpManualWindow::programSays(const QString &what)
             ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
         });
         writer.write();
-        return plainText(warning);
+        return {plainText(warning)};
     }
     if (what == QLatin1String("read refusal")) {
         const QString path = folder.filePath(QStringLiteral("gruesse.txt"));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write("Gr\xfc\xdf" "e aus K\xf6ln\n") < 0)
-            return QString();
+            return {};
         file.close();
         ModalDriver driver;
         QString refusal;
@@ -229,9 +344,9 @@ QString TestHelpManualWindow::programSays(const QString &what)
         });
         ReadTextFile reader(path, "UTF-8");
         if (reader.read())
-            return QString();
+            return {};
         reader.failure().show();
-        return plainText(refusal.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        return {plainText(refusal.replace(QLatin1Char('\n'), QLatin1Char(' ')))};
     }
     MainWindow window;
     MainWindowProbe probe(window);
@@ -240,9 +355,9 @@ QString TestHelpManualWindow::programSays(const QString &what)
         emit menu->aboutToShow();
         for (QAction *entry : menu->actions()) {
             if (entry->text().endsWith(QLatin1String(" (default)")))
-                return entry->text();
+                return {entry->text()};
         }
-        return QString();
+        return {};
     }
     if (what == QLatin1String("print line numbers at start")) {
         ModalDriver driver;
@@ -255,10 +370,10 @@ QString TestHelpManualWindow::programSays(const QString &what)
             ModalDriver::clickButtonIn(dialog, QStringLiteral("Cancel"));
         });
         probe.action("actionHeader_Footer")->trigger();
-        return ticked ? QStringLiteral("Print line numbers is ticked when the editor starts")
-                      : QStringLiteral("Tick Print line numbers");
+        return {ticked ? QStringLiteral("Print line numbers is ticked when the editor starts")
+                       : QStringLiteral("Tick Print line numbers")};
     }
-    return QString();
+    return {};
 }
 
 void TestHelpManualWindow::manualSaysWhatTheProgramSays_data()
@@ -275,10 +390,15 @@ void TestHelpManualWindow::manualSaysWhatTheProgramSays_data()
     QTest::newRow("the same in the terms of the Encodings chapter")
         << "root/Contents/Encodings" << "default encoding entry";
     QTest::newRow("line numbers in print") << "root/Contents/Printing" << "print line numbers at start";
+    QTest::newRow("the context menu on a misspelt word")
+        << "root/Contents/Spell Checking" << "word entries of the context menu";
+    QTest::newRow("Save of a new document with a name")
+        << "root/Contents/Encodings/Saving and Conflicts" << "save of a named new document";
 }
 
 // The manual quotes the program's messages and names its menu entries as
-// the running program shows them (under the tests' UTF-8 locale).
+// the running program shows them (under the tests' UTF-8 locale), several
+// in the program's order.
 void TestHelpManualWindow::manualSaysWhatTheProgramSays()
 {
     QFETCH(QString, page);
@@ -288,11 +408,16 @@ void TestHelpManualWindow::manualSaysWhatTheProgramSays()
     const HelpManualSection *section = project.section(page);
     QVERIFY(section);
 
-    const QString said = programSays(what);
-    QVERIFY(!said.isEmpty());
+    const QStringList said = programSays(what);
+    QVERIFY(!said.isEmpty() && !said.contains(QString()));
     const QString written = plainText(section->source);
-    QVERIFY2(written.contains(said), qPrintable(QStringLiteral("The program says:\n%1\nThe page says:\n%2")
-                                                    .arg(said, written)));
+    int from = 0;
+    for (const QString &text : said) {
+        from = written.indexOf(text, from);
+        QVERIFY2(from >= 0, qPrintable(QStringLiteral("The program says, in this order:\n%1\nThe page says:\n%2")
+                                           .arg(said.join(QLatin1Char('\n')), written)));
+        from += text.size();
+    }
 }
 
 TESSORA_TEST(TestHelpManualWindow)

@@ -3,10 +3,11 @@
 
 An oracle for the help page walk that shares nothing with it: python's own
 html.parser reads the page, character references and all. Text in the head,
-in scripts and in style elements is no reading matter. Block elements, line
-breaks and pictures end a word; inline elements do not, so "<b>wo</b>rd" is
-one word. A picture reads as its alternative text, which is what a page
-shows when the picture cannot be loaded. CDATA sections are text.
+the title, scripts, style elements, templates and noscript elements is no
+reading matter. Block elements, line breaks and pictures end a word; inline
+elements do not, so "<b>wo</b>rd" is one word. A picture reads as its
+alternative text, which is what a page shows when the picture cannot be
+loaded. CDATA sections are text.
 """
 import html.parser
 import sys
@@ -19,7 +20,7 @@ BREAKS = {
     'article', 'aside', 'details', 'figcaption', 'figure', 'footer', 'header', 'main',
     'nav', 'section', 'summary',
 }
-HIDDEN = {'head', 'script', 'style', 'title'}
+HIDDEN = {'head', 'noscript', 'script', 'style', 'template', 'title'}
 
 
 class Words(html.parser.HTMLParser):

@@ -23,6 +23,8 @@ private slots:
     void malformedPageSaysWhy();
     void headIsSkipped_data();
     void headIsSkipped();
+    void wordsAsPythonReadsThem_data();
+    void wordsAsPythonReadsThem();
     void unknownElementsWalkedLikeSpan_data();
     void unknownElementsWalkedLikeSpan();
     void bodyRecordAndBackground();
@@ -282,6 +284,50 @@ QStringList wordsOf(const QString &text)
 }
 
 } // namespace
+
+// What a browser leaves out (a style, title, template or noscript element
+// anywhere in the body) shows nothing here either, and a script written as
+// an empty element hides nothing after it; a character past U+FFFF written
+// as a reference shows once for each reference. Each page is a body, read
+// word for word by page_words.py; "unreadable" ones are not well-formed
+// and show the words under the line that says so.
+void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("style in the body") << "<p>a</p><style>p { color: red }</style><p>b</p>" << false;
+    QTest::newRow("style in a paragraph") << "<p>a<style>p { color: red }</style>b</p>" << false;
+    QTest::newRow("title in the body") << "<p>a</p><title>Other title</title><p>b</p>" << false;
+    QTest::newRow("template") << "<p>one<template><p>kept for scripts</p></template> two</p>" << false;
+    QTest::newRow("noscript") << "<p>a</p><noscript><p>Turn scripts on</p></noscript><p>b</p>" << false;
+    QTest::newRow("empty script element") << "<p>a</p><script src=\"a.js\"/><p>b</p>" << false;
+    QTest::newRow("empty script element, page unreadable")
+        << "<p>raw & ampersand</p><script src=\"a.js\"/><p>after the script</p>" << true;
+    QTest::newRow("two references to one emoji") << "<p>&#x1F600;&#128512;</p>" << false;
+    QTest::newRow("two references to one emoji, page unreadable")
+        << "<p>&#x1F600;&#128512; & more</p>" << true;
+}
+
+void TestHelpRenderWalk::wordsAsPythonReadsThem()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, unreadable);
+    const QString page = QStringLiteral("<html><head><title>T</title></head><body>") + body
+                         + QStringLiteral("</body></html>");
+    QString error;
+    const QStringList expected = pythonReading(QStringLiteral("page_words.py"), page, &error)
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    TessoraHelpViewer viewer;
+    render(viewer, page);
+    QStringList blocks = readerBlocks(viewer);
+    const int said = blocks.indexOf(QRegularExpression(QStringLiteral(".*This page could not be read: .*")));
+    QCOMPARE(said >= 0, unreadable);
+    if (said >= 0)
+        blocks.removeAt(said);
+    QCOMPARE(wordsOf(blocks.join(QLatin1Char(' '))), expected);
+}
 
 void TestHelpRenderWalk::deepBoxesShowTheirWords_data()
 {

@@ -3,7 +3,8 @@
 
 Reads a well-formed XHTML page with xml.dom.minidom and prints the text of
 its text nodes and CDATA sections in document order, without the nodes the
-walk leaves out: the head, comments, children of lists other than
+walk leaves out: the head, the title, scripts, style elements, templates,
+noscript elements, comments, children of lists other than
 items, and children of tables, row groups and rows other than what builds a
 grid. A table shows its last caption, then the rows of its first head, of
 its bodies, later heads and those standing in it outside a row group
@@ -24,6 +25,7 @@ import xml.dom.minidom
 BLOCKS = {'html', 'body', 'p', 'div', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre',
           'ul', 'ol', 'li', 'dl', 'dt', 'dd', 'table', 'caption', 'thead', 'tbody',
           'tfoot', 'tr', 'td', 'th', 'blockquote', 'center', 'address', 'hr', 'br'}
+HIDDEN = {'head', 'noscript', 'script', 'style', 'template', 'title'}
 WHITE = re.compile('[\t\n\x0b\x0c\r \x85\u1680\u2000-\u2006\u2008-\u200a\u2028\u2029\u205f\u3000]+')
 
 
@@ -127,7 +129,7 @@ def walk(node, out):
                 line.text(text)
         elif n.nodeType in (n.ELEMENT_NODE, n.DOCUMENT_NODE):
             tag = name(n)
-            if tag == 'head':
+            if tag in HIDDEN:
                 continue
             if tag == 'img':
                 line.item(WHITE.sub(' ', n.getAttribute('alt')).strip(' '))

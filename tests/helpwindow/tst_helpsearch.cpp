@@ -22,6 +22,8 @@ private slots:
     void busyDialogWhileSearching();
     void copiesGoWithTheirSection();
     void clickingHits();
+    void findsWhatThePageShows_data();
+    void findsWhatThePageShows();
 
 private:
     void search(const QString &text);
@@ -249,6 +251,44 @@ void TestHelpSearch::clickingHits()
     access->ui()->actionPreviousWindow->trigger();
     QCOMPARE(access->ui()->helpViewer->textCursor().position(), second);
     QVERIFY(!access->ui()->helpViewer->textCursor().hasSelection());
+}
+
+// The search finds what a page shows, as often as it shows it: a character
+// past U+FFFF written as a reference, once for each reference, and the words
+// of a page the parser refused that follow a script written as an empty
+// element.
+void TestHelpSearch::findsWhatThePageShows_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hits");
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("two references to one emoji")
+        << "<p>&#x1F600;&#128512;</p>" << emoji + emoji << emoji + emoji << 1;
+    QTest::newRow("the emoji apart") << "<p>&#x1F600; and &#128512;</p>" << emoji + " and " + emoji
+                                     << emoji << 2;
+    QTest::newRow("words after an empty script element, page unreadable")
+        << "<p>raw & ampersand</p><script src=\"a.js\"/><p>after the script</p>"
+        << "raw & ampersand\nafter the script" << "after the script" << 1;
+}
+
+void TestHelpSearch::findsWhatThePageShows()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, shown);
+    QFETCH(QString, text);
+    QFETCH(int, hits);
+    HelpTestArchive pages;
+    pages.page(QString(), QStringLiteral("<p>start</p>")).page(QStringLiteral("Page"), body);
+    TessoraHelpMainWindow pageWindow(pages.write());
+    HelpWindowTestAccess pageAccess(pageWindow);
+    const QString pageText = shownText(pageAccess.document(pageAccess.section(QStringLiteral("root/Contents/Page"))));
+    QVERIFY2(pageText.endsWith(shown), qPrintable(pageText));
+
+    pageAccess.ui()->lineEdit->setText(text);
+    QTest::keyClick(pageAccess.ui()->lineEdit, Qt::Key_Return);
+    QCOMPARE(pageAccess.searchHits().size(), hits);
 }
 
 TESSORA_TEST(TestHelpSearch)

@@ -1,0 +1,66 @@
+#include "pagewidthfitter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include <cmath>
+
+PageWidthFitter::PageWidthFitter(QTextEdit *view)
+    : QObject(view)
+    , view(view)
+{
+    view->viewport()->installEventFilter(this);
+}
+
+// The view lays the page out at its own width first; only a page with
+// content wider than that is laid out again, as wide as that content.
+void PageWidthFitter::fit()
+{
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    const int needed = neededWidth(view->document());
+    if (needed > view->viewport()->width()) {
+        view->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        view->setLineWrapColumnOrWidth(needed);
+    }
+}
+
+// A view made narrower keeps a page laid out wider as it is; one made
+// wider than that page, or any resize of one that follows the view, is
+// fitted once the view has laid the page out at its new width.
+bool PageWidthFitter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize
+        && (view->lineWrapMode() == QTextEdit::WidgetWidth
+            || view->viewport()->width() >= view->lineWrapColumnOrWidth()))
+        QMetaObject::invokeMethod(this, &PageWidthFitter::fit, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+// How wide the page must be laid out for its content to stay inside the
+// boxes it stands in and the page: wider than now by as much as the line
+// that sticks out furthest reaches past the right edge of its box or the
+// page; 0 when every line fits. Boxes as wide as the page widen with it.
+int PageWidthFitter::neededWidth(const QTextDocument *document)
+{
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    qreal overflow = 0;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        const QTextLayout *text = block.layout();
+        const qreal left = layout->blockBoundingRect(block).left();
+        // A box may be wider than the page itself.
+        const qreal right = qMin(layout->frameBoundingRect(QTextCursor(block).currentFrame()).right(),
+                                 document->textWidth());
+        for (int i = 0; text && i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            if (line.naturalTextWidth() > 0)
+                overflow = qMax(overflow, left + line.x() + line.naturalTextWidth() - right);
+        }
+    }
+    return overflow > 0.5 ? int(std::ceil(document->textWidth() + overflow)) : 0;
+}
