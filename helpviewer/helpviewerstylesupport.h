@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QHash>
 #include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextFormat>
 #include <QTextTable>
 
@@ -210,7 +212,11 @@ inline CellKeys cellKeys(const TessoraHelpViewer &viewer, QTextTable *table, int
     const QTextTableCell cell = table->cellAt(position);
     if (!cell.isValid())
         return keys;
-    const TessoraRTFElementDataIndex index = viewer.elementDataIndex(cell.format());
+    // The keys are read from the character format of the cell's first
+    // block, which is the cell's format: QTextTableCell::format() copies
+    // the whole format to mark its type.
+    const QTextBlock first = table->document()->findBlock(cell.firstPosition());
+    const TessoraRTFElementDataIndex index = viewer.elementDataIndex(first.charFormat());
     keys.listItem = index.listItemKey;
     keys.row = index.tableRowKey;
     keys.cell = index.cellKey;

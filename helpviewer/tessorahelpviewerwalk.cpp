@@ -428,7 +428,8 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     const bool box = context.category == ElementCategory::Block
                      || context.category == ElementCategory::List
                      || context.category == ElementCategory::Table;
-    if (box && flatBoxDepth > 0) {
+    // A rule stays a rule among plain blocks: it holds nothing to flatten.
+    if (box && flatBoxDepth > 0 && context.name != QLatin1String("hr")) {
         buildFlattenedBox(context, rules);
         return true;
     }
@@ -782,9 +783,9 @@ void TessoraHelpViewer::buildBody(ElementContext &context, const QList<CssRule> 
     buildCursor.setCharFormat(record.charFormat);
 }
 
-bool TessoraHelpViewer::frameDepthLeft(int frames) const
+bool TessoraHelpViewer::boxDepthLeft() const
 {
-    return frameStack.size() + frames <= maxFrameDepth;
+    return boxDepth < maxBoxDepth;
 }
 
 // A box too deep for a frame of its own becomes a plain block, and so does
@@ -896,6 +897,14 @@ QTextTable *TessoraHelpViewer::insertBuildTable(int rows, int columns, const QTe
     pauseBuildEdit();
     resumeBuildEdit();
     return table;
+}
+
+QTextFrame *TessoraHelpViewer::insertBuildFrame(const QTextFrameFormat &format)
+{
+    QTextFrame *frame = buildCursor.insertFrame(format);
+    pauseBuildEdit();
+    resumeBuildEdit();
+    return frame;
 }
 
 // Puts the cursor in the block after a frame the walk built, wherever the

@@ -78,6 +78,14 @@ inline QTextTable *tableWith(const QTextDocument *document, const QString &text)
     return found.isNull() ? nullptr : found.currentTable();
 }
 
+// The innermost frame holding the text: the frame or table of a box, or
+// the root frame outside any box.
+inline QTextFrame *frameWith(const QTextDocument *document, const QString &text)
+{
+    const QTextCursor found = document->find(text);
+    return found.isNull() ? nullptr : found.currentFrame();
+}
+
 // The document's text as a reader sees it: without the frame marks and the
 // invisible marks of empty blocks and anchors, blocks on lines of their own.
 inline QString visibleText(const QTextDocument *document)
