@@ -282,6 +282,7 @@ private:
     void leaveFrame(QTextFrame *frame);
     QTextTable *insertBuildTable(int rows, int columns, const QTextTableFormat &format);
     QTextFrame *insertBuildFrame(const QTextFrameFormat &format);
+    void hideEmptyLinesAroundFrames(QTextFrame *parent);
     void pauseBuildEdit();
     void resumeBuildEdit();
 

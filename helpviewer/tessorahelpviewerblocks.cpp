@@ -424,6 +424,31 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     buildCursor.setBlockCharFormat(savedChar);
 }
 
+// Qt keeps a block before and after every frame in the frame around it.
+// Around a table it does not draw such a block when it is empty; around a
+// plain frame it draws an empty line. Those lines take no room here, as
+// they do around a box built as a table.
+void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
+{
+    const QTextDocument *doc = document();
+    const auto hide = [](QTextBlock block) {
+        if (!block.isValid() || !visibleText(block).isEmpty())
+            return;
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+        format.setBottomMargin(0);
+        QTextCursor(block).setBlockFormat(format);
+    };
+    for (QTextFrame *child : parent->childFrames()) {
+        hideEmptyLinesAroundFrames(child);
+        if (qobject_cast<QTextTable *>(child))
+            continue;
+        hide(doc->findBlock(child->firstPosition() - 1));
+        hide(doc->findBlock(child->lastPosition() + 1));
+    }
+}
+
 // The content of a box without its frame: blocks of their own with the
 // element's formats; what follows starts a new block with the formats in
 // force before the element, as after a frame.

@@ -341,6 +341,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     edit.beginEditBlock();
     buildEditOpen = true;
     buildNode(root, rules);
+    hideEmptyLinesAroundFrames(rootFrame);
     buildEditOpen = false;
     edit.endEditBlock();
 
