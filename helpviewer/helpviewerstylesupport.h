@@ -54,6 +54,10 @@ template <typename Format, std::size_t count>
 void applyRules(Format &result, const PropertyRule<Format> (&rules)[count],
                 const StyleContext<Format> &context)
 {
+    // Most elements of a page declare nothing, and each lookup below makes
+    // a string of its property's name.
+    if (context.declarations.isEmpty())
+        return;
     for (const PropertyRule<Format> &rule : rules) {
         const auto it = context.declarations.constFind(QLatin1String(rule.property));
         if (it != context.declarations.cend())
