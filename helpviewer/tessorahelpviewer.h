@@ -262,7 +262,6 @@ private:
                         const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     void buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules);
-    void endLineHere();
     bool walkTextNode(const QDomNode &node, bool inPre);
     void insertCollapsedText(QString text);
     void breakFlattenedLine();

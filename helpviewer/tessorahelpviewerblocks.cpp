@@ -365,23 +365,23 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     const bool ownSides = table.border() > 0 && sidesDiffer(sides);
     QTextFrame *box = nullptr;
     QTextFrameFormat framed;
-    if (!ownSides && name != QLatin1String("hr")
+    if (!ownSides && !rule
         && plainFrameFormat(table, cellPadding(frame, declarations), framed)
         && !(indented(framed) && holdsAlignedTable(context.element))) {
         box = insertBuildFrame(framed);
-        buildCursor.setBlockFormat(record.blockFormat);
-        buildCursor.setBlockCharFormat(record.charFormat);
-        buildCursor.setCharFormat(record.charFormat);
     } else {
         if (ownSides) {
             table.setBorder(0);
             table.setCellSpacing(0);
         }
-        QTextTable *boxTable = insertBuildTable(1, 1, table);
-        box = boxTable;
-        buildCursor.setBlockFormat(record.blockFormat);
-        buildCursor.setBlockCharFormat(record.charFormat);
-        buildCursor.setCharFormat(record.charFormat);
+        box = insertBuildTable(1, 1, table);
+    }
+    buildCursor.setBlockFormat(record.blockFormat);
+    // The first block's character format is the cell's, in a table: the
+    // cell's own properties go on after it.
+    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setCharFormat(record.charFormat);
+    if (QTextTable *boxTable = qobject_cast<QTextTable *>(box)) {
         const QTextTableCellFormat padding = applyCellPadding(boxTable, declarations, attributes, name);
         QTextTableCell cell = boxTable->cellAt(0, 0);
         QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();

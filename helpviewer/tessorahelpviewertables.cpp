@@ -346,11 +346,6 @@ QTextCharFormat cellOnly(QTextCharFormat format)
     return format;
 }
 
-void setCellFormat(QTextTableCell cell, const QTextCharFormat &format)
-{
-    cell.setFormat(cellOnly(format));
-}
-
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
 qreal spacingLength(const QString &value)
 {
@@ -685,7 +680,7 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
         } else if (buildCursor.currentTable() == table) {
             QTextTableCellFormat rowFormat;
             const int rowKey = newTableRowDataKey(rowFormat);
-            setCellFormat(table->cellAt(buildCursor), rowFormat);
+            table->cellAt(buildCursor).setFormat(cellOnly(rowFormat));
             tableRowData.insert(rowKey, TessoraRTFTableRowData());
             buildNode(part, rules);
         }
@@ -781,7 +776,7 @@ void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRu
         QTextTableCellFormat rowFormat;
         mergeCharProperties(*this, rowFormat, record.charFormat);
         const int key = newTableRowDataKey(rowFormat);
-        setCellFormat(grid->cellAt(buildCursor), rowFormat);
+        grid->cellAt(buildCursor).setFormat(cellOnly(rowFormat));
         tableRowData.insert(key, rowTemplate);
         buildNode(child, rules);
     }
@@ -852,7 +847,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
         filler.blockFormat = record.blockFormat;
         filler.charFormat = rowRecord.rowTagData.charFormat;
         cellElementData.insert(cellKey, filler);
-        setCellFormat(cell, cellFormat);
+        cell.setFormat(cellOnly(cellFormat));
         QTextCursor firstBlock = cell.firstCursorPosition();
         firstBlock.setBlockFormat(record.blockFormat);
     }
@@ -937,7 +932,7 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
     TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
     index.tableRowKey = rowKey;
     storeElementDataIndex(cellFormat, index);
-    setCellFormat(cell, cellFormat);
+    cell.setFormat(cellOnly(cellFormat));
     // The record keeps the whole format, without the keys that name the
     // record itself, so that cells alike share it, and so that what a cell
     // holds inherits its characters, not its keys.

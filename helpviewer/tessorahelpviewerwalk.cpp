@@ -555,18 +555,6 @@ void TessoraHelpViewer::startBlockAfterParagraph()
     buildCursor.setCharFormat(format);
 }
 
-// An element left out of the page still ends its line, as the block it
-// would have been: content after it starts a block of its own.
-void TessoraHelpViewer::endLineHere()
-{
-    if (visibleText(buildCursor.block()).isEmpty())
-        return;
-    paragraphEnd = buildCursor.position();
-    paragraphOuterBlock = buildCursor.blockFormat();
-    paragraphOuterBlock.clearProperty(QTextFormat::UserProperty);
-    paragraphOuterBlock.clearProperty(elementDataIndexHashProperty);
-}
-
 // A page the parser refused shows the text a lenient reading finds in it
 // under a line that says why it is not shown as written, instead of nothing.
 void TessoraHelpViewer::showUnreadablePage(const QString &page, const QString &reason)
