@@ -50,22 +50,8 @@ RuleOnPage ruleOnPage(TessoraHelpViewer &viewer, const QString &body)
 {
     renderBody(viewer, body);
     QTextDocument *doc = viewer.document();
-    doc->setTextWidth(600);
-    const QSize size = doc->documentLayout()->documentSize().toSize() + QSize(0, 20);
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        doc->drawContents(&painter);
-    }
     RuleOnPage rule;
-    const QRgb grey = qRgb(0xcc, 0xcc, 0xcc);
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (page.pixel(x, y) == grey)
-                rule.painted |= QRect(x, y, 1, 1);
-        }
-    }
+    rule.painted = paintedRule(doc, 600);
     QTextFrame *frame = ruleFrame(viewer, doc->rootFrame());
     if (frame) {
         const QTextBlock before = doc->findBlock(frame->firstPosition() - 1);

@@ -3,10 +3,7 @@
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QImage>
 #include <QMetaMethod>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -443,22 +440,7 @@ void TestHelpRenderWalk::deepRuleStaysVisible()
     body += QStringLiteral("<hr/>after") + close.repeated(levels);
     TessoraHelpViewer viewer;
     renderBody(viewer, body);
-    QTextDocument *document = viewer.document();
-    document->setTextWidth(600);
-    QImage page(document->documentLayout()->documentSize().toSize(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        document->drawContents(&painter);
-    }
-    const QRgb grey = qRgb(0xcc, 0xcc, 0xcc);
-    QRect rule;
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (page.pixel(x, y) == grey)
-                rule |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect rule = paintedRule(viewer.document(), 600);
     QVERIFY2(rule.width() > 100, qPrintable(QStringLiteral("rule %1 px wide").arg(rule.width())));
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
 }
