@@ -30,6 +30,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 namespace {
 
 QString largestDocPage()
@@ -221,6 +223,183 @@ int runSet(const QStringList &args)
     return 0;
 }
 
+// Big tables and text in nested boxes, each page built and laid out at
+// 800 px by the walk and by setHtml in turns, with the growth of resident
+// memory that each takes. Targets: a table within 3 times setHtml's time
+// and memory at every size, its time per cell at the largest size within
+// 1.5 times that at the smallest (linear growth); text in boxes within
+// 3 times setHtml's time plus 50 ms at every depth the walk draws as frames.
+//
+// --scale makes the tables smaller; --case TEXT measures only the pages
+// whose name holds the text, --side walk or --side html only one side
+// (for a profiler).
+//
+//   tessora-helprender-bench --growth [--runs N] [--scale PERCENT] [--case TEXT]
+//                            [--side walk|html]
+struct GrowthCase
+{
+    QString label;
+    QString page;
+    int cells = 0;      // a table's cells; 0 for text in boxes
+    bool memory = false; // whether memory has a target
+};
+
+// A table of `rows` rows of `columns` cells, each cell a few words.
+QString tablePage(int rows, int columns)
+{
+    QString body;
+    body.reserve(rows * columns * 24);
+    body += QStringLiteral("<table>\n");
+    for (int r = 0; r < rows; ++r) {
+        body += QStringLiteral("<tr>");
+        for (int c = 0; c < columns; ++c)
+            body += QStringLiteral("<td>cell %1 %2</td>").arg(r).arg(c);
+        body += QStringLiteral("</tr>\n");
+    }
+    body += QStringLiteral("</table>\n");
+    return QStringLiteral("<html><head><title>table</title></head><body>\n") + body
+           + QStringLiteral("</body></html>\n");
+}
+
+// 1,000 paragraphs inside `depth` nested boxes: bordered divs, or items
+// of lists.
+QString boxedPage(int depth, bool lists)
+{
+    QString paragraphs;
+    for (int i = 0; i < 1000; ++i)
+        paragraphs += QStringLiteral("<p>Paragraph %1 of the page, with a few words in it.</p>\n").arg(i);
+    const QString open = lists ? QStringLiteral("<ul><li>")
+                               : QStringLiteral("<div style=\"border: 1px solid #808080; padding: 2px\">");
+    const QString close = lists ? QStringLiteral("</li></ul>") : QStringLiteral("</div>");
+    return QStringLiteral("<html><head><title>boxes</title></head><body>\n") + open.repeated(depth)
+           + paragraphs + close.repeated(depth) + QStringLiteral("</body></html>\n");
+}
+
+// Build and layout times of one side in ms, and the growth of resident
+// memory in KiB while it built and laid the page out.
+struct GrowthRun
+{
+    double build = 0;
+    double layout = 0;
+    qint64 memoryKb = 0;
+};
+
+// Freed memory goes back to the system between runs, so that each side's
+// growth counts its own pages only.
+GrowthRun measureSide(const QString &page, bool walk)
+{
+    malloc_trim(0);
+    BenchProcess::resetPeak();
+    const qint64 before = BenchProcess::statusKb("VmRSS:");
+    GrowthRun run;
+    QElapsedTimer timer;
+    if (walk) {
+        TessoraHelpViewer viewer;
+        keepScrollBarsOff(viewer);
+        timer.start();
+        viewer.setHtmlPage(page);
+        run.build = timer.nsecsElapsed() / 1e6;
+        run.layout = layoutTime(viewer.document());
+        run.memoryKb = BenchProcess::statusKb("VmHWM:") - before;
+    } else {
+        QTextDocument document;
+        timer.start();
+        document.setHtml(page);
+        run.build = timer.nsecsElapsed() / 1e6;
+        run.layout = layoutTime(&document);
+        run.memoryKb = BenchProcess::statusKb("VmHWM:") - before;
+    }
+    return run;
+}
+
+int runGrowth(const QStringList &args)
+{
+    int runs = 3;
+    int scale = 100;
+    QString only;
+    QString side;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            runs = qMax(1, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--scale") && i + 1 < args.size())
+            scale = qBound(1, args.at(++i).toInt(), 100);
+        else if (args.at(i) == QLatin1String("--case") && i + 1 < args.size())
+            only = args.at(++i);
+        else if (args.at(i) == QLatin1String("--side") && i + 1 < args.size())
+            side = args.at(++i);
+    }
+    const auto scaled = [scale](int count) { return qMax(1, count * scale / 100); };
+    QVector<GrowthCase> cases;
+    for (int cells : {10000, 30000, 100000}) {
+        const int n = scaled(cells);
+        cases.append({QStringLiteral("1 row of %1 cells").arg(n), tablePage(1, n), n, true});
+    }
+    for (int rows : {10000, 30000, 100000}) {
+        const int n = scaled(rows);
+        cases.append({QStringLiteral("%1 rows of 2 cells").arg(n), tablePage(n, 2), 2 * n, true});
+    }
+    for (int depth = 0; depth < 7; ++depth)
+        cases.append({QStringLiteral("1000 paragraphs in %1 bordered divs").arg(depth),
+                      boxedPage(depth, false), 0, false});
+    cases.append({QStringLiteral("1000 paragraphs in 6 nested lists"), boxedPage(6, true), 0, false});
+
+    std::printf("%-36s %9s %9s %8s %9s %9s %8s %6s %6s %7s\n", "page", "walk", "layout", "MiB",
+                "setHtml", "layout", "MiB", "time", "memory", "target");
+    bool allMet = true;
+    // Time per cell of the smallest and the largest table of each shape.
+    QVector<double> perCell;
+    for (const GrowthCase &growth : qAsConst(cases)) {
+        if (!growth.label.contains(only))
+            continue;
+        QVector<double> walkTotal, htmlTotal, walkBuild, walkLayout, htmlBuild, htmlLayout;
+        QVector<double> walkMemory, htmlMemory;
+        for (int i = 0; i < runs; ++i) {
+            const GrowthRun walk =
+                side == QLatin1String("html") ? GrowthRun() : measureSide(growth.page, true);
+            const GrowthRun html =
+                side == QLatin1String("walk") ? GrowthRun() : measureSide(growth.page, false);
+            walkBuild << walk.build;
+            walkLayout << walk.layout;
+            walkTotal << walk.build + walk.layout;
+            walkMemory << walk.memoryKb / 1024.0;
+            htmlBuild << html.build;
+            htmlLayout << html.layout;
+            htmlTotal << html.build + html.layout;
+            htmlMemory << html.memoryKb / 1024.0;
+        }
+        using BenchProcess::median;
+        const double timeRatio = median(walkTotal) / median(htmlTotal);
+        const double memoryRatio = median(walkMemory) / qMax(1.0, median(htmlMemory));
+        bool met = false;
+        QString target;
+        if (growth.cells > 0) {
+            met = timeRatio <= 3 && memoryRatio <= 3;
+            target = QStringLiteral("3, 3");
+            perCell << median(walkTotal) / growth.cells;
+        } else {
+            met = median(walkTotal) <= 3 * median(htmlTotal) + 50;
+            target = QStringLiteral("3 + 50 ms");
+        }
+        allMet = allMet && met;
+        std::printf("%-36s %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f %6.2f %6.2f %7s %s\n",
+                    qPrintable(growth.label), median(walkBuild), median(walkLayout), median(walkMemory),
+                    median(htmlBuild), median(htmlLayout), median(htmlMemory), timeRatio,
+                    growth.memory ? memoryRatio : 0.0, qPrintable(target), met ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+    // Linear growth: the time per cell of a table ten times as large.
+    for (int shape = 0; perCell.size() == 6 && shape < 2; ++shape) {
+        const double growthRatio = perCell.at(shape * 3 + 2) / perCell.at(shape * 3);
+        const bool met = growthRatio <= 1.5;
+        allMet = allMet && met;
+        std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s\n",
+                    shape == 0 ? "1 row" : "rows of 2 cells", growthRatio, met ? "met" : "MISSED");
+    }
+    std::printf("times in ms and memory growth in MiB, medians of %d runs; ratios walk against setHtml: %s\n",
+                runs, allMet ? "all met" : "some MISSED");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -228,6 +407,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--set")))
         return runSet(app.arguments().mid(1));
+    if (app.arguments().contains(QStringLiteral("--growth")))
+        return runGrowth(app.arguments().mid(1));
     int runs = 5;
     MadeCounts counts;
     QString page;

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QHash>
 #include <QPalette>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextFormat>
 #include <QTextTable>
 
@@ -52,6 +54,10 @@ template <typename Format, std::size_t count>
 void applyRules(Format &result, const PropertyRule<Format> (&rules)[count],
                 const StyleContext<Format> &context)
 {
+    // Most elements of a page declare nothing, and each lookup below makes
+    // a string of its property's name.
+    if (context.declarations.isEmpty())
+        return;
     for (const PropertyRule<Format> &rule : rules) {
         const auto it = context.declarations.constFind(QLatin1String(rule.property));
         if (it != context.declarations.cend())
@@ -210,7 +216,11 @@ inline CellKeys cellKeys(const TessoraHelpViewer &viewer, QTextTable *table, int
     const QTextTableCell cell = table->cellAt(position);
     if (!cell.isValid())
         return keys;
-    const TessoraRTFElementDataIndex index = viewer.elementDataIndex(cell.format());
+    // The keys are read from the character format of the cell's first
+    // block, which is the cell's format: QTextTableCell::format() copies
+    // the whole format to mark its type.
+    const QTextBlock first = table->document()->findBlock(cell.firstPosition());
+    const TessoraRTFElementDataIndex index = viewer.elementDataIndex(first.charFormat());
     keys.listItem = index.listItemKey;
     keys.row = index.tableRowKey;
     keys.cell = index.cellKey;

@@ -4,6 +4,8 @@
 #include "tessorahelpviewer.h"
 
 #include <QDomElement>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextTableCellFormat>
 #include <QVector>
 
@@ -31,13 +33,13 @@ constexpr QChar wordJoiner(0x2060);
 // Beyond this many open elements the walk inserts the rest of a subtree as
 // plain text, so that no page can exhaust the stack.
 constexpr int maxWalkDepth = 256;
-// Frames the walk keeps open at once, the root frame included. Rich-text
-// layout lays every table cell out twice, once to measure it, so content
-// inside N nested tables is laid out 2^N times. Boxes nested deeper than
-// this are built as plain blocks, which keeps the layout of a page linear
-// in the depth of its boxes; six levels still hold a list in a list in a
-// table in a box.
-constexpr int maxFrameDepth = 7;
+// Boxes (block elements in frames of their own, lists and tables) nested
+// in one another at most; deeper ones are built as plain blocks that keep
+// their words, indents and list markers. Rich-text layout lays every table
+// cell out twice, once to measure it, so content inside N nested tables
+// (a list is one, a table one or two) is laid out 2^N times; six levels
+// still hold a list in a list in a table in a box.
+constexpr int maxBoxDepth = 6;
 
 // Elements whose content is not for reading: head, title, script, style,
 // template and noscript.
@@ -47,6 +49,13 @@ bool isUnread(const QString &name);
 bool isSection(const QString &name);
 // Whether an element (its name in lower case) stands on lines of its own.
 bool isBlockLike(const QString &name);
+
+// The table the cursor stands in directly: none in a box's frame, even
+// where that frame stands in a table's cell.
+inline QTextTable *innermostTable(const QTextCursor &cursor)
+{
+    return qobject_cast<QTextTable *>(cursor.currentFrame());
+}
 
 // The text of a block without the zero-width spaces that mark it empty.
 QString visibleText(const QTextBlock &block);

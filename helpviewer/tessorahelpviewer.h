@@ -261,7 +261,7 @@ private:
                         int rows, int columns, const QTextTableFormat &format,
                         const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
-    void endLineHere();
+    void buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules);
     bool walkTextNode(const QDomNode &node, bool inPre);
     void insertCollapsedText(QString text);
     void breakFlattenedLine();
@@ -270,7 +270,9 @@ private:
     void buildRowGroup(ElementContext &context, const QList<CssRule> &rules);
     void buildRow(ElementContext &context, const QList<CssRule> &rules);
     void buildCell(ElementContext &context, const QList<CssRule> &rules);
-    bool frameDepthLeft(int frames) const;
+    void shareTableFormats(TessoraRTFTagData &record);
+    QTextTableCellFormat cellPadding(QTextFrame *parent, const QHash<QString, CssValue> &declarations) const;
+    bool boxDepthLeft() const;
     void buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules);
     struct FlatList;
     FlatList flattenedList(const ElementContext &context) const;
@@ -278,6 +280,8 @@ private:
     void insertFlattenedMarker(const ElementContext &context);
     void leaveFrame(QTextFrame *frame);
     QTextTable *insertBuildTable(int rows, int columns, const QTextTableFormat &format);
+    QTextFrame *insertBuildFrame(const QTextFrameFormat &format);
+    void hideEmptyLinesAroundFrames(QTextFrame *parent);
     void pauseBuildEdit();
     void resumeBuildEdit();
 
@@ -290,6 +294,7 @@ private:
     // milliseconds; the time-out is the page's, not each image's.
     qint64 remoteImageWait = 0;
     int walkDepth = 0;
+    int boxDepth = 0; // open boxes built in frames of their own
     int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
     // The side indent of the plain blocks of such boxes, and the lists among
     // them, whose items carry their marker at the start of their block.
@@ -312,6 +317,7 @@ private:
     int paragraphEnd = -1;
     QTextBlockFormat paragraphOuterBlock;
     QTextTable *activeGrid = nullptr; // the grid whose rows are being built
+    QHash<QString, TessoraRTFTagData> lastTableRecords; // by element name
     EventPump eventPump{5}; // lets events through every few milliseconds of the walk
 
     struct RuleIndex;

@@ -86,6 +86,63 @@ bool needsFrame(const QHash<QString, CssValue> &declarations)
     return false;
 }
 
+// A box's frame as Qt's plain frames draw it, where one can: Qt lays out
+// every table cell twice, once to measure it, so content inside N boxes
+// built as tables took 2^N layouts, where plain frames take one. A plain
+// frame has one padding for all four sides and is not aligned (its format
+// keeps the alignment asked for, which a box as wide as its line does not
+// show); a box whose padding differs by side, or that is narrower than its
+// line and aligned in it, keeps its one-cell table.
+bool plainFrameFormat(const QTextTableFormat &table, const QTextTableCellFormat &cellPadding,
+                      QTextFrameFormat &frame)
+{
+    const qreal fallback = table.cellPadding();
+    auto side = [&](QTextFormat::Property property) {
+        return cellPadding.hasProperty(property) ? cellPadding.doubleProperty(property) : fallback;
+    };
+    const qreal padding = side(QTextFormat::TableCellTopPadding);
+    for (const QTextFormat::Property property :
+         {QTextFormat::TableCellRightPadding, QTextFormat::TableCellBottomPadding,
+          QTextFormat::TableCellLeftPadding}) {
+        if (side(property) != padding)
+            return false;
+    }
+    const QTextLength width = table.width();
+    const bool fullWidth = width.type() == QTextLength::PercentageLength && width.rawValue() >= 100;
+    if (table.hasProperty(QTextFormat::BlockAlignment) && !fullWidth)
+        return false;
+    frame = table;
+    for (const int property :
+         {int(QTextFormat::ObjectType), int(QTextFormat::TableColumns),
+          int(QTextFormat::TableColumnWidthConstraints), int(QTextFormat::TableCellSpacing),
+          int(QTextFormat::TableCellPadding), int(QTextFormat::TableHeaderRowCount),
+          int(QTextFormat::TableBorderCollapse)})
+        frame.clearProperty(property);
+    frame.setPadding(padding);
+    return true;
+}
+
+// Whether a frame's content starts right of its left edge.
+bool indented(const QTextFrameFormat &frame)
+{
+    return frame.leftMargin() + frame.border() + frame.padding() > 0;
+}
+
+// Qt centres or right-aligns a table in a plain frame as if the frame's
+// content started at its left edge: in a box indented by a margin, a
+// border or padding, a rule or a centred table would stand off centre.
+// A box holding a rule or a table keeps its one-cell table there.
+bool holdsAlignedTable(const QDomElement &element)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = child.nodeName().toLower();
+        if (name == QLatin1String("hr") || name == QLatin1String("table"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QVector<HelpViewerWalk::BorderSide> HelpViewerWalk::borderSides(const QHash<QString, CssValue> &declarations,
@@ -216,7 +273,9 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
 
 void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule> &rules)
 {
-    if (!frameDepthLeft(1)) {
+    // A rule holds nothing, and stays a rule at any depth.
+    const bool rule = context.name == QLatin1String("hr");
+    if (!boxDepthLeft() && !rule) {
         buildFlattenedBox(context, rules);
         return;
     }
@@ -304,40 +363,52 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
         table.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     const QVector<BorderSide> sides = borderSides(declarations, table);
     const bool ownSides = table.border() > 0 && sidesDiffer(sides);
-    if (ownSides) {
-        table.setBorder(0);
-        table.setCellSpacing(0);
+    QTextFrame *box = nullptr;
+    QTextFrameFormat framed;
+    if (!ownSides && !rule
+        && plainFrameFormat(table, cellPadding(frame, declarations), framed)
+        && !(indented(framed) && holdsAlignedTable(context.element))) {
+        box = insertBuildFrame(framed);
+    } else {
+        if (ownSides) {
+            table.setBorder(0);
+            table.setCellSpacing(0);
+        }
+        box = insertBuildTable(1, 1, table);
     }
-
-    QTextTable *box = insertBuildTable(1, 1, table);
     buildCursor.setBlockFormat(record.blockFormat);
+    // The first block's character format is the cell's, in a table: the
+    // cell's own properties go on after it.
     buildCursor.setBlockCharFormat(record.charFormat);
     buildCursor.setCharFormat(record.charFormat);
-    const QTextTableCellFormat padding = applyCellPadding(box, declarations, attributes, name);
-    QTextTableCell cell = box->cellAt(0, 0);
-    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-    mergeFormat(cellFormat, padding);
-    if (ownSides)
-        setCellBorders(cellFormat, sides);
-    cell.setFormat(cellFormat);
+    if (QTextTable *boxTable = qobject_cast<QTextTable *>(box)) {
+        const QTextTableCellFormat padding = applyCellPadding(boxTable, declarations, attributes, name);
+        QTextTableCell cell = boxTable->cellAt(0, 0);
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        mergeFormat(cellFormat, padding);
+        if (ownSides)
+            setCellBorders(cellFormat, sides);
+        cell.setFormat(cellFormat);
+    }
 
-    QTextTableFormat registered = box->format();
+    QTextFrameFormat registered = box->frameFormat();
     const int key = newFrameDataKey(registered);
-    box->setFormat(registered);
+    box->setFrameFormat(registered);
     record.frameFormat = registered;
     frameElementData.insert(key, record);
 
     frameStack.append(box);
+    ++boxDepth;
     walkChildren(context.element, rules);
+    --boxDepth;
     frameStack.removeLast();
 
-    // A last line of the cell that holds nothing visible goes (the line
+    // A last line of the box that holds nothing visible goes (the line
     // break at the end of a pre, for one), and the line before keeps its
     // format.
     const QTextBlock previous = buildCursor.block().previous();
-    if (buildCursor.currentTable() == box && visibleText(buildCursor.block()).isEmpty()
-        && previous.isValid() && box->cellAt(previous.position()) == cell
-        && QTextCursor(previous).currentFrame() == buildCursor.currentFrame()) {
+    if (buildCursor.currentFrame() == box && visibleText(buildCursor.block()).isEmpty()
+        && previous.isValid() && QTextCursor(previous).currentFrame() == box) {
         const QTextBlockFormat before = previous.blockFormat();
         QTextCursor join(previous);
         join.movePosition(QTextCursor::EndOfBlock);
@@ -351,6 +422,31 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     leaveFrame(box);
     buildCursor.setBlockFormat(savedBlock);
     buildCursor.setBlockCharFormat(savedChar);
+}
+
+// Qt keeps a block before and after every frame in the frame around it.
+// Around a table it does not draw such a block when it is empty; around a
+// plain frame it draws an empty line. Those lines take no room here, as
+// they do around a box built as a table.
+void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
+{
+    const QTextDocument *doc = document();
+    const auto hide = [](QTextBlock block) {
+        if (!block.isValid() || !visibleText(block).isEmpty())
+            return;
+        QTextBlockFormat format = block.blockFormat();
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+        format.setBottomMargin(0);
+        QTextCursor(block).setBlockFormat(format);
+    };
+    for (QTextFrame *child : parent->childFrames()) {
+        hideEmptyLinesAroundFrames(child);
+        if (qobject_cast<QTextTable *>(child))
+            continue;
+        hide(doc->findBlock(child->firstPosition() - 1));
+        hide(doc->findBlock(child->lastPosition() + 1));
+    }
 }
 
 // The content of a box without its frame: blocks of their own with the
@@ -472,6 +568,10 @@ void TessoraHelpViewer::buildRuleFormats(ElementContext &context, QTextTableForm
     table.setTopMargin(0);
     table.setBottomMargin(0);
     table.setPadding(0);
+    // Among the plain blocks of boxes too deep for frames, the rule keeps
+    // their indent.
+    if (flatBoxDepth > 0)
+        table.setLeftMargin(table.leftMargin() + flatIndent);
     // The rule's format starts from that of the box it stands in, whose
     // padding is its cell padding; kept, it would thicken the rule by twice
     // its amount.
@@ -482,6 +582,6 @@ void TessoraHelpViewer::buildRuleFormats(ElementContext &context, QTextTableForm
     // Qt lays a table that stands in another table's cell out at the cell's
     // full width, whatever width its own format asks; it keeps the width of
     // its columns, and aligns a table narrower than the cell.
-    if (frameStack.size() > 1)
+    if (innermostTable(buildCursor))
         table.setColumnWidthConstraints({table.width()});
 }

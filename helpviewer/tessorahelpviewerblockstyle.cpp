@@ -1,6 +1,7 @@
 #include "tessorahelpviewer.h"
 
 #include "helpviewerstylesupport.h"
+#include "helpviewerwalk.h"
 
 #include <QTextFrame>
 #include <QTextTable>
@@ -191,7 +192,7 @@ StyleContext<QTextBlockFormat> TessoraHelpViewer::blockStyleStart(QTextFrame *fr
 
     QTextCursor frameStart(frame->document());
     frameStart.setPosition(frame->firstPosition());
-    const CellKeys keys = cellKeys(*this, frameStart.currentTable(), buildCursor.position());
+    const CellKeys keys = cellKeys(*this, HelpViewerWalk::innermostTable(frameStart), buildCursor.position());
     if (cellElementData.contains(keys.cell))
         parent = cellElementData.value(keys.cell).blockFormat;
     const auto row = tableRowData.constFind(keys.row);

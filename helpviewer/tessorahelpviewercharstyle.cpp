@@ -1,6 +1,7 @@
 #include "tessorahelpviewer.h"
 
 #include "helpviewerstylesupport.h"
+#include "helpviewerwalk.h"
 
 #include <QFont>
 #include <QTextFrame>
@@ -326,7 +327,7 @@ StyleContext<QTextCharFormat> TessoraHelpViewer::charStyleStart(QTextFrame *fram
     const int listKey = buildCursor.currentFrame()
                             ? listDataKey(buildCursor.currentFrame()->frameFormat())
                             : -1;
-    const CellKeys keys = cellKeys(*this, buildCursor.currentTable(), buildCursor.position());
+    const CellKeys keys = cellKeys(*this, HelpViewerWalk::innermostTable(buildCursor), buildCursor.position());
     if (tag == QLatin1String("li") && listData.contains(listKey))
         context.inherited = listData.value(listKey).tagData.charFormat;
     if ((frameTag == QLatin1String("ul") || frameTag == QLatin1String("ol"))

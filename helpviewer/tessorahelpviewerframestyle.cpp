@@ -337,9 +337,16 @@ QTextTableCellFormat TessoraHelpViewer::applyCellPadding(QTextTable *table,
 {
     Q_UNUSED(attributes)
     Q_UNUSED(tagName)
+    return cellPadding(table->parentFrame() ? table->parentFrame() : rootFrame, declarations);
+}
+
+// The padding of a box's content by side, "inherit" taken from the frame
+// the box stands in.
+QTextTableCellFormat TessoraHelpViewer::cellPadding(QTextFrame *parent,
+                                                    const QHash<QString, CssValue> &declarations) const
+{
     QTextTableCellFormat result;
     const qreal initial = rootFrame->frameFormat().padding();
-    QTextFrame *parent = table->parentFrame() ? table->parentFrame() : rootFrame;
     const qreal inherited = parent->frameFormat().padding();
 
     const struct

@@ -114,7 +114,7 @@ void TessoraHelpViewer::buildImage(ElementContext &context, const QTextCharForma
     const QTextCharFormat savedChar = buildCursor.charFormat();
 
     const bool floating =
-        context.declarations.contains(QStringLiteral("float")) && frameDepthLeft(1);
+        context.declarations.contains(QStringLiteral("float")) && boxDepthLeft();
     QTextTable *floatTable = nullptr;
     if (floating) {
         buildFloatTable(context);

@@ -141,11 +141,9 @@ int TessoraHelpViewer::freeCellDataKey() const
 
 void TessoraHelpViewer::mergeFormat(QTextFormat &target, const QTextFormat &source) const
 {
-    if (target.type() != source.type())
-        return;
-    const QMap<int, QVariant> properties = source.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-        target.setProperty(it.key(), it.value());
+    // Qt's own merge: the same rule (nothing across types, the source's
+    // properties over the target's) without a map of every property.
+    target.merge(source);
 }
 
 QString TessoraHelpViewer::frameTagName(const QTextFormat &format) const

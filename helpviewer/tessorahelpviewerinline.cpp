@@ -94,6 +94,11 @@ void TessoraHelpViewer::buildInline(ElementContext &context, const QList<CssRule
         format.setFontWeight(QFont::Normal);
         format.setFontFamily(QStringLiteral("courier"));
         format.setProperty(QTextFormat::UserProperty, QVariant::fromValue(context.record));
+        // Qt hashes every record alike and tells no two records equal:
+        // each code element's format is one of its own, and without a
+        // number of its own beside the record every format of a page's
+        // code would be compared with every other one.
+        format.setProperty(elementDataIndexHashProperty, buildCursor.position());
     } else if (name == QLatin1String("font")) {
         buildFontElement(context, format);
     } else if (name == QLatin1String("a")) {

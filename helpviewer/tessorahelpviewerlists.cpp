@@ -115,7 +115,7 @@ QString requestedType(const TessoraRTFTagData &record)
 
 void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> &rules)
 {
-    if (!frameDepthLeft(1)) {
+    if (!boxDepthLeft()) {
         buildFlattenedBox(context, rules);
         return;
     }
@@ -140,7 +140,7 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
 
     // A list directly in an item's content cell is one level deeper.
     int level = 0;
-    if (QTextTable *around = buildCursor.currentTable()) {
+    if (QTextTable *around = innermostTable(buildCursor)) {
         const QTextTableFormat aroundFormat = around->format();
         const QString tag = frameTagName(aroundFormat);
         const auto outer = listData.constFind(listDataKey(aroundFormat));
@@ -216,6 +216,7 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     listData.insert(listKey, list);
 
     frameStack.append(table);
+    ++boxDepth;
     for (const QVector<QDomNode> &row : rows) {
         buildCursor.setBlockFormat(record.blockFormat);
         buildCursor.setBlockCharFormat(record.charFormat);
@@ -224,6 +225,7 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
         else
             buildUnmarkedListRow(table, row, record, rules);
     }
+    --boxDepth;
     frameStack.removeLast();
     // Whatever its items did, what follows the list comes after it.
     leaveFrame(table);
@@ -260,7 +262,7 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     // An item counts only in the marker cell of its own list's table; one
     // anywhere else keeps its text, without a marker, in a block of its own.
     const auto stray = [&] { buildParagraph(context, rules); };
-    QTextTable *table = buildCursor.currentTable();
+    QTextTable *table = innermostTable(buildCursor);
     if (!table || table != frame)
         return stray();
     // A box inside an item inherits the list's format, list key included;

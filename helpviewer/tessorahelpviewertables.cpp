@@ -31,7 +31,9 @@ bool named(const QDomNode &node, const char *name)
 // formats, or a row of its own. Rows of nested row groups are not built.
 struct GridPlan
 {
-    QDomElement caption;
+    // Every caption of the table, in the order written: a second one has
+    // words of its own to show.
+    QList<QDomElement> captions;
     bool captionAtBottom = false;
     QList<QDomElement> parts;
     // For each part, the content written directly in the table after it
@@ -196,8 +198,8 @@ GridPlan planGrid(const QDomElement &table)
             afterList = &feetAfter;
             afterIndex = feetAfter.size() - 1;
         } else if (named(child, "caption")) {
-            plan.caption = child.toElement();
-            readCaptionSide(plan.caption, plan.captionAtBottom);
+            plan.captions.append(child.toElement());
+            readCaptionSide(child.toElement(), plan.captionAtBottom);
         } else if (named(child, "tbody") || named(child, "tr")) {
             middle.append(child.toElement());
         } else if (child.isElement() && !isTablePart(child)) {
@@ -319,12 +321,29 @@ void applyBackgroundColor(TessoraRTFTagData &record)
 // is in, or else of its frame.
 QBrush groundAt(const QTextCursor &cursor, QTextFrame *frame)
 {
-    if (const QTextTable *table = cursor.currentTable()) {
+    if (const QTextTable *table = innermostTable(cursor)) {
         const QTextTableCell cell = table->cellAt(cursor);
         if (cell.isValid() && cell.format().hasProperty(QTextFormat::BackgroundBrush))
             return cell.format().background();
     }
     return frame->frameFormat().background();
+}
+
+// What a grid cell's format keeps in the document: the cell's own
+// properties (keys, background, padding, borders, vertical alignment),
+// without the font of the characters merged into it. Each cell's format is
+// one of its own, for its keys; with a whole font in each, a big table
+// took kilobytes a cell, and Qt's layout, which copies a cell's format
+// whenever it asks for the cell's spans, took several times as long. The
+// cell's text carries its own format, and the records keep the whole one.
+QTextCharFormat cellOnly(QTextCharFormat format)
+{
+    for (int property = QTextFormat::FirstFontProperty; property <= QTextFormat::LastFontProperty;
+         ++property)
+        format.clearProperty(property);
+    format.clearProperty(QTextFormat::FontLetterSpacingType);
+    format.clearProperty(QTextFormat::FontStretch);
+    return format;
 }
 
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
@@ -502,7 +521,7 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
 {
     const QString &name = context.name;
     if (name == QLatin1String("table")) {
-        if (!frameDepthLeft(2)) {
+        if (!boxDepthLeft()) {
             buildFlattenedBox(context, rules);
             return;
         }
@@ -523,8 +542,12 @@ void TessoraHelpViewer::buildTableElement(ElementContext &context, const QList<C
     // Row groups, rows and cells build into the grid being filled; one that
     // stands outside any grid keeps its text in plain blocks, a block for
     // each cell, as a box without a frame of its own does.
-    const bool stray = name != QLatin1String("table") && name != QLatin1String("caption")
-                       && (!activeGrid || buildCursor.currentTable() != activeGrid);
+    // A caption outside a table shows its words as any block without a
+    // frame does.
+    const bool stray = name == QLatin1String("caption")
+                           ? context.element.parentNode().nodeName().toLower() != QLatin1String("table")
+                           : name != QLatin1String("table")
+                                 && (!activeGrid || buildCursor.currentTable() != activeGrid);
     const QTextBlockFormat savedBlock = buildCursor.blockFormat();
     const QTextCharFormat savedChar = buildCursor.charFormat();
 
@@ -555,14 +578,16 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     TessoraRTFTagData &record = context.record;
     const GridPlan plan = planGrid(context.element);
     const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
-    const bool captionAbove = !plan.caption.isNull() && !plan.captionAtBottom;
+    const bool captionAbove = !plan.captions.isEmpty() && !plan.captionAtBottom;
     const TableBoxFormat box =
         tableBoxFormat(*this, record.frameFormat, context.declarations, context.attributes);
     QTextTableFormat wrapperFormat = box.format;
     const TableSides sides = tableSides(context.declarations, record.frameFormat);
     const bool spacingGiven = borderSpacingGiven(context.declarations);
+    // A table is one level of boxes, with its wrapper or without.
+    ++boxDepth;
     QTextTable *wrapper = nullptr;
-    if (!hasGrid || !plan.caption.isNull() || sides.own || spacingGiven
+    if (!hasGrid || !plan.captions.isEmpty() || sides.own || spacingGiven
         || wrapperNeeded(wrapperFormat, record, groundAt(buildCursor, frameStack.constLast())))
         wrapper = openTableWrapper(record, wrapperFormat, !captionAbove);
 
@@ -573,7 +598,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         resumeBuildEdit();
     }
     if (captionAbove)
-        buildNode(plan.caption, rules);
+        buildCaptions(plan.captions, rules);
 
     QTextTableFormat gridFormat = tableGridFormat(*this, record.frameFormat, context.declarations,
                                                   context.attributes, wrapperFormat, wrapper != nullptr);
@@ -590,8 +615,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         buildTableGrid(plan.parts, plan.contentAfter, plan.rows.size(), plan.columns, gridFormat,
                        rules);
 
-    if (!plan.caption.isNull() && plan.captionAtBottom)
-        buildNode(plan.caption, rules);
+    if (plan.captionAtBottom)
+        buildCaptions(plan.captions, rules);
     activeGrid = outerGrid;
     if (wrapper) {
         frameStack.removeLast();
@@ -601,6 +626,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
             setWrapperSides(wrapper, sides.sides);
         leaveFrame(wrapper);
     }
+    --boxDepth;
     buildCursor.setBlockCharFormat(savedChar);
     buildCursor.setBlockFormat(savedBlock);
     buildCursor.insertText(QString(zeroWidthSpace));
@@ -654,7 +680,7 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
         } else if (buildCursor.currentTable() == table) {
             QTextTableCellFormat rowFormat;
             const int rowKey = newTableRowDataKey(rowFormat);
-            table->cellAt(buildCursor).setFormat(rowFormat);
+            table->cellAt(buildCursor).setFormat(cellOnly(rowFormat));
             tableRowData.insert(rowKey, TessoraRTFTableRowData());
             buildNode(part, rules);
         }
@@ -665,14 +691,18 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
     leaveFrame(table);
 }
 
+// The captions of a table, each on lines of its own.
+void TessoraHelpViewer::buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules)
+{
+    for (const QDomElement &caption : captions) {
+        if (!visibleText(buildCursor.block()).isEmpty())
+            buildCursor.insertBlock();
+        buildNode(caption, rules);
+    }
+}
+
 void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRule> &rules)
 {
-    // A caption outside a table is left out, but like any block it ends
-    // the line: what follows starts a block of its own.
-    if (context.element.parentNode().nodeName().toLower() != QLatin1String("table")) {
-        endLineHere();
-        return;
-    }
     TessoraRTFTagData &record = context.record;
     if (!context.declarations.contains(QStringLiteral("text-align")))
         record.blockFormat.setAlignment(Qt::AlignHCenter);
@@ -746,7 +776,7 @@ void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRu
         QTextTableCellFormat rowFormat;
         mergeCharProperties(*this, rowFormat, record.charFormat);
         const int key = newTableRowDataKey(rowFormat);
-        grid->cellAt(buildCursor).setFormat(rowFormat);
+        grid->cellAt(buildCursor).setFormat(cellOnly(rowFormat));
         tableRowData.insert(key, rowTemplate);
         buildNode(child, rules);
     }
@@ -780,7 +810,9 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
         key = newTableRowDataKey(rowFormat);
     }
     mergeCharProperties(*this, rowFormat, record.charFormat);
-    grid->cellAt(row, 0).setFormat(rowFormat);
+    const QTextCharFormat rowCellFormat = cellOnly(rowFormat);
+    grid->cellAt(row, 0).setFormat(rowCellFormat);
+    shareTableFormats(rowRecord.rowTagData);
     rowRecord.rowTagData.charFormat = rowFormat;
     tableRowData.insert(key, rowRecord);
 
@@ -790,7 +822,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
             buildBesideCells(grid, {child}, rules);
         if ((!named(child, "td") && !named(child, "th")) || cells >= grid->columns())
             continue;
-        grid->cellAt(row, cells).setFormat(rowFormat);
+        grid->cellAt(row, cells).setFormat(rowCellFormat);
         buildCursor = grid->cellAt(row, cells).firstCursorPosition();
         buildNode(child, rules);
         ++cells;
@@ -815,7 +847,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
         filler.blockFormat = record.blockFormat;
         filler.charFormat = rowRecord.rowTagData.charFormat;
         cellElementData.insert(cellKey, filler);
-        cell.setFormat(cellFormat);
+        cell.setFormat(cellOnly(cellFormat));
         QTextCursor firstBlock = cell.firstCursorPosition();
         firstBlock.setBlockFormat(record.blockFormat);
     }
@@ -828,6 +860,26 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     buildCursor.movePosition(QTextCursor::Right);
     if (buildCursor.currentTable() != grid)
         buildCursor.setBlockCharFormat(rowRecord.rowTagData.charFormat);
+}
+
+// The rows and cells of a big table have equal formats, and each record
+// would keep copies of its own: a record shares the formats of the last
+// record of its element when they are equal.
+void TessoraHelpViewer::shareTableFormats(TessoraRTFTagData &record)
+{
+    TessoraRTFTagData &last = lastTableRecords[record.tagName];
+    if (record.frameFormat == last.frameFormat)
+        record.frameFormat = last.frameFormat;
+    else
+        last.frameFormat = record.frameFormat;
+    if (record.blockFormat == last.blockFormat)
+        record.blockFormat = last.blockFormat;
+    else
+        last.blockFormat = record.blockFormat;
+    if (record.charFormat == last.charFormat)
+        record.charFormat = last.charFormat;
+    else
+        last.charFormat = record.charFormat;
 }
 
 void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> &rules)
@@ -854,8 +906,19 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
                                                                : AlignmentKind::RowOrData);
     applyBackgroundColor(record);
     buildCursor.setBlockFormat(record.blockFormat);
-    buildCursor.setBlockCharFormat(record.charFormat);
+    // The text of the cell takes the cell's character format without the
+    // cell's keys. Text inherits the format at the cell's start, the
+    // cell's own with its keys: every cell's text would be a format of its
+    // own, which the document keeps until the page goes.
+    QTextCharFormat textFormat = record.charFormat;
+    textFormat.clearProperty(elementDataIndexHashProperty);
+    if (textFormat.property(QTextFormat::UserProperty).userType() == TessoraRTFElementDataIndex::metaTypeId())
+        textFormat.clearProperty(QTextFormat::UserProperty);
+    textFormat.clearProperty(QTextFormat::ObjectType);
 
+    // The first block's character format of a cell is the cell's format:
+    // it is set once, with the cell's keys, rather than once for the
+    // characters and once more for the keys.
     cell = grid->cellAt(row, column);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     mergeCharProperties(*this, cellFormat, record.charFormat);
@@ -869,9 +932,16 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
     TessoraRTFElementDataIndex index = elementDataIndex(cellFormat);
     index.tableRowKey = rowKey;
     storeElementDataIndex(cellFormat, index);
-    cell.setFormat(cellFormat);
+    cell.setFormat(cellOnly(cellFormat));
+    // The record keeps the whole format, without the keys that name the
+    // record itself, so that cells alike share it, and so that what a cell
+    // holds inherits its characters, not its keys.
+    cellFormat.clearProperty(QTextFormat::UserProperty);
+    cellFormat.clearProperty(elementDataIndexHashProperty);
     record.charFormat = cellFormat;
+    shareTableFormats(record);
     cellElementData.insert(cellKey, record);
+    buildCursor.setCharFormat(textFormat);
 
     // Content builds against no grid until a table of its own opens one.
     activeGrid = nullptr;

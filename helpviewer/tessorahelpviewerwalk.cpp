@@ -346,6 +346,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     edit.beginEditBlock();
     buildEditOpen = true;
     buildNode(root, rules);
+    hideEmptyLinesAroundFrames(rootFrame);
     buildEditOpen = false;
     edit.endEditBlock();
 
@@ -433,7 +434,8 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
     const bool box = context.category == ElementCategory::Block
                      || context.category == ElementCategory::List
                      || context.category == ElementCategory::Table;
-    if (box && flatBoxDepth > 0) {
+    // A rule stays a rule among plain blocks: it holds nothing to flatten.
+    if (box && flatBoxDepth > 0 && context.name != QLatin1String("hr")) {
         buildFlattenedBox(context, rules);
         return true;
     }
@@ -556,18 +558,6 @@ void TessoraHelpViewer::startBlockAfterParagraph()
     split.setPosition(end);
     split.insertBlock(paragraphOuterBlock, format);
     buildCursor.setCharFormat(format);
-}
-
-// An element left out of the page still ends its line, as the block it
-// would have been: content after it starts a block of its own.
-void TessoraHelpViewer::endLineHere()
-{
-    if (visibleText(buildCursor.block()).isEmpty())
-        return;
-    paragraphEnd = buildCursor.position();
-    paragraphOuterBlock = buildCursor.blockFormat();
-    paragraphOuterBlock.clearProperty(QTextFormat::UserProperty);
-    paragraphOuterBlock.clearProperty(elementDataIndexHashProperty);
 }
 
 // A page the parser refused shows the text a lenient reading finds in it
@@ -793,9 +783,9 @@ void TessoraHelpViewer::buildBody(ElementContext &context, const QList<CssRule> 
     buildCursor.setCharFormat(record.charFormat);
 }
 
-bool TessoraHelpViewer::frameDepthLeft(int frames) const
+bool TessoraHelpViewer::boxDepthLeft() const
 {
-    return frameStack.size() + frames <= maxFrameDepth;
+    return boxDepth < maxBoxDepth;
 }
 
 // A box too deep for a frame of its own becomes a plain block, and so does
@@ -907,6 +897,14 @@ QTextTable *TessoraHelpViewer::insertBuildTable(int rows, int columns, const QTe
     pauseBuildEdit();
     resumeBuildEdit();
     return table;
+}
+
+QTextFrame *TessoraHelpViewer::insertBuildFrame(const QTextFrameFormat &format)
+{
+    QTextFrame *frame = buildCursor.insertFrame(format);
+    pauseBuildEdit();
+    resumeBuildEdit();
+    return frame;
 }
 
 // Puts the cursor in the block after a frame the walk built, wherever the

@@ -4,8 +4,11 @@
 #include "../helpviewer/helpviewertestaccess.h"
 #include "testbudget.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStringList>
 #include <QTextBlock>
@@ -76,6 +79,37 @@ inline QTextTable *tableWith(const QTextDocument *document, const QString &text)
 {
     const QTextCursor found = document->find(text);
     return found.isNull() ? nullptr : found.currentTable();
+}
+
+// The innermost frame holding the text: the frame or table of a box, or
+// the root frame outside any box.
+inline QTextFrame *frameWith(const QTextDocument *document, const QString &text)
+{
+    const QTextCursor found = document->find(text);
+    return found.isNull() ? nullptr : found.currentFrame();
+}
+
+// Where a rule's grey ("#cccccc") shows when the document is laid out at
+// `width` pixels and painted.
+inline QRect paintedRule(QTextDocument *document, qreal width)
+{
+    document->setTextWidth(width);
+    const QSize size = document->documentLayout()->documentSize().toSize() + QSize(0, 20);
+    QImage page(size, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        document->drawContents(&painter);
+    }
+    const QRgb grey = qRgb(0xcc, 0xcc, 0xcc);
+    QRect rule;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) == grey)
+                rule |= QRect(x, y, 1, 1);
+        }
+    }
+    return rule;
 }
 
 // The document's text as a reader sees it: without the frame marks and the

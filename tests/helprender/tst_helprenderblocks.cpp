@@ -172,13 +172,13 @@ void TestHelpRenderBlocks::blockquote()
                                       "</blockquote>"));
     const QTextCharFormat quote = formatOf(viewer.document(), QStringLiteral("Quote"));
     QVERIFY(quote.fontItalic());
-    QTextTable *box = tableWith(viewer.document(), QStringLiteral("Quote"));
-    QVERIFY(box);
+    QTextFrame *box = frameWith(viewer.document(), QStringLiteral("Quote"));
+    QVERIFY(box && box != viewer.document()->rootFrame());
     const QFont recordFont =
-        access.frameElementData().value(viewer.frameDataKey(box->format())).charFormat.font();
+        access.frameElementData().value(viewer.frameDataKey(box->frameFormat())).charFormat.font();
     QVERIFY(recordFont.italic());
-    QCOMPARE(box->format().leftMargin(), 6.0 * QFontMetricsF(recordFont).averageCharWidth());
-    QCOMPARE(box->format().alignment(), Qt::AlignLeft);
+    QCOMPARE(box->frameFormat().leftMargin(), 6.0 * QFontMetricsF(recordFont).averageCharWidth());
+    QCOMPARE(box->frameFormat().toTableFormat().alignment(), Qt::AlignLeft);
 }
 
 void TestHelpRenderBlocks::autoMargins_data()
@@ -198,17 +198,17 @@ void TestHelpRenderBlocks::autoMargins()
     QFETCH(int, alignment);
     TessoraHelpViewer viewer;
     renderBody(viewer, markup);
-    QTextTable *box = tableWith(viewer.document(), QStringLiteral("X"));
-    QVERIFY(box);
-    QCOMPARE(int(box->format().alignment()), alignment);
+    QTextFrame *box = frameWith(viewer.document(), QStringLiteral("X"));
+    QVERIFY(box && box != viewer.document()->rootFrame());
+    QCOMPARE(int(box->frameFormat().toTableFormat().alignment()), alignment);
 }
 
 void TestHelpRenderBlocks::textAfterBlockLeavesIt()
 {
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<p><b>bold</b></p><div style=\"color:#ff0000; border:1px solid #000000\">box</div>after"));
-    QVERIFY(tableWith(viewer.document(), QStringLiteral("box")));
-    QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
+    QVERIFY(frameWith(viewer.document(), QStringLiteral("box")) != viewer.document()->rootFrame());
+    QCOMPARE(frameWith(viewer.document(), QStringLiteral("after")), viewer.document()->rootFrame());
     QVERIFY(formatOf(viewer.document(), QStringLiteral("after")).foreground().color() != QColor(255, 0, 0));
 }
 
@@ -216,10 +216,9 @@ void TestHelpRenderBlocks::preKeepsNoTrailingEmptyLine()
 {
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<pre style=\"color:#000080; border:1px solid #000080\">line one\nline two\n</pre>"));
-    QTextTable *box = tableWith(viewer.document(), QStringLiteral("line two"));
-    QVERIFY(box);
-    const QTextTableCell cell = box->cellAt(0, 0);
-    QCOMPARE(cell.lastCursorPosition().block().text(), QStringLiteral("line two"));
+    QTextFrame *box = frameWith(viewer.document(), QStringLiteral("line two"));
+    QVERIFY(box && box != viewer.document()->rootFrame());
+    QCOMPARE(box->lastCursorPosition().block().text(), QStringLiteral("line two"));
 }
 
 // Text after an inline element takes the format in force before it. Inside

@@ -50,22 +50,8 @@ RuleOnPage ruleOnPage(TessoraHelpViewer &viewer, const QString &body)
 {
     renderBody(viewer, body);
     QTextDocument *doc = viewer.document();
-    doc->setTextWidth(600);
-    const QSize size = doc->documentLayout()->documentSize().toSize() + QSize(0, 20);
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        doc->drawContents(&painter);
-    }
     RuleOnPage rule;
-    const QRgb grey = qRgb(0xcc, 0xcc, 0xcc);
-    for (int y = 0; y < page.height(); ++y) {
-        for (int x = 0; x < page.width(); ++x) {
-            if (page.pixel(x, y) == grey)
-                rule.painted |= QRect(x, y, 1, 1);
-        }
-    }
+    rule.painted = paintedRule(doc, 600);
     QTextFrame *frame = ruleFrame(viewer, doc->rootFrame());
     if (frame) {
         const QTextBlock before = doc->findBlock(frame->firstPosition() - 1);
@@ -92,6 +78,8 @@ private slots:
     void framedPreKeepsTheViewWrapping();
     void ruleKeepsItsSizeInABox_data();
     void ruleKeepsItsSizeInABox();
+    void nestedBoxesAddNoEmptyLines_data();
+    void nestedBoxesAddNoEmptyLines();
 };
 
 // Declarations that blocks can carry build no frame; borders,
@@ -317,6 +305,38 @@ void TestHelpRenderBoxes::ruleKeepsItsSizeInABox()
     const qreal insideOffset = (inside.painted.left() - inside.line.left())
                                - (inside.line.width() - inside.painted.width()) / 2;
     QVERIFY2(qAbs(insideOffset - outsideOffset * scale) <= 2, qPrintable(seen));
+}
+
+void TestHelpRenderBoxes::nestedBoxesAddNoEmptyLines_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::newRow("bordered divs") << "<div style=\"border: 1px solid #808080; padding: 2px\">" << "</div>";
+    QTest::newRow("divs with a background") << "<div style=\"background-color: #eeeeee\">" << "</div>";
+    QTest::newRow("blockquotes") << "<blockquote>" << "</blockquote>";
+    QTest::newRow("box and table")
+        << "<div style=\"border: 1px solid #808080\"><table border=\"1\"><tr><td>"
+        << "</td></tr></table></div>";
+}
+
+// Boxes in boxes take the room of their borders, padding and margins
+// around the text: no line of their own above or below what they hold.
+void TestHelpRenderBoxes::nestedBoxesAddNoEmptyLines()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    const auto height = [&open, &close](int levels) {
+        TessoraHelpViewer viewer;
+        renderBody(viewer, open.repeated(levels) + QStringLiteral("<p>text</p>") + close.repeated(levels)
+                               + QStringLiteral("<p>after</p>"));
+        viewer.document()->setTextWidth(600);
+        return viewer.document()->documentLayout()->documentSize().height();
+    };
+    const qreal line = QFontMetricsF(TessoraHelpViewer().font()).height();
+    const qreal one = height(1);
+    const qreal four = height(4);
+    QVERIFY2(four - one < 3 * line, qPrintable(QStringLiteral("one box %1 px high, four %2, a line %3")
+                                                   .arg(one).arg(four).arg(line)));
 }
 
 TESSORA_TEST(TestHelpRenderBoxes)

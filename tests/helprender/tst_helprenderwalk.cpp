@@ -34,6 +34,10 @@ private slots:
     void deepBoxesShowTheirWords_data();
     void deepBoxesShowTheirWords();
     void deepBoxesKeepIndentAndMarkers();
+    void sixLevelsOfBoxes_data();
+    void sixLevelsOfBoxes();
+    void deepRuleStaysVisible_data();
+    void deepRuleStaysVisible();
     void tooDeepPageSaysWhy();
     void visibleViewerLaysOutOnce();
     void metaObjectMethods();
@@ -393,6 +397,98 @@ void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
     QCOMPARE(item.text(), QStringLiteral("A. item11"));
     QVERIFY(item.blockFormat().leftMargin()
             > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
+}
+
+void TestHelpRenderWalk::sixLevelsOfBoxes_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<QStringList>("words"); // one a box, %1 its repetition
+    QTest::addColumn<int>("repetitions");
+    const QString table = QStringLiteral("<table><tr><td>cell%1</td><td>next%1 words");
+    const QString tableEnd = QStringLiteral("</td></tr></table>");
+    QTest::newRow("tables") << table << tableEnd << QStringList{"next%1"} << 8;
+    QTest::newRow("tables with captions")
+        << "<table><caption>title%1</caption><tr><td>cell%1</td><td>next%1 words" << tableEnd
+        << QStringList{"next%1"} << 8;
+    QTest::newRow("tables with borders")
+        << "<table border=\"1\" style=\"border-spacing: 2px\"><tr><td>cell%1</td><td>next%1 words"
+        << tableEnd << QStringList{"next%1"} << 8;
+    QTest::newRow("bordered divs") << "<div style=\"border:1px solid #000000\">div%1 words"
+                                   << "</div>" << QStringList{"div%1"} << 8;
+    QTest::newRow("lists") << "<ul><li>item%1 words" << "</li></ul>" << QStringList{"item%1"} << 8;
+    QTest::newRow("box, list and table")
+        << "<div style=\"border:1px solid #000000\">div%1<ol><li>item%1" + table
+        << tableEnd + "</li></ol></div>" << QStringList{"div%1", "item%1", "next%1"} << 3;
+}
+
+// Boxes, lists and tables keep frames of their own six levels deep, a
+// table counting as one level whether or not it has a frame around its
+// grid; deeper ones are plain blocks in the sixth's frame.
+void TestHelpRenderWalk::sixLevelsOfBoxes()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(QStringList, words);
+    QFETCH(int, repetitions);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, nestedBody(open, close, repetitions));
+    const QTextDocument *document = viewer.document();
+    QStringList levels;
+    for (int repetition = 0; repetition < repetitions; ++repetition) {
+        for (const QString &word : qAsConst(words))
+            levels.append(word.arg(repetition));
+    }
+    QVERIFY(levels.size() > 6);
+    QTextFrame *outer = document->rootFrame();
+    for (int level = 0; level < levels.size(); ++level) {
+        const QString &word = levels.at(level);
+        QTextFrame *frame = frameWith(document, word);
+        QVERIFY2(frame, qPrintable(word));
+        if (level < 6) {
+            QVERIFY2(frame != outer, qPrintable(word + QStringLiteral(" shares a frame")));
+            if (word.startsWith(QLatin1String("next"))) {
+                QVERIFY(tableWith(document, word));
+                QCOMPARE(tableWith(document, word)->columns(), 2);
+            }
+            outer = frame;
+        } else {
+            QVERIFY2(frame == outer, qPrintable(word + QStringLiteral(" has a frame")));
+        }
+    }
+}
+
+void TestHelpRenderWalk::deepRuleStaysVisible_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<int>("levels");
+    const QString div = QStringLiteral("<div style=\"border:1px solid #000000\">words%1");
+    const QString quote = QStringLiteral("<blockquote><p>words%1</p>");
+    const QString item = QStringLiteral("<ul><li>words%1");
+    for (int levels : {5, 6, 7, 8}) {
+        QTest::addRow("%d bordered divs", levels) << div << "</div>" << levels;
+        QTest::addRow("%d blockquotes", levels) << quote << "</blockquote>" << levels;
+        QTest::addRow("%d lists", levels) << item << "</li></ul>" << levels;
+    }
+}
+
+// A rule is drawn at any depth of boxes, also among the plain blocks of
+// boxes too deep for frames of their own.
+void TestHelpRenderWalk::deepRuleStaysVisible()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(int, levels);
+    QString body;
+    for (int level = 0; level < levels; ++level)
+        body += open.arg(level);
+    body += QStringLiteral("<hr/>after") + close.repeated(levels);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    const QRect rule = paintedRule(viewer.document(), 600);
+    QVERIFY2(rule.width() > 100, qPrintable(QStringLiteral("rule %1 px wide").arg(rule.width())));
+    QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
 }
 
 void TestHelpRenderWalk::tooDeepPageSaysWhy()
