@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVector>
 
 #include <functional>
@@ -207,7 +208,9 @@ private:
     void setUpPagePainter(PagePainter &painter) const;
 
     // Editing tools.
+    QString selectedLineText() const;
     QString selectedFirstLine() const;
+    bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
     void showNotFound(const QString &findText);
 
     // Character insertion.

@@ -15,6 +15,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -42,19 +44,74 @@ QTextDocument::FindFlags findFlags(bool matchCase, bool matchWord, bool searchDo
     return flags;
 }
 
+// The text as its lines hold it, and where its positions lie in the
+// document: in a text shown in pieces the line breaks the editor put between
+// the pieces of a long line are no part of the line, and a match may run
+// across one. Lines are separated by LF.
+class LineText
+{
+public:
+    explicit LineText(const QarnBasicTextEdit *editor)
+        : text(editor->joinedText())
+        , documentBreaks(editor->pieceBreaks())
+    {
+        textBreaks.reserve(documentBreaks.size());
+        for (int i = 0; i < documentBreaks.size(); ++i)
+            textBreaks.append(documentBreaks.at(i) - i);
+    }
+
+    // Where a stretch that starts, or ends, at `position` of the text starts
+    // or ends in the document: a start at a piece's first character lies
+    // after the break before it, an end there before it.
+    int startInDocument(int position) const { return position + breaksBefore(position + 1); }
+    int endInDocument(int position) const { return position + breaksBefore(position); }
+    int inText(int documentPosition) const
+    {
+        return documentPosition
+               - int(std::lower_bound(documentBreaks.cbegin(), documentBreaks.cend(), documentPosition)
+                     - documentBreaks.cbegin());
+    }
+
+    const QString text;
+
+private:
+    int breaksBefore(int position) const
+    {
+        return int(std::lower_bound(textBreaks.cbegin(), textBreaks.cend(), position) - textBreaks.cbegin());
+    }
+
+    QVector<int> documentBreaks;
+    QVector<int> textBreaks;
+};
+
+// Whether a match of `length` at `start` of `text` is touched by a letter or
+// digit, as a whole-word search passes over it.
+bool partOfAWord(const QString &text, int start, int length)
+{
+    const int end = start + length;
+    return (start > 0 && text.at(start - 1).isLetterOrNumber()) || (end < text.size() && text.at(end).isLetterOrNumber());
+}
+
+// A search text that holds a line break matches nothing, as in the
+// document's find: a match lies within one line.
+bool findsNothing(const QString &findText)
+{
+    return findText.isEmpty() || findText.contains(QChar::ParagraphSeparator) || findText.contains(QLatin1Char('\n'));
+}
+
 // The starts of the matches that a forward search with the editor's find
 // would select one after another from the start of the document, replacing
-// each before looking for the next. The text is taken once: asking the
-// document again for each match would copy a long line once per match on it.
-// As the document's find does, a match lies within one line (the raw text
-// separates lines with U+2029, which never matches), a no-break space reads
-// as a space, and a whole-word candidate touched by a letter or digit is
-// passed over together with the character after it.
+// each before looking for the next, in the text as its lines hold it. The
+// text is taken once: asking the document again for each match would copy a
+// long line once per match on it. As the document's find does, a match lies
+// within one line, a no-break space reads as a space, and a whole-word
+// candidate touched by a letter or digit is passed over together with the
+// character after it.
 QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitivity sensitivity,
                          bool matchWord)
 {
     QVector<int> starts;
-    if (findText.isEmpty() || findText.contains(QChar::ParagraphSeparator))
+    if (findsNothing(findText))
         return starts;
     text.replace(QChar::Nbsp, QLatin1Char(' '));
     const int length = findText.length();
@@ -64,15 +121,45 @@ QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitiv
         if (start < 0)
             return starts;
         const int end = start + length;
-        if (matchWord
-            && ((start > 0 && text.at(start - 1).isLetterOrNumber())
-                || (end < text.length() && text.at(end).isLetterOrNumber()))) {
+        if (matchWord && partOfAWord(text, start, length)) {
             from = end + 1;
             continue;
         }
         starts.append(start);
         from = end;
     }
+}
+
+// The editor's find in a text shown in pieces, where a match may run across
+// the break between two pieces of a line: the match the document's find
+// would select were the line whole, or a null cursor.
+QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const QString &findText, QTextDocument::FindFlags flags)
+{
+    if (findsNothing(findText))
+        return QTextCursor();
+    const LineText lines(editor);
+    QString text = lines.text;
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    const Qt::CaseSensitivity sensitivity = flags & QTextDocument::FindCaseSensitively ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool backward = flags & QTextDocument::FindBackward;
+    const QTextCursor from = editor->textCursor();
+    // Backwards, from the character before the selection.
+    int offset = backward ? lines.inText(from.selectionStart()) - 1 : lines.inText(from.selectionEnd());
+    while (offset >= 0 && offset <= text.size()) {
+        const int start = backward ? text.lastIndexOf(findText, offset, sensitivity)
+                                   : text.indexOf(findText, offset, sensitivity);
+        if (start < 0)
+            break;
+        if ((flags & QTextDocument::FindWholeWords) && partOfAWord(text, start, findText.size())) {
+            offset = backward ? start - 1 : start + findText.size() + 1;
+            continue;
+        }
+        QTextCursor found(editor->document());
+        found.setPosition(lines.startInDocument(start));
+        found.setPosition(lines.endInDocument(start + findText.size()), QTextCursor::KeepAnchor);
+        return found;
+    }
+    return QTextCursor();
 }
 
 // Changes the case of the selection one block at a time, leaving the breaks
@@ -111,13 +198,41 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 
 } // namespace
 
+// The selected text as its lines hold it: without the line breaks the
+// editor put between the pieces of a long line.
+QString MainWindow::selectedLineText() const
+{
+    const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    QString text = cursor.selectedText();
+    const QVector<int> breaks = ui->qarnPlainTextEdit->pieceBreaks();
+    for (int i = breaks.size() - 1; i >= 0; --i) {
+        if (breaks.at(i) >= cursor.selectionStart() && breaks.at(i) < cursor.selectionEnd())
+            text.remove(breaks.at(i) - cursor.selectionStart(), 1);
+    }
+    return text;
+}
+
 // The selection's first line: a selection that crosses lines holds U+2029
 // where they break.
 QString MainWindow::selectedFirstLine() const
 {
-    QString text = ui->qarnPlainTextEdit->textCursor().selectedText();
+    QString text = selectedLineText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+// The editor's find, which in a text shown in pieces also finds a match
+// that runs across the break between two pieces.
+bool MainWindow::findInEditor(const QString &findText, QTextDocument::FindFlags flags)
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (!editor->showsPieces())
+        return editor->find(findText, flags);
+    const QTextCursor found = findAcrossPieces(editor, findText, flags);
+    if (found.isNull())
+        return false;
+    editor->setTextCursor(found);
+    return true;
 }
 
 void MainWindow::showNotFound(const QString &findText)
@@ -175,7 +290,7 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     const QTextDocument::FindFlags flags = findFlags(matchCase, wholeWord, searchDown);
-    if (editor->find(findText, flags)) {
+    if (findInEditor(findText, flags)) {
         editor->centerCursor();
         editor->ensureCursorVisible();
         findMatchSelected = true;
@@ -200,7 +315,7 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
         return;
 
     editor->moveCursor(searchDown ? QTextCursor::Start : QTextCursor::End, QTextCursor::MoveAnchor);
-    if (editor->find(findText, flags)) {
+    if (findInEditor(findText, flags)) {
         editor->centerCursor();
         editor->ensureCursorVisible();
         findMatchSelected = true;
@@ -215,7 +330,7 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
                                     bool matchCase, bool, bool)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    const QString selected = editor->textCursor().selectedText();
+    const QString selected = selectedLineText();
     if (matchCase && selected != findText)
         return;
     if (selected.toLower() != findText.toLower())
@@ -250,7 +365,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     if (findText.isEmpty())
         return;
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
-    const QVector<int> starts = matchStarts(document->toRawText(), findText,
+    const LineText lines(editor);
+    const QVector<int> starts = matchStarts(lines.text, findText,
                                             matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
                                             wholeWord);
 
@@ -262,17 +378,19 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
     const int length = findText.length();
-    // What one replacement inserts: a line break written as CR LF is one.
-    int inserted = 0;
+    // How far the replacements so far moved the text after them: a
+    // replacement may be longer or shorter than its match (a line break
+    // written as CR LF is one character).
+    int shift = 0;
     for (int count = 0;; ++count) {
         progress.advance(count);
         if (count == starts.size())
             break;
-        const int start = starts.at(count) + count * (inserted - length);
-        cursor.setPosition(start);
-        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        cursor.setPosition(lines.startInDocument(starts.at(count)) + shift);
+        cursor.setPosition(lines.endInDocument(starts.at(count) + length) + shift, QTextCursor::KeepAnchor);
+        const int before = document->characterCount();
         editor->replaceSelection(cursor, replace);
-        inserted = cursor.position() - start;
+        shift += document->characterCount() - before;
     }
     progress.finish(starts.size());
     cursor.endEditBlock();
@@ -308,8 +426,12 @@ void MainWindow::on_actionHighlight_triggered()
         return;
 
     // Marks every occurrence whatever its case, overlapping ones included;
-    // the window counts them the same way.
-    const QString plain = editor->document()->toPlainText();
+    // the window counts them the same way. The text is searched as its
+    // lines hold it, the pieces of a long line joined, and as the
+    // document's plain text reads: a no-break space as a space.
+    const LineText lines(editor);
+    QString plain = lines.text;
+    plain.replace(QChar::Nbsp, QLatin1Char(' '));
     QTextCharFormat format;
     format.setBackground(QBrush(Qt::yellow, Qt::SolidPattern));
 
@@ -327,7 +449,7 @@ void MainWindow::on_actionHighlight_triggered()
         const int found = plain.indexOf(text, from, Qt::CaseInsensitive);
         if (found < 0)
             break;
-        marks.append(found, found + text.length(), format);
+        marks.append(lines.startInDocument(found), lines.endInDocument(found + text.length()), format);
         from = found + 1;
         if (from > plain.length())
             break;

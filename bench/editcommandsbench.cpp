@@ -415,7 +415,9 @@ void printCase(QTextStream &out, const CaseResult &result)
 }
 
 // How much longer a step takes on the larger text than on the smaller, for
-// the window and the baseline; linear within a fifth.
+// the window and the baseline; linear within a fifth. The toolkit's own
+// edit can grow faster than the text (its undo does, on a loaded machine):
+// a step that grows no more than the baseline's counts as linear too.
 void printGrowth(QTextStream &out, const QString &label, const QVector<double> &small,
                  const QVector<double> &large, const QVector<double> &bareSmall,
                  const QVector<double> &bareLarge, double sizes)
@@ -424,7 +426,7 @@ void printGrowth(QTextStream &out, const QString &label, const QVector<double> &
     const double bareGrowth = median(bareLarge) / qMax(1e-9, median(bareSmall));
     out << "  " << label << ": " << QString::number(growth, 'f', 1) << " times (the baseline "
         << QString::number(bareGrowth, 'f', 1) << " times; the text " << QString::number(sizes, 'f', 1)
-        << " times); " << verdict(growth, 1.2 * sizes) << "\n";
+        << " times); " << verdict(growth, 1.2 * qMax(sizes, bareGrowth)) << "\n";
 }
 
 void runCasePart(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,

@@ -200,6 +200,18 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
+QVector<int> QarnBasicTextEdit::pieceBreaks() const
+{
+    QVector<int> breaks;
+    if (!inPieces)
+        return breaks;
+    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+        if (block.userState() == continuationState)
+            breaks.append(block.position() - 1);
+    }
+    return breaks;
+}
+
 // Arial at the size of the editor's font. Every property counts as set: a
 // painter fills in what a font leaves open from the widget's own font, and
 // the family list that a style sheet's font-family gives the editor (and so
@@ -591,6 +603,8 @@ bool typesText(const QKeyEvent *event)
 
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text)
 {
+    if (replaceAroundPieceBreaks(cursor, text))
+        return;
     const int start = cursor.selectionStart();
     const int removed = cursor.selectionEnd() - start;
     const int added = insertedLength(text);
@@ -603,6 +617,42 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
         cursor.removeSelectedText();
     else
         cursor.insertText(text);
+}
+
+// The line breaks the editor put between the pieces of a long line stay
+// where they are when an edit runs across them (Replace All of a match
+// there): the text goes into the first piece, and what the selection holds
+// after each break is taken out. Taken out, a break would come back with
+// the edit's undo as a line of its own, and be saved as a line break.
+// False, with nothing done, for a selection that crosses no such break.
+bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text)
+{
+    if (!inPieces || !cursor.hasSelection())
+        return false;
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    QVector<int> breaks;
+    for (QTextBlock block = document()->findBlock(start).next(); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.userState() == continuationState)
+            breaks.append(block.position() - 1);
+    }
+    if (breaks.isEmpty())
+        return false;
+    QTextCursor part(document());
+    part.beginEditBlock();
+    for (int i = breaks.size() - 1; i >= 0; --i) {
+        part.setPosition(breaks.at(i) + 1);
+        part.setPosition(i + 1 < breaks.size() ? breaks.at(i + 1) : end, QTextCursor::KeepAnchor);
+        replaceSelection(part, QString());
+    }
+    // The first piece's part, made the way the selection runs.
+    const bool backwards = cursor.position() < cursor.anchor();
+    cursor.setPosition(backwards ? breaks.first() : start);
+    cursor.setPosition(backwards ? start : breaks.first(), QTextCursor::KeepAnchor);
+    replaceSelection(cursor, text);
+    part.endEditBlock();
+    return true;
 }
 
 void QarnBasicTextEdit::insertAtCursor(const QString &text)

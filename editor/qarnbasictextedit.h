@@ -51,6 +51,9 @@ public:
     // The document's text with every line break the editor added removed
     // and LF between lines.
     QString joinedText() const;
+    // Where the line breaks the editor added stand in the document, in
+    // order; none unless the text is shown in pieces.
+    QVector<int> pieceBreaks() const;
 
     int lineReferenceAreaWidth();
     // The margin's width for numbers up to `highestNumber`.
@@ -129,6 +132,7 @@ private:
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
+    bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void hideMarks();
     void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);

@@ -56,6 +56,8 @@ public:
     {
         window.receiveReplaceAllText(text, with, matchCase, wholeWord);
     }
+    void openFile(const QString &path) { window.openFile(path); }
+    void save() { window.on_actionSave_triggered(); }
 
 private:
     MainWindow &window;
