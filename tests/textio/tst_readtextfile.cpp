@@ -288,8 +288,11 @@ void TestReadTextFile::corruptInputRefused()
              qPrintable(texts));
     const QRegularExpressionMatch suggested
         = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(texts);
+    // Nothing is suggested where every reading holds a NUL or another
+    // control: bytes cut from UTF-16 or UTF-32, or escape sequences.
     if (!suggested.hasMatch()) {
-        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32"), qPrintable(texts));
+        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32") || bytes.contains('\x1B'),
+                 qPrintable(texts));
         return;
     }
     const QByteArray other = suggested.captured(1).toLatin1();
@@ -331,10 +334,10 @@ void TestReadTextFile::likelyCodecSuggested_data()
     QTest::newRow("UTF-16BE without a mark read as UTF-8")
         << QByteArray("UTF-8") << QByteArray("\0H\0\xE9\0\n", 6) << QStringLiteral("UTF-16BE") << true;
     QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
-        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\0\0a\0\xD8\0", 8)
+        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE" "a\0\xD8\0", 6)
         << QStringLiteral("UTF-16") << false;
     QTest::newRow("UTF-32BE without a mark read as UTF-16BE")
-        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x01\xDC\x00\0\0\0\n", 12)
+        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x02\xDC\x00\0\0\0\n", 12)
         << QStringLiteral("UTF-32BE") << true;
 }
 
@@ -347,6 +350,10 @@ void TestReadTextFile::likelyCodecSuggested()
     QFETCH(QString, suggested);
     QFETCH(bool, markAdded);
     ModalDriver driver;
+    // A mark of another codec is put to the user: NO keeps the one chosen.
+    const QTextCodec *markCodec = QTextCodec::codecForUtfText(bytes, nullptr);
+    if (markCodec && markCodec->name() != codec)
+        driver.clickButton(QStringLiteral("noButton"));
     QString texts;
     driver.handle([&texts](QWidget *window) {
         texts = ModalDriver::textsOf(window);
