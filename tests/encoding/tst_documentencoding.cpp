@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void blockBreakCharacterAsked_data();
     void blockBreakCharacterAsked();
+    void everyBlockBreakKindNamed();
     void blockBreakInLongLineSaved_data();
     void blockBreakInLongLineSaved();
     void commandLineOpenAsksToo();
@@ -154,6 +155,31 @@ void TestDocumentEncoding::blockBreakCharacterAsked()
         QVERIFY(!window->documentModified);
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
     }
+}
+
+// Each kind the file holds is named with its first line before the file is
+// opened, not only the first kind found.
+void TestDocumentEncoding::everyBlockBreakKindNamed()
+{
+    useCodec("UTF-8");
+    const QString path = writeFile(QStringLiteral("kinds.txt"),
+                                   QStringLiteral("line one\np\u2029q\nfd\uFDD0x MARK\nend \uFDD1 z\nagain \u2029\uFDD1\n")
+                                       .toUtf8());
+    ModalDriver driver;
+    QString question;
+    driver.handle([&question](QWidget *box) {
+        question = ModalDriver::textsOf(box);
+        ModalDriver::clickButtonIn(box, QStringLiteral("Open"));
+    });
+    offeredNames << path;
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QVERIFY2(question.contains(QStringLiteral("This file holds the character U+2029 (paragraph separator) on line 2,"
+                                              " the character U+FDD0 (a noncharacter) on line 3 and the character"
+                                              " U+FDD1 (a noncharacter) on line 4, which the editor can only show as"
+                                              " line breaks.")),
+             qPrintable(question));
+    QCOMPARE(window->documentText(), QStringLiteral("line one\np\nq\nfd\nx MARK\nend \n z\nagain \n\n\n"));
 }
 
 void TestDocumentEncoding::blockBreakInLongLineSaved_data()
