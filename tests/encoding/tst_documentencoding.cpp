@@ -297,6 +297,10 @@ void TestDocumentEncoding::saveDifferenceAsked_data()
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1")
         << QStringLiteral("on line 1: the bytes 8F A2 F1 (U+2116 \u201C\u2116\u201D) would be written as AD E2.")
         << false;
+    // Only the bytes that change are quoted.
+    QTest::newRow("ISO-2022-JP return to ASCII before a line end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\x1B(B\nb\n")
+        << QStringLiteral("on line 1: the bytes 1B 28 42 would be left out.") << true;
     // The writer gives every UTF-16 and UTF-32 file a mark.
     const QString markAdded = QStringLiteral("The first difference is at its start: saving writes the byte order mark ");
     QTest::newRow("UTF-16LE without a mark")

@@ -521,8 +521,14 @@ void TestReadTextFile::saveDifferenceNamed_data()
     QTest::newRow("ISO-2022-KR mixed line ends")
         << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)Ca\nb\r\nc")
         << lineEnd.arg(2).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+    // Only the bytes that change are quoted, not the ones after them.
     QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
-        << character.arg(1).arg(QStringLiteral("1B 28 42 61"), QStringLiteral("61 62 63"));
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 would be left out.");
+    QTest::newRow("ISO-2022-JP return to ASCII before a line end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\x1B(B\nb\n")
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 would be left out.");
+    QTest::newRow("UTF-7 character in base64") << QByteArray("UTF-7") << QByteArray("+ACM-\n")
+        << QStringLiteral("The first difference is on line 1: the bytes 2B 41 43 4D 2D would be written as 23.");
 }
 
 // Saving again in the codec the file was read with must give back its bytes;
