@@ -297,10 +297,11 @@ void TestDocumentEncoding::saveDifferenceAsked_data()
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1")
         << QStringLiteral("on line 1: the bytes 8F A2 F1 (U+2116 \u201C\u2116\u201D) would be written as AD E2.")
         << false;
-    // Only the bytes that change are quoted.
+    // Only the bytes that change are quoted: the return to ASCII that a
+    // line end needs.
     QTest::newRow("ISO-2022-JP return to ASCII before a line end")
-        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\x1B(B\nb\n")
-        << QStringLiteral("on line 1: the bytes 1B 28 42 would be left out.") << true;
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\nb\n")
+        << QStringLiteral("on line 1: saving would add the bytes 1B 28 42.") << true;
     // The writer gives every UTF-16 and UTF-32 file a mark.
     const QString markAdded = QStringLiteral("The first difference is at its start: saving writes the byte order mark ");
     QTest::newRow("UTF-16LE without a mark")
@@ -426,6 +427,9 @@ void TestDocumentEncoding::lineEndsWrittenBack_data()
     QTest::newRow("UTF-16BE CR LF") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\r\0\n", 8)
                                     << QByteArray("\xFE\xFF\0a\0\r\0\n\0a\0d\0d\0e\0d\0\r\0\n\0l\0i\0n\0e", 30)
                                     << false;
+    // As iconv writes "a\u203E\r\nb\r\n": in ASCII again before each line end.
+    QTest::newRow("ISO-2022-JP CR LF") << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\x1B(B\r\nb\r\n")
+                                       << QByteArray("a\x1B(J~\x1B(B\r\nb\r\nadded\r\nline") << false;
 }
 
 // A file whose lines all end alike keeps that form through Save and Save As;

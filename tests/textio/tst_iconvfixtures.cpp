@@ -69,6 +69,10 @@ const QString traditional = QStringLiteral("\u6211\u80FD\u541E\u4E0B\u73BB\u7483
                                            "\u8EAB\u9AD4\u3002\u7E41\u9AD4\u4E2D\u6587\n");
 const QString simplified = QStringLiteral("\u6211\u80FD\u541E\u4E0B\u73BB\u7483\u800C\u4E0D\u4F24"
                                           "\u8EAB\u4F53\u3002\n");
+// JIS X 0201-Roman (the overline and the yen sign) before line ends, after
+// JIS X 0208 and at the end: the text must end in ASCII, and iconv returns to
+// it before each line end too.
+const QString jisRoman = QStringLiteral("a\u203E\nb\n\u65E5\u672C\u203E\n\u00A5100\n\u203E\u65E5\nx\u203E");
 const QString everything = QStringLiteral("Plain ASCII line\n") + latin2 + latin9 + cyrillic + greek + japanese
     + traditional + simplified
     + QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD "
@@ -140,7 +144,7 @@ void TestIconvFixtures::encodingTable()
         {"GB18030", "GB18030", everything},       {"Big5", "BIG5", traditional},
         {"UTF-8", "UTF-8", everything},           {"UTF-16LE", "UTF-16LE", everything},
         {"UTF-16BE", "UTF-16BE", everything},     {"UTF-32LE", "UTF-32LE", everything},
-        {"UTF-32BE", "UTF-32BE", everything},
+        {"UTF-32BE", "UTF-32BE", everything},     {"ISO-2022-JP", "ISO-2022-JP", jisRoman},
     };
     for (const auto &row : table) {
         const QByteArray codec(row.codec);

@@ -524,9 +524,14 @@ void TestReadTextFile::saveDifferenceNamed_data()
     // Only the bytes that change are quoted, not the ones after them.
     QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
         << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 would be left out.");
+    // A file that stays in JIS X 0201-Roman across a line end and at its end
+    // is written back in ASCII there.
     QTest::newRow("ISO-2022-JP return to ASCII before a line end")
-        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\x1B(B\nb\n")
-        << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 would be left out.");
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\nb\n")
+        << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42.");
+    QTest::newRow("ISO-2022-JP return to ASCII at the end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~")
+        << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42 at its end.");
     QTest::newRow("UTF-7 character in base64") << QByteArray("UTF-7") << QByteArray("+ACM-\n")
         << QStringLiteral("The first difference is on line 1: the bytes 2B 41 43 4D 2D would be written as 23.");
 }
