@@ -38,6 +38,7 @@ private slots:
     void lineEndsWrittenBack_data();
     void lineEndsWrittenBack();
     void newDocumentUsesLf();
+    void outsideStandardAskedAtSave();
     void refusalPointsToReadableCodec_data();
     void refusalPointsToReadableCodec();
 
@@ -485,6 +486,38 @@ void TestDocumentEncoding::newDocumentUsesLf()
     window->on_actionSave_as_triggered();
     expectAnswered(driver);
     QCOMPARE(fileBytes(path), QByteArray("x\ny"));
+}
+
+// The toolkit reads and writes Shift_JIS's user area, which the standard
+// leaves to each maker and iconv refuses: the file opens as it is, and the
+// save asks before it writes such bytes again.
+void TestDocumentEncoding::outsideStandardAskedAtSave()
+{
+    useCodec("Shift_JIS");
+    const QByteArray bytes("\x93\xFA\n\xF0\x40x\n");
+    const QString path = writeFile(QStringLiteral("userarea.txt"), bytes);
+    window->openFile(path);
+    QCOMPARE(window->currentFileName, path);
+    editor()->moveCursor(QTextCursor::End);
+    editor()->insertPlainText(QStringLiteral("y"));
+
+    ModalDriver driver;
+    QString warning;
+    driver.handle([&warning](QWidget *box) {
+        warning = ModalDriver::textsOf(box);
+        ModalDriver::clickButtonIn(box, QStringLiteral("Cancel"));
+    });
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QVERIFY2(warning.contains(QStringLiteral("bytes outside the <b>Shift_JIS</b> standard")), qPrintable(warning));
+    QVERIFY2(warning.contains(QStringLiteral("(U+E000) on line 2, written as F0 40.")), qPrintable(warning));
+    QCOMPARE(fileBytes(path), bytes);
+    QVERIFY(window->documentModified);
+
+    driver.clickButton(QStringLiteral("Save Anyway"));
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(path), bytes + "y");
 }
 
 // Made by glibc's iconv, which is also the judge of what a codec reads.

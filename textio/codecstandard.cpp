@@ -1,0 +1,105 @@
+#include "codecstandard.h"
+
+#include "textconversion.h"
+
+#include <QList>
+#include <QTextCodec>
+
+namespace {
+
+// The rows of JIS X 0208 that hold characters; 9 to 15 and 85 to 94 are empty.
+bool isJisX0208Row(int row)
+{
+    return (row >= 1 && row <= 8) || (row >= 16 && row <= 84);
+}
+
+// KS X 1001 leaves rows 13 to 15 empty and gives 41 and 94 to its users.
+bool isKsX1001Row(int row)
+{
+    return (row >= 1 && row <= 12) || (row >= 16 && row <= 40) || (row >= 42 && row <= 93);
+}
+
+// Single bytes of ASCII and of JIS X 0201 katakana, and pairs whose first
+// byte is 81 to 9F or E0 to EF: two rows of JIS X 0208 for each, the second
+// byte telling which (9F and above for the even row).
+bool shiftJisWithinStandard(const QByteArray &bytes)
+{
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const uchar lead = uchar(bytes.at(i));
+        if (lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF))
+            continue;
+        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF)) || ++i >= size)
+            return false;
+        const int row = 2 * (lead - (lead <= 0x9F ? 0x81 : 0xC1)) + 1 + (uchar(bytes.at(i)) >= 0x9F ? 1 : 0);
+        if (!isJisX0208Row(row))
+            return false;
+    }
+    return true;
+}
+
+// Seven bits throughout; pairs of the 94-by-94 set after `pairs` (SO in
+// ISO-2022-KR, ESC $ B and ESC $ @ in ISO-2022-JP) in the rows `isRow`
+// allows, single bytes after `single` (SI; ESC ( B and ESC ( J) and at the
+// start. `header`, where not empty, is the one other escape sequence allowed.
+struct Iso2022Standard
+{
+    QList<QByteArray> pairs;
+    QList<QByteArray> singles;
+    QByteArray header;
+    bool (*isRow)(int row);
+};
+
+bool iso2022WithinStandard(const Iso2022Standard &standard, const QByteArray &bytes)
+{
+    bool inPairs = false;
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const int escape = escapeSequenceLength(bytes, i);
+        const QByteArray shift = escape > 0 ? bytes.mid(i, escape) : bytes.mid(i, 1);
+        if (standard.pairs.contains(shift)) {
+            inPairs = true;
+        } else if (standard.singles.contains(shift)) {
+            inPairs = false;
+        } else if (escape > 0 && shift != standard.header) {
+            return false;
+        } else if (uchar(bytes.at(i)) >= 0x80) {
+            return false;
+        } else if (inPairs && bytes.at(i) > 0x20 && bytes.at(i) < 0x7F) {
+            if (!standard.isRow(bytes.at(i) - 0x20))
+                return false;
+            ++i;
+        }
+        i += qMax(escape, 1) - 1;
+    }
+    return true;
+}
+
+// ASCII and the Thai letters, digits and signs: A1 to DA and DF to FB.
+bool tis620WithinStandard(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        if (!(byte < 0x80 || (byte >= 0xA1 && byte <= 0xDA) || (byte >= 0xDF && byte <= 0xFB)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool withinStandard(const QTextCodec *codec, const QByteArray &bytes)
+{
+    static const Iso2022Standard iso2022Jp{{"\x1B$B", "\x1B$@"}, {"\x1B(B", "\x1B(J"}, QByteArray(), isJisX0208Row};
+    static const Iso2022Standard iso2022Kr{{"\x0E"}, {"\x0F"}, "\x1B$)C", isKsX1001Row};
+    const QByteArray name = codec->name();
+    if (name == "Shift_JIS")
+        return shiftJisWithinStandard(bytes);
+    if (name == "ISO-2022-JP")
+        return iso2022WithinStandard(iso2022Jp, bytes);
+    if (name == "ISO-2022-KR")
+        return iso2022WithinStandard(iso2022Kr, bytes);
+    if (name == "TIS-620")
+        return tis620WithinStandard(bytes);
+    return true;
+}
