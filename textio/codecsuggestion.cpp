@@ -6,10 +6,10 @@
 
 #include <QString>
 #include <QTextCodec>
-#include <QVector>
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -234,7 +234,7 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
     // last line. Read two or four bytes at a time, ASCII text holds that byte
     // in some other character: such a reading is none a user would recognise.
     const bool endsLine = bytes.endsWith('\n') || bytes.endsWith('\r');
-    QVector<Candidate> candidates;
+    std::vector<Candidate> candidates;
     for (const QByteArray &name : namesInPreferredOrder(refused->name())) {
         const QTextCodec *codec = QTextCodec::codecForName(name);
         QString text;
@@ -249,14 +249,14 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
         // hundred times over.
         if (look.whole() && savedAgain(codec, bytes) == SavedAgain::Unchanged)
             return CodecSuggestion{name, false};
-        candidates.append(Candidate{name, codec, look});
+        candidates.push_back(Candidate{name, codec, look});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.look.betterThan(b.look); });
     // Among readings that look alike, one that gives back every byte goes
     // before one that gains a mark.
     CodecSuggestion markOnly;
-    for (int i = 0; i < candidates.size(); ++i) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
         if (i > 0 && candidates.at(i - 1).look.betterThan(candidates.at(i).look) && !markOnly.codecName.isEmpty())
             break;
         const SavedAgain saved = savedAgain(candidates.at(i).codec, bytes);
