@@ -5,6 +5,7 @@
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "textiotestutil.h"
 
 #include <QDir>
 #include <QProcess>
@@ -520,19 +521,6 @@ void TestDocumentEncoding::outsideStandardAskedAtSave()
     QCOMPARE(fileBytes(path), bytes + "y");
 }
 
-// Made by glibc's iconv, which is also the judge of what a codec reads.
-static QByteArray iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input)
-{
-    QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"),
-                                            QString::fromLatin1(to)});
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QByteArray("<iconv failed>");
-    return process.readAllStandardOutput();
-}
-
 void TestDocumentEncoding::refusalPointsToReadableCodec_data()
 {
     // A text and the encoding iconv writes it in, or bytes made by hand.
@@ -606,7 +594,7 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
     if (QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty())
         QSKIP("glibc's iconv program is not installed");
     if (!encoding.isEmpty())
-        bytes = iconv("UTF-8", encoding, text.toUtf8());
+        bytes = TextioTest::iconvOutput("UTF-8", encoding, text.toUtf8());
     const QString path = writeFile(QStringLiteral("refused.txt"), bytes);
     useCodec(requested);
     QString refusal;
@@ -639,7 +627,7 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         QByteArray iconvName = codec;
         if (codec == "UTF-16" || codec == "UTF-32")
             iconvName += QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "LE" : "BE";
-        QVERIFY2(iconv(iconvName, "UTF-8", bytes) == text.toUtf8(), codec.constData());
+        QVERIFY2(TextioTest::iconvOutput(iconvName, "UTF-8", bytes) == text.toUtf8(), codec.constData());
     }
 
     useCodec(codec);

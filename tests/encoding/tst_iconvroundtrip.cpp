@@ -10,6 +10,7 @@
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "textiotestutil.h"
 
 #include <QDir>
 #include <QHash>
@@ -133,14 +134,7 @@ QSet<QByteArray> listIconvNames()
 // refuses them.
 QByteArray iconvDecoded(const QByteArray &iconvName, const QByteArray &bytes, bool *ok)
 {
-    QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(iconvName),
-                                            QStringLiteral("-t"), QStringLiteral("UTF-8")});
-    process.write(bytes);
-    process.closeWriteChannel();
-    *ok = process.waitForFinished(TestBudget::milliseconds()) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    return *ok ? process.readAllStandardOutput() : QByteArray();
+    return TextioTest::iconvOutput(iconvName, "UTF-8", bytes, ok);
 }
 
 int linesOf(const QByteArray &text)

@@ -123,15 +123,11 @@ void TestIconvFixtures::cleanup()
 
 QByteArray TestIconvFixtures::iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input)
 {
-    QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"),
-                                            QString::fromLatin1(to)});
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(TestBudget::milliseconds()) || process.exitCode() != 0)
-        qFatal("iconv %s -> %s failed: %s", from.constData(), to.constData(),
-               process.readAllStandardError().constData());
-    return process.readAllStandardOutput();
+    bool ok = false;
+    const QByteArray converted = TextioTest::iconvOutput(from, to, input, &ok);
+    if (!ok)
+        qFatal("iconv %s -> %s failed", from.constData(), to.constData());
+    return converted;
 }
 
 void TestIconvFixtures::encodingTable()
@@ -433,21 +429,17 @@ QString codePointName(uint codePoint)
 void TestIconvFixtures::compareWithGlibc(const QTextCodec *codec, const QByteArray &iconvName, uint first, uint last,
                                          QStringList *disagreeing, int *outside)
 {
-    QVector<uint> codePoints;
-    for (uint codePoint = first; codePoint < last; ++codePoint) {
-        if (!QChar::isSurrogate(codePoint))
-            codePoints << codePoint;
-    }
-    if (codePoints.isEmpty())
+    int count = 0;
+    const QString run = TextioTest::codePointRun(first, last, &count);
+    if (count == 0)
         return;
-    const QString run = QString::fromUcs4(codePoints.constData(), codePoints.size());
     int unencodable = 0;
     const QByteArray bytes = encodeText(codec, run.constData(), run.size(), &unencodable);
     const bool ours = withinStandard(codec, bytes);
     const bool glibc = glibcReads(iconvName, bytes);
     if (ours && glibc)
         return;
-    if (codePoints.size() > 1) {
+    if (count > 1) {
         const uint middle = first + (last - first) / 2;
         compareWithGlibc(codec, iconvName, first, middle, disagreeing, outside);
         compareWithGlibc(codec, iconvName, middle, last, disagreeing, outside);
