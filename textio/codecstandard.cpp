@@ -5,6 +5,8 @@
 #include <QList>
 #include <QTextCodec>
 
+#include <array>
+
 namespace {
 
 // The rows of JIS X 0208 that hold characters; 9 to 15 and 85 to 94 are empty.
@@ -19,20 +21,39 @@ bool isKsX1001Row(int row)
     return (row >= 1 && row <= 12) || (row >= 16 && row <= 40) || (row >= 42 && row <= 93);
 }
 
-// Single bytes of ASCII and of JIS X 0201 katakana, and pairs whose first
-// byte is 81 to 9F or E0 to EF: two rows of JIS X 0208 for each, the second
-// byte telling which (9F and above for the even row).
+// What a byte is as the first of a character in Shift_JIS: a single byte
+// (ASCII and JIS X 0201 katakana), or the first of a pair (81 to 9F and E0
+// to EF) for two rows of JIS X 0208, the second byte telling which (9F and
+// above for the even row), each of them allowed where the standard fills it.
+enum ShiftJisLead : uchar { Outside = 0, OddRow = 1, EvenRow = 2, Single = 4 };
+
+std::array<uchar, 256> shiftJisLeads()
+{
+    std::array<uchar, 256> leads{};
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) {
+            leads[size_t(byte)] = Single;
+        } else if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xEF)) {
+            const int oddRow = 2 * (byte - (byte <= 0x9F ? 0x81 : 0xC1)) + 1;
+            leads[size_t(byte)] = uchar((isJisX0208Row(oddRow) ? OddRow : Outside)
+                                        | (isJisX0208Row(oddRow + 1) ? EvenRow : Outside));
+        }
+    }
+    return leads;
+}
+
+// A table rather than a walk through the ranges: a save of a large file pays
+// for this pass over every byte.
 bool shiftJisWithinStandard(const QByteArray &bytes)
 {
+    static const std::array<uchar, 256> leads = shiftJisLeads();
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
     const int size = bytes.size();
     for (int i = 0; i < size; ++i) {
-        const uchar lead = uchar(bytes.at(i));
-        if (lead < 0x80 || (lead >= 0xA1 && lead <= 0xDF))
+        const uchar lead = leads[data[i]];
+        if (lead == Single)
             continue;
-        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF)) || ++i >= size)
-            return false;
-        const int row = 2 * (lead - (lead <= 0x9F ? 0x81 : 0xC1)) + 1 + (uchar(bytes.at(i)) >= 0x9F ? 1 : 0);
-        if (!isJisX0208Row(row))
+        if (++i >= size || !(lead & (data[i] >= 0x9F ? EvenRow : OddRow)))
             return false;
     }
     return true;
