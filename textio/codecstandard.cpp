@@ -59,10 +59,11 @@ bool shiftJisWithinStandard(const QByteArray &bytes)
     return true;
 }
 
-// Seven bits throughout; pairs of the 94-by-94 set after `pairs` (SO in
-// ISO-2022-KR, ESC $ B and ESC $ @ in ISO-2022-JP) in the rows `isRow`
-// allows, single bytes after `single` (SI; ESC ( B and ESC ( J) and at the
-// start. `header`, where not empty, is the one other escape sequence allowed.
+// Seven bits throughout; pairs of the 94-by-94 set after one of `pairs` (SO
+// in ISO-2022-KR, ESC $ B and ESC $ @ in ISO-2022-JP) in the rows `isRow`
+// allows, single bytes at the start and after one of `singles` (SI; ESC ( B
+// and ESC ( J). `header`, where not empty, is the one other escape sequence
+// allowed.
 struct Iso2022Standard
 {
     QList<QByteArray> pairs;
@@ -76,22 +77,25 @@ bool iso2022WithinStandard(const Iso2022Standard &standard, const QByteArray &by
     bool inPairs = false;
     const int size = bytes.size();
     for (int i = 0; i < size; ++i) {
+        const uchar byte = uchar(bytes.at(i));
         const int escape = escapeSequenceLength(bytes, i);
-        const QByteArray shift = escape > 0 ? bytes.mid(i, escape) : bytes.mid(i, 1);
-        if (standard.pairs.contains(shift)) {
-            inPairs = true;
-        } else if (standard.singles.contains(shift)) {
-            inPairs = false;
-        } else if (escape > 0 && shift != standard.header) {
+        if (escape > 0 || byte < 0x20) {
+            // An escape sequence, a shift or another control.
+            const QByteArray shift = bytes.mid(i, qMax(escape, 1));
+            if (standard.pairs.contains(shift))
+                inPairs = true;
+            else if (standard.singles.contains(shift))
+                inPairs = false;
+            else if (escape > 0 && shift != standard.header)
+                return false;
+            i += qMax(escape, 1) - 1;
+        } else if (byte >= 0x80) {
             return false;
-        } else if (uchar(bytes.at(i)) >= 0x80) {
-            return false;
-        } else if (inPairs && bytes.at(i) > 0x20 && bytes.at(i) < 0x7F) {
-            if (!standard.isRow(bytes.at(i) - 0x20))
+        } else if (inPairs && byte > 0x20 && byte < 0x7F) {
+            if (!standard.isRow(byte - 0x20))
                 return false;
             ++i;
         }
-        i += qMax(escape, 1) - 1;
     }
     return true;
 }
