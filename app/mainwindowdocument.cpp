@@ -28,6 +28,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -112,18 +113,38 @@ int firstBlockBreakCharacter(const QString &text)
     return -1;
 }
 
-QString blockBreakText(const QString &text, int position)
+QString blockBreakCharacterText(const QString &text, int position)
 {
     const ushort character = text.at(position).unicode();
     const QString name = character == 0x2029 ? QStringLiteral("paragraph separator")
                                              : QStringLiteral("a noncharacter");
     const int line = text.leftRef(position).count(QLatin1Char('\n')) + 1;
-    return QStringLiteral("<p style=\"font-size:12pt;\">This file holds the character U+")
-        + QString::number(character, 16).toUpper() + QStringLiteral(" (") + name + QStringLiteral(") on line ")
-        + QString::number(line)
-        + QStringLiteral(", which the editor can only show as a line break. Opening the file turns every such"
-                         " character into a line break, and saving it then writes line breaks in their place."
-                         " Do you want to open the file?</p>");
+    return QStringLiteral("the character U+") + QString::number(character, 16).toUpper() + QStringLiteral(" (")
+        + name + QStringLiteral(") on line ") + QString::number(line);
+}
+
+// Names each kind of character the file holds, at its first place, from the
+// first one found on: the user hears of every one before anything changes.
+QString blockBreakText(const QString &text, int first)
+{
+    QList<int> positions;
+    for (const ushort kind : {ushort(0x2029), ushort(0xFDD0), ushort(0xFDD1)}) {
+        const int position = text.indexOf(QChar(kind), first);
+        if (position >= 0)
+            positions.append(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    QString named;
+    for (int i = 0; i < positions.size(); ++i) {
+        if (i > 0)
+            named += i + 1 == positions.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+        named += blockBreakCharacterText(text, positions.at(i));
+    }
+    return QStringLiteral("<p style=\"font-size:12pt;\">This file holds ") + named
+        + (positions.size() == 1 ? QStringLiteral(", which the editor can only show as a line break.")
+                                 : QStringLiteral(", which the editor can only show as line breaks."))
+        + QStringLiteral(" Opening the file turns every such character into a line break, and saving it then"
+                         " writes line breaks in their place. Do you want to open the file?</p>");
 }
 
 // True when the user chose to open the file all the same.

@@ -78,12 +78,13 @@ QString shownBytes(const QByteArray &bytes)
 QString byteChange(const QTextCodec *codec, int line, const SaveDifference &difference)
 {
     QString what;
+    const QString where = difference.atEnd ? QStringLiteral(" at its end") : QString();
     if (difference.fileBytes.isEmpty()) {
-        what = QStringLiteral("saving would add the bytes ") + shownBytes(difference.savedBytes)
-            + QStringLiteral(" at its end.");
+        what = QStringLiteral("saving would add the bytes ") + shownBytes(difference.savedBytes) + where
+            + QStringLiteral(".");
     } else if (difference.savedBytes.isEmpty()) {
-        what = QStringLiteral("the bytes ") + shownBytes(difference.fileBytes)
-            + QStringLiteral(" at its end would be left out.");
+        what = QStringLiteral("the bytes ") + shownBytes(difference.fileBytes) + where
+            + QStringLiteral(" would be left out.");
     } else {
         // With shift sequences the bytes stand for no character of their own.
         what = QStringLiteral("the bytes ") + shownBytes(difference.fileBytes)

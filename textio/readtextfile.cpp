@@ -1,13 +1,11 @@
 #include "readtextfile.h"
 
 #include "utfbomdialog.h"
-#include "codecnames.h"
+#include "codecsuggestion.h"
 #include "decodedfile.h"
 #include "filekind.h"
 #include "platform.h"
 #include "readstate.h"
-#include "savedifference.h"
-#include "textconversion.h"
 #include "textscan.h"
 #include "textsizelimit.h"
 
@@ -15,10 +13,7 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
-#include <algorithm>
-#include <limits>
 #include <new>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -101,116 +96,6 @@ bool readWhole(QFile &file, qint64 size, QByteArray *bytes, LineBytes *lineBytes
     return file.read(&more, 1) == 0 && file.error() == QFile::NoError;
 }
 
-// How many leading characters two codec names share, letter case aside:
-// codecs of one family (ISO-2022-JP and ISO-2022-JP-2) come first.
-int commonPrefix(const QByteArray &a, const QByteArray &b)
-{
-    int i = 0;
-    while (i < a.size() && i < b.size() && QChar::toLower(uint(uchar(a.at(i)))) == QChar::toLower(uint(uchar(b.at(i)))))
-        ++i;
-    return i;
-}
-
-// How well a codec reads a file. Bytes read in the wrong code unit size or
-// order show as NULs; UTF-16 read in the wrong order also turns the line
-// feeds, spaces and letters of ASCII into characters far from it.
-struct Reading
-{
-    int nuls = std::numeric_limits<int>::max();
-    int ascii = 0;
-    // Saved again, the file gains a byte order mark and nothing else.
-    bool markAdded = false;
-
-    // Fewer NULs, then more ASCII, then every byte back rather than a mark
-    // added.
-    bool betterThan(const Reading &other) const
-    {
-        if (nuls != other.nuls)
-            return nuls < other.nuls;
-        if (ascii != other.ascii)
-            return ascii > other.ascii;
-        return !markAdded && other.markAdded;
-    }
-};
-
-Reading readingOf(const QString &text)
-{
-    Reading reading;
-    reading.nuls = 0;
-    for (const QChar c : text) {
-        reading.nuls += c.unicode() == 0;
-        reading.ascii += c.unicode() > 0 && c.unicode() < 0x80;
-    }
-    return reading;
-}
-
-struct Suggestion
-{
-    QByteArray codecName;
-    // Saved in it, the file gains a byte order mark and nothing else.
-    bool markAdded = false;
-};
-
-// A codec of the menus that reads the bytes and would write them back as
-// they are, or with only the mark every UTF-16 and UTF-32 file is written
-// with added, for the refusal to suggest. The best reading wins (see
-// Reading), so that UTF-16 read in the wrong order is pointed to the right
-// one rather than to a table that shows every other byte as a NUL. Among
-// equals UTF-8 comes first, then the refused codec's family (ISO-2022-JP for
-// ISO-2022-JP-2, IBM850 for IBM852), then the encodings most files are in,
-// then the rest in the menus' order: nearly any bytes are valid in some
-// single-byte table, so the likelier ones go first. None when no codec reads
-// them, and for a large file, where trying a hundred codecs would take too
-// long.
-Suggestion codecReading(const QByteArray &bytes, const QTextCodec *refused)
-{
-    if (bytes.isEmpty() || bytes.size() > 4 * 1024 * 1024)
-        return Suggestion();
-    static const QList<QByteArray> common{"windows-1252", "ISO-8859-15", "ISO-8859-1", "windows-1250",
-                                          "windows-1251", "KOI8-R", "Shift_JIS", "EUC-JP", "GB18030",
-                                          "Big5", "EUC-KR"};
-    const QByteArray refusedName = refused->name();
-    const auto rank = [&refusedName](const QByteArray &name) {
-        const int prefix = commonPrefix(name, refusedName);
-        const int commonIndex = common.indexOf(name);
-        return std::make_tuple(name == "UTF-8" ? 0 : 1, prefix >= 3 ? -prefix : 0,
-                               commonIndex < 0 ? common.size() : commonIndex);
-    };
-    QList<QByteArray> names = availableCodecNames();
-    std::stable_sort(names.begin(), names.end(),
-                     [&rank](const QByteArray &a, const QByteArray &b) { return rank(a) < rank(b); });
-    Suggestion best;
-    Reading bestReading;
-    for (const QByteArray &name : qAsConst(names)) {
-        const QTextCodec *codec = QTextCodec::codecForName(name);
-        if (!codec || codec == refused)
-            continue;
-        // The table codecs read a NUL byte as U+0000 and ASCII as itself:
-        // once one of them reads the file, only UTF-16 and UTF-32 may read
-        // it better, and a large file is not decoded a hundred times over.
-        const UtfForm form = utfForm(codec);
-        if (!best.codecName.isEmpty() && (form == UtfForm::None || form == UtfForm::Utf8))
-            continue;
-        // Only a text that may read better is compared with the bytes.
-        QString text;
-        if (!decodeText(codec, bytes, &text))
-            continue;
-        Reading reading = readingOf(text);
-        if (!reading.betterThan(bestReading))
-            continue;
-        QByteArray copy = bytes;
-        const DecodedFile decoded = decodeFile(codec, &copy);
-        if (!decoded.saveDifference.isEmpty() && !decoded.onlyMarkAdded)
-            continue;
-        reading.markAdded = decoded.onlyMarkAdded;
-        if (reading.betterThan(bestReading)) {
-            best = Suggestion{name, reading.markAdded};
-            bestReading = reading;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 bool ReadTextFile::read()
@@ -235,7 +120,7 @@ bool ReadTextFile::read()
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
-    Suggestion suggestion;
+    CodecSuggestion suggestion;
     // The estimate leaves room, but the memory free may shrink meanwhile; a
     // failed allocation must end this read, not the program.
     try {
@@ -255,7 +140,7 @@ bool ReadTextFile::read()
         DecodedFile decoded = decodeFile(codec, &bytes, lineBytes.carriageReturn);
         valid = decoded.valid;
         if (!valid) {
-            suggestion = codecReading(bytes, codec);
+            suggestion = suggestCodec(bytes, codec);
         } else {
             fileText = std::move(decoded.text);
             fileLineEnds = decoded.lineEnds;

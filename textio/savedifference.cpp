@@ -3,6 +3,7 @@
 #include "textconversion.h"
 
 #include <QHash>
+#include <QPair>
 #include <QTextCodec>
 
 #include <cstring>
@@ -122,6 +123,29 @@ int characterLength(const QString &text, int position)
             && text.at(position + 1).isLowSurrogate() ? 2 : 1;
 }
 
+// How many bytes of each a change takes, when the file's bytes and the
+// saved ones both begin with it and then go on alike: the shortest change
+// after which the next bytes agree (up to 16 of them, or to the end of both).
+// Escape and shift sequences make the two differ by a few bytes at a time,
+// and quoting a fixed number of bytes of each would name bytes that stay.
+QPair<int, int> changedLengths(const QByteArray &from, const QByteArray &to)
+{
+    constexpr int longest = 64;
+    constexpr int agreeing = 16;
+    const auto agree = [&](int a, int b) {
+        const int length = qMin(agreeing, qMax(from.size() - a, to.size() - b));
+        return from.mid(a, length) == to.mid(b, length);
+    };
+    for (int total = 1; total <= 2 * longest; ++total) {
+        for (int a = qMax(0, total - longest); a <= qMin(total, longest); ++a) {
+            const int b = total - a;
+            if (a <= from.size() && b <= to.size() && agree(a, b))
+                return qMakePair(a, b);
+        }
+    }
+    return qMakePair(qMin(from.size(), 4), qMin(to.size(), 4));
+}
+
 // The difference found at byte `offset` of the file, in a stretch of the
 // text that starts at `start` and at byte `stretchOffset`.
 SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int start, const QByteArray &bytes,
@@ -136,11 +160,15 @@ SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int st
     if (difference.position >= text.size()) {
         difference.fileBytes = bytes.mid(int(offset));
         difference.savedBytes = again.mid(int(offset - stretchOffset));
+        difference.atEnd = true;
         return difference;
     }
     if (convertsWithState(codec)) {
-        difference.fileBytes = bytes.mid(int(offset), 4);
-        difference.savedBytes = again.mid(int(offset - stretchOffset), 4);
+        const QByteArray file = bytes.mid(int(offset));
+        const QByteArray saved = again.mid(int(offset - stretchOffset));
+        const QPair<int, int> lengths = changedLengths(file, saved);
+        difference.fileBytes = file.left(lengths.first);
+        difference.savedBytes = saved.left(lengths.second);
         return difference;
     }
     // Both sides from the start of that character.
@@ -187,6 +215,7 @@ SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, con
     SaveDifference difference;
     difference.position = text.size();
     difference.fileBytes = bytes.mid(int(offset));
+    difference.atEnd = true;
     return difference;
 }
 

@@ -16,6 +16,8 @@ struct SaveDifference
     int position = -1;
     QByteArray fileBytes;   // what the file holds there
     QByteArray savedBytes;  // what a save writes in their place
+    // The difference comes after the text's last character.
+    bool atEnd = false;
 };
 
 // Compares `bytes` with the encoding of `text`, which `codec` decoded from

@@ -349,14 +349,10 @@ QByteArray withoutShiftSequences(const QByteArray &name, const QByteArray &bytes
         if (isIso2022(name)) {
             if (c == '\x0E' || c == '\x0F')
                 continue;
-            if (c == '\x1B') {
-                int j = i + 1;
-                while (j < size && bytes.at(j) >= 0x20 && bytes.at(j) <= 0x2F)
-                    ++j;
-                if (j < size && bytes.at(j) >= 0x30 && bytes.at(j) <= 0x7E) {
-                    i = j;
-                    continue;
-                }
+            const int escape = escapeSequenceLength(bytes, i);
+            if (escape > 0) {
+                i += escape - 1;
+                continue;
             }
         } else if (c == '~' && i + 1 < size) {
             const char next = bytes.at(i + 1);
@@ -372,6 +368,65 @@ QByteArray withoutShiftSequences(const QByteArray &name, const QByteArray &bytes
         kept += c;
     }
     return kept;
+}
+
+// An escape sequence that designates the set the bytes 21 to 7E stand in:
+// ESC ( F for a set of single bytes, ESC $ F and ESC $ ( F for one of pairs.
+bool designatesG0(const QByteArray &sequence)
+{
+    return sequence.size() >= 3
+        && (sequence.at(1) == '(' || (sequence.at(1) == '$' && (sequence.size() == 3 || sequence.at(2) == '(')));
+}
+
+// RFC 1468 has an ISO-2022-JP text end in ASCII, and other writers return to
+// ASCII before every line end too, so that each line starts in it. ICU's
+// encoders stay in JIS X 0201-Roman across line ends and at the end of the
+// text (the other sets they leave in time). ESC ( B goes before each such
+// line end and at the end; after the line end the set the encoder meant is
+// designated again before the first byte that ASCII reads otherwise.
+QByteArray withLinesEndedInAscii(const QByteArray &bytes)
+{
+    static const QByteArray ascii("\x1B(B");
+    static const QByteArray roman("\x1B(J");
+    QByteArray ended;
+    ended.reserve(bytes.size() + 16);
+    QByteArray meant = ascii;   // the set the encoder wrote the bytes in
+    QByteArray current = ascii; // the set a reader is in
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        const int escape = escapeSequenceLength(bytes, i);
+        if (escape > 0) {
+            const QByteArray sequence = bytes.mid(i, escape);
+            i += escape - 1;
+            if (designatesG0(sequence)) {
+                meant = sequence;
+                // The encoder's return to ASCII after a line end that is
+                // already in it.
+                if (sequence == current)
+                    continue;
+                current = sequence;
+            }
+            ended += sequence;
+            // The byte after a single shift is a character of G2.
+            if (sequence == "\x1BN" && i + 1 < size)
+                ended += bytes.at(++i);
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            if (current != ascii) {
+                ended += ascii;
+                current = ascii;
+            }
+        } else if (current != meant && (meant != roman || c == '\\' || c == '~')) {
+            ended += meant;
+            current = meant;
+        }
+        ended += c;
+    }
+    if (current != ascii)
+        ended += ascii;
+    return ended;
 }
 
 int base64Value(char c)
@@ -619,11 +674,24 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
     const QByteArray name = codec->name();
     if (length > 0 && needsClosingSequence(name))
         bytes += closingSequence(codec, &state);
+    if (name.startsWith("ISO-2022-JP"))
+        bytes = withLinesEndedInAscii(bytes);
     // ICU's HZ encoder opens with a return to ASCII, where the decoder starts
     // anyway; strict decoders refuse it.
     if (isHz(name) && bytes.startsWith("~}"))
         bytes.remove(0, 2);
     return bytes;
+}
+
+int escapeSequenceLength(const QByteArray &bytes, int i)
+{
+    const int size = bytes.size();
+    if (bytes.at(i) != '\x1B')
+        return 0;
+    int j = i + 1;
+    while (j < size && bytes.at(j) >= 0x20 && bytes.at(j) <= 0x2F)
+        ++j;
+    return j < size && bytes.at(j) >= 0x30 && bytes.at(j) <= 0x7E ? j + 1 - i : 0;
 }
 
 int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const QByteArray &bytes)

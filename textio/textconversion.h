@@ -34,6 +34,10 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
 // them.
 bool convertsWithState(const QTextCodec *codec);
 
+// The length of the ISO 2022 escape sequence at byte `i` (ESC, intermediate
+// bytes, a final byte); 0 where none starts there.
+int escapeSequenceLength(const QByteArray &bytes, int i);
+
 // Position in `text` of the first character that `bytes` do not give back
 // when decoded with `codec`; -1 when they give back the whole text.
 int firstUnfaithfulPosition(const QTextCodec *codec, const QString &text, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "writetextfile.h"
 
+#include "codecstandard.h"
 #include "filekind.h"
 #include "messagebox.h"
 #include "safefilewriter.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTextCodec>
 
 namespace {
@@ -41,6 +43,12 @@ bool encodes(const QTextCodec *codec, const QChar *chars, int length)
     return unencodable == 0 && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
 }
 
+bool encodesWithinStandard(const QTextCodec *codec, const QChar *chars, int length)
+{
+    int unencodable = 0;
+    return withinStandard(codec, encodeText(codec, chars, length, &unencodable));
+}
+
 int characterLength(const QString &text, int position)
 {
     return text.at(position).isHighSurrogate() && position + 1 < text.size()
@@ -53,9 +61,12 @@ struct Unencodable
     int line = 0;
 };
 
-// Line by line first, then character by character within the first line that
-// fails, so that a large text costs about one more conversion.
-Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
+using WriteTest = bool (*)(const QTextCodec *codec, const QChar *chars, int length);
+
+// The first character that `passes` fails for: line by line first, then
+// character by character within the first line that fails, so that a large
+// text costs about one more conversion.
+Unencodable firstUnencodable(const QTextCodec *codec, const QString &text, WriteTest passes)
 {
     Unencodable found;
     int start = 0;
@@ -63,11 +74,11 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text)
         int end = text.indexOf(QLatin1Char('\n'), start);
         if (end < 0)
             end = text.size();
-        if (!encodes(codec, text.constData() + start, end - start)) {
+        if (!passes(codec, text.constData() + start, end - start)) {
             for (int i = start; i < end; ++i) {
                 const int length = (text.at(i).isHighSurrogate() && i + 1 < end
                                     && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
-                if (!encodes(codec, text.constData() + i, length)) {
+                if (!passes(codec, text.constData() + i, length)) {
                     found.position = i;
                     found.line = line;
                     return found;
@@ -121,17 +132,45 @@ QString lossyWriteText(const QTextCodec *codec, const QString &text)
 {
     const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
     QString where;
-    const Unencodable bad = firstUnencodable(codec, text);
+    const Unencodable bad = firstUnencodable(codec, text, encodes);
     if (bad.position >= 0) {
         const int length = characterLength(text, bad.position);
         where = QStringLiteral(" The first one that cannot be written is ") + describeCharacter(text, bad.position)
             + QStringLiteral(" on line ") + QString::number(bad.line) + QStringLiteral("; ")
             + writtenInstead(codec, text.mid(bad.position, length)) + QStringLiteral(".");
     }
-    return messageParagraph(QStringLiteral("The <b>")) + encoding
+    return QStringLiteral("The <b>") + encoding
         + QStringLiteral("</b> encoding cannot represent every character of this text.") + where
         + QStringLiteral(" Saving anyway writes each such character as something else or leaves it out,"
-                         " and the original is lost. Do you want to save anyway?</p>");
+                         " and the original is lost.");
+}
+
+// The editor reads such bytes back; the user hears of them all the same, as
+// of a character it cannot write, since the file is for other programs too.
+QString outsideStandardText(const QTextCodec *codec, const QString &text)
+{
+    const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
+    QString where;
+    const Unencodable outside = firstUnencodable(codec, text, encodesWithinStandard);
+    if (outside.position >= 0) {
+        const QString character = text.mid(outside.position, characterLength(text, outside.position));
+        where = QStringLiteral(" The first one is ") + describeCharacter(text, outside.position)
+            + QStringLiteral(" on line ") + QString::number(outside.line) + QStringLiteral(", written as ")
+            + hexBytes(encodedInText(codec, character)) + QStringLiteral(".");
+    }
+    return QStringLiteral("Some characters of this text would be written as bytes outside the <b>") + encoding
+        + QStringLiteral("</b> standard, which other programs may refuse or read as other characters.") + where;
+}
+
+QString confirmWriteText(const QTextCodec *codec, const QString &text, bool lossy, bool outside)
+{
+    QStringList sentences;
+    if (lossy)
+        sentences << lossyWriteText(codec, text);
+    if (outside)
+        sentences << outsideStandardText(codec, text);
+    sentences << QStringLiteral("Do you want to save anyway?</p>");
+    return messageParagraph(sentences.join(QLatin1Char(' ')));
 }
 
 // Line number of `position` in a text whose line ends may be LF, CR LF or CR.
@@ -225,7 +264,8 @@ bool WriteTextFile::write()
     // written as a substitute.
     if (unencodable == 0 && !convertsWithState(textCodec) && !readsBack(textCodec, fileText, bytes))
         unencodable = 1;
-    if (unencodable > 0 && !confirmLossyWrite(textCodec))
+    const bool outside = !withinStandard(textCodec, bytes);
+    if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside))
         return false;
     // What a codec with state writes is read back before the old file is
     // replaced. Once the user has accepted substitutes the text cannot come
@@ -241,11 +281,12 @@ bool WriteTextFile::write()
 }
 
 // Qt would silently write a substitute for every character the codec cannot
-// represent, so a conversion could destroy text while reporting success.
-bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec) const
+// represent, so a conversion could destroy text while reporting success;
+// `outside` tells that some bytes would be outside the encoding's standard.
+bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside) const
 {
     QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, lossyWriteText(textCodec, text));
+    setUpMessageBox(box, MessageIcon::Warning, confirmWriteText(textCodec, text, lossy, outside));
     QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);

@@ -38,7 +38,7 @@ public:
     QSysInfo::Endian byteOrder = QSysInfo::ByteOrder;
 
 private:
-    bool confirmLossyWrite(const QTextCodec *textCodec) const;
+    bool confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside) const;
     bool save(const QByteArray &mark, const QByteArray &bytes);
 
     FileFailure writeFailure;

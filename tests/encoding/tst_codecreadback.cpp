@@ -4,6 +4,7 @@
 #include "codecnames.h"
 #include "testregistry.h"
 #include "textconversion.h"
+#include "textiotestutil.h"
 
 #include <QTextCodec>
 #include <QtTest>
@@ -35,22 +36,18 @@ void TestCodecReadBack::everyCodePoint_data()
 // conversions even for the large tables.
 void TestCodecReadBack::check(const QTextCodec *codec, uint first, uint last, QStringList *missed)
 {
-    QVector<uint> codePoints;
-    for (uint codePoint = first; codePoint < last; ++codePoint) {
-        if (!QChar::isSurrogate(codePoint))
-            codePoints << codePoint;
-    }
-    if (codePoints.isEmpty())
+    int count = 0;
+    const QString run = TextioTest::codePointRun(first, last, &count);
+    if (count == 0)
         return;
-    const QString run = QString::fromUcs4(codePoints.constData(), codePoints.size());
     int unencodable = 0;
     const QByteArray bytes = encodeText(codec, run.constData(), run.size(), &unencodable);
-    if (unencodable >= codePoints.size())
+    if (unencodable >= count)
         return;
     QString back;
     if (unencodable == 0 && decodeText(codec, bytes, &back) && back == run)
         return;
-    if (codePoints.size() > 1) {
+    if (count > 1) {
         const uint middle = first + (last - first) / 2;
         check(codec, first, middle, missed);
         check(codec, middle, last, missed);

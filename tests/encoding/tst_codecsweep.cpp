@@ -118,16 +118,18 @@ bool quotesFirstDifference(const QString &warning, const QByteArray &file, const
     static const QRegularExpression quoted(QStringLiteral(
         "the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*)(?: \\(U\\+[^)]*\\))?"
         " would be written as ([0-9A-F]{2}(?: [0-9A-F]{2})*)\\."
-        "|the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*) at its end would be left out\\."
-        "|saving would add the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*) at its end\\."));
+        "|the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*)( at its end)? would be left out\\."
+        "|saving would add the bytes ([0-9A-F]{2}(?: [0-9A-F]{2})*)( at its end)?\\."));
     const QRegularExpressionMatch match = quoted.match(warning);
     if (!match.hasMatch())
         return false;
     const QByteArray was = fromHex(match.captured(1) + match.captured(3));
-    const QByteArray written = fromHex(match.captured(2) + match.captured(4));
+    const QByteArray written = fromHex(match.captured(2) + match.captured(5));
+    const bool atEnd = !match.captured(4).isEmpty() || !match.captured(6).isEmpty();
     for (int p = qMax(0, first - qMax(was.size(), written.size()) + 1); p <= first; ++p) {
         if (file.mid(p, was.size()) == was && again.mid(p, written.size()) == written
-            && (was.size() > 0 || p == file.size()) && (written.size() > 0 || p + was.size() == file.size()))
+            && (was.size() > 0 || !atEnd || p == file.size())
+            && (written.size() > 0 || !atEnd || p + was.size() == file.size()))
             return true;
     }
     return false;

@@ -5,10 +5,12 @@
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "textiotestutil.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -25,6 +27,7 @@ private slots:
     void cleanup();
     void blockBreakCharacterAsked_data();
     void blockBreakCharacterAsked();
+    void everyBlockBreakKindNamed();
     void blockBreakInLongLineSaved_data();
     void blockBreakInLongLineSaved();
     void commandLineOpenAsksToo();
@@ -36,6 +39,9 @@ private slots:
     void lineEndsWrittenBack_data();
     void lineEndsWrittenBack();
     void newDocumentUsesLf();
+    void outsideStandardAskedAtSave();
+    void refusalPointsToReadableCodec_data();
+    void refusalPointsToReadableCodec();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes) const;
@@ -153,6 +159,31 @@ void TestDocumentEncoding::blockBreakCharacterAsked()
     }
 }
 
+// Each kind the file holds is named with its first line before the file is
+// opened, not only the first kind found.
+void TestDocumentEncoding::everyBlockBreakKindNamed()
+{
+    useCodec("UTF-8");
+    const QString path = writeFile(QStringLiteral("kinds.txt"),
+                                   QStringLiteral("line one\np\u2029q\nfd\uFDD0x MARK\nend \uFDD1 z\nagain \u2029\uFDD1\n")
+                                       .toUtf8());
+    ModalDriver driver;
+    QString question;
+    driver.handle([&question](QWidget *box) {
+        question = ModalDriver::textsOf(box);
+        ModalDriver::clickButtonIn(box, QStringLiteral("Open"));
+    });
+    offeredNames << path;
+    window->on_actionOpen_triggered();
+    expectAnswered(driver);
+    QVERIFY2(question.contains(QStringLiteral("This file holds the character U+2029 (paragraph separator) on line 2,"
+                                              " the character U+FDD0 (a noncharacter) on line 3 and the character"
+                                              " U+FDD1 (a noncharacter) on line 4, which the editor can only show as"
+                                              " line breaks.")),
+             qPrintable(question));
+    QCOMPARE(window->documentText(), QStringLiteral("line one\np\nq\nfd\nx MARK\nend \n z\nagain \n\n\n"));
+}
+
 void TestDocumentEncoding::blockBreakInLongLineSaved_data()
 {
     // A python expression for the text, written to the file in UTF-8.
@@ -268,6 +299,11 @@ void TestDocumentEncoding::saveDifferenceAsked_data()
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1")
         << QStringLiteral("on line 1: the bytes 8F A2 F1 (U+2116 \u201C\u2116\u201D) would be written as AD E2.")
         << false;
+    // Only the bytes that change are quoted: the return to ASCII that a
+    // line end needs.
+    QTest::newRow("ISO-2022-JP return to ASCII before a line end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\nb\n")
+        << QStringLiteral("on line 1: saving would add the bytes 1B 28 42.") << true;
     // The writer gives every UTF-16 and UTF-32 file a mark.
     const QString markAdded = QStringLiteral("The first difference is at its start: saving writes the byte order mark ");
     QTest::newRow("UTF-16LE without a mark")
@@ -393,6 +429,9 @@ void TestDocumentEncoding::lineEndsWrittenBack_data()
     QTest::newRow("UTF-16BE CR LF") << QByteArray("UTF-16BE") << QByteArray("\xFE\xFF\0a\0\r\0\n", 8)
                                     << QByteArray("\xFE\xFF\0a\0\r\0\n\0a\0d\0d\0e\0d\0\r\0\n\0l\0i\0n\0e", 30)
                                     << false;
+    // As iconv writes "a\u203E\r\nb\r\n": in ASCII again before each line end.
+    QTest::newRow("ISO-2022-JP CR LF") << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\x1B(B\r\nb\r\n")
+                                       << QByteArray("a\x1B(J~\x1B(B\r\nb\r\nadded\r\nline") << false;
 }
 
 // A file whose lines all end alike keeps that form through Save and Save As;
@@ -448,6 +487,167 @@ void TestDocumentEncoding::newDocumentUsesLf()
     window->on_actionSave_as_triggered();
     expectAnswered(driver);
     QCOMPARE(fileBytes(path), QByteArray("x\ny"));
+}
+
+// The toolkit reads and writes Shift_JIS's user area, which the standard
+// leaves to each maker and iconv refuses: the file opens as it is, and the
+// save asks before it writes such bytes again.
+void TestDocumentEncoding::outsideStandardAskedAtSave()
+{
+    useCodec("Shift_JIS");
+    const QByteArray bytes("\x93\xFA\n\xF0\x40x\n");
+    const QString path = writeFile(QStringLiteral("userarea.txt"), bytes);
+    window->openFile(path);
+    QCOMPARE(window->currentFileName, path);
+    editor()->moveCursor(QTextCursor::End);
+    editor()->insertPlainText(QStringLiteral("y"));
+
+    ModalDriver driver;
+    QString warning;
+    driver.handle([&warning](QWidget *box) {
+        warning = ModalDriver::textsOf(box);
+        ModalDriver::clickButtonIn(box, QStringLiteral("Cancel"));
+    });
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QVERIFY2(warning.contains(QStringLiteral("bytes outside the <b>Shift_JIS</b> standard")), qPrintable(warning));
+    QVERIFY2(warning.contains(QStringLiteral("(U+E000) on line 2, written as F0 40.")), qPrintable(warning));
+    QCOMPARE(fileBytes(path), bytes);
+    QVERIFY(window->documentModified);
+
+    driver.clickButton(QStringLiteral("Save Anyway"));
+    window->on_actionSave_triggered();
+    expectAnswered(driver);
+    QCOMPARE(fileBytes(path), bytes + "y");
+}
+
+void TestDocumentEncoding::refusalPointsToReadableCodec_data()
+{
+    // A text and the encoding iconv writes it in, or bytes made by hand.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("requested");
+    // False where no codec of the menus reads the bytes as text.
+    QTest::addColumn<bool>("suggested");
+
+    const QString french = QStringLiteral("Voix ambigu\u00EB d'un coeur qui, au z\u00E9phyr, pr\u00E9f\u00E8re les"
+                                          " jattes de kiwis. O\u00F9 \u00EAtes-vous ? Tr\u00E8s bien, merci !\n");
+    const QString german = QStringLiteral("Gr\u00FC\u00DFe aus M\u00FCnchen! \u00C4rger \u00FCber \u00D6l, na\u00EFve"
+                                          " Fa\u00E7ade, 20\u00B0C und \u00BD Liter.\n");
+    const QString quotes = QStringLiteral("\u201CDon\u2019t worry,\u201D she said \u2013 it\u2019s only \u20AC5\u2026"
+                                          " \u00C7a co\u00FBte cher!\n");
+    const QString russian = QStringLiteral("\u0428\u0438\u0440\u043E\u043A\u0430\u044F \u044D\u043B\u0435\u043A\u0442"
+                                           "\u0440\u0438\u0444\u0438\u043A\u0430\u0446\u0438\u044F \u044E\u0436\u043D"
+                                           "\u044B\u0445 \u0433\u0443\u0431\u0435\u0440\u043D\u0438\u0439.\n");
+    const QString japanese = QStringLiteral("\u543E\u8F29\u306F\u732B\u3067\u3042\u308B\u3002\u540D\u524D\u306F\u307E"
+                                            "\u3060\u7121\u3044\u3002\n\u3069\u3053\u3067\u751F\u308C\u305F\u304B"
+                                            "\u3068\u3093\u3068\u898B\u5F53\u304C\u3064\u304B\u306C\u3002\n");
+    const QByteArray none;
+    QTest::newRow("ISO-8859-1, 12 bytes") << QStringLiteral("caf\u00E9 na\u00EFve!\n") << QByteArray("ISO-8859-1")
+                                          << none << QByteArray("UTF-8") << true;
+    QTest::newRow("ISO-8859-1, 360 bytes") << french.repeated(3) << QByteArray("ISO-8859-1") << none
+                                           << QByteArray("UTF-8") << true;
+    QTest::newRow("ISO-8859-1, German") << german.repeated(4) << QByteArray("ISO-8859-1") << none
+                                        << QByteArray("UTF-8") << true;
+    QTest::newRow("windows-1252 quotes") << quotes.repeated(6) << QByteArray("WINDOWS-1252") << none
+                                         << QByteArray("UTF-8") << true;
+    QTest::newRow("KOI8-R") << russian.repeated(5) << QByteArray("KOI8-R") << none << QByteArray("UTF-8") << true;
+    QTest::newRow("windows-1251") << russian.repeated(5) << QByteArray("WINDOWS-1251") << none << QByteArray("UTF-8")
+                                  << true;
+    QTest::newRow("Shift_JIS") << japanese.repeated(8) << QByteArray("SHIFT_JIS") << none << QByteArray("UTF-8")
+                               << true;
+    QTest::newRow("EUC-JP") << japanese.repeated(8) << QByteArray("EUC-JP") << none << QByteArray("UTF-8") << true;
+    QTest::newRow("ISO-8859-1, 4 MiB")
+        << QString(french.left(64).repeated(4 * 1024 * 1024 / 64 - 1) + QString(63, QLatin1Char('x')) + QLatin1Char('\n'))
+        << QByteArray("ISO-8859-1") << none << QByteArray("UTF-8") << true;
+    // UTF-16 and UTF-32 without a mark keep their suggestion.
+    QTest::newRow("UTF-16LE without a mark") << french << QByteArray("UTF-16LE") << none << QByteArray("UTF-8") << true;
+    QTest::newRow("UTF-16BE without a mark, Japanese") << japanese << QByteArray("UTF-16BE") << none
+                                                       << QByteArray("UTF-8") << true;
+    QTest::newRow("UTF-32LE without a mark") << french << QByteArray("UTF-32LE") << none << QByteArray("UTF-8")
+                                             << true;
+    // Saved in UTF-16LE, the file would gain a mark and lose its CR LF: no
+    // codec writes it back.
+    QTest::newRow("UTF-16LE without a mark, mixed line ends")
+        << french + QStringLiteral("Fin.\r\n") << QByteArray("UTF-16LE") << none << QByteArray("UTF-8") << false;
+    // Bytes of no known text: a table reads each as a character of its own.
+    QTest::newRow("a 80 b") << QString() << none << QByteArray("a\x80" "b\n") << QByteArray("UTF-8") << true;
+    QTest::newRow("UTF-8 of a surrogate") << QString() << none << QByteArray("\x61\xED\xA0\x80\x62\x0A")
+                                          << QByteArray("UTF-8") << true;
+    // A stray byte after UTF-16: every reading holds NULs or is cut.
+    QTest::newRow("UTF-16LE with a mark and a stray byte")
+        << QString() << none << QByteArray("\xFF\xFE" "H\0i\0 \0t\0h\0e\0r\0e\0\xE9\0\n\0" "x", 21)
+        << QByteArray("UTF-16LE") << false;
+}
+
+// A file the chosen codec refuses is pointed to the codec whose reading a
+// user would recognise: iconv, reading the file in it, gives the text the
+// file was made of; opened in it and saved, the file keeps its bytes.
+void TestDocumentEncoding::refusalPointsToReadableCodec()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, requested);
+    QFETCH(bool, suggested);
+    if (QStandardPaths::findExecutable(QStringLiteral("iconv")).isEmpty())
+        QSKIP("glibc's iconv program is not installed");
+    if (!encoding.isEmpty())
+        bytes = TextioTest::iconvOutput("UTF-8", encoding, text.toUtf8());
+    const QString path = writeFile(QStringLiteral("refused.txt"), bytes);
+    useCodec(requested);
+    QString refusal;
+    {
+        ModalDriver driver;
+        driver.handle([&refusal](QWidget *dialog) {
+            refusal = ModalDriver::textsOf(dialog);
+            ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
+        });
+        offeredNames << path;
+        window->on_actionOpen_triggered();
+        expectAnswered(driver);
+    }
+    QVERIFY2(refusal.contains(QStringLiteral("cannot be read as <b>") + QString::fromLatin1(requested)),
+             qPrintable(refusal));
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(refusal);
+    QCOMPARE(match.hasMatch(), suggested);
+    if (!suggested)
+        return;
+    const QByteArray codec = match.captured(1).toLatin1();
+    const bool markAdded = refusal.contains(QStringLiteral("the file would gain a byte order mark"));
+    QTextCodec *reading = QTextCodec::codecForName(codec);
+    if (encoding.isEmpty()) {
+        // One character for each byte.
+        QCOMPARE(reading->toUnicode(bytes).size(), bytes.size());
+    } else {
+        // The generic UTF-16 and UTF-32 read a file without a mark in this
+        // machine's order, where iconv takes big-endian.
+        QByteArray iconvName = codec;
+        if (codec == "UTF-16" || codec == "UTF-32")
+            iconvName += QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "LE" : "BE";
+        QVERIFY2(TextioTest::iconvOutput(iconvName, "UTF-8", bytes) == text.toUtf8(), codec.constData());
+    }
+
+    useCodec(codec);
+    {
+        ModalDriver driver;
+        if (markAdded)
+            driver.clickButton(QStringLiteral("Open"));
+        offeredNames << path;
+        window->on_actionOpen_triggered();
+        expectAnswered(driver);
+    }
+    QCOMPARE(window->currentFileName, path);
+    ModalDriver saving;
+    if (codec == "UTF-8")
+        saving.clickButton(QStringLiteral("No"));
+    window->on_actionSave_triggered();
+    expectAnswered(saving);
+    const QByteArray saved = fileBytes(path);
+    QVERIFY(saved.endsWith(bytes));
+    QCOMPARE(saved.size() > bytes.size(), markAdded);
 }
 
 TESSORA_TEST(TestDocumentEncoding)

@@ -10,6 +10,7 @@
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "textiotestutil.h"
 
 #include <QDir>
 #include <QHash>
@@ -133,14 +134,7 @@ QSet<QByteArray> listIconvNames()
 // refuses them.
 QByteArray iconvDecoded(const QByteArray &iconvName, const QByteArray &bytes, bool *ok)
 {
-    QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(iconvName),
-                                            QStringLiteral("-t"), QStringLiteral("UTF-8")});
-    process.write(bytes);
-    process.closeWriteChannel();
-    *ok = process.waitForFinished(TestBudget::milliseconds()) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-    return *ok ? process.readAllStandardOutput() : QByteArray();
+    return TextioTest::iconvOutput(iconvName, "UTF-8", bytes, ok);
 }
 
 int linesOf(const QByteArray &text)
@@ -320,7 +314,8 @@ void TestIconvRoundTrip::cleanup()
 
 // Opened with the codec as both read and write codec, the mark question
 // answered NO (the codec chosen is kept), a warning at open answered Open,
-// the UTF-8 mark question answered as the file has it; then saved at once.
+// the UTF-8 mark question answered as the file has it, the question about
+// bytes outside the encoding's standard with Save Anyway; then saved at once.
 TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &codec, const QByteArray &iconvName,
                                                             const QByteArray &bytes, QString *detail)
 {
@@ -346,6 +341,10 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
             warned = true;
             warning = texts;
             ModalDriver::clickButtonIn(shown, QStringLiteral("Open"));
+        } else if (texts.contains(QStringLiteral("would be written as bytes outside the"))) {
+            // The file holds those bytes already: writing them back is the
+            // round trip.
+            ModalDriver::clickButtonIn(shown, QStringLiteral("Save Anyway"));
         } else if (texts.contains(QStringLiteral("Do you want a BOM written"))) {
             ModalDriver::clickButtonIn(shown, bytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("Yes")
                                                                                 : QStringLiteral("No"));

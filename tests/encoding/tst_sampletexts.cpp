@@ -129,7 +129,8 @@ void TestSampleTexts::writtenOrWarned()
         if (!written)
             writer.failure().show();
         const QString name = QString::fromLatin1(sample.first);
-        const bool warned = !answers.texts.filter(QStringLiteral("cannot represent every character")).isEmpty();
+        const bool warned = !answers.texts.filter(QStringLiteral("cannot represent every character")).isEmpty()
+            || !answers.texts.filter(QStringLiteral("would be written as bytes outside the")).isEmpty();
         if (!answers.others.isEmpty() || answers.texts.size() > (codec == "UTF-8" ? 1 : int(warned))) {
             failures << name + QStringLiteral(": unexpected windows ")
                     + (answers.others + answers.texts).join(QStringLiteral(" | "));

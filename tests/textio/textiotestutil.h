@@ -1,9 +1,13 @@
 #ifndef TEXTIOTESTUTIL_H
 #define TEXTIOTESTUTIL_H
 
+#include "testbudget.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QVector>
 
 // Small file helpers shared by the text I/O tests.
 namespace TextioTest {
@@ -18,6 +22,36 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What glibc's iconv program makes of `input`, converted from `from` to `to`;
+// `ok`, where given, tells whether it did so without an error.
+inline QByteArray iconvOutput(const QByteArray &from, const QByteArray &to, const QByteArray &input,
+                              bool *ok = nullptr)
+{
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"),
+                                            QString::fromLatin1(to)});
+    process.write(input);
+    process.closeWriteChannel();
+    const bool converted = process.waitForFinished(TestBudget::milliseconds())
+        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (ok)
+        *ok = converted;
+    return converted ? process.readAllStandardOutput() : QByteArray();
+}
+
+// The code points from `first` up to `last`, the surrogates left out, as a
+// text; `count` receives how many there are.
+inline QString codePointRun(uint first, uint last, int *count)
+{
+    QVector<uint> codePoints;
+    for (uint codePoint = first; codePoint < last; ++codePoint) {
+        if (!QChar::isSurrogate(codePoint))
+            codePoints << codePoint;
+    }
+    *count = codePoints.size();
+    return QString::fromUcs4(codePoints.constData(), codePoints.size());
 }
 
 } // namespace TextioTest

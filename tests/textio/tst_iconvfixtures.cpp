@@ -1,7 +1,10 @@
+#include "codecstandard.h"
 #include "modaldriver.h"
 #include "readstate.h"
 #include "readtextfile.h"
+#include "savedifference.h"
 #include "testregistry.h"
+#include "textconversion.h"
 #include "textiotestutil.h"
 #include "writetextfile.h"
 
@@ -10,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <iconv.h>
 
 using TextioTest::readBytes;
 using TextioTest::writeBytes;
@@ -31,6 +36,10 @@ private slots:
     void mixedLineEndsNamed();
     void savedFormRefusedElsewhere_data();
     void savedFormRefusedElsewhere();
+    void outsideStandardNamed_data();
+    void outsideStandardNamed();
+    void standardAsGlibcReadsIt_data();
+    void standardAsGlibcReadsIt();
     void dictionaryRoundTrip_data();
     void dictionaryRoundTrip();
     void dictionaryIsNotUtf8_data();
@@ -41,6 +50,8 @@ private:
     static QByteArray iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input);
     static bool decodes(const QString &program, const QStringList &arguments, const QByteArray &input,
                         QByteArray *output = nullptr);
+    static void compareWithGlibc(const QTextCodec *codec, const QByteArray &iconvName, uint first, uint last,
+                                 QStringList *disagreeing, int *outside);
 
     QTemporaryDir dir;
 };
@@ -69,6 +80,10 @@ const QString traditional = QStringLiteral("\u6211\u80FD\u541E\u4E0B\u73BB\u7483
                                            "\u8EAB\u9AD4\u3002\u7E41\u9AD4\u4E2D\u6587\n");
 const QString simplified = QStringLiteral("\u6211\u80FD\u541E\u4E0B\u73BB\u7483\u800C\u4E0D\u4F24"
                                           "\u8EAB\u4F53\u3002\n");
+// JIS X 0201-Roman (the overline and the yen sign) before line ends, after
+// JIS X 0208 and at the end: the text must end in ASCII, and iconv returns to
+// it before each line end too.
+const QString jisRoman = QStringLiteral("a\u203E\nb\n\u65E5\u672C\u203E\n\u00A5100\n\u203E\u65E5\nx\u203E");
 const QString everything = QStringLiteral("Plain ASCII line\n") + latin2 + latin9 + cyrillic + greek + japanese
     + traditional + simplified
     + QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD "
@@ -108,15 +123,11 @@ void TestIconvFixtures::cleanup()
 
 QByteArray TestIconvFixtures::iconv(const QByteArray &from, const QByteArray &to, const QByteArray &input)
 {
-    QProcess process;
-    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(from), QStringLiteral("-t"),
-                                            QString::fromLatin1(to)});
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(TestBudget::milliseconds()) || process.exitCode() != 0)
-        qFatal("iconv %s -> %s failed: %s", from.constData(), to.constData(),
-               process.readAllStandardError().constData());
-    return process.readAllStandardOutput();
+    bool ok = false;
+    const QByteArray converted = TextioTest::iconvOutput(from, to, input, &ok);
+    if (!ok)
+        qFatal("iconv %s -> %s failed", from.constData(), to.constData());
+    return converted;
 }
 
 void TestIconvFixtures::encodingTable()
@@ -140,7 +151,7 @@ void TestIconvFixtures::encodingTable()
         {"GB18030", "GB18030", everything},       {"Big5", "BIG5", traditional},
         {"UTF-8", "UTF-8", everything},           {"UTF-16LE", "UTF-16LE", everything},
         {"UTF-16BE", "UTF-16BE", everything},     {"UTF-32LE", "UTF-32LE", everything},
-        {"UTF-32BE", "UTF-32BE", everything},
+        {"UTF-32BE", "UTF-32BE", everything},     {"ISO-2022-JP", "ISO-2022-JP", jisRoman},
     };
     for (const auto &row : table) {
         const QByteArray codec(row.codec);
@@ -299,6 +310,164 @@ void TestIconvFixtures::savedFormRefusedElsewhere()
     QCOMPARE(QString::fromUtf8(decoded), reader.text());
     QVERIFY(!decodes(python, {QStringLiteral("-c"), QStringLiteral("import sys; sys.stdin.buffer.read().decode('%1')")
                                                       .arg(QString::fromLatin1(pythonName))}, saved));
+}
+
+void TestIconvFixtures::outsideStandardNamed_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("iconvName");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("lossy");
+    QTest::newRow("Shift_JIS user area") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS")
+                                         << QStringLiteral("a\n\uE000b") << QStringLiteral("(U+E000) on line 2, written as F0 40.")
+                                         << false;
+    QTest::newRow("Shift_JIS last of the user area") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS")
+                                                     << QStringLiteral("\uE757")
+                                                     << QStringLiteral("(U+E757) on line 1, written as F9 FC.") << false;
+    QTest::newRow("Shift_JIS NEC circled digit")
+        << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << QStringLiteral("\u65E5\u2460")
+        << QStringLiteral("\"\u2460\" (U+2460) on line 1, written as 87 40.") << false;
+    QTest::newRow("Shift_JIS IBM extension") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS")
+                                             << QStringLiteral("\u2170")
+                                             << QStringLiteral("\"\u2170\" (U+2170) on line 1, written as FA 40.")
+                                             << false;
+    QTest::newRow("ISO-2022-JP NEC circled digit")
+        << QByteArray("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QStringLiteral("x\n\u2460")
+        << QStringLiteral("\"\u2460\" (U+2460) on line 2, written as 1B 24 42 2D 21 1B 28 42.") << false;
+    QTest::newRow("ISO-2022-KR user row") << QByteArray("ISO-2022-KR") << QByteArray("ISO-2022-KR")
+                                          << QStringLiteral("\uD55C\uE000")
+                                          << QStringLiteral("(U+E000) on line 1, written as 0E 49 21 0F.") << false;
+    QTest::newRow("TIS-620 euro sign") << QByteArray("TIS-620") << QByteArray("TIS-620")
+                                       << QStringLiteral("\u0E3F5 = 5\u20AC")
+                                       << QStringLiteral("\"\u20AC\" (U+20AC) on line 1, written as 80.") << false;
+    QTest::newRow("TIS-620 no-break space") << QByteArray("TIS-620") << QByteArray("TIS-620")
+                                            << QStringLiteral("\u0E01\u00A0\u0E02")
+                                            << QStringLiteral("(U+00A0) on line 1, written as A0.") << false;
+    // Both are named, each with its first character.
+    QTest::newRow("Shift_JIS Thai and user area")
+        << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << QStringLiteral("\uE001\n\u0E01")
+        << QStringLiteral("(U+E001) on line 1, written as F0 41.") << true;
+}
+
+// The toolkit writes these characters, and reads them back, as bytes that
+// the standard the encoding is named after leaves empty, and that iconv
+// refuses: the save asks first, as it does for a character it cannot write.
+void TestIconvFixtures::outsideStandardNamed()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvName);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    QFETCH(bool, lossy);
+    QVERIFY(!decodes(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                               QString::fromLatin1(iconvName)}, text.toUtf8()));
+    const QString file = dir.filePath(QStringLiteral("outside.txt"));
+    const QByteArray oldContent("old content\n");
+    QVERIFY(writeBytes(file, oldContent));
+    ModalDriver driver;
+    QString warning;
+    driver.handle([&warning](QWidget *window) {
+        warning = ModalDriver::textsOf(window);
+        ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
+    });
+    WriteTextFile writer;
+    writer.fileName = file;
+    writer.text = text;
+    writer.codec = codec;
+    QVERIFY(!writer.write());
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(readBytes(file), oldContent);
+    QVERIFY2(warning.contains(QStringLiteral("Some characters of this text would be written as bytes outside the <b>")
+                              + QString::fromLatin1(codec)
+                              + QStringLiteral("</b> standard, which other programs may refuse or read as other"
+                                               " characters. The first one is ")),
+             qPrintable(warning));
+    QVERIFY2(warning.contains(named), qPrintable(warning));
+    QCOMPARE(warning.contains(QStringLiteral("encoding cannot represent every character")), lossy);
+}
+
+void TestIconvFixtures::standardAsGlibcReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("iconvName");
+    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS");
+    QTest::newRow("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QByteArray("ISO-2022-JP");
+    QTest::newRow("ISO-2022-KR") << QByteArray("ISO-2022-KR") << QByteArray("ISO-2022-KR");
+    QTest::newRow("TIS-620") << QByteArray("TIS-620") << QByteArray("TIS-620");
+}
+
+namespace {
+
+// Whether glibc's iconv reads the bytes in the codec without an error.
+bool glibcReads(const QByteArray &iconvName, QByteArray bytes)
+{
+    const iconv_t converter = iconv_open("UTF-8", iconvName.constData());
+    if (converter == iconv_t(-1))
+        qFatal("glibc's iconv does not know %s", iconvName.constData());
+    char *in = bytes.data();
+    size_t inLeft = size_t(bytes.size());
+    QByteArray out(4 * bytes.size() + 16, '\0');
+    char *outStart = out.data();
+    size_t outLeft = size_t(out.size());
+    const bool read = iconv(converter, &in, &inLeft, &outStart, &outLeft) != size_t(-1)
+        && iconv(converter, nullptr, nullptr, &outStart, &outLeft) != size_t(-1) && inLeft == 0;
+    iconv_close(converter);
+    return read;
+}
+
+QString codePointName(uint codePoint)
+{
+    return QStringLiteral("U+%1").arg(codePoint, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+// A run that both find within the standard holds no character they disagree
+// on; the others are split down to single characters, each of which the
+// codec must write without a substitute and read back to count.
+void TestIconvFixtures::compareWithGlibc(const QTextCodec *codec, const QByteArray &iconvName, uint first, uint last,
+                                         QStringList *disagreeing, int *outside)
+{
+    int count = 0;
+    const QString run = TextioTest::codePointRun(first, last, &count);
+    if (count == 0)
+        return;
+    int unencodable = 0;
+    const QByteArray bytes = encodeText(codec, run.constData(), run.size(), &unencodable);
+    const bool ours = withinStandard(codec, bytes);
+    const bool glibc = glibcReads(iconvName, bytes);
+    if (ours && glibc)
+        return;
+    if (count > 1) {
+        const uint middle = first + (last - first) / 2;
+        compareWithGlibc(codec, iconvName, first, middle, disagreeing, outside);
+        compareWithGlibc(codec, iconvName, middle, last, disagreeing, outside);
+        return;
+    }
+    QString back;
+    if (unencodable > 0 || !decodeText(codec, bytes, &back) || back != run)
+        return;
+    *outside += !glibc;
+    if (ours != glibc)
+        *disagreeing << codePointName(first) + QStringLiteral(" as ") + hexBytes(bytes)
+                + (glibc ? QStringLiteral(", which glibc reads") : QStringLiteral(", which glibc refuses"));
+}
+
+// Every character of the first plane that the codec writes and reads back:
+// the save names it as outside the standard exactly where glibc refuses its
+// bytes. Characters glibc maps otherwise (U+FF5E and U+301C) are no concern
+// here.
+void TestIconvFixtures::standardAsGlibcReadsIt()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvName);
+    QStringList disagreeing;
+    int outside = 0;
+    compareWithGlibc(QTextCodec::codecForName(codec), iconvName, 0, 0x10000, &disagreeing, &outside);
+    QVERIFY2(disagreeing.isEmpty(), qPrintable(QString::number(disagreeing.size()) + QStringLiteral(", first ")
+                                               + QStringList(disagreeing.mid(0, 5)).join(QStringLiteral("; "))));
+    QVERIFY(outside > 0);
 }
 
 void TestIconvFixtures::dictionaryRoundTrip_data()

@@ -288,8 +288,11 @@ void TestReadTextFile::corruptInputRefused()
              qPrintable(texts));
     const QRegularExpressionMatch suggested
         = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(texts);
+    // Nothing is suggested where every reading holds a NUL or another
+    // control: bytes cut from UTF-16 or UTF-32, or escape sequences.
     if (!suggested.hasMatch()) {
-        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32"), qPrintable(texts));
+        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32") || bytes.contains('\x1B'),
+                 qPrintable(texts));
         return;
     }
     const QByteArray other = suggested.captured(1).toLatin1();
@@ -331,10 +334,10 @@ void TestReadTextFile::likelyCodecSuggested_data()
     QTest::newRow("UTF-16BE without a mark read as UTF-8")
         << QByteArray("UTF-8") << QByteArray("\0H\0\xE9\0\n", 6) << QStringLiteral("UTF-16BE") << true;
     QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
-        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE\0\0a\0\xD8\0", 8)
+        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE" "a\0\xD8\0", 6)
         << QStringLiteral("UTF-16") << false;
     QTest::newRow("UTF-32BE without a mark read as UTF-16BE")
-        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x01\xDC\x00\0\0\0\n", 12)
+        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x02\xDC\x00\0\0\0\n", 12)
         << QStringLiteral("UTF-32BE") << true;
 }
 
@@ -347,6 +350,10 @@ void TestReadTextFile::likelyCodecSuggested()
     QFETCH(QString, suggested);
     QFETCH(bool, markAdded);
     ModalDriver driver;
+    // A mark of another codec is put to the user: NO keeps the one chosen.
+    const QTextCodec *markCodec = QTextCodec::codecForUtfText(bytes, nullptr);
+    if (markCodec && markCodec->name() != codec)
+        driver.clickButton(QStringLiteral("noButton"));
     QString texts;
     driver.handle([&texts](QWidget *window) {
         texts = ModalDriver::textsOf(window);
@@ -514,8 +521,19 @@ void TestReadTextFile::saveDifferenceNamed_data()
     QTest::newRow("ISO-2022-KR mixed line ends")
         << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)Ca\nb\r\nc")
         << lineEnd.arg(2).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
+    // Only the bytes that change are quoted, not the ones after them.
     QTest::newRow("ISO-2022-JP escape the editor leaves out") << QByteArray("ISO-2022-JP") << QByteArray("\x1B(Babc")
-        << character.arg(1).arg(QStringLiteral("1B 28 42 61"), QStringLiteral("61 62 63"));
+        << QStringLiteral("The first difference is on line 1: the bytes 1B 28 42 would be left out.");
+    // A file that stays in JIS X 0201-Roman across a line end and at its end
+    // is written back in ASCII there.
+    QTest::newRow("ISO-2022-JP return to ASCII before a line end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~\nb\n")
+        << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42.");
+    QTest::newRow("ISO-2022-JP return to ASCII at the end")
+        << QByteArray("ISO-2022-JP") << QByteArray("a\x1B(J~")
+        << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 28 42 at its end.");
+    QTest::newRow("UTF-7 character in base64") << QByteArray("UTF-7") << QByteArray("+ACM-\n")
+        << QStringLiteral("The first difference is on line 1: the bytes 2B 41 43 4D 2D would be written as 23.");
 }
 
 // Saving again in the codec the file was read with must give back its bytes;

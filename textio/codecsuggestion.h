@@ -1,0 +1,26 @@
+#ifndef CODECSUGGESTION_H
+#define CODECSUGGESTION_H
+
+#include <QByteArray>
+
+class QTextCodec;
+
+// The codec of the menus that a refusal points a file to: one whose reading
+// a user would recognise as text, and which would write the bytes back as
+// they are, or with only the mark every UTF-16 and UTF-32 file is written
+// with added.
+struct CodecSuggestion
+{
+    QByteArray codecName; // empty when no codec reads the bytes so
+    // Saved in it, the file gains a byte order mark and nothing else.
+    bool markAdded = false;
+};
+
+// Every codec but `refused` reads the bytes, and the one whose reading looks
+// most like text wins; among equals UTF-8 comes first, then the refused
+// codec's family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), then the
+// encodings most files are in, then the rest in the menus' order. None for a
+// file of more than 4 MiB, where trying a hundred codecs would take too long.
+CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused);
+
+#endif // CODECSUGGESTION_H
