@@ -227,6 +227,12 @@ QString TestMarksFollowText::onScreenFault() const
     return QString();
 }
 
+// TESSORA_LONG_SWEEP=N runs N times as many random runs of commands.
+static quint32 sweepFactor()
+{
+    return quint32(qMax(1, qEnvironmentVariableIntValue("TESSORA_LONG_SWEEP")));
+}
+
 void TestMarksFollowText::highlightsFollowCursors_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -234,6 +240,8 @@ void TestMarksFollowText::highlightsFollowCursors_data()
     QTest::addColumn<int>("sentencesPerLine");
     for (quint32 seed = 1; seed <= 6; ++seed)
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3 << 1;
+    for (quint32 seed = 100; seed < 100 + 10 * (sweepFactor() - 1); ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 3 + int(seed % 3) * 12 << 1 + int(seed % 2) * 5;
     // A text longer than the view, which the commands scroll: the marks on
     // screen must follow the view as well as the text.
     for (quint32 seed = 21; seed <= 24; ++seed)
@@ -434,7 +442,7 @@ QVector<QPair<int, int>> TestMarksFollowText::spellingMarks() const
 void TestMarksFollowText::spellingAgainstAFreshCheck_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (quint32 seed = 41; seed <= 46; ++seed)
+    for (quint32 seed = 41; seed <= 40 + 6 * sweepFactor(); ++seed)
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
