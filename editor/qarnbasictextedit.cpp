@@ -655,11 +655,16 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
     return true;
 }
 
+// An undo step of its own, as a command makes it. The view's cursor follows
+// the edit as the document moves it: setting it would have the view follow
+// it at once, and a caller's edit block may still be open, its layout not
+// yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
     replaceSelection(cursor, text);
-    setTextCursor(cursor);
+    cursor.endEditBlock();
 }
 
 void QarnBasicTextEdit::cutSelection()

@@ -94,7 +94,7 @@ public:
     // follow each edit all the same.
     void replaceSelection(QTextCursor &cursor, const QString &text);
     // Puts `text` in place of the selection of the editor's own cursor,
-    // which then stands after it, as typing does.
+    // which then stands after it, as one undo step.
     void insertAtCursor(const QString &text);
     // Copies the selection to the clipboard and takes it out.
     void cutSelection();

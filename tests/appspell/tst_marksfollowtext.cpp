@@ -496,22 +496,41 @@ void TestMarksFollowText::spellingAgainstAFreshCheck()
         QCoreApplication::processEvents();
 
         // The changed text, from the first to the last character that
-        // differs.
+        // differs. In a text that repeats itself the same change can be
+        // told in more than one place: taking the same text at the start
+        // first, or at the end first, gives the two furthest apart.
         const QString text = editor()->toPlainText();
-        int same = 0;
-        while (same < text.size() && same < textBefore.size() && text.at(same) == textBefore.at(same))
-            ++same;
-        int sameAtEnd = 0;
-        while (sameAtEnd < text.size() - same && sameAtEnd < textBefore.size() - same
-               && text.at(text.size() - 1 - sameAtEnd) == textBefore.at(textBefore.size() - 1 - sameAtEnd))
-            ++sameAtEnd;
+        const auto changedStretch = [&](bool startFirst) {
+            const int shorter = qMin(text.size(), textBefore.size());
+            const auto sameStart = [&](int most) {
+                int same = 0;
+                while (same < most && text.at(same) == textBefore.at(same))
+                    ++same;
+                return same;
+            };
+            const auto sameEnd = [&](int most) {
+                int same = 0;
+                while (same < most && text.at(text.size() - 1 - same) == textBefore.at(textBefore.size() - 1 - same))
+                    ++same;
+                return same;
+            };
+            const int start = startFirst ? sameStart(shorter) : 0;
+            const int end = sameEnd(shorter - start);
+            const int from = startFirst ? start : sameStart(shorter - end);
+            return qMakePair(from, int(text.size()) - end);
+        };
+        const QPair<int, int> changedEarly = changedStretch(true);
+        const QPair<int, int> changedLate = changedStretch(false);
         const bool changed = text != textBefore;
-        const int changedFrom = same;
-        const int changedTo = text.size() - sameAtEnd;
+        const int changedFrom = qMin(changedEarly.first, changedLate.first);
+        const int changedTo = qMax(changedEarly.second, changedLate.second);
         const int cursorAfter = editor()->textCursor().position();
+        // Replace All puts the cursor at the start of the text first, where
+        // the word at the cursor is checked.
+        const int cursorOnTheWay = what.startsWith(QLatin1String("Replace All")) ? 0 : cursorAfter;
         const auto nearTheCommand = [&](int position) {
             const auto near = [position](int at) { return qAbs(position - at) <= 24; };
-            return near(cursorBefore) || near(cursorAfter)
+            return near(cursorBefore) || near(cursorAfter) || near(cursorOnTheWay)
                    || (changed && position >= changedFrom - 24 && position <= changedTo + 24);
         };
 
@@ -554,11 +573,18 @@ void TestMarksFollowText::spellingAgainstAFreshCheck()
         // not always those in between.
         const bool manyEdits = what.startsWith(QLatin1String("Replace All")) || what.startsWith(QLatin1String("To "))
                                || what.contains(QLatin1String("ndo")) || what.contains(QLatin1String("edo"));
-        const auto touched = [&](const QPair<int, int> &word) {
+        const auto touchedBy = [&](const QPair<int, int> &word, const QPair<int, int> &stretch) {
             const auto reaches = [&word](int position) { return word.first <= position && word.second >= position; };
             return changed
-                   && (reaches(changedFrom) || reaches(changedTo)
-                       || (!manyEdits && word.second >= changedFrom && word.first <= changedTo));
+                   && (reaches(stretch.first) || reaches(stretch.second)
+                       || (!manyEdits && word.second >= stretch.first && word.first <= stretch.second));
+        };
+        // Touched however the change is told, or by one telling of it.
+        const auto touched = [&](const QPair<int, int> &word) {
+            return touchedBy(word, changedEarly) && touchedBy(word, changedLate);
+        };
+        const auto maybeTouched = [&](const QPair<int, int> &word) {
+            return touchedBy(word, changedEarly) || touchedBy(word, changedLate);
         };
         const auto describe = [&](const QPair<int, int> &mark) {
             return QStringLiteral("%1-%2 \"%3\"").arg(mark.first).arg(mark.second).arg(text.mid(mark.first, mark.second - mark.first));
@@ -581,7 +607,7 @@ void TestMarksFollowText::spellingAgainstAFreshCheck()
         }
         if (!what.startsWith(QLatin1String("Highlight \""))) {
             for (const auto &mark : qAsConst(before)) {
-                QVERIFY2(touched(mark) || !fresh.contains(mark) || found.contains(mark),
+                QVERIFY2(maybeTouched(mark) || !fresh.contains(mark) || found.contains(mark),
                          qPrintable(QStringLiteral("%1 lost its mark").arg(describe(mark)) + context));
             }
         }

@@ -66,6 +66,7 @@ private slots:
     void replaceIgnoresCaseUnlessAsked_data();
     void replaceIgnoresCaseUnlessAsked();
     void replaceAndFindNext();
+    void longReplacementNearTheBottom();
 
     void findNextBeforeSearchOpensDialog();
     void findNextRepeatsLastSearch();
@@ -423,6 +424,29 @@ void TestFindReplace::replaceIgnoresCaseUnlessAsked()
     QCOMPARE(selection(), QStringLiteral("GREEN"));
     probe.replace(QStringLiteral("green"), QStringLiteral("blue"), matchCase, false, true);
     QCOMPARE(editor->toPlainText(), expected);
+}
+
+// "Replace && Find Next" replaces inside an edit block of its own; a long
+// replacement that wraps below the bottom of the view must not have the
+// view follow the cursor before the block closes (its layout is not yet
+// current). It is one undo step, apart from the typing before it.
+void TestFindReplace::longReplacementNearTheBottom()
+{
+    QString text;
+    for (int line = 0; line < 200; ++line)
+        text += QStringLiteral("line %1 some words here\n").arg(line);
+    editor->setPlainText(text);
+    QTextCursor cursor(editor->document()->findBlockByNumber(22));
+    editor->setTextCursor(cursor);
+    QTest::keyClicks(editor, QStringLiteral("typed "));
+    EditingToolsProbe probe(*window);
+    probe.findNext(QStringLiteral("some"), true, false, true);
+    const QString replacement = QStringLiteral("dropped words ").repeated(30);
+    probe.replaceFind(QStringLiteral("some"), replacement, true, false, true);
+    QCOMPARE(editor->document()->findBlockByNumber(22).text(),
+             QStringLiteral("typed line 22 ") + replacement + QStringLiteral(" words here"));
+    editor->undo();
+    QCOMPARE(editor->document()->findBlockByNumber(22).text(), QStringLiteral("typed line 22 some words here"));
 }
 
 void TestFindReplace::replaceAndFindNext()

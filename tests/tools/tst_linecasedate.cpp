@@ -301,25 +301,32 @@ void TestLineCaseDate::caseAcrossPieceEnd()
 void TestLineCaseDate::dateTime_data()
 {
     QTest::addColumn<QString>("action");
-    QTest::newRow("Edit menu") << "actionDate_Time";
-    QTest::newRow("Insert menu") << "actionInsert_Date_Time";
+    QTest::addColumn<bool>("typedBefore");
+    QTest::newRow("Edit menu") << "actionDate_Time" << false;
+    QTest::newRow("Insert menu") << "actionInsert_Date_Time" << false;
+    // The date is an undo step of its own, not part of the typing before.
+    QTest::newRow("right after typing") << "actionDate_Time" << true;
 }
 
 void TestLineCaseDate::dateTime()
 {
     QFETCH(QString, action);
+    QFETCH(bool, typedBefore);
     editor->setPlainText(QStringLiteral("at: [old]"));
     selectText(editor, 5, 8);
+    if (typedBefore)
+        QTest::keyClicks(editor, QStringLiteral("new "));
+    const QString old = typedBefore ? QStringLiteral("new ") : QString();
     const QString before = QDateTime::currentDateTime().toString(Qt::TextDate);
     EditingToolsProbe(*window).action(qPrintable(action))->trigger();
     const QString after = QDateTime::currentDateTime().toString(Qt::TextDate);
     const QString text = editor->toPlainText();
-    QVERIFY2(text == QStringLiteral("at: [") + before + QStringLiteral("]")
-                 || text == QStringLiteral("at: [") + after + QStringLiteral("]"),
+    QVERIFY2(text == QStringLiteral("at: [") + old + before + QStringLiteral("]")
+                 || text == QStringLiteral("at: [") + old + after + QStringLiteral("]"),
              qPrintable(text));
     editor->undo();
-    QCOMPARE(editor->toPlainText(), QStringLiteral("at: [old]"));
-    QVERIFY(!editor->document()->isUndoAvailable());
+    QCOMPARE(editor->toPlainText(), QStringLiteral("at: [") + (typedBefore ? old : QStringLiteral("old")) + ']');
+    QCOMPARE(editor->document()->isUndoAvailable(), typedBefore);
 }
 
 // The marks stay on their text as text cursors would under the same edits,
