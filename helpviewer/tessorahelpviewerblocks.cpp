@@ -128,6 +128,17 @@ bool indented(const QTextFrameFormat &frame)
     return frame.leftMargin() + frame.border() + frame.padding() > 0;
 }
 
+// Qt tells the table cell a plain frame stands in, at any depth, how wide
+// the frame's content needs to be, leaving out the frame's own margins,
+// border and padding: the column comes out that much too narrow and the
+// box reaches over its right edge, into the next column or past the page.
+// A table reports its whole width, so a box that takes room beside its
+// content keeps its one-cell table inside a table.
+bool narrowsItsCell(const QTextCursor &cursor, const QTextFrameFormat &frame)
+{
+    return cursor.currentTable() && (indented(frame) || frame.rightMargin() > 0);
+}
+
 // Qt centres or right-aligns a table in a plain frame as if the frame's
 // content started at its left edge: in a box indented by a margin, a
 // border or padding, a rule or a centred table would stand off centre.
@@ -367,7 +378,8 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     QTextFrameFormat framed;
     if (!ownSides && !rule
         && plainFrameFormat(table, cellPadding(frame, declarations), framed)
-        && !(indented(framed) && holdsAlignedTable(context.element))) {
+        && !(indented(framed) && holdsAlignedTable(context.element))
+        && !narrowsItsCell(buildCursor, framed)) {
         box = insertBuildFrame(framed);
     } else {
         if (ownSides) {

@@ -337,6 +337,10 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     QTextBlockFormat markerBlock = record.blockFormat;
     QTextBlockFormat alignment;
     alignment.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // The marker stays one line, as wide as it is: a list squeezed by wide
+    // content narrows its marker column to the marker's widest word, and
+    // the marker broke apart or ran under its item's text.
+    alignment.setNonBreakableLines(true);
     if (unordered)
         alignment.setTopMargin(0);
     mergeFormat(markerBlock, alignment);

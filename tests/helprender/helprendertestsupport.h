@@ -89,9 +89,9 @@ inline QTextFrame *frameWith(const QTextDocument *document, const QString &text)
     return found.isNull() ? nullptr : found.currentFrame();
 }
 
-// Where a rule's grey ("#cccccc") shows when the document is laid out at
-// `width` pixels and painted.
-inline QRect paintedRule(QTextDocument *document, qreal width)
+// Where the given colour shows when the document is laid out at `width`
+// pixels and painted.
+inline QRect paintedIn(QTextDocument *document, qreal width, QRgb colour)
 {
     document->setTextWidth(width);
     const QSize size = document->documentLayout()->documentSize().toSize() + QSize(0, 20);
@@ -101,15 +101,20 @@ inline QRect paintedRule(QTextDocument *document, qreal width)
         QPainter painter(&page);
         document->drawContents(&painter);
     }
-    const QRgb grey = qRgb(0xcc, 0xcc, 0xcc);
-    QRect rule;
+    QRect painted;
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {
-            if (page.pixel(x, y) == grey)
-                rule |= QRect(x, y, 1, 1);
+            if (page.pixel(x, y) == colour)
+                painted |= QRect(x, y, 1, 1);
         }
     }
-    return rule;
+    return painted;
+}
+
+// Where a rule's grey ("#cccccc") shows.
+inline QRect paintedRule(QTextDocument *document, qreal width)
+{
+    return paintedIn(document, width, qRgb(0xcc, 0xcc, 0xcc));
 }
 
 // The document's text as a reader sees it: without the frame marks and the

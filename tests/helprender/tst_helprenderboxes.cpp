@@ -80,6 +80,8 @@ private slots:
     void ruleKeepsItsSizeInABox();
     void nestedBoxesAddNoEmptyLines_data();
     void nestedBoxesAddNoEmptyLines();
+    void boxStaysInItsCell_data();
+    void boxStaysInItsCell();
 };
 
 // Declarations that blocks can carry build no frame; borders,
@@ -337,6 +339,34 @@ void TestHelpRenderBoxes::nestedBoxesAddNoEmptyLines()
     const qreal four = height(4);
     QVERIFY2(four - one < 3 * line, qPrintable(QStringLiteral("one box %1 px high, four %2, a line %3")
                                                    .arg(one).arg(four).arg(line)));
+}
+
+void TestHelpRenderBoxes::boxStaysInItsCell_data()
+{
+    QTest::addColumn<QString>("cell");
+    const QString line = QStringLiteral("<pre>an_unbreakable_line</pre>");
+    QTest::newRow("pre in a cell") << line;
+    QTest::newRow("div in a cell") << "<div>an_unbreakable_word</div>";
+    QTest::newRow("pre in a box in a cell") << "<div>" + line + "</div>";
+    QTest::newRow("pre in a list item") << "<ul><li>" + line + "</li></ul>";
+    QTest::newRow("pre in a box in a list item") << "<ul><li><div>" + line + "</div></li></ul>";
+}
+
+// A box with a border and padding in a table's cell, at any depth, leaves
+// the cell room for its border and padding: its border stays left of the
+// next column.
+void TestHelpRenderBoxes::boxStaysInItsCell()
+{
+    QFETCH(QString, cell);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table><tr><td>%1</td><td>next</td></tr></table>").arg(cell),
+               QStringLiteral("pre, div { border: 1px solid #ff0000; padding: 6px; }"));
+    QTextDocument *doc = viewer.document();
+    const QRect border = paintedIn(doc, 600, qRgb(0xff, 0, 0));
+    const qreal next = doc->documentLayout()->blockBoundingRect(blockWith(doc, QStringLiteral("next"))).left();
+    QVERIFY(!border.isEmpty());
+    QVERIFY2(border.right() < next, qPrintable(QStringLiteral("the border reaches %1, the next column starts at %2")
+                                                   .arg(border.right()).arg(next)));
 }
 
 TESSORA_TEST(TestHelpRenderBoxes)

@@ -46,6 +46,8 @@ private slots:
     void blankMarkers();
     void itemsKeepTheirText_data();
     void itemsKeepTheirText();
+    void markerBesideItsText_data();
+    void markerBesideItsText();
 };
 
 void TestHelpRenderLists::unorderedList()
@@ -266,6 +268,42 @@ void TestHelpRenderLists::itemsKeepTheirText()
         shown << blocks.join(QLatin1Char('\n'));
     }
     QCOMPARE(shown, contents);
+}
+
+void TestHelpRenderLists::markerBesideItsText_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("marker");
+    const QString item = QStringLiteral("<li>Install: <pre>sudo apt-get install hunspell-en-us</pre></li>"
+                                        "<li>Restart</li>");
+    QTest::newRow("ordered") << "<ol>" + item + "</ol>" << "2.";
+    QTest::newRow("lower roman") << "<ol type=\"i\">" + item + "</ol>" << "ii.";
+    QTest::newRow("unordered") << "<ul>" + item + "</ul>" << QString(QChar(0x25CF));
+    QTest::newRow("long word") << "<ol><li>an_unbreakable_word_longer_than_the_page</li><li>Restart</li></ol>"
+                               << "2.";
+}
+
+// A list whose content is wider than the page draws each marker whole,
+// left of its item's text, not under it.
+void TestHelpRenderLists::markerBesideItsText()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, marker);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, list, QStringLiteral("pre { white-space: pre; border: 1px solid #000000; padding: 6px; }"));
+    QTextDocument *doc = viewer.document();
+    doc->setTextWidth(100);
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QTextBlock markerBlock = blockWith(doc, marker);
+    const QTextBlock text = blockWith(doc, QStringLiteral("Restart"));
+    QVERIFY(markerBlock.isValid() && text.isValid());
+    layout->documentSize();
+    QCOMPARE(markerBlock.layout()->lineCount(), 1);
+    const QTextLine line = markerBlock.layout()->lineAt(0);
+    const qreal markerEnd = layout->blockBoundingRect(markerBlock).left() + line.x() + line.naturalTextWidth();
+    const qreal textStart = layout->blockBoundingRect(text).left();
+    QVERIFY2(markerEnd <= textStart, qPrintable(QStringLiteral("the marker ends at %1, the text starts at %2")
+                                                    .arg(markerEnd).arg(textStart)));
 }
 
 TESSORA_TEST(TestHelpRenderLists)
