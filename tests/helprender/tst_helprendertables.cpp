@@ -52,8 +52,6 @@ private slots:
     void width();
     void caption_data();
     void caption();
-    void captionsKeepTheirWords_data();
-    void captionsKeepTheirWords();
     void footBuiltLast();
     void nestedTable();
     void cellPadding_data();
@@ -305,41 +303,6 @@ void TestHelpRenderTables::caption()
     QCOMPARE(QTextCursor(cap).currentTable(), wrapper);
     QVERIFY(cap.blockFormat().alignment() & Qt::AlignHCenter);
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
-}
-
-void TestHelpRenderTables::captionsKeepTheirWords_data()
-{
-    QTest::addColumn<QString>("body");
-    QTest::newRow("between paragraphs") << "<p>a</p><caption>c1 words</caption><p>b</p>";
-    QTest::newRow("in a div") << "<div>a<caption>c1 words</caption>b</div>";
-    QTest::newRow("in a list") << "<ul><li>a</li><caption>c1 words</caption><li>b</li></ul>";
-    QTest::newRow("in an item") << "<ul><li>a<caption>c1 words</caption>b</li></ul>";
-    QTest::newRow("two of a table")
-        << "<p>a</p><table><caption>c1 words</caption><caption>c2 more</caption>"
-           "<tr><td>cell</td></tr></table><p>b</p>";
-}
-
-// A caption shows its words wherever it stands, and every caption of a
-// table does, each on lines of its own: the words python reads, in its order.
-void TestHelpRenderTables::captionsKeepTheirWords()
-{
-    QFETCH(QString, body);
-    const QString page = QStringLiteral("<html><head><title>T</title></head><body>") + body
-                         + QStringLiteral("</body></html>");
-    QString error;
-    const QStringList expected = pythonReading(QStringLiteral("page_words.py"), page, &error)
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    TessoraHelpViewer viewer;
-    render(viewer, page);
-    QStringList words;
-    for (const QString &block : readerBlocks(viewer)) {
-        QString text = block;
-        text.remove(QChar(0x200B));
-        text.remove(QChar(0x2060));
-        words += text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    QCOMPARE(words, expected);
 }
 
 void TestHelpRenderTables::footBuiltLast()

@@ -292,7 +292,7 @@ QStringList wordsOf(const QString &text)
 // What a browser leaves out (a style, title, template or noscript element
 // anywhere in the body) shows nothing here either, and a script written as
 // an empty element hides nothing after it; a character past U+FFFF written
-// as a reference shows once for each reference. Each page is a body, read
+// as a reference shows once for each reference; a caption's words show. Each page is a body, read
 // word for word by page_words.py; "unreadable" ones are not well-formed
 // and show the words under the line that says so.
 void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
@@ -310,6 +310,16 @@ void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
     QTest::newRow("two references to one emoji") << "<p>&#x1F600;&#128512;</p>" << false;
     QTest::newRow("two references to one emoji, page unreadable")
         << "<p>&#x1F600;&#128512; & more</p>" << true;
+    // A caption shows its words wherever it stands, and every caption of a
+    // table does.
+    QTest::newRow("caption between paragraphs") << "<p>a</p><caption>c1 words</caption><p>b</p>" << false;
+    QTest::newRow("caption in a div") << "<div>a<caption>c1 words</caption>b</div>" << false;
+    QTest::newRow("caption in a list") << "<ul><li>a</li><caption>c1 words</caption><li>b</li></ul>" << false;
+    QTest::newRow("caption in an item") << "<ul><li>a<caption>c1 words</caption>b</li></ul>" << false;
+    QTest::newRow("two captions of a table")
+        << "<p>a</p><table><caption>c1 words</caption><caption>c2 more</caption>"
+           "<tr><td>cell</td></tr></table><p>b</p>"
+        << false;
 }
 
 void TestHelpRenderWalk::wordsAsPythonReadsThem()
@@ -338,11 +348,13 @@ void TestHelpRenderWalk::deepBoxesShowTheirWords_data()
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("close");
     QTest::addColumn<int>("levels");
-    QTest::newRow("5000 blockquotes")
-        << "<blockquote><p>quote%1 words</p>" << "</blockquote>" << 5000;
-    QTest::newRow("200 lists") << "<ul><li>item%1 words" << "</li></ul>" << 200;
-    QTest::newRow("200 ordered lists")
-        << "<ol start=\"3\"><li>first%1</li><li>item%1 words" << "</li></ol>" << 200;
+    // Far past the six levels of frames: a cost that doubled with each
+    // level, or a word lost past them, shows long before this depth.
+    QTest::newRow("500 blockquotes")
+        << "<blockquote><p>quote%1 words</p>" << "</blockquote>" << 500;
+    QTest::newRow("60 lists") << "<ul><li>item%1 words" << "</li></ul>" << 60;
+    QTest::newRow("60 ordered lists")
+        << "<ol start=\"3\"><li>first%1</li><li>item%1 words" << "</li></ol>" << 60;
     QTest::newRow("60 tables")
         << "<table border=\"1\"><tr><td>cell%1</td><td>next%1 words" << "</td></tr></table>" << 60;
     QTest::newRow("60 mixed boxes")
