@@ -175,8 +175,8 @@ int runSet(const QStringList &args)
         for (const char *name : readingSet)
             pages << QStringLiteral("/usr/share/qt5/doc/") + QLatin1String(name);
     }
-    std::printf("%-52s %9s %9s %9s %9s %7s %7s\n", "page", "walk", "layout", "setHtml", "layout",
-                "median", "minimum");
+    std::printf("%-52s %9s %9s %9s %9s %7s %7s %s\n", "page", "walk", "layout", "setHtml", "layout",
+                "median", "minimum", "target 3");
     double worst = 0;
     for (const QString &page : qAsConst(pages)) {
         QFile file(page);
@@ -213,13 +213,14 @@ int runSet(const QStringList &args)
         using BenchProcess::minimum;
         const double ratio = median(walk.total) / median(html.total);
         worst = qMax(worst, ratio);
-        std::printf("%-52s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n",
+        std::printf("%-52s %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f %s\n",
                     qPrintable(page.section(QLatin1Char('/'), -2)), median(walk.build),
                     median(walk.layout), median(html.build), median(html.layout), ratio,
-                    minimum(walk.total) / minimum(html.total));
+                    minimum(walk.total) / minimum(html.total), ratio <= 3 ? "met" : "MISSED");
         std::fflush(stdout);
     }
-    std::printf("worst median ratio: %.2f x (target 3); times in ms, medians of %d runs\n", worst, runs);
+    std::printf("worst median ratio: %.2f x, %s; times in ms, medians of %d runs\n", worst,
+                qPrintable(BenchProcess::verdict(worst, 3)), runs);
     return 0;
 }
 
@@ -472,16 +473,15 @@ int main(int argc, char **argv)
         }
     }
 
-    using BenchProcess::ratioLine;
+    using BenchProcess::targetLine;
     std::printf("page: %s (%lld bytes, %lld tidied; %d blocks built), %d runs\n", qPrintable(page),
                 static_cast<long long>(original.toUtf8().size()), static_cast<long long>(xhtml.toUtf8().size()),
                 blocks, runs);
-    std::printf("%s (target 3)\n",
-                qPrintable(ratioLine(QStringLiteral("setHtmlPage (tidied), against QTextDocument::setHtml"),
-                                     walk.build, html.build)));
-    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("layout at 800 px, walk against setHtml"),
-                                             walk.layout, html.layout)));
-    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("build and layout, walk against setHtml"),
-                                             walk.total, html.total)));
+    std::printf("%s\n", qPrintable(targetLine(QStringLiteral("setHtmlPage (tidied), against QTextDocument::setHtml"),
+                                              walk.build, html.build, 3, QStringLiteral("ms"))));
+    std::printf("%s\n", qPrintable(targetLine(QStringLiteral("layout at 800 px, walk against setHtml"),
+                                              walk.layout, html.layout, 3, QStringLiteral("ms"))));
+    std::printf("%s\n", qPrintable(targetLine(QStringLiteral("build and layout, walk against setHtml"),
+                                              walk.total, html.total, 3, QStringLiteral("ms"))));
     return 0;
 }
