@@ -1,0 +1,111 @@
+#include "markswindow.h"
+
+#include "apptestsupport.h"
+#include "highlightdialog.h"
+#include "modaldriver.h"
+#include "spellprobe.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+void MarksWindow::openWindow()
+{
+    useProgramSettings();
+    window = new MainWindow;
+    window->resize(700, 400);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(SpellProbe(*window).settingsLoaded());
+}
+
+void MarksWindow::closeWindow()
+{
+    delete window;
+    window = nullptr;
+}
+
+QarnBasicTextEdit *MarksWindow::editor() const
+{
+    return SpellProbe(*window).editor();
+}
+
+void MarksWindow::trigger(const char *action)
+{
+    SpellProbe(*window).action(action)->trigger();
+}
+
+void MarksWindow::select(int anchor, int position)
+{
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    editor()->setTextCursor(cursor);
+}
+
+void MarksWindow::highlight(const QString &text)
+{
+    ModalDriver driver;
+    bool answered = false;
+    driver.handle([&answered, text](QWidget *window) {
+        auto *dialog = qobject_cast<HighlightDialog *>(window);
+        if (!dialog) {
+            window->close();
+            return;
+        }
+        answered = true;
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(text);
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    trigger("actionHighlight");
+    QVERIFY2(answered, "the Highlight dialog did not come up");
+    QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
+}
+
+void MarksWindow::checkSpelling()
+{
+    trigger("actionCheck_Spelling");
+}
+
+void MarksWindow::drop(int position, const QString &text)
+{
+    QTextCursor place(editor()->document());
+    place.setPosition(position);
+    editor()->ensureCursorVisible();
+    dropAt(editor()->cursorRect(place).center(), text);
+}
+
+void MarksWindow::dropAt(const QPoint &at, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &move);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor()->viewport(), &dropped);
+}
+
+QStringList MarksWindow::marks() const
+{
+    QStringList list;
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+        list << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    return list;
+}
+
+// Every misspelled word of the text, in text order, by a check from
+// scratch; the editor's marks are then those of the check.
+QStringList MarksWindow::freshCheck()
+{
+    const QTextCursor kept = editor()->textCursor();
+    editor()->setExtraSelections({});
+    select(0, 0);
+    checkSpelling();
+    editor()->setTextCursor(kept);
+    QStringList found = SpellProbe(*window).marks();
+    std::sort(found.begin(), found.end());
+    return found;
+}
