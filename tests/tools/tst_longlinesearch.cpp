@@ -91,6 +91,10 @@ void TestLongLineSearch::replaceAllAgreesWithPython_data()
     QTest::newRow("UTF-8, CR LF") << "UTF-8" << "\r\n" << text;
     QTest::newRow("ISO-8859-1, CR LF") << "ISO-8859-1" << "\r\n" << text;
     QTest::newRow("windows-1252, CR") << "windows-1252" << "\r" << text;
+    // With a byte order mark, which the save writes back.
+    const QString marked = QStringLiteral("'\\ufeff' + ") + text;
+    QTest::newRow("UTF-16LE, LF") << "UTF-16LE" << "\n" << marked;
+    QTest::newRow("UTF-16BE, CR LF") << "UTF-16BE" << "\r\n" << marked;
 }
 
 void TestLongLineSearch::replaceAllAgreesWithPython()
