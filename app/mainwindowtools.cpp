@@ -44,15 +44,16 @@ QTextDocument::FindFlags findFlags(bool matchCase, bool matchWord, bool searchDo
     return flags;
 }
 
-// The text as its lines hold it, and where its positions lie in the
-// document: in a text shown in pieces the line breaks the editor put between
+// The text as the searches read it, and where its positions lie in the
+// document. In a text shown in pieces the line breaks the editor put between
 // the pieces of a long line are no part of the line, and a match may run
-// across one. Lines are separated by LF.
+// across one. Lines are separated by LF, and a no-break space reads as a
+// space, as in the document's find.
 class LineText
 {
 public:
     explicit LineText(const QarnBasicTextEdit *editor)
-        : text(editor->joinedText())
+        : text(editor->joinedText().replace(QChar::Nbsp, QLatin1Char(' ')))
         , documentBreaks(editor->pieceBreaks())
     {
         textBreaks.reserve(documentBreaks.size());
@@ -99,35 +100,38 @@ bool findsNothing(const QString &findText)
     return findText.isEmpty() || findText.contains(QChar::ParagraphSeparator) || findText.contains(QLatin1Char('\n'));
 }
 
+// The start of the match the document's find would select searching from
+// `offset` of `text` (backwards from the match that starts there at the
+// latest), or -1. As the document's find does, a whole-word candidate
+// touched by a letter or digit is passed over together with the character
+// next to it.
+int matchFrom(const QString &text, const QString &findText, int offset, Qt::CaseSensitivity sensitivity,
+              bool matchWord, bool backward)
+{
+    while (offset >= 0 && offset <= text.size()) {
+        const int start = backward ? text.lastIndexOf(findText, offset, sensitivity)
+                                   : text.indexOf(findText, offset, sensitivity);
+        if (start < 0 || !(matchWord && partOfAWord(text, start, findText.size())))
+            return start;
+        offset = backward ? start - 1 : start + findText.size() + 1;
+    }
+    return -1;
+}
+
 // The starts of the matches that a forward search with the editor's find
 // would select one after another from the start of the document, replacing
-// each before looking for the next, in the text as its lines hold it. The
-// text is taken once: asking the document again for each match would copy a
-// long line once per match on it. As the document's find does, a match lies
-// within one line, a no-break space reads as a space, and a whole-word
-// candidate touched by a letter or digit is passed over together with the
-// character after it.
-QVector<int> matchStarts(QString text, const QString &findText, Qt::CaseSensitivity sensitivity,
+// each before looking for the next. The text is taken once: asking the
+// document again for each match would copy a long line once per match on it.
+QVector<int> matchStarts(const LineText &lines, const QString &findText, Qt::CaseSensitivity sensitivity,
                          bool matchWord)
 {
     QVector<int> starts;
     if (findsNothing(findText))
         return starts;
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
-    const int length = findText.length();
-    int from = 0;
-    for (;;) {
-        const int start = text.indexOf(findText, from, sensitivity);
-        if (start < 0)
-            return starts;
-        const int end = start + length;
-        if (matchWord && partOfAWord(text, start, length)) {
-            from = end + 1;
-            continue;
-        }
+    for (int start = 0; (start = matchFrom(lines.text, findText, start, sensitivity, matchWord, false)) >= 0;
+         start += findText.size())
         starts.append(start);
-        from = end;
-    }
+    return starts;
 }
 
 // The editor's find in a text shown in pieces, where a match may run across
@@ -138,28 +142,18 @@ QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const QString &fin
     if (findsNothing(findText))
         return QTextCursor();
     const LineText lines(editor);
-    QString text = lines.text;
-    text.replace(QChar::Nbsp, QLatin1Char(' '));
     const Qt::CaseSensitivity sensitivity = flags & QTextDocument::FindCaseSensitively ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const bool backward = flags & QTextDocument::FindBackward;
     const QTextCursor from = editor->textCursor();
     // Backwards, from the character before the selection.
-    int offset = backward ? lines.inText(from.selectionStart()) - 1 : lines.inText(from.selectionEnd());
-    while (offset >= 0 && offset <= text.size()) {
-        const int start = backward ? text.lastIndexOf(findText, offset, sensitivity)
-                                   : text.indexOf(findText, offset, sensitivity);
-        if (start < 0)
-            break;
-        if ((flags & QTextDocument::FindWholeWords) && partOfAWord(text, start, findText.size())) {
-            offset = backward ? start - 1 : start + findText.size() + 1;
-            continue;
-        }
-        QTextCursor found(editor->document());
-        found.setPosition(lines.startInDocument(start));
-        found.setPosition(lines.endInDocument(start + findText.size()), QTextCursor::KeepAnchor);
-        return found;
-    }
-    return QTextCursor();
+    const int offset = backward ? lines.inText(from.selectionStart()) - 1 : lines.inText(from.selectionEnd());
+    const int start = matchFrom(lines.text, findText, offset, sensitivity, flags & QTextDocument::FindWholeWords, backward);
+    if (start < 0)
+        return QTextCursor();
+    QTextCursor found(editor->document());
+    found.setPosition(lines.startInDocument(start));
+    found.setPosition(lines.endInDocument(start + findText.size()), QTextCursor::KeepAnchor);
+    return found;
 }
 
 // Changes the case of the selection one block at a time, leaving the breaks
@@ -204,11 +198,9 @@ QString MainWindow::selectedLineText() const
 {
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     QString text = cursor.selectedText();
-    const QVector<int> breaks = ui->qarnPlainTextEdit->pieceBreaks();
-    for (int i = breaks.size() - 1; i >= 0; --i) {
-        if (breaks.at(i) >= cursor.selectionStart() && breaks.at(i) < cursor.selectionEnd())
-            text.remove(breaks.at(i) - cursor.selectionStart(), 1);
-    }
+    const QVector<int> breaks = ui->qarnPlainTextEdit->pieceBreaks(cursor.selectionStart(), cursor.selectionEnd());
+    for (int i = breaks.size() - 1; i >= 0; --i)
+        text.remove(breaks.at(i) - cursor.selectionStart(), 1);
     return text;
 }
 
@@ -366,7 +358,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         return;
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     const LineText lines(editor);
-    const QVector<int> starts = matchStarts(lines.text, findText,
+    const QVector<int> starts = matchStarts(lines, findText,
                                             matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
                                             wholeWord);
 
@@ -426,12 +418,9 @@ void MainWindow::on_actionHighlight_triggered()
         return;
 
     // Marks every occurrence whatever its case, overlapping ones included;
-    // the window counts them the same way. The text is searched as its
-    // lines hold it, the pieces of a long line joined, and as the
-    // document's plain text reads: a no-break space as a space.
+    // the window counts them the same way.
     const LineText lines(editor);
-    QString plain = lines.text;
-    plain.replace(QChar::Nbsp, QLatin1Char(' '));
+    const QString &plain = lines.text;
     QTextCharFormat format;
     format.setBackground(QBrush(Qt::yellow, Qt::SolidPattern));
 

@@ -200,12 +200,13 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
-QVector<int> QarnBasicTextEdit::pieceBreaks() const
+QVector<int> QarnBasicTextEdit::pieceBreaks(int from, int to) const
 {
     QVector<int> breaks;
     if (!inPieces)
         return breaks;
-    for (QTextBlock block = document()->begin().next(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document()->findBlock(qMax(0, from)).next(); block.isValid() && block.position() <= to;
+         block = block.next()) {
         if (block.userState() == continuationState)
             breaks.append(block.position() - 1);
     }
@@ -627,16 +628,11 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // False, with nothing done, for a selection that crosses no such break.
 bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text)
 {
-    if (!inPieces || !cursor.hasSelection())
+    if (!cursor.hasSelection())
         return false;
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
-    QVector<int> breaks;
-    for (QTextBlock block = document()->findBlock(start).next(); block.isValid() && block.position() <= end;
-         block = block.next()) {
-        if (block.userState() == continuationState)
-            breaks.append(block.position() - 1);
-    }
+    const QVector<int> breaks = pieceBreaks(start, end);
     if (breaks.isEmpty())
         return false;
     QTextCursor part(document());

@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QVector>
 
+#include <climits>
+
 class LineReferenceArea;
 
 // The document editor: a plain-text edit with a line-number margin on its
@@ -52,8 +54,9 @@ public:
     // and LF between lines.
     QString joinedText() const;
     // Where the line breaks the editor added stand in the document, in
-    // order; none unless the text is shown in pieces.
-    QVector<int> pieceBreaks() const;
+    // order, those from `from` up to before `to`; none unless the text is
+    // shown in pieces.
+    QVector<int> pieceBreaks(int from = 0, int to = INT_MAX) const;
 
     int lineReferenceAreaWidth();
     // The margin's width for numbers up to `highestNumber`.

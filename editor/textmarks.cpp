@@ -86,9 +86,14 @@ bool TextMarks::removeIf(QVector<Entry>::iterator begin, QVector<Entry>::iterato
 // An empty mark shows nothing unless it marks its whole line: one an edit
 // leaves empty has lost its text, and a cursor standing for it would mark
 // nothing again, whatever is done after.
+bool TextMarks::coversNothing(int anchor, int position, const QTextCharFormat &format)
+{
+    return anchor == position && !format.boolProperty(QTextFormat::FullWidthSelection);
+}
+
 bool TextMarks::isEmptied(const Entry &entry) const
 {
-    return entry.anchor == entry.position && !formats.at(entry.format).boolProperty(QTextFormat::FullWidthSelection);
+    return coversNothing(entry.anchor, entry.position, formats.at(entry.format));
 }
 
 void TextMarks::append(const QVector<Mark> &marks)
@@ -98,7 +103,7 @@ void TextMarks::append(const QVector<Mark> &marks)
     const int sorted = entries.size();
     entries.reserve(sorted + marks.size());
     for (const Mark &mark : marks) {
-        if (mark.anchor == mark.position && !mark.format.boolProperty(QTextFormat::FullWidthSelection))
+        if (coversNothing(mark.anchor, mark.position, mark.format))
             continue;
         if (nextOrder == std::numeric_limits<quint32>::max())
             renumber();
@@ -178,9 +183,7 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     for (auto it = begin; it != end; ++it) {
         if (qMax(it->anchor, it->position) < from)
             continue;
-        // An empty mark shows nothing unless it marks its whole line; the
-        // text it was on may have gone, leaving many in one place.
-        if (it->anchor == it->position && !formats.at(it->format).boolProperty(QTextFormat::FullWidthSelection))
+        if (isEmptied(*it))
             continue;
         touching.append(&*it);
     }
@@ -308,7 +311,7 @@ bool TextMarks::add(const QTextCursor &selection, const QTextCharFormat &format)
 
 bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
 {
-    if (anchor == position && !format.boolProperty(QTextFormat::FullWidthSelection))
+    if (coversNothing(anchor, position, format))
         return false;
     const int start = qMin(anchor, position);
     const auto first = firstFrom(start);
@@ -323,7 +326,7 @@ bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
 
 void TextMarks::append(int anchor, int position, const QTextCharFormat &format)
 {
-    if (anchor == position && !format.boolProperty(QTextFormat::FullWidthSelection))
+    if (coversNothing(anchor, position, format))
         return;
     if (nextOrder == std::numeric_limits<quint32>::max())
         renumber();

@@ -97,6 +97,7 @@ private:
     QVector<Entry>::iterator firstAfter(int position);
     QVector<Entry>::const_iterator firstFrom(int position) const;
     int formatIndex(const QTextCharFormat &format);
+    static bool coversNothing(int anchor, int position, const QTextCharFormat &format);
     bool isEmptied(const Entry &entry) const;
     template<typename Predicate>
     bool removeIf(QVector<Entry>::iterator begin, QVector<Entry>::iterator end, Predicate drop);
