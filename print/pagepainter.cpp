@@ -1,5 +1,7 @@
 #include "pagepainter.h"
 
+#include "pdfstandin.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFontMetrics>
@@ -122,6 +124,7 @@ bool PagePainter::paint(const QTextDocument *text)
     hadNoRoom = false;
     prepare(text);
 
+    PdfStandIn standIn(printer);
     QPainter painter;
     if (!painter.begin(printer))
         return false;
@@ -129,7 +132,7 @@ bool PagePainter::paint(const QTextDocument *text)
     if (body.isEmpty()) {
         hadNoRoom = true;
         painter.end();
-        return finishFile(false);
+        return finishFile(false, standIn);
     }
     const bool painted = layOut(text, body) && paintPages(painter, body);
     pieces.clear();
@@ -137,7 +140,7 @@ bool PagePainter::paint(const QTextDocument *text)
     header.page.reset();
     footer.page.reset();
     const bool ended = painter.end();
-    return finishFile(painted && ended);
+    return finishFile(painted && ended, standIn);
 }
 
 bool PagePainter::leavesRoom(const QTextDocument *text)
@@ -377,16 +380,20 @@ bool isWholePdf(const QString &path)
 }
 } // namespace
 
-// A run that did not end well leaves no file behind: neither a cancelled one
-// nor one cut short. The preview's printer writes no file.
-bool PagePainter::finishFile(bool painted)
+// A run that did not end well leaves no new file behind: neither a
+// cancelled one nor one cut short; a file that was there before stays as it
+// was. The preview's printer writes no file.
+bool PagePainter::finishFile(bool painted, PdfStandIn &standIn)
 {
     const bool toFile = printer->outputFormat() == QPrinter::PdfFormat
                         && !printer->outputFileName().isEmpty()
                         && printer->paintEngine()->type() == QPaintEngine::Pdf;
     if (!toFile)
         return painted && printer->printerState() != QPrinter::Error;
-    if (painted && isWholePdf(printer->outputFileName()))
+    const bool whole = painted && isWholePdf(printer->outputFileName());
+    if (standIn.active())
+        return whole && standIn.replaceTarget();
+    if (whole)
         return true;
     QFile::remove(printer->outputFileName());
     return false;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class PdfStandIn;
 class QPainter;
 class QPrinter;
 class QTextDocument;
@@ -59,7 +60,8 @@ public:
     // printer cannot be painted on (an output file that cannot be written,
     // for one), when an output file did not come out whole, when a page has
     // no room for a line (noRoom()) and when the run was cancelled; an
-    // output file is then removed. The text is only read.
+    // output file is then left as it was before the run. The text is only
+    // read.
     bool paint(const QTextDocument *text);
     bool cancelled() const { return wasCancelled; }
     // After a run that was refused because a page had no room for a line of
@@ -112,7 +114,7 @@ private:
     void paintPage(QPainter &painter, const Piece &piece, const QRect &body);
     void paintLineNumbers(QPainter &painter, const QRect &body, const Piece &piece);
     bool report(int permille);
-    bool finishFile(bool painted);
+    bool finishFile(bool painted, PdfStandIn &standIn);
 
     QPrinter *printer;
     QMarginsF margins{0.5, 0.5, 0.5, 0.5};

@@ -4,11 +4,13 @@
 #include "modaldriver.h"
 #include "pdfreader.h"
 #include "qarnbasictextedit.h"
+#include "smalldisk.h"
 #include "testregistry.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 // Print, print preview and the print options as the main window runs them.
@@ -45,6 +49,8 @@ private slots:
     void unwritableFileReported();
     void fileCutShortReported_data();
     void fileCutShortReported();
+    void failedPrintKeepsTheOldFile_data();
+    void failedPrintKeepsTheOldFile();
     void noRoomOnThePageReported_data();
     void noRoomOnThePageReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
@@ -260,6 +266,84 @@ void TestPrintCommands::fileCutShortReported()
                  && shown.contains(path),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestPrintCommands::failedPrintKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("none") << QString();
+    QTest::newRow("file size limit") << QStringLiteral("size limit");
+    QTest::newRow("full disk") << QStringLiteral("full disk");
+}
+
+// The PDF writer empties its file as it starts; a print that then fails must
+// not cost the user the file that was there.
+void TestPrintCommands::failedPrintKeepsTheOldFile()
+{
+    QFETCH(QString, failure);
+    const bool fullDisk = failure == QLatin1String("full disk");
+    if (fullDisk)
+        TESSORA_RUN_WITH_SMALL_DISK();
+    editor()->setPlainText(lines(300));
+    const QString whole = printToPdf(QStringLiteral("whole.pdf"));
+    QVERIFY(PdfReader::pageCount(whole) > 1);
+
+    QTemporaryDir disk;
+    QVERIFY(disk.isValid());
+    if (fullDisk) {
+        const QString mounted = SmallDisk::mount(disk.path(), 64 * 1024);
+        QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (fullDisk)
+            SmallDisk::unmount(disk.path());
+    });
+    const QString path = disk.filePath(QStringLiteral("out.pdf"));
+    const QByteArray oldBytes = "%PDF-1.4 the file printed last week\n";
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(oldBytes) == oldBytes.size());
+    }
+    if (fullDisk)
+        QVERIFY(SmallDisk::fill(disk.path()));
+
+    QString shown;
+    ModalDriver driver;
+    if (!failure.isEmpty()) {
+        driver.handle([&](QWidget *box) {
+            shown = ModalDriver::textsOf(box);
+            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
+        });
+    }
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (failure == QLatin1String("size limit"))
+            limit = std::make_unique<FileSizeLimit>(rlim_t(QFileInfo(whole).size() / 2));
+        window->printDialogRunner = [&](QDialog &dialog) {
+            auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+            if (!printDialog)
+                return 0;
+            printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            printDialog->printer()->setOutputFileName(path);
+            printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+            return int(QDialog::Accepted);
+        };
+        window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+        window->printDialogRunner = nullptr;
+    }
+    expectAnswered(driver);
+    if (failure.isEmpty()) {
+        QCOMPARE(PdfReader::pageCount(path), PdfReader::pageCount(whole));
+        return;
+    }
+    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(path),
+             qPrintable(shown));
+    QFile kept(path);
+    QVERIFY2(kept.open(QIODevice::ReadOnly), "the old file is gone");
+    QCOMPARE(kept.readAll(), oldBytes);
+    // No stand-in file is left in the folder either.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("pdf")),
+             QStringList{QStringLiteral("out.pdf")});
 }
 
 void TestPrintCommands::noRoomOnThePageReported_data()
