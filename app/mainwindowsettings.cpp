@@ -21,6 +21,26 @@ namespace {
 // itself would allow one of about 90 x 180 pixels.
 const QSize smallestRestoredSize(400, 300);
 
+// The sizes the Font dialog lets the user type, in points, and the same at
+// the usual 96 dots per inch for a font sized in pixels.
+constexpr qreal smallestPointSize = 1;
+constexpr qreal largestPointSize = 512;
+constexpr int largestPixelSize = 512 * 96 / 72;
+
+// A damaged or hand-edited store can hold a font that hides the text: a
+// size of millions of pixels draws no glyph at all, only the underline and
+// strike-out lines, and a size below a point draws nothing to read. Such a
+// font gives way to the default; any family is usable, the toolkit finds a
+// stand-in for one that is not installed.
+bool usableFont(const QFont &font)
+{
+    if (font.family().trimmed().isEmpty() || font.weight() < 0 || font.weight() > 99)
+        return false;
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF() >= smallestPointSize && font.pointSizeF() <= largestPointSize;
+    return font.pixelSize() >= 1 && font.pixelSize() <= largestPixelSize;
+}
+
 } // namespace
 
 void MainWindow::saveSettings()
@@ -111,7 +131,9 @@ void MainWindow::restoreView()
     settings.endGroup();
 
     settings.beginGroup(groups.value(QStringLiteral("fontbase")));
-    const QFont font = settings.value(QStringLiteral("font"), defaultFont).value<QFont>();
+    QFont font = settings.value(QStringLiteral("font"), defaultFont).value<QFont>();
+    if (!usableFont(font))
+        font = defaultFont;
     QFont::insertSubstitutions(font.family(), fontSubstitutes);
     ui->qarnPlainTextEdit->setFont(font);
     ui->qarnPlainTextEdit->setStyleSheet(fontFamilyStyleSheet(font));

@@ -21,6 +21,8 @@ private slots:
     void loadedByEventLoop();
     void closingWritesEveryKey();
     void valuesComeBack();
+    void storedFont_data();
+    void storedFont();
     void marginUnitRange_data();
     void marginUnitRange();
     void dictionaries_data();
@@ -140,6 +142,60 @@ void TestSettings::valuesComeBack()
     QCOMPARE(probe.marginUnit(), 0);
     QCOMPARE(probe.intMargins(), QList<int>({7, 11, 13, 17}));
     QCOMPARE(probe.floatMargins(), QList<float>({1.25f, 0.75f, 2.5f, 0.125f}));
+}
+
+void TestSettings::storedFont_data()
+{
+    QTest::addColumn<QString>("stored"); // as a hand-edited settings file holds it
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no family, sizes and weight out of range")
+        << "No Such Font Family At All,-1e308,99999999,-5,9999,1,1,1,1,1" << false;
+    QTest::newRow("a hundred thousand points") << "DejaVu Sans,100000,-1,5,50,0,0,0,0,0" << false;
+    QTest::newRow("a quarter of a point") << "DejaVu Sans,0.25,-1,5,50,0,0,0,0,0" << false;
+    QTest::newRow("millions of pixels") << "DejaVu Sans,-1,99999999,5,50,0,0,0,0,0" << false;
+    QTest::newRow("points, underlined") << "DejaVu Sans Mono,15,-1,5,50,0,1,0,0,0" << true;
+    QTest::newRow("pixels") << "DejaVu Sans,-1,20,5,50,0,0,0,0,0" << true;
+    QTest::newRow("largest size the Font dialog takes") << "DejaVu Sans,512,-1,5,50,0,0,0,0,0" << true;
+    QTest::newRow("family not installed") << "No Such Font Family At All,14,-1,5,50,0,0,0,0,0" << true;
+}
+
+// A stored font that would hide the text gives way to the default one, the
+// font of a first start; a usable one is applied as stored.
+void TestSettings::storedFont()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, kept);
+    QFont firstStart;
+    {
+        MainWindow window;
+        MainWindowProbe probe(window);
+        probe.loadSettings();
+        firstStart = probe.editor()->font();
+    }
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("fontbase/font"), stored);
+
+    MainWindow window;
+    MainWindowProbe probe(window);
+    probe.loadSettings();
+    const QFont font = probe.editor()->font();
+    QFont expected = firstStart;
+    if (kept)
+        QVERIFY(expected.fromString(stored));
+    const auto traits = [](const QFont &f) {
+        return QStringList{f.family(), QString::number(f.pointSizeF()), QString::number(f.pixelSize()),
+                           QString::number(f.weight()), QString::number(f.italic()),
+                           QString::number(f.underline()), QString::number(f.strikeOut())}
+            .join(QLatin1Char(','));
+    };
+    QCOMPARE(traits(font), traits(expected));
+    QCOMPARE(probe.editor()->styleSheet(),
+             QStringLiteral("font-family: \"") + font.family() + QStringLiteral("\";"));
+    // Readable: a line of a few letters is drawn in glyphs of a size that
+    // fits a screen.
+    const QFontMetrics metrics(font);
+    QVERIFY2(metrics.height() > 0 && metrics.height() < 1000, qPrintable(font.toString()));
+    QVERIFY(!metrics.boundingRect(QStringLiteral("Text")).isEmpty());
 }
 
 void TestSettings::marginUnitRange_data()
