@@ -20,8 +20,9 @@ private:
 void TestCssTableFile::initTestCase()
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        QSKIP("python3 is not installed: cannot re-run css/generate_css_tables.py");
+    // A skip here would let a stale generated file pass; the test packages
+    // (scripts/install-deps.sh test) include python3.
+    QVERIFY2(!python.isEmpty(), "python3 is not installed: cannot re-run css/generate_css_tables.py");
     sourceDir = qEnvironmentVariable("TESSORA_SOURCE_DIR");
     if (sourceDir.isEmpty())
         sourceDir = QStringLiteral(TESSORA_SOURCE_DIR_DEFAULT);

@@ -23,8 +23,9 @@ void TestEntityRowFile::rowsAreSorted()
 void TestEntityRowFile::committedFileMatchesGenerator()
 {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        QSKIP("python3 is not installed: cannot re-run tables/generate_entity_rows.py");
+    // A skip here would let a stale generated file pass; the test packages
+    // (scripts/install-deps.sh test) include python3.
+    QVERIFY2(!python.isEmpty(), "python3 is not installed: cannot re-run tables/generate_entity_rows.py");
 
     QString sourceDir = qEnvironmentVariable("TESSORA_SOURCE_DIR");
     if (sourceDir.isEmpty())
