@@ -88,6 +88,10 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
     if (!dialog || !dialog->isWindow() || qobject_cast<QMessageBox *>(dialog))
         return false;
     if (type == QEvent::Show) {
+        // A dialog without a parent would centre itself on the screen,
+        // wherever the window it is about may be.
+        if (!dialog->parentWidget() && !dialog->testAttribute(Qt::WA_Moved))
+            centreOverAnchor(dialog);
         // Before the dialog places itself: it then centres the size given
         // here, within the screen. One that was placed already is moved.
         fit(dialog, dialog->testAttribute(Qt::WA_Moved));
@@ -102,6 +106,25 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
         fitLater(dialog);
     }
     return false;
+}
+
+// Placed as a dialog places itself over its parent. The place is no choice
+// of the user's: shown again, the dialog is centred again.
+void ScreenFitter::centreOverAnchor(QDialog *dialog)
+{
+    const QWidget *anchor = anchorOf(dialog);
+    if (anchor == dialog || !anchor->isVisible() || anchor->isMinimized())
+        return;
+    const QSize outer = dialog->size() + frameExtent(dialog, anchor);
+    dialog->move(anchor->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+    const QPointer<QDialog> later(dialog);
+    QMetaObject::invokeMethod(
+        this,
+        [later] {
+            if (later)
+                later->setAttribute(Qt::WA_Moved, false);
+        },
+        Qt::QueuedConnection);
 }
 
 void ScreenFitter::fitLater(QDialog *dialog)

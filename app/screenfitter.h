@@ -14,7 +14,8 @@ class QWidget;
 //
 // From its construction on it watches the application's events: a dialog is
 // fitted as it is shown, before it places itself, and again whenever its
-// contents grow while it is shown.
+// contents grow while it is shown. A dialog without a parent opens centred
+// over the active window, as one with a parent opens over that.
 class ScreenFitter : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ protected:
     bool eventFilter(QObject *target, QEvent *event) override;
 
 private:
+    void centreOverAnchor(QDialog *dialog);
     void fitLater(QDialog *dialog);
     static void fit(QDialog *dialog, bool place);
     static void putInScrollArea(QDialog *dialog);

@@ -39,6 +39,8 @@ private slots:
     void saveAsChoiceWritesOnce();
     void separatorsAndNoBreakSpacesSurvive();
     void endToEndConversion();
+    void dialogsOpenOverTheWindow_data();
+    void dialogsOpenOverTheWindow();
 
 private:
     QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
@@ -534,4 +536,45 @@ void TestSaveCommands::endToEndConversion()
 }
 
 TESSORA_TEST(TestSaveCommands)
+void TestSaveCommands::dialogsOpenOverTheWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("save encoding options") << "actionSave" << "Save edit data";
+    QTest::newRow("save as encoding options") << "actionSave_as" << "Save As options";
+    QTest::newRow("save request") << "actionNew" << "Save Request Dialog";
+}
+
+// The questions a save asks open over the window whose document they are
+// about, not in the middle of the screen or at its corner. The window is
+// put where the screen's middle is far from its own.
+void TestSaveCommands::dialogsOpenOverTheWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    loadLatin1Document("UTF-8");
+    window->setGeometry(QRect(230, 170, 560, 420));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    const QPoint windowCentre = window->frameGeometry().center();
+    QVERIFY((windowCentre - window->screen()->availableGeometry().center()).manhattanLength() > 100);
+
+    QString shownTitle;
+    QRect shownFrame;
+    ModalDriver driver;
+    driver.handle([&](QWidget *shown) {
+        shownTitle = shown->windowTitle();
+        shownFrame = shown->frameGeometry();
+        shown->close();
+    });
+    MainWindowProbe(*window).action(qPrintable(action))->trigger();
+    expectAnswered(driver);
+    QCOMPARE(shownTitle, title);
+    QVERIFY2(window->screen()->availableGeometry().contains(shownFrame), "the test's window is placed for room");
+    const QPoint off = shownFrame.center() - windowCentre;
+    QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 off the window's centre").arg(off.x()).arg(off.y())));
+}
+
 #include "tst_savecommands.moc"
