@@ -17,37 +17,58 @@ log=$build/build.log
 mkdir -p "$build"
 : >"$log"
 
-say "configuring the build in $build (full log: $log)"
-if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSORA_BUILD_TESTS=OFF \
-    >>"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    say "configuring failed; the full log is $log" >&2
-    exit 1
+# A configured build configures itself again when a CMakeLists.txt changes:
+# ninja runs cmake for it. Only a build folder without a build file needs it.
+if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+    say "configuring the build in $build (full log: $log)"
+    if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSORA_BUILD_TESTS=OFF \
+        >>"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        say "configuring failed; the full log is $log" >&2
+        exit 1
+    fi
 fi
 
 # Ninja numbers its steps "[done/total]". On a terminal one line counts up;
-# elsewhere (a log, CI) a line is printed every tenth of the way.
+# elsewhere (a log, CI) a line is printed every tenth of the way. Each line
+# is read as ninja writes it: the shell's read takes a pipe a byte at a
+# time, where awk (mawk) would wait for a block of output first.
 progress() {
-    if [ -t 1 ]; then tty=1; else tty=0; fi
-    awk -v tty="$tty" '
-        match($0, /^\[[0-9]+\/[0-9]+\]/) {
-            split(substr($0, 2, RLENGTH - 2), n, "/")
-            if (tty) {
-                printf "\rrun.sh: building the editor: step %d of %d", n[1], n[2]
-            } else if (n[1] == n[2] || int(n[1] * 10 / n[2]) > shown) {
-                shown = int(n[1] * 10 / n[2])
-                printf "run.sh: building the editor: step %d of %d\n", n[1], n[2]
-            }
-            fflush()
-            counted = 1
-        }
-        END {
-            if (tty && counted)
-                printf "\n"
-        }'
+    tty=0
+    [ -t 1 ] && tty=1
+    shown=-1
+    counted=0
+    while IFS= read -r line; do
+        case $line in
+            \[*/*\]*) ;;
+            *) continue ;;
+        esac
+        step=${line%%]*}
+        step=${step#\[}
+        done_steps=${step%/*}
+        total=${step#*/}
+        case $done_steps/$total in
+            /* | */ | *[!0-9/]*) continue ;;
+        esac
+        [ "$total" -gt 0 ] || continue
+        counted=1
+        if [ "$tty" = 1 ]; then
+            printf '\rrun.sh: building the editor: step %d of %d' "$done_steps" "$total"
+        elif [ "$done_steps" = "$total" ] || [ $((done_steps * 10 / total)) -gt "$shown" ]; then
+            shown=$((done_steps * 10 / total))
+            printf 'run.sh: building the editor: step %d of %d\n' "$done_steps" "$total"
+        fi
+    done
+    if [ "$tty" = 1 ] && [ "$counted" = 1 ]; then
+        printf '\n'
+    fi
 }
 
-say "building the editor (the first build takes several minutes)"
+if [ -x "$build/app/tessora-text-editor" ]; then
+    say "bringing the build up to date"
+else
+    say "building the editor (the first build takes several minutes)"
+fi
 status=$build/build.status
 echo 1 >"$status"
 {

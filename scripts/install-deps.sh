@@ -12,21 +12,38 @@ test_packages="$run_packages python3 poppler-utils clang libclang-rt-14-dev
  hunspell wamerican hunspell-de-de hunspell-fr hunspell-ru
  unicode-data fonts-dejavu-extra fonts-droid-fallback"
 
-case "${1:-run}" in
+set -- "${1:-run}"
+case "$1" in
     run) wanted=$run_packages ;;
     test) wanted=$test_packages ;;
     *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac
 
+# Every start of run.sh comes here. When the package database has not
+# changed since every package was found installed, they still are: the
+# stamp of that check spares asking again.
+stamp="$(cd "$(dirname "$0")/.." && pwd)/build/.packages-$1-installed"
+if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ] &&
+    [ "$(cat "$stamp")" = "$(echo $wanted)" ]; then
+    exit 0
+fi
+
+# One query for all of them: dpkg-query reads the whole database each time.
+# shellcheck disable=SC2086
+installed=" $(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' $wanted 2>/dev/null |
+    sed -n 's/^ii *//p' | tr '\n' ' ')"
 missing=""
 for package in $wanted; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    case "$status" in
-        *"ok installed") ;;
+    case "$installed" in
+        *" $package "*) ;;
         *) missing="$missing $package" ;;
     esac
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+    mkdir -p "$(dirname "$stamp")"
+    echo $wanted >"$stamp"
+    exit 0
+fi
 
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then

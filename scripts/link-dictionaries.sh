@@ -14,6 +14,18 @@ target="$data_home/Tessora/TextEditor/DICT"
 [ -d "$system_folder" ] || exit 0
 mkdir -p "$target"
 
+# Every start of run.sh comes here, and linking takes seconds. What was
+# linked follows from the two folders alone: while neither has changed
+# since the last run, nothing is left to do.
+stamp="$target/.linked-from-system"
+listing() {
+    echo "$system_folder"
+    ls -l --time-style=full-iso "$system_folder" "$target"
+}
+if [ -f "$stamp" ] && [ "$(listing)" = "$(cat "$stamp")" ]; then
+    exit 0
+fi
+
 # The French packages name their variant in the affix file's title line.
 french_name() {
     title=$(grep -m 1 'DICTIONNAIRE' "$1" 2>/dev/null | tr '[:lower:]' '[:upper:]' || true)
@@ -82,3 +94,4 @@ for pass in 1 2 3; do
         fi
     done
 done
+listing >"$stamp"
