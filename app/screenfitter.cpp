@@ -116,7 +116,12 @@ void ScreenFitter::centreOverAnchor(QDialog *dialog)
     if (anchor == dialog || !anchor->isVisible() || anchor->isMinimized())
         return;
     const QSize outer = dialog->size() + frameExtent(dialog, anchor);
-    dialog->move(anchor->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+    QPoint topLeft = anchor->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // Until the window system has framed the dialog, a move places its
+    // inside, below the title bar that the frame then adds.
+    if (frameOf(dialog).isNull())
+        topLeft += anchor->geometry().topLeft() - anchor->frameGeometry().topLeft();
+    dialog->move(topLeft);
     const QPointer<QDialog> later(dialog);
     QMetaObject::invokeMethod(
         this,
