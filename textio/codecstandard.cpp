@@ -3,6 +3,8 @@
 #include "textconversion.h"
 
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QTextCodec>
 
 #include <array>
@@ -111,6 +113,105 @@ bool tis620WithinStandard(const QByteArray &bytes)
     return true;
 }
 
+// JIS X 0212, the second set EUC-JP reaches with 8F, fills rows 2, 6,
+// 7, 9 to 11 and 16 to 77.
+bool isJisX0212Row(int row)
+{
+    return row == 2 || row == 6 || row == 7 || (row >= 9 && row <= 11) || (row >= 16 && row <= 77);
+}
+
+// ASCII and C1 controls, 8E and a JIS X 0201 katakana, pairs of A1 to FE
+// for JIS X 0208,
+// 8F and a pair for JIS X 0212, each in the rows the standard fills: NEC's
+// row 13 (AD) and IBM's rows 89 to 92 (F9 to FC) are not among them.
+bool eucJpWithinStandard(const QByteArray &bytes)
+{
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const uchar byte = uchar(bytes.at(i));
+        // C1 controls stand for themselves.
+        if (byte < 0xA0 && byte != 0x8E && byte != 0x8F)
+            continue;
+        if (byte == 0x8E) {
+            ++i;
+            continue;
+        }
+        if (byte == 0x8F) {
+            if (i + 1 >= size || !isJisX0212Row(uchar(bytes.at(i + 1)) - 0xA0))
+                return false;
+            i += 2;
+            continue;
+        }
+        if (byte < 0xA1 || !isJisX0208Row(byte - 0xA0))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// ASCII (and 80, U+0080), and pairs led by A1 to F9: the maker's and
+// user's areas before and after (81 to A0, FA to FE) and a lone FF are not
+// Big5.
+bool big5WithinStandard(const QByteArray &bytes)
+{
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const uchar byte = uchar(bytes.at(i));
+        if (byte <= 0x80)
+            continue;
+        if (byte < 0xA1 || byte > 0xF9)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// ASCII, and pairs led by 81 to FE but for the user rows of KS X 1001 (C9
+// and FE); a lone 80 (U+0080) is none of them.
+bool windows949WithinStandard(const QByteArray &bytes)
+{
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const uchar byte = uchar(bytes.at(i));
+        if (byte < 0x80)
+            continue;
+        if (byte == 0x80 || byte == 0xC9 || byte == 0xFE || byte == 0xFF)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// The four-byte codes the toolkit writes for the characters GB18030-2005
+// gives two-byte codes (U+9FB4 to U+9FBB, U+FE10 to U+FE19): the first
+// edition mapped those codes to the private use area, and readers of the
+// present one refuse the four-byte forms.
+bool gb18030WithinStandard(const QTextCodec *codec, const QByteArray &bytes)
+{
+    static const QVector<QByteArray> superseded = [codec] {
+        QVector<QByteArray> codes;
+        for (const auto &range : {qMakePair(0x9FB4, 0x9FBB), qMakePair(0xFE10, 0xFE19)}) {
+            for (ushort c = ushort(range.first); c <= range.second; ++c) {
+                const QChar character(c);
+                int unencodable = 0;
+                codes << encodeText(codec, &character, 1, &unencodable);
+            }
+        }
+        return codes;
+    }();
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const uchar byte = uchar(bytes.at(i));
+        if (byte < 0x80)
+            continue;
+        const bool fourBytes = i + 1 < size && bytes.at(i + 1) >= '0' && bytes.at(i + 1) <= '9';
+        if (fourBytes && superseded.contains(bytes.mid(i, 4)))
+            return false;
+        i += fourBytes ? 3 : 1;
+    }
+    return true;
+}
+
 } // namespace
 
 bool withinStandard(const QTextCodec *codec, const QByteArray &bytes)
@@ -126,5 +227,13 @@ bool withinStandard(const QTextCodec *codec, const QByteArray &bytes)
         return iso2022WithinStandard(iso2022Kr, bytes);
     if (name == "TIS-620")
         return tis620WithinStandard(bytes);
+    if (name == "EUC-JP")
+        return eucJpWithinStandard(bytes);
+    if (name == "Big5")
+        return big5WithinStandard(bytes);
+    if (name == "windows-949")
+        return windows949WithinStandard(bytes);
+    if (name == "GB18030")
+        return gb18030WithinStandard(codec, bytes);
     return true;
 }

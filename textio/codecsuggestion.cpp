@@ -1,9 +1,11 @@
 #include "codecsuggestion.h"
 
+#include "charsetdetector.h"
 #include "codecnames.h"
 #include "decodedfile.h"
 #include "textconversion.h"
 
+#include <QHash>
 #include <QString>
 #include <QTextCodec>
 
@@ -84,20 +86,82 @@ int kindOf(uint c)
     }
 }
 
+// The letters beyond ASCII that the alphabets of the languages written in
+// Latin and in Cyrillic letters use, small letters only. Read in the wrong
+// table, a text keeps to its script but not to any one alphabet: Turkish
+// read as IBM850 shows "ƒ" and "º" beside "ı", Ukrainian read as KOI8-R
+// box drawing where "і" stood.
+struct Alphabet
+{
+    QChar::Script script;
+    const char16_t *letters;
+};
+
+const Alphabet alphabets[] = {
+    {QChar::Script_Latin, u"äöüß"},                       // German
+    {QChar::Script_Latin, u"àâæçéèêëîïôœùûüÿ"},           // French
+    {QChar::Script_Latin, u"áéíñóúüàèïòç·"},              // Spanish, Catalan
+    {QChar::Script_Latin, u"àáâãçéêíóôõúü"},              // Portuguese
+    {QChar::Script_Latin, u"àèéìíîòóùú"},                 // Italian
+    {QChar::Script_Latin, u"áéëïóöüèêôû"},                // Dutch, Afrikaans
+    {QChar::Script_Latin, u"æøåéäöüóô"},                  // Danish, Norwegian, Swedish
+    {QChar::Script_Latin, u"áðéíóúýþæö"},                 // Icelandic, Faroese
+    {QChar::Script_Latin, u"äöåšžõü"},                    // Finnish, Estonian
+    {QChar::Script_Latin, u"ąćęłńóśźż"},                  // Polish
+    {QChar::Script_Latin, u"áäčďéěíĺľňóôŕřšťúůýž"},       // Czech, Slovak
+    {QChar::Script_Latin, u"áéíóöőúüű"},                  // Hungarian
+    {QChar::Script_Latin, u"ăâîșțşţ"},                    // Romanian
+    {QChar::Script_Latin, u"çğıöşüâîû"},                  // Turkish
+    {QChar::Script_Latin, u"çəğıöşü"},                    // Azerbaijani
+    {QChar::Script_Latin, u"čćđšž"},                      // Croatian, Serbian, Slovenian, Bosnian
+    {QChar::Script_Latin, u"āčēģīķļņšūž"},                // Latvian
+    {QChar::Script_Latin, u"ąčęėįšųūž"},                  // Lithuanian
+    {QChar::Script_Latin, u"ĉĝĥĵŝŭ"},                     // Esperanto
+    {QChar::Script_Latin, u"àċèġħìòùż"},                  // Maltese
+    {QChar::Script_Latin, u"çë"},                         // Albanian
+    {QChar::Script_Latin, u"áéíóúâêîôûŵŷàèìòùäëïöüÿ"},    // Irish, Welsh
+    {QChar::Script_Latin, u"àáâãèéêìíòóôõùúýăđĩũơưạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹ"}, // Vietnamese
+    {QChar::Script_Cyrillic, u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"}, // Russian
+    {QChar::Script_Cyrillic, u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя"}, // Ukrainian
+    {QChar::Script_Cyrillic, u"абвгдеёжзійклмнопрстуўфхцчшыьэюя"},  // Belarusian
+    {QChar::Script_Cyrillic, u"абвгдежзийклмнопрстуфхцчшщъьюяѝ"},  // Bulgarian
+    {QChar::Script_Cyrillic, u"абвгдђежзијклљмнњопрстћуфхцчџш"},   // Serbian
+    {QChar::Script_Cyrillic, u"абвгдѓежзѕијклљмнњопрстќуфхцчџш"},  // Macedonian
+    {QChar::Script_Greek, u"αβγδεζηθικλμνξοπρστυφχψωάέήίόύώϊϋΐΰς"}, // Greek
+};
+
+bool inAlphabet(const Alphabet &alphabet, uint letter)
+{
+    for (const char16_t *l = alphabet.letters; *l; ++l) {
+        if (*l == letter)
+            return true;
+    }
+    return false;
+}
+
 // How much of a reading a user would recognise as text: the share of its
 // characters that are digits, punctuation and white space, letters that keep
 // to the script of the word they stand in (and do not turn to capitals in its
-// middle), or symbols that stand apart or after a number. Read in the wrong
-// table, a word of accented letters or of Japanese turns into letters of
-// several scripts and symbols. A reading that holds a character no text
-// holds is not one a user would recognise at all.
+// middle) and to one alphabet of that script, or symbols that stand apart or
+// after a number. Read in the wrong table, a word of accented letters or of
+// Japanese turns into letters of several scripts and symbols. A reading that
+// holds a character no text holds is not one a user would recognise at all.
 struct Legibility
 {
     qint64 characters = 0;
     qint64 recognised = 0;
     bool foreign = false;
 
+    // Letters beyond ASCII, and the other characters beyond it but marks.
+    qint64 letters = 0;
+    qint64 signs = 0;
+    // The kind most of those letters are of.
+    int mainScript = Separator;
+
     bool whole() const { return !foreign && recognised == characters; }
+    // Enough to put before a user, where a detector of languages agrees:
+    // nine characters in ten.
+    bool likely() const { return !foreign && characters > 0 && recognised * 10 >= characters * 9; }
     bool betterThan(const Legibility &other) const
     {
         return recognised * other.characters > other.recognised * characters;
@@ -121,14 +185,56 @@ struct LatinWord
     }
 };
 
+// The recognised letters of the alphabets' scripts, beyond ASCII, by how
+// often each stands in the text; the alphabet that holds the most of them
+// is the text's, and the others are not recognised after all.
+class AlphabetTally
+{
+public:
+    void add(int kind, uint c)
+    {
+        if (c < 0x80 || (kind != QChar::Script_Latin && kind != QChar::Script_Cyrillic && kind != QChar::Script_Greek))
+            return;
+        ++counts[kind][QChar::toLower(c)];
+    }
+
+    // The letters no single alphabet of their script explains.
+    qint64 unexplained() const
+    {
+        qint64 outside = 0;
+        for (auto script = counts.cbegin(); script != counts.cend(); ++script) {
+            qint64 total = 0;
+            qint64 best = 0;
+            for (auto letter = script->cbegin(); letter != script->cend(); ++letter)
+                total += letter.value();
+            for (const Alphabet &alphabet : alphabets) {
+                if (alphabet.script != script.key())
+                    continue;
+                qint64 covered = 0;
+                for (auto letter = script->cbegin(); letter != script->cend(); ++letter)
+                    covered += inAlphabet(alphabet, letter.key()) ? letter.value() : 0;
+                best = qMax(best, covered);
+            }
+            outside += total - best;
+        }
+        return outside;
+    }
+
+private:
+    QHash<int, QHash<uint, qint64>> counts;
+};
+
 Legibility legibilityOf(const QString &text)
 {
     Legibility look;
+    AlphabetTally tally;
     // The kind of the word so far: a separator before the first letter.
     int word = Separator;
     LatinWord latin;
     bool lastLower = false;
     bool lastRecognised = true;
+    uint lastSymbol = 0;
+    QHash<int, qint64> scriptLetters;
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
         uint c = text.at(i).unicode();
@@ -152,18 +258,31 @@ Legibility legibilityOf(const QString &text)
             word = Digit;
             break;
         case Symbol:
-            // A symbol in the middle of a word leaves it going on.
-            recognised = word == Separator || word == Digit;
-            if (recognised)
-                word = Separator;
+            // A symbol stands apart, or repeats the one before it ("***", a
+            // rule of "─"); in the middle of a word it leaves the word going
+            // on. A run of different ones is what the wrong table makes of
+            // letters.
+            if (word == Separator || word == Digit) {
+                word = Symbol;
+            } else {
+                recognised = word == Symbol && c == lastSymbol;
+            }
+            lastSymbol = c;
             break;
         default:
-            recognised = word == Separator || (word == kind && !(lastLower && QChar::isUpper(c)));
+            recognised = word == Separator || word == Symbol || (word == kind && !(lastLower && QChar::isUpper(c)));
             word = kind;
             lastLower = QChar::isLower(c);
             break;
         }
         lastRecognised = recognised;
+        if (recognised)
+            tally.add(kind, c);
+        if (c >= 0x80 && kind != Mark) {
+            ++(QChar::isLetter(c) ? look.letters : look.signs);
+            if (QChar::isLetter(c))
+                ++scriptLetters[kind];
+        }
         if (kind == QChar::Script_Latin || (kind == Mark && word == QChar::Script_Latin)) {
             latin.recognised += recognised;
             latin.letters += kind != Mark;
@@ -173,6 +292,11 @@ Legibility legibilityOf(const QString &text)
         }
     }
     look.recognised += latin.end();
+    look.recognised = qMax<qint64>(0, look.recognised - tally.unexplained());
+    for (auto script = scriptLetters.cbegin(); script != scriptLetters.cend(); ++script) {
+        if (look.mainScript == Separator || script.value() > scriptLetters.value(look.mainScript))
+            look.mainScript = script.key();
+    }
     return look;
 }
 
@@ -187,8 +311,9 @@ int commonPrefix(const QByteArray &a, const QByteArray &b)
 }
 
 // The codecs in the order that decides among readings that look alike:
-// nearly any bytes are valid in some single-byte table, so the likelier ones
-// go first.
+// UTF-8, whose sequences random bytes seldom form; the refused codec's
+// family; then, as nearly any bytes are valid in some single-byte table,
+// the likelier ones.
 QList<QByteArray> namesInPreferredOrder(const QByteArray &refusedName)
 {
     static const QList<QByteArray> common{"windows-1252", "ISO-8859-15", "ISO-8859-1", "windows-1250",
@@ -206,11 +331,15 @@ QList<QByteArray> namesInPreferredOrder(const QByteArray &refusedName)
     return names;
 }
 
+// Enough of a reading for the detector to judge it by.
+constexpr int sampleLength = 8192;
+
 struct Candidate
 {
     QByteArray name;
     const QTextCodec *codec = nullptr;
     Legibility look;
+    QString sample; // the reading's start
 };
 
 enum class SavedAgain { Unchanged, MarkAdded, Changed };
@@ -224,6 +353,86 @@ SavedAgain savedAgain(const QTextCodec *codec, const QByteArray &bytes)
     return decoded.onlyMarkAdded ? SavedAgain::MarkAdded : SavedAgain::Changed;
 }
 
+// The encodings in which the detector knows the languages of a script (of
+// the kinds above): a reading in a table it does not know (IBM862, IBM857,
+// ISO-8859-10 ...) is written in one of these for it to judge. Only those
+// of the reading's own script: an encoding of many scripts holds any
+// reading, and the detector names it for bytes of no language too.
+QList<const QTextCodec *> probeCodecs(int script)
+{
+    static const QHash<int, QList<const QTextCodec *>> codecs = [] {
+        const QList<QPair<int, QList<const char *>>> names{
+            {QChar::Script_Latin, {"windows-1252", "ISO-8859-2", "windows-1250", "windows-1254", "windows-1257",
+                                   "ISO-8859-3", "ISO-8859-4", "ISO-8859-16", "windows-1258"}},
+            {QChar::Script_Cyrillic, {"windows-1251", "KOI8-R", "ISO-8859-5", "IBM866"}},
+            {QChar::Script_Greek, {"ISO-8859-7"}},
+            {QChar::Script_Hebrew, {"windows-1255"}},
+            {QChar::Script_Arabic, {"windows-1256"}},
+            {QChar::Script_Thai, {"TIS-620"}},
+            {Cjk, {"Shift_JIS", "EUC-JP", "GB18030", "Big5", "windows-949"}},
+            {QChar::Script_Hangul, {"windows-949"}},
+        };
+        QHash<int, QList<const QTextCodec *>> found;
+        for (const auto &entry : names) {
+            for (const char *name : entry.second) {
+                if (const QTextCodec *codec = QTextCodec::codecForName(name))
+                    found[entry.first] << codec;
+            }
+        }
+        return found;
+    }();
+    return codecs.value(script);
+}
+
+// The codecs the detector tells apart by itself: for bytes in one of them
+// it names that one, or another table of the same script.
+bool detectorKnows(const QTextCodec *codec)
+{
+    static const QList<QByteArray> known{
+        "windows-1250", "windows-1251", "windows-1252", "windows-1253", "windows-1255", "windows-1256",
+        "windows-1257", "ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7",
+        "ISO-8859-8", "ISO-8859-9", "ISO-8859-13", "ISO-8859-15", "KOI8-R", "IBM852", "IBM855", "IBM866",
+        "x-mac-cyrillic", "TIS-620", "Shift_JIS", "EUC-JP", "GB18030", "Big5", "windows-949", "EUC-KR"};
+    return known.contains(codec->name());
+}
+
+// Whether the detector takes a reading for text of a language it knows.
+// UTF-8, UTF-16 and UTF-32 vouch for themselves by their structure. For the
+// bytes it was given, the detector names a codec: that one's reading, and
+// a reading that looks better than it in the same script (ISO-8859-2 where
+// it names windows-1250, which it often takes it for), are text. A reading
+// in a table it does not know (IBM862, IBM857, KOI8-U ...) is written in one
+// of the script's tables that it knows, and judged the same way.
+bool detectorAgrees(const Candidate &candidate, const QTextCodec *detected, const QString &detectedSample)
+{
+    if (utfForm(candidate.codec) != UtfForm::None)
+        return true;
+    // Letters are what the detector knows a language by: it cannot judge
+    // a word or two, and a reading mostly of symbols is what a table of box
+    // drawing makes of letters.
+    if (candidate.look.letters < 4 || candidate.look.letters <= candidate.look.signs)
+        return false;
+    const auto agrees = [&candidate](const QTextCodec *named, const QString &namedReading, const QTextCodec *asked) {
+        if (named == asked || namedReading == candidate.sample)
+            return true;
+        const Legibility look = legibilityOf(namedReading);
+        return look.likely() && look.mainScript == candidate.look.mainScript && candidate.look.betterThan(look);
+    };
+    if (detectorKnows(candidate.codec))
+        return detected && agrees(detected, detectedSample, candidate.codec);
+    for (const QTextCodec *probe : probeCodecs(candidate.look.mainScript)) {
+        int unencodable = 0;
+        const QByteArray written = encodeText(probe, candidate.sample.constData(), candidate.sample.size(),
+                                              &unencodable);
+        if (unencodable > 0 || probe->toUnicode(written) != candidate.sample)
+            continue;
+        const QTextCodec *named = detectedCodec(written);
+        if (named && agrees(named, named->toUnicode(written), probe))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
@@ -234,6 +443,11 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
     // last line. Read two or four bytes at a time, ASCII text holds that byte
     // in some other character: such a reading is none a user would recognise.
     const bool endsLine = bytes.endsWith('\n') || bytes.endsWith('\r');
+    const QTextCodec *detected = detectedCodec(bytes);
+    QString detectedSample;
+    if (detected && !decodeText(detected, bytes, &detectedSample))
+        detected = nullptr;
+    detectedSample.truncate(sampleLength);
     std::vector<Candidate> candidates;
     for (const QByteArray &name : namesInPreferredOrder(refused->name())) {
         const QTextCodec *codec = QTextCodec::codecForName(name);
@@ -242,28 +456,50 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
             continue;
         if (endsLine && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
             continue;
-        const Legibility look = legibilityOf(text);
-        if (look.foreign)
+        Candidate candidate{name, codec, legibilityOf(text), text.left(sampleLength)};
+        if (candidate.look.foreign)
             continue;
         // Nothing after it can look better: a large file is not decoded a
         // hundred times over.
-        if (look.whole() && savedAgain(codec, bytes) == SavedAgain::Unchanged)
+        if (candidate.look.whole() && detectorAgrees(candidate, detected, detectedSample)
+            && savedAgain(codec, bytes) == SavedAgain::Unchanged)
             return CodecSuggestion{name, false};
-        candidates.push_back(Candidate{name, codec, look});
+        candidates.push_back(std::move(candidate));
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.look.betterThan(b.look); });
-    // Among readings that look alike, one that gives back every byte goes
-    // before one that gains a mark.
+    // The best reading that the detector agrees with, or that UTF-8, UTF-16
+    // or UTF-32 gives by their structure. Among readings that look alike,
+    // one that gives back every byte goes before one that gains a mark.
     CodecSuggestion markOnly;
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        if (i > 0 && candidates.at(i - 1).look.betterThan(candidates.at(i).look) && !markOnly.codecName.isEmpty())
-            break;
-        const SavedAgain saved = savedAgain(candidates.at(i).codec, bytes);
+    const Legibility *markOnlyLook = nullptr;
+    for (const Candidate &candidate : candidates) {
+        if (markOnlyLook && markOnlyLook->betterThan(candidate.look))
+            return markOnly;
+        const bool ownStructure = utfForm(candidate.codec) != UtfForm::None;
+        if (!ownStructure && !(candidate.look.likely() && detectorAgrees(candidate, detected, detectedSample)))
+            continue;
+        const SavedAgain saved = savedAgain(candidate.codec, bytes);
         if (saved == SavedAgain::Unchanged)
-            return CodecSuggestion{candidates.at(i).name, false};
+            return CodecSuggestion{candidate.name, false};
+        if (saved == SavedAgain::MarkAdded && markOnly.codecName.isEmpty()) {
+            markOnly = CodecSuggestion{candidate.name, true};
+            markOnlyLook = &candidate.look;
+        }
+    }
+    if (!markOnly.codecName.isEmpty())
+        return markOnly;
+    // Where the detector cannot judge (a word or two, a script it lacks), a
+    // reading every character of which looks like text is still worth
+    // naming; bytes that read as no language get nothing.
+    for (const Candidate &candidate : candidates) {
+        if (!candidate.look.whole())
+            break;
+        const SavedAgain saved = savedAgain(candidate.codec, bytes);
+        if (saved == SavedAgain::Unchanged)
+            return CodecSuggestion{candidate.name, false};
         if (saved == SavedAgain::MarkAdded && markOnly.codecName.isEmpty())
-            markOnly = CodecSuggestion{candidates.at(i).name, true};
+            markOnly = CodecSuggestion{candidate.name, true};
     }
     return markOnly;
 }

@@ -16,11 +16,15 @@ struct CodecSuggestion
     bool markAdded = false;
 };
 
-// Every codec but `refused` reads the bytes, and the one whose reading looks
-// most like text wins; among equals UTF-8 comes first, then the refused
-// codec's family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), then the
-// encodings most files are in, then the rest in the menus' order. None for a
-// file of more than 4 MiB, where trying a hundred codecs would take too long.
+// Every codec but `refused` reads the bytes, and the reading that looks most
+// like text of one language wins: letters of one script and one alphabet,
+// no capitals inside words, and letter pairs a language detector knows (the
+// bytes written in an encoding it knows are named as that encoding). Among
+// equals UTF-8 comes first, then the detector's choice, the refused codec's
+// family (ISO-2022-JP for ISO-2022-JP-2, IBM850 for IBM852), the encodings
+// most files are in, then the rest in the menus' order. None where no
+// reading looks like text, and none for a file of more than 4 MiB, where
+// trying a hundred codecs would take too long.
 CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused);
 
 #endif // CODECSUGGESTION_H

@@ -141,7 +141,7 @@ DecodedFile decodeFile(const QTextCodec *codec, QByteArray *bytes, bool carriage
     QString others;
     if (difference.position >= 0)
         others = byteChange(codec, differenceLine, difference);
-    if (lineEndPosition >= 0 && difference.position >= 0 && difference.position < lineEndPosition)
+    if (lineEndPosition >= 0 && difference.position >= 0 && difference.position <= lineEndPosition)
         std::swap(lineEnds, others);
     for (const QString &change : {lineEnds, others}) {
         if (!change.isEmpty())

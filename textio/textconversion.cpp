@@ -429,6 +429,30 @@ QByteArray withLinesEndedInAscii(const QByteArray &bytes)
     return ended;
 }
 
+// RFC 1468 has every line of an ISO-2022-JP text end in ASCII or
+// JIS X 0201-Roman: a line end while a set of pairs is designated is not
+// in the standard, and readers part on it. ICU's decoder returns to ASCII
+// there, glibc's stays in the set and reads the next line's bytes as pairs,
+// so no reading of such a file is the one meant.
+bool lineEndInPairs(const QByteArray &bytes)
+{
+    bool inPairs = false;
+    const int size = bytes.size();
+    for (int i = 0; i < size; ++i) {
+        const char c = bytes.at(i);
+        const int escape = escapeSequenceLength(bytes, i);
+        if (escape > 0) {
+            const QByteArray sequence = bytes.mid(i, escape);
+            if (designatesG0(sequence))
+                inPairs = sequence.at(1) == '$';
+            i += escape - 1;
+        } else if ((c == '\n' || c == '\r') && inPairs) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int base64Value(char c)
 {
     if (c >= 'A' && c <= 'Z')
@@ -646,6 +670,8 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
         QString strict;
         return decodeUtf7Strictly(bytes, &strict) && strict == *text;
     }
+    if (codec->name().startsWith("ISO-2022-JP") && lineEndInPairs(bytes))
+        return false;
     // Converting back also catches every substitute these decoders made.
     if (convertsWithState(codec))
         return givesBack(codec, *text, bytes);

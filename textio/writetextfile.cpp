@@ -34,13 +34,25 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
     return QMessageBox::StandardButton(box.exec());
 }
 
+// ISO-2022-KR writes the won sign as 5C, which the toolkit reads back as it
+// but every other program as a backslash (the byte's meaning in ASCII, which
+// the encoding's single bytes are): for the file's other readers the
+// character is lost as much as one the encoding cannot hold.
+constexpr ushort wonSign = 0x20A9;
+
+bool readElsewhereAsAnother(const QTextCodec *codec, const QChar *chars, int length)
+{
+    return codec->name() == "ISO-2022-KR" && QStringView(chars, length).contains(QChar(wonSign));
+}
+
 // Written without a substitute, and read back as itself. The codecs with
 // state are read back as a whole before the save instead.
 bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
     int unencodable = 0;
     const QByteArray bytes = encodeText(codec, chars, length, &unencodable);
-    return unencodable == 0 && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
+    return unencodable == 0 && !readElsewhereAsAnother(codec, chars, length)
+        && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
 }
 
 bool encodesWithinStandard(const QTextCodec *codec, const QChar *chars, int length)
@@ -64,9 +76,10 @@ struct Unencodable
 using WriteTest = bool (*)(const QTextCodec *codec, const QChar *chars, int length);
 
 // The first character that `passes` fails for: line by line first, then
-// character by character within the first line that fails, so that a large
-// text costs about one more conversion.
-Unencodable firstUnencodable(const QTextCodec *codec, const QString &text, WriteTest passes)
+// character by character within the lines that fail, so that a large text
+// costs about one more conversion. `count`, where given, receives how many
+// characters fail; without it the search ends at the first.
+Unencodable firstUnencodable(const QTextCodec *codec, const QString &text, WriteTest passes, int *count = nullptr)
 {
     Unencodable found;
     int start = 0;
@@ -79,9 +92,13 @@ Unencodable firstUnencodable(const QTextCodec *codec, const QString &text, Write
                 const int length = (text.at(i).isHighSurrogate() && i + 1 < end
                                     && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
                 if (!passes(codec, text.constData() + i, length)) {
-                    found.position = i;
-                    found.line = line;
-                    return found;
+                    if (found.position < 0) {
+                        found.position = i;
+                        found.line = line;
+                    }
+                    if (!count)
+                        return found;
+                    ++*count;
                 }
                 i += length - 1;
             }
@@ -113,6 +130,9 @@ QString writtenInstead(const QTextCodec *codec, const QString &character)
     const QByteArray bytes = encodedInText(codec, character);
     if (bytes.isEmpty())
         return QStringLiteral("it would be left out");
+    if (readElsewhereAsAnother(codec, character.constData(), character.size()))
+        return QStringLiteral("it would be written as ") + hexBytes(bytes)
+            + QStringLiteral(", which other programs read as \u201C\\\u201D (U+005C)");
     QTextCodec::ConverterState state;
     const QString back = codec->toUnicode(bytes.constData(), bytes.size(), &state);
     QString shown;
@@ -151,10 +171,13 @@ QString outsideStandardText(const QTextCodec *codec, const QString &text)
 {
     const QString encoding = QString::fromLatin1(codec->name()).toHtmlEscaped();
     QString where;
-    const Unencodable outside = firstUnencodable(codec, text, encodesWithinStandard);
+    int count = 0;
+    const Unencodable outside = firstUnencodable(codec, text, encodesWithinStandard, &count);
     if (outside.position >= 0) {
         const QString character = text.mid(outside.position, characterLength(text, outside.position));
-        where = QStringLiteral(" The first one is ") + describeCharacter(text, outside.position)
+        where = (count == 1 ? QStringLiteral(" It is ")
+                            : QStringLiteral(" The first of ") + QString::number(count) + QStringLiteral(" is "))
+            + describeCharacter(text, outside.position)
             + QStringLiteral(" on line ") + QString::number(outside.line) + QStringLiteral(", written as ")
             + hexBytes(encodedInText(codec, character)) + QStringLiteral(".");
     }
@@ -263,6 +286,8 @@ bool WriteTextFile::write()
     // A character written as the bytes of another is as lost as one
     // written as a substitute.
     if (unencodable == 0 && !convertsWithState(textCodec) && !readsBack(textCodec, fileText, bytes))
+        unencodable = 1;
+    if (unencodable == 0 && readElsewhereAsAnother(textCodec, fileText.constData(), fileText.size()))
         unencodable = 1;
     const bool outside = !withinStandard(textCodec, bytes);
     if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside))

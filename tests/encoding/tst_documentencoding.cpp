@@ -571,8 +571,9 @@ void TestDocumentEncoding::refusalPointsToReadableCodec_data()
     // codec writes it back.
     QTest::newRow("UTF-16LE without a mark, mixed line ends")
         << french + QStringLiteral("Fin.\r\n") << QByteArray("UTF-16LE") << none << QByteArray("UTF-8") << false;
-    // Bytes of no known text: a table reads each as a character of its own.
-    QTest::newRow("a 80 b") << QString() << none << QByteArray("a\x80" "b\n") << QByteArray("UTF-8") << true;
+    // Bytes of no known text: a table reads each as a character of its own,
+    // but a symbol inside a word ("a\u20ACb") reads as no language.
+    QTest::newRow("a 80 b") << QString() << none << QByteArray("a\x80" "b\n") << QByteArray("UTF-8") << false;
     QTest::newRow("UTF-8 of a surrogate") << QString() << none << QByteArray("\x61\xED\xA0\x80\x62\x0A")
                                           << QByteArray("UTF-8") << true;
     // A stray byte after UTF-16: every reading holds NULs or is cut.

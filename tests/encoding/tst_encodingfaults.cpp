@@ -9,6 +9,7 @@
 #include "writetextfile.h"
 
 #include <QProcess>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +43,8 @@ private slots:
     void cleanup();
     void corruptInputRefused_data();
     void corruptInputRefused();
+    void lineEndInPairsRefused_data();
+    void lineEndInPairsRefused();
     void otherUtf7SpellingsRead_data();
     void otherUtf7SpellingsRead();
     void encoderStateClosed_data();
@@ -113,6 +116,62 @@ void TestEncodingFaults::corruptInputRefused()
     QVERIFY(driver.unanswered().isEmpty());
     QCOMPARE(shown, QByteArray("ReadFailureDialog"));
     QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
+}
+
+void TestEncodingFaults::lineEndInPairsRefused_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    // glibc's iconv knows no ISO-2022-JP-1; ISO-2022-JP-2 holds all of it.
+    QTest::addColumn<QByteArray>("iconvCodec");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray lineFeed("\x41\x1B\x24\x42\x46\x7C\x0A\x4B\x5C\x1B\x28\x42\x0A");
+    const QByteArray carriageReturn("\x1B\x24\x42\x46\x7C\x0D\x4B\x5C\x1B\x28\x42");
+    const QByteArray jisX0212("\x1B\x24\x28\x44\x30\x21\x0A\x30\x22\x1B\x28\x42");
+    for (const QByteArray &codec : {QByteArray("ISO-2022-JP"), QByteArray("ISO-2022-JP-1"), QByteArray("ISO-2022-JP-2")}) {
+        const QByteArray iconvCodec = codec == "ISO-2022-JP-1" ? QByteArray("ISO-2022-JP-2") : codec;
+        QTest::addRow("%s, LF after ESC $ B", codec.constData()) << codec << iconvCodec << lineFeed;
+        QTest::addRow("%s, CR after ESC $ B", codec.constData()) << codec << iconvCodec << carriageReturn;
+        if (codec != "ISO-2022-JP")
+            QTest::addRow("%s, LF after ESC $ ( D", codec.constData()) << codec << iconvCodec << jisX0212;
+    }
+}
+
+// A line end inside a set of pairs: iconv reads the next line's bytes as
+// pairs, the toolkit's decoder as ASCII. Read as either, the text would be
+// saved as that reading for good; the file is refused instead. The same
+// characters as iconv writes them, each line ending in ASCII, are read as
+// iconv reads them.
+void TestEncodingFaults::lineEndInPairsRefused()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, iconvCodec);
+    QFETCH(QByteArray, bytes);
+    bool ok = false;
+    const QByteArray iconvText = TextioTest::iconvOutput(iconvCodec, "UTF-8", bytes, &ok);
+    QVERIFY(ok);
+    QVERIFY(QString::fromUtf8(iconvText) != QTextCodec::codecForName(codec)->toUnicode(bytes));
+    {
+        ModalDriver driver;
+        QByteArray shown;
+        driver.handle([&shown](QWidget *window) {
+            shown = window->metaObject()->className();
+            ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+        });
+        ReadTextFile reader(fixture(bytes), codec);
+        QVERIFY(!reader.read());
+        reader.failure().show();
+        QVERIFY(driver.unanswered().isEmpty());
+        QCOMPARE(shown, QByteArray("ReadFailureDialog"));
+        QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
+    }
+    const QByteArray written = TextioTest::iconvOutput("UTF-8", iconvCodec, iconvText, &ok);
+    QVERIFY(ok);
+    ModalDriver driver;
+    ReadTextFile reader(fixture(written), codec);
+    QVERIFY2(reader.read(), written.toHex(' ').constData());
+    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(reader.text().toUtf8(), QByteArray(iconvText).replace('\r', '\n'));
 }
 
 void TestEncodingFaults::otherUtf7SpellingsRead_data()

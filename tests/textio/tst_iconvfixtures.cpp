@@ -320,34 +320,54 @@ void TestIconvFixtures::outsideStandardNamed_data()
     QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("lossy");
     QTest::newRow("Shift_JIS user area") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS")
-                                         << QStringLiteral("a\n\uE000b") << QStringLiteral("(U+E000) on line 2, written as F0 40.")
+                                         << QStringLiteral("a\n\uE000b") << QStringLiteral("It is (U+E000) on line 2, written as F0 40.")
                                          << false;
     QTest::newRow("Shift_JIS last of the user area") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS")
                                                      << QStringLiteral("\uE757")
-                                                     << QStringLiteral("(U+E757) on line 1, written as F9 FC.") << false;
+                                                     << QStringLiteral("It is (U+E757) on line 1, written as F9 FC.") << false;
     QTest::newRow("Shift_JIS NEC circled digit")
         << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << QStringLiteral("\u65E5\u2460")
-        << QStringLiteral("\"\u2460\" (U+2460) on line 1, written as 87 40.") << false;
+        << QStringLiteral("It is \"\u2460\" (U+2460) on line 1, written as 87 40.") << false;
     QTest::newRow("Shift_JIS IBM extension") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS")
                                              << QStringLiteral("\u2170")
-                                             << QStringLiteral("\"\u2170\" (U+2170) on line 1, written as FA 40.")
+                                             << QStringLiteral("It is \"\u2170\" (U+2170) on line 1, written as FA 40.")
                                              << false;
     QTest::newRow("ISO-2022-JP NEC circled digit")
         << QByteArray("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QStringLiteral("x\n\u2460")
-        << QStringLiteral("\"\u2460\" (U+2460) on line 2, written as 1B 24 42 2D 21 1B 28 42.") << false;
+        << QStringLiteral("It is \"\u2460\" (U+2460) on line 2, written as 1B 24 42 2D 21 1B 28 42.") << false;
     QTest::newRow("ISO-2022-KR user row") << QByteArray("ISO-2022-KR") << QByteArray("ISO-2022-KR")
                                           << QStringLiteral("\uD55C\uE000")
-                                          << QStringLiteral("(U+E000) on line 1, written as 0E 49 21 0F.") << false;
+                                          << QStringLiteral("It is (U+E000) on line 1, written as 0E 49 21 0F.") << false;
     QTest::newRow("TIS-620 euro sign") << QByteArray("TIS-620") << QByteArray("TIS-620")
                                        << QStringLiteral("\u0E3F5 = 5\u20AC")
-                                       << QStringLiteral("\"\u20AC\" (U+20AC) on line 1, written as 80.") << false;
+                                       << QStringLiteral("It is \"\u20AC\" (U+20AC) on line 1, written as 80.") << false;
     QTest::newRow("TIS-620 no-break space") << QByteArray("TIS-620") << QByteArray("TIS-620")
                                             << QStringLiteral("\u0E01\u00A0\u0E02")
                                             << QStringLiteral("(U+00A0) on line 1, written as A0.") << false;
+    QTest::newRow("EUC-JP NEC row 13, three of them")
+        << QByteArray("EUC-JP") << QByteArray("EUC-JP") << QStringLiteral("\u65E5\n\u2460\u2461\u2462")
+        << QStringLiteral("The first of 3 is \"\u2460\" (U+2460) on line 2, written as AD A1.") << false;
+    QTest::newRow("EUC-JP IBM extension") << QByteArray("EUC-JP") << QByteArray("EUC-JP") << QStringLiteral("\u2170")
+                                          << QStringLiteral("It is \"\u2170\" (U+2170) on line 1, written as FC F1.")
+                                          << false;
+    QTest::newRow("Big5 user area") << QByteArray("Big5") << QByteArray("BIG5") << QStringLiteral("\u4E2D\uE000\uE000")
+                                    << QStringLiteral("The first of 2 is (U+E000) on line 1, written as FA 40.") << false;
+    QTest::newRow("Big5 U+F8F8, a lone FF") << QByteArray("Big5") << QByteArray("BIG5") << QStringLiteral("a\uF8F8")
+                                            << QStringLiteral("It is (U+F8F8) on line 1, written as FF.") << false;
+    QTest::newRow("windows-949 user row") << QByteArray("windows-949") << QByteArray("CP949")
+                                          << QStringLiteral("\uD55C\uE000")
+                                          << QStringLiteral("It is (U+E000) on line 1, written as C9 A1.") << false;
+    QTest::newRow("windows-949 U+0080") << QByteArray("windows-949") << QByteArray("CP949")
+                                        << QStringLiteral("a\u0080")
+                                        << QStringLiteral("It is (U+0080) on line 1, written as 80.") << false;
+    QTest::newRow("GB18030 U+9FB4") << QByteArray("GB18030") << QByteArray("GB18030")
+                                    << QStringLiteral("\u4E2D\u9FB4")
+                                    << QStringLiteral("It is \"\u9FB4\" (U+9FB4) on line 1, written as 82 35 90 37.")
+                                    << false;
     // Both are named, each with its first character.
     QTest::newRow("Shift_JIS Thai and user area")
         << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << QStringLiteral("\uE001\n\u0E01")
-        << QStringLiteral("(U+E001) on line 1, written as F0 41.") << true;
+        << QStringLiteral("It is (U+E001) on line 1, written as F0 41.") << true;
 }
 
 // The toolkit writes these characters, and reads them back, as bytes that
@@ -360,8 +380,12 @@ void TestIconvFixtures::outsideStandardNamed()
     QFETCH(QString, text);
     QFETCH(QString, named);
     QFETCH(bool, lossy);
-    QVERIFY(!decodes(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
-                                               QString::fromLatin1(iconvName)}, text.toUtf8()));
+    // iconv refuses what the codec writes (GB18030's characters it would
+    // write itself, in their two-byte codes).
+    int unencodable = 0;
+    QVERIFY(!decodes(QStringLiteral("iconv"), {QStringLiteral("-f"), QString::fromLatin1(iconvName), QStringLiteral("-t"),
+                                               QStringLiteral("UTF-8")},
+                     encodeText(QTextCodec::codecForName(codec), text.constData(), text.size(), &unencodable)));
     const QString file = dir.filePath(QStringLiteral("outside.txt"));
     const QByteArray oldContent("old content\n");
     QVERIFY(writeBytes(file, oldContent));
@@ -381,7 +405,7 @@ void TestIconvFixtures::outsideStandardNamed()
     QVERIFY2(warning.contains(QStringLiteral("Some characters of this text would be written as bytes outside the <b>")
                               + QString::fromLatin1(codec)
                               + QStringLiteral("</b> standard, which other programs may refuse or read as other"
-                                               " characters. The first one is ")),
+                                               " characters. ")),
              qPrintable(warning));
     QVERIFY2(warning.contains(named), qPrintable(warning));
     QCOMPARE(warning.contains(QStringLiteral("encoding cannot represent every character")), lossy);
@@ -395,6 +419,10 @@ void TestIconvFixtures::standardAsGlibcReadsIt_data()
     QTest::newRow("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QByteArray("ISO-2022-JP");
     QTest::newRow("ISO-2022-KR") << QByteArray("ISO-2022-KR") << QByteArray("ISO-2022-KR");
     QTest::newRow("TIS-620") << QByteArray("TIS-620") << QByteArray("TIS-620");
+    QTest::newRow("EUC-JP") << QByteArray("EUC-JP") << QByteArray("EUC-JP");
+    QTest::newRow("Big5") << QByteArray("Big5") << QByteArray("BIG5");
+    QTest::newRow("windows-949") << QByteArray("windows-949") << QByteArray("CP949");
+    QTest::newRow("GB18030") << QByteArray("GB18030") << QByteArray("GB18030");
 }
 
 namespace {

@@ -336,6 +336,16 @@ void TestReadTextFile::likelyCodecSuggested_data()
     QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
         << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE" "a\0\xD8\0", 6)
         << QStringLiteral("UTF-16") << false;
+    // windows-1251 reads the bytes as two capitals, "\u0420\u0403", as
+    // legible as UTF-8's "\u0401": UTF-8 goes first.
+    QTest::newRow("UTF-8 read as US-ASCII, a table reads it as well")
+        << QByteArray("US-ASCII") << QByteArray("\xD0\x81\n") << QStringLiteral("UTF-8") << false;
+    // UTF-16 in this machine's order and UTF-16LE both read "\u00E9" and
+    // only add a mark: the first of them in the menus is named.
+    QTest::newRow("UTF-16LE without a mark, two readings that add a mark")
+        << QByteArray("UTF-8") << QByteArray("\xE9\0\n\0", 4)
+        << (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringLiteral("UTF-16") : QStringLiteral("UTF-16LE"))
+        << true;
     QTest::newRow("UTF-32BE without a mark read as UTF-16BE")
         << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x02\xDC\x00\0\0\0\n", 12)
         << QStringLiteral("UTF-32BE") << true;
@@ -470,6 +480,12 @@ void TestReadTextFile::saveDifferenceNamed_data()
         << QByteArray("EUC-JP") << QByteArray("a\r\nb\n\x8F\xA2\xF1")
         << lineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"))
             + alsoCharacter.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+    // Named in the order of the file: the header the save puts at its
+    // start comes before the first line end.
+    QTest::newRow("ISO-2022-KR without its header, mixed line ends")
+        << QByteArray("ISO-2022-KR") << QByteArray("\r\nh \x0E\x30\x21\x0F\n")
+        << QStringLiteral("The first difference is on line 1: saving would add the bytes 1B 24 29 43.")
+            + alsoLineEnd.arg(1).arg(QStringLiteral("CR LF (0D 0A)"), QStringLiteral("LF (0A)"));
     QTest::newRow("CR LF file, character on line 3") << QByteArray("EUC-JP") << QByteArray("a\r\nb\r\n\x8F\xA2\xF1\r\n")
         << character.arg(3).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
     // The writer gives UTF-16 and UTF-32 a mark in the order they write.

@@ -1,0 +1,44 @@
+#include "charsetdetector.h"
+
+#include <QTextCodec>
+
+#include <uchardet.h>
+
+#include <memory>
+
+namespace {
+
+// The detector's names that the toolkit knows under another one.
+QByteArray toolkitName(const QByteArray &detected)
+{
+    if (detected == "UHC")
+        return "windows-949";
+    if (detected == "MAC-CYRILLIC")
+        return "x-mac-cyrillic";
+    return detected;
+}
+
+struct DetectorDeleter
+{
+    void operator()(uchardet *detector) const { uchardet_delete(detector); }
+};
+
+} // namespace
+
+const QTextCodec *detectedCodec(const QByteArray &bytes)
+{
+    // The detector has made up its mind long before a megabyte; what follows
+    // would only cost time.
+    constexpr int enough = 1024 * 1024;
+    const std::unique_ptr<uchardet, DetectorDeleter> detector(uchardet_new());
+    if (!detector)
+        return nullptr;
+    if (uchardet_handle_data(detector.get(), bytes.constData(), size_t(qMin(bytes.size(), enough))) != 0)
+        return nullptr;
+    uchardet_data_end(detector.get());
+    const QByteArray name = toolkitName(QByteArray(uchardet_get_charset(detector.get())));
+    // ASCII holds no byte the refusal is about.
+    if (name.isEmpty() || name == "ASCII")
+        return nullptr;
+    return QTextCodec::codecForName(name);
+}
