@@ -21,6 +21,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,7 +31,6 @@
 
 #include <cstdio>
 
-#include <malloc.h>
 
 namespace {
 
@@ -224,24 +224,30 @@ int runSet(const QStringList &args)
     return 0;
 }
 
-// Big tables and text in nested boxes, each page built and laid out at
-// 800 px by the walk and by setHtml in turns, with the growth of resident
-// memory that each takes. Targets: a table within 3 times setHtml's time
-// and memory at every size, its time per cell at the largest size within
-// 1.5 times that at the smallest (linear growth); text in boxes within
-// 3 times setHtml's time plus 50 ms at every depth the walk draws as frames.
+// Big tables, many anchors and text in nested boxes, each page built and
+// laid out at 800 px by the walk and by setHtml, each run of each side in a
+// process of its own, so that the memory is what a user's process holds: the
+// peak resident size of that process (VmHWM), and its growth over the
+// resident size the process had before the page (the program and the page's
+// text, alike for both sides). Targets: a table or a page of anchors within
+// 3 times setHtml's time and memory growth at every size, its time per cell
+// (per anchor) at the largest size within 1.5 times that at the smallest
+// (linear growth); text in boxes within 3 times setHtml's time plus 50 ms at
+// every depth the walk draws as frames.
 //
-// --scale makes the tables smaller; --case TEXT measures only the pages
-// whose name holds the text, --side walk or --side html only one side
-// (for a profiler).
+// --scale makes the tables and anchor pages smaller; --case TEXT measures
+// only the pages whose name holds the text, --side walk or --side html only
+// one side. A profiler runs one side of one page on its own with
+// --growth-child INDEX walk|html (INDEX as --list-cases numbers them).
 //
 //   tessora-helprender-bench --growth [--runs N] [--scale PERCENT] [--case TEXT]
-//                            [--side walk|html]
+//                            [--side walk|html] [--list-cases]
 struct GrowthCase
 {
     QString label;
     QString page;
-    int cells = 0;      // a table's cells; 0 for text in boxes
+    QString series;      // pages of one shape in growing sizes; empty for boxes
+    int cells = 0;       // a table's cells or a page's anchors; 0 for boxes
     bool memory = false; // whether memory has a target
 };
 
@@ -262,6 +268,21 @@ QString tablePage(int rows, int columns)
            + QStringLiteral("</body></html>\n");
 }
 
+// `count` paragraphs, each opening with an anchor named by id, or by name
+// and id together as tidy writes them.
+QString anchorPage(int count, bool withName)
+{
+    QString body;
+    body.reserve(count * 48);
+    for (int i = 0; i < count; ++i) {
+        const QString names = withName ? QStringLiteral("name=\"i%1\" id=\"i%1\"").arg(i)
+                                       : QStringLiteral("id=\"i%1\"").arg(i);
+        body += QStringLiteral("<p><a %1>a%2</a> text</p>\n").arg(names).arg(i);
+    }
+    return QStringLiteral("<html><head><title>anchors</title></head><body>\n") + body
+           + QStringLiteral("</body></html>\n");
+}
+
 // 1,000 paragraphs inside `depth` nested boxes: bordered divs, or items
 // of lists.
 QString boxedPage(int depth, bool lists)
@@ -276,23 +297,51 @@ QString boxedPage(int depth, bool lists)
            + paragraphs + close.repeated(depth) + QStringLiteral("</body></html>\n");
 }
 
-// Build and layout times of one side in ms, and the growth of resident
-// memory in KiB while it built and laid the page out.
+QVector<GrowthCase> growthCases(int scale)
+{
+    const auto scaled = [scale](int count) { return qMax(1, count * scale / 100); };
+    QVector<GrowthCase> cases;
+    const QString oneRow = QStringLiteral("1 row");
+    for (int cells : {10000, 30000, 100000}) {
+        const int n = scaled(cells);
+        cases.append({QStringLiteral("1 row of %1 cells").arg(n), tablePage(1, n), oneRow, n, true});
+    }
+    const QString rows2 = QStringLiteral("rows of 2 cells");
+    for (int rows : {1000, 10000, 30000, 100000}) {
+        const int n = scaled(rows);
+        cases.append({QStringLiteral("%1 rows of 2 cells").arg(n), tablePage(n, 2), rows2, 2 * n, true});
+    }
+    for (const bool withName : {false, true}) {
+        const QString series = withName ? QStringLiteral("anchors, name and id") : QStringLiteral("anchors, id");
+        for (int count : {2000, 8000}) {
+            const int n = scaled(count);
+            cases.append({QStringLiteral("%1 %2").arg(n).arg(series), anchorPage(n, withName), series, n, true});
+        }
+    }
+    for (int depth = 0; depth < 7; ++depth)
+        cases.append({QStringLiteral("1000 paragraphs in %1 bordered divs").arg(depth),
+                      boxedPage(depth, false), QString(), 0, false});
+    cases.append({QStringLiteral("1000 paragraphs in 6 nested lists"), boxedPage(6, true), QString(), 0, false});
+    return cases;
+}
+
+// Build and layout times of one side in ms; the process's resident size
+// before the page and its peak, in KiB.
 struct GrowthRun
 {
     double build = 0;
     double layout = 0;
-    qint64 memoryKb = 0;
+    qint64 startKb = 0;
+    qint64 peakKb = 0;
+
+    double growthMb() const { return (peakKb - startKb) / 1024.0; }
 };
 
-// Freed memory goes back to the system between runs, so that each side's
-// growth counts its own pages only.
+// One side of one page, in this process (a child of runGrowth).
 GrowthRun measureSide(const QString &page, bool walk)
 {
-    malloc_trim(0);
-    BenchProcess::resetPeak();
-    const qint64 before = BenchProcess::statusKb("VmRSS:");
     GrowthRun run;
+    run.startKb = BenchProcess::statusKb("VmRSS:");
     QElapsedTimer timer;
     if (walk) {
         TessoraHelpViewer viewer;
@@ -301,102 +350,145 @@ GrowthRun measureSide(const QString &page, bool walk)
         viewer.setHtmlPage(page);
         run.build = timer.nsecsElapsed() / 1e6;
         run.layout = layoutTime(viewer.document());
-        run.memoryKb = BenchProcess::statusKb("VmHWM:") - before;
     } else {
         QTextDocument document;
         timer.start();
         document.setHtml(page);
         run.build = timer.nsecsElapsed() / 1e6;
         run.layout = layoutTime(&document);
-        run.memoryKb = BenchProcess::statusKb("VmHWM:") - before;
+    }
+    run.peakKb = BenchProcess::statusKb("VmHWM:");
+    return run;
+}
+
+// The child: measures one side of one page and prints its figures.
+int runGrowthChild(const QStringList &args, int scale)
+{
+    const int at = args.indexOf(QStringLiteral("--growth-child"));
+    if (at < 0 || at + 2 >= args.size())
+        return 2;
+    const QVector<GrowthCase> cases = growthCases(scale);
+    const int index = args.at(at + 1).toInt();
+    if (index < 0 || index >= cases.size())
+        return 2;
+    const GrowthRun run = measureSide(cases.at(index).page, args.at(at + 2) == QLatin1String("walk"));
+    std::printf("%f %f %lld %lld\n", run.build, run.layout, static_cast<long long>(run.startKb),
+                static_cast<long long>(run.peakKb));
+    return 0;
+}
+
+GrowthRun measureInChild(int index, const QString &side, int scale)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--growth-child"), QString::number(index), side, QStringLiteral("--scale"),
+                 QString::number(scale), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    child.waitForFinished(-1);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+    GrowthRun run;
+    if (figures.size() == 4) {
+        run.build = figures.at(0).toDouble();
+        run.layout = figures.at(1).toDouble();
+        run.startKb = figures.at(2).toLongLong();
+        run.peakKb = figures.at(3).trimmed().toLongLong();
     }
     return run;
+}
+
+int growthScale(const QStringList &args)
+{
+    const int at = args.indexOf(QStringLiteral("--scale"));
+    return at >= 0 && at + 1 < args.size() ? qBound(1, args.at(at + 1).toInt(), 100) : 100;
 }
 
 int runGrowth(const QStringList &args)
 {
     int runs = 3;
-    int scale = 100;
     QString only;
     QString side;
+    const int scale = growthScale(args);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--scale") && i + 1 < args.size())
-            scale = qBound(1, args.at(++i).toInt(), 100);
         else if (args.at(i) == QLatin1String("--case") && i + 1 < args.size())
             only = args.at(++i);
         else if (args.at(i) == QLatin1String("--side") && i + 1 < args.size())
             side = args.at(++i);
     }
-    const auto scaled = [scale](int count) { return qMax(1, count * scale / 100); };
-    QVector<GrowthCase> cases;
-    for (int cells : {10000, 30000, 100000}) {
-        const int n = scaled(cells);
-        cases.append({QStringLiteral("1 row of %1 cells").arg(n), tablePage(1, n), n, true});
+    const QVector<GrowthCase> cases = growthCases(scale);
+    if (args.contains(QStringLiteral("--list-cases"))) {
+        for (int i = 0; i < cases.size(); ++i)
+            std::printf("%d %s\n", i, qPrintable(cases.at(i).label));
+        return 0;
     }
-    for (int rows : {10000, 30000, 100000}) {
-        const int n = scaled(rows);
-        cases.append({QStringLiteral("%1 rows of 2 cells").arg(n), tablePage(n, 2), 2 * n, true});
-    }
-    for (int depth = 0; depth < 7; ++depth)
-        cases.append({QStringLiteral("1000 paragraphs in %1 bordered divs").arg(depth),
-                      boxedPage(depth, false), 0, false});
-    cases.append({QStringLiteral("1000 paragraphs in 6 nested lists"), boxedPage(6, true), 0, false});
 
-    std::printf("%-36s %9s %9s %8s %9s %9s %8s %6s %6s %7s\n", "page", "walk", "layout", "MiB",
-                "setHtml", "layout", "MiB", "time", "memory", "target");
+    std::printf("%-36s %8s %8s %7s %7s %8s %8s %7s %7s %6s %6s %7s\n", "page", "walk", "layout", "peak",
+                "growth", "setHtml", "layout", "peak", "growth", "time", "memory", "target");
     bool allMet = true;
-    // Time per cell of the smallest and the largest table of each shape.
-    QVector<double> perCell;
-    for (const GrowthCase &growth : qAsConst(cases)) {
+    // Time per cell of the smallest and the largest page of each series.
+    QHash<QString, QPair<double, double>> perCell;
+    QStringList seriesOrder;
+    for (int index = 0; index < cases.size(); ++index) {
+        const GrowthCase &growth = cases.at(index);
         if (!growth.label.contains(only))
             continue;
         QVector<double> walkTotal, htmlTotal, walkBuild, walkLayout, htmlBuild, htmlLayout;
-        QVector<double> walkMemory, htmlMemory;
+        QVector<double> walkPeak, htmlPeak, walkGrowth, htmlGrowth;
         for (int i = 0; i < runs; ++i) {
-            const GrowthRun walk =
-                side == QLatin1String("html") ? GrowthRun() : measureSide(growth.page, true);
-            const GrowthRun html =
-                side == QLatin1String("walk") ? GrowthRun() : measureSide(growth.page, false);
+            const GrowthRun walk = side == QLatin1String("html") ? GrowthRun()
+                                                                 : measureInChild(index, QStringLiteral("walk"), scale);
+            const GrowthRun html = side == QLatin1String("walk") ? GrowthRun()
+                                                                 : measureInChild(index, QStringLiteral("html"), scale);
             walkBuild << walk.build;
             walkLayout << walk.layout;
             walkTotal << walk.build + walk.layout;
-            walkMemory << walk.memoryKb / 1024.0;
+            walkPeak << walk.peakKb / 1024.0;
+            walkGrowth << walk.growthMb();
             htmlBuild << html.build;
             htmlLayout << html.layout;
             htmlTotal << html.build + html.layout;
-            htmlMemory << html.memoryKb / 1024.0;
+            htmlPeak << html.peakKb / 1024.0;
+            htmlGrowth << html.growthMb();
         }
         using BenchProcess::median;
         const double timeRatio = median(walkTotal) / median(htmlTotal);
-        const double memoryRatio = median(walkMemory) / qMax(1.0, median(htmlMemory));
+        const double memoryRatio = median(walkGrowth) / qMax(1.0, median(htmlGrowth));
         bool met = false;
         QString target;
         if (growth.cells > 0) {
             met = timeRatio <= 3 && memoryRatio <= 3;
             target = QStringLiteral("3, 3");
-            perCell << median(walkTotal) / growth.cells;
+            const double cellTime = median(walkTotal) / growth.cells;
+            if (!perCell.contains(growth.series)) {
+                seriesOrder << growth.series;
+                perCell.insert(growth.series, {cellTime, cellTime});
+            }
+            perCell[growth.series].second = cellTime;
         } else {
             met = median(walkTotal) <= 3 * median(htmlTotal) + 50;
             target = QStringLiteral("3 + 50 ms");
         }
         allMet = allMet && met;
-        std::printf("%-36s %9.1f %9.1f %8.1f %9.1f %9.1f %8.1f %6.2f %6.2f %7s %s\n",
-                    qPrintable(growth.label), median(walkBuild), median(walkLayout), median(walkMemory),
-                    median(htmlBuild), median(htmlLayout), median(htmlMemory), timeRatio,
-                    growth.memory ? memoryRatio : 0.0, qPrintable(target), met ? "met" : "MISSED");
+        std::printf("%-36s %8.1f %8.1f %7.1f %7.1f %8.1f %8.1f %7.1f %7.1f %6.2f %6.2f %7s %s\n",
+                    qPrintable(growth.label), median(walkBuild), median(walkLayout), median(walkPeak),
+                    median(walkGrowth), median(htmlBuild), median(htmlLayout), median(htmlPeak),
+                    median(htmlGrowth), timeRatio, growth.memory ? memoryRatio : 0.0, qPrintable(target),
+                    met ? "met" : "MISSED");
         std::fflush(stdout);
     }
-    // Linear growth: the time per cell of a table ten times as large.
-    for (int shape = 0; perCell.size() == 6 && shape < 2; ++shape) {
-        const double growthRatio = perCell.at(shape * 3 + 2) / perCell.at(shape * 3);
+    // Linear growth: the time per cell of the largest page of a series
+    // against its smallest.
+    for (const QString &series : qAsConst(seriesOrder)) {
+        const double growthRatio = perCell.value(series).second / perCell.value(series).first;
         const bool met = growthRatio <= 1.5;
         allMet = allMet && met;
         std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s\n",
-                    shape == 0 ? "1 row" : "rows of 2 cells", growthRatio, met ? "met" : "MISSED");
+                    qPrintable(series), growthRatio, met ? "met" : "MISSED");
     }
-    std::printf("times in ms and memory growth in MiB, medians of %d runs; ratios walk against setHtml: %s\n",
+    std::printf("times in ms, memory in MiB (the peak resident size of each side's own process, and its "
+                "growth over the process before the page; the memory ratio is of the growths), medians of "
+                "%d runs; ratios walk against setHtml: %s\n",
                 runs, allMet ? "all met" : "some MISSED");
     return 0;
 }
@@ -408,6 +500,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--set")))
         return runSet(app.arguments().mid(1));
+    if (app.arguments().contains(QStringLiteral("--growth-child")))
+        return runGrowthChild(app.arguments(), growthScale(app.arguments()));
     if (app.arguments().contains(QStringLiteral("--growth")))
         return runGrowth(app.arguments().mid(1));
     int runs = 5;

@@ -8,7 +8,11 @@
 //           first one
 //   search: QTextDocument::find over a copy of each of those pages, one
 //           tree item for each page with hits and one for each hit
-// It also shows where the opening time goes: reading the archive, rendering
+// Opening is also measured with each side in a process of its own: the
+// time until that process is idle (every queued event and timer done, the
+// window shown and painted), its CPU time, and the peak resident memory of
+// the process, as a user's process holds it. It also shows where the
+// opening time goes: reading the archive, rendering
 // the pages one by one as the window does (against setHtml of each), and the
 // rest. The two sides run in turns; each figure is printed as the median and
 // the minimum, as ratios against the baseline's, with its target judged on
@@ -17,11 +21,14 @@
 // read the archive, 2 to search.
 //
 //   tessora-helpwindow-bench [--pages N] [--runs N] [--word TEXT] [--archive FILE.zip]
+//                            [--rows N]
 //
 // Without --archive, python's zipfile writes a generated project: N pages
 // (default 48) in three levels, each with headings, paragraphs with inline
 // markup, a list, a table, links to other pages and index anchors, one
-// project style sheet and a few images.
+// project style sheet and a few images. With --rows N the project is one
+// page holding a table of N rows of two cells, the first page the window
+// shows.
 #include "benchprocess.h"
 #include "tessorahelpmainwindow.h"
 #include "tessorahelpviewer.h"
@@ -107,12 +114,24 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
         z.writestr('Contents/%s/source.txt' % name, '<html><body>' + ''.join(body) + '</body></html>')
 )PY";
 
+const char makeTableProject[] = R"PY(
+import sys, zipfile
+path, rows = sys.argv[1], int(sys.argv[2])
+table = ''.join('<tr><td>cell %d 0</td><td>cell %d 1</td></tr>\n' % (r, r) for r in range(rows))
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Project Style Sheet/StyleSheet.txt', '')
+    z.writestr('Contents/source.txt', '<html><head><title>table</title></head><body>\n<table>\n'
+               + table + '</table>\n</body></html>\n')
+)PY";
+
 struct Options
 {
     int pages = 48;
     int runs = 5;
     QString word = QStringLiteral("the");
     QString archive;
+    int rows = 0;
+    QString openChild; // "window" or "bare": open once in this process
 };
 
 Options parse(const QStringList &arguments)
@@ -129,6 +148,10 @@ Options parse(const QStringList &arguments)
             options.word = value;
         else if (name == QLatin1String("--archive"))
             options.archive = value;
+        else if (name == QLatin1String("--rows"))
+            options.rows = value.toInt();
+        else if (name == QLatin1String("--open-child"))
+            options.openChild = value;
     }
     return options;
 }
@@ -212,6 +235,67 @@ struct Run
     int pages = 0;
 };
 
+// Opening alone, in this process (a child of main): the wall and CPU time
+// until the event loop is idle, and the process's peak resident memory.
+int openInChild(const QString &path, const QString &side)
+{
+    const qint64 startCpu = BenchProcess::processCpuNs();
+    const qint64 start = BenchProcess::monotonicNs();
+    qint64 idleCpu = 0;
+    qint64 idle = 0;
+    if (side == QLatin1String("window")) {
+        auto *window = new TessoraHelpMainWindow(path);
+        window->show();
+        idle = BenchProcess::settle(500, &idleCpu);
+    } else {
+        Project project;
+        readArchive(path, project);
+        std::vector<std::unique_ptr<QTextDocument>> pages;
+        setHtmlPages(project, pages);
+        QWidget window;
+        auto *tree = new QTreeWidget(&window);
+        auto *browser = new QTextBrowser(&window);
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(tree);
+        layout->addWidget(browser);
+        for (const QString &name : qAsConst(project.names))
+            new QTreeWidgetItem(tree, {name.section(QLatin1Char('/'), -2, -2)});
+        if (!pages.empty())
+            browser->setDocument(pages.front()->clone(browser));
+        window.resize(1000, 700);
+        window.show();
+        idle = BenchProcess::settle(500, &idleCpu);
+    }
+    QTextStream(stdout) << (idle - start) / 1e6 << ' ' << (idleCpu - startCpu) / 1e6 << ' '
+                        << BenchProcess::statusKb("VmHWM:") / 1024.0 << '\n';
+    return 0;
+}
+
+struct OpenFigures
+{
+    double wall = 0;
+    double cpu = 0;
+    double peakMb = 0;
+};
+
+OpenFigures openInOwnProcess(const QString &path, const QString &side)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open-child"), side, QStringLiteral("--archive"), path,
+                 QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    child.waitForFinished(-1);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    OpenFigures open;
+    if (figures.size() == 3) {
+        open.wall = figures.at(0).toDouble();
+        open.cpu = figures.at(1).toDouble();
+        open.peakMb = figures.at(2).toDouble();
+    }
+    return open;
+}
+
 Run helpWindow(const QString &path, const QString &word)
 {
     Run run;
@@ -288,6 +372,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const Options options = parse(QCoreApplication::arguments());
     QTextStream out(stdout);
+    if (!options.openChild.isEmpty())
+        return openInChild(options.archive, options.openChild);
 
     QTemporaryDir dir;
     QString path = options.archive;
@@ -295,8 +381,9 @@ int main(int argc, char **argv)
         path = dir.filePath(QStringLiteral("help.zip"));
         QProcess python;
         python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"), QString::fromLatin1(makeProject), path,
-                      QString::number(options.pages)});
+                     {QStringLiteral("-c"),
+                      QString::fromLatin1(options.rows > 0 ? makeTableProject : makeProject), path,
+                      QString::number(options.rows > 0 ? options.rows : options.pages)});
         if (!python.waitForFinished(-1) || python.exitCode() != 0)
             qFatal("python3 could not write the project: %s",
                    python.readAllStandardError().constData());
@@ -313,6 +400,16 @@ int main(int argc, char **argv)
             render[bare] << last[bare].render;
         }
     }
+    QVector<double> ownWall[2], ownCpu[2], ownPeak[2];
+    for (int run = 0; run < options.runs; ++run) {
+        for (int bare = 0; bare < 2; ++bare) {
+            const OpenFigures open =
+                openInOwnProcess(path, bare ? QStringLiteral("bare") : QStringLiteral("window"));
+            ownWall[bare] << open.wall;
+            ownCpu[bare] << open.cpu;
+            ownPeak[bare] << open.peakMb;
+        }
+    }
     QVector<double> rest;
     for (int run = 0; run < options.runs; ++run)
         rest << qMax(0.0, open[0].at(run) - read[0].at(run) - render[0].at(run));
@@ -321,6 +418,10 @@ int main(int argc, char **argv)
     out << "help project: " << last[0].pages << " pages, " << options.runs
         << " runs; against the bare Qt parts doing the same job\n";
     out << targetLine(QStringLiteral("open until ready for input              "), open[0], open[1], 3) << "\n";
+    out << targetLine(QStringLiteral("open in its own process, until idle   "), ownWall[0], ownWall[1], 3) << "\n";
+    out << targetLine(QStringLiteral("  its CPU time                          "), ownCpu[0], ownCpu[1], 3) << "\n";
+    out << targetLine(QStringLiteral("  its peak resident memory              "), ownPeak[0], ownPeak[1], 3,
+                      QStringLiteral("MiB")) << "\n";
     out << targetLine(QStringLiteral("  reading the archive (the same reader) "), read[0], read[1], 1.5) << "\n";
     out << targetLine(QStringLiteral("  rendering every page, against setHtml "), render[0], render[1], 3) << "\n";
     out << QStringLiteral("  the rest (trees, window): median %1 ms\n")

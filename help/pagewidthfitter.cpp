@@ -23,6 +23,10 @@ PageWidthFitter::PageWidthFitter(QTextEdit *view)
 void PageWidthFitter::fit()
 {
     view->setLineWrapMode(QTextEdit::WidgetWidth);
+    // A hidden view has no width of its own yet: the resize that shows it
+    // fits the page, which measuring now would only lay out once more.
+    if (!view->isVisible())
+        return;
     const int needed = neededWidth(view->document());
     if (needed > view->viewport()->width()) {
         view->setLineWrapMode(QTextEdit::FixedPixelWidth);

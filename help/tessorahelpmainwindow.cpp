@@ -97,6 +97,10 @@ void TessoraHelpMainWindow::placeWindow()
     wide = qMax(qMin(wide, available.width() - frameSides), minimumSizeHint().width());
     high = qMax(qMin(high, available.height() - titleBar), minimumSizeHint().height());
     resize(wide, high);
+    // The panes start where the splitter's timer puts them: a page laid out
+    // at the even split when the window shows would be laid out once more
+    // at the page's own width a moment later.
+    ui->splitter->setSizes({contentsPaneWidth, qMax(1, wide - contentsPaneWidth)});
     QRect placed(QPoint(), QSize(wide, high));
     placed.moveCenter(available.center());
     move(placed.topLeft());

@@ -12,6 +12,7 @@
 #include <QVector>
 
 class BusyDialog;
+class EventPump;
 class PageWidthFitter;
 class QTextDocument;
 class QTreeWidgetItem;
@@ -113,7 +114,7 @@ private:
     void restoreHistoryEntry(const SearchData &entry, bool showSameSection);
 
     // Search.
-    void searchSection(SectionNode *section, const QString &text);
+    void searchSection(SectionNode *section, const QString &text, EventPump &events);
     void buildSearchTree();
 
     // View routines the features share.

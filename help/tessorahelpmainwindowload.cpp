@@ -358,7 +358,13 @@ void TessoraHelpMainWindow::buildContentsTree(QTreeWidgetItem *item, SectionNode
     pageViewer->setPagePath(sectionPath(section));
     pageViewer->document()->setDefaultStyleSheet(sectionStyleSheet(section));
     pageViewer->setHtmlPage(section->source);
-    sectionDocuments.insert(section, pageViewer->document()->clone(this));
+    // The window keeps the built page itself: a copy of a large page would
+    // cost as long as half its build, and hold it twice while it is made.
+    // The viewer gives it up (and takes an empty page) before it goes.
+    QTextDocument *page = pageViewer->document();
+    page->setParent(this);
+    pageViewer->setDocument(nullptr);
+    sectionDocuments.insert(section, page);
 
     for (SectionNode *child : qAsConst(section->children)) {
         auto *childItem = new QTreeWidgetItem(item);

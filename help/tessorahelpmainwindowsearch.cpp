@@ -4,15 +4,14 @@
 #include "ui_tessorahelpmainwindow.h"
 
 #include "busydialog.h"
+#include "eventpump.h"
 #include "sectionnode.h"
 #include "tessorahelpviewer.h"
 
-#include <QCoreApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 
-#include <memory>
 
 void TessoraHelpMainWindow::on_lineEdit_returnPressed()
 {
@@ -29,28 +28,29 @@ void TessoraHelpMainWindow::on_lineEdit_returnPressed()
     showBusyDialog(busy, QStringLiteral("Searching help for:<br />") + text.toHtmlEscaped(),
                    QStringLiteral("Searching the help system"));
 
-    if (SectionNode *contents = contentsSection())
-        searchSection(contents, text);
+    if (SectionNode *contents = contentsSection()) {
+        EventPump events;
+        searchSection(contents, text, events);
+    }
 
     delete searchViewer;
     searchViewer = nullptr;
     buildSearchTree();
 }
 
-// Searches a copy of the section's rendered page, never the page itself,
-// then the pages of its children. Each copy is deleted as soon as its
-// section is done, so a search holds one copy at a time.
-void TessoraHelpMainWindow::searchSection(SectionNode *section, const QString &text)
+// Searches the section's rendered page, then the pages of its children.
+// Finding text changes nothing in a page, so the page is searched as it
+// is: a copy given to a view would be laid out for nothing, which takes
+// longer than the search. Events (the busy window's animation) are let
+// through every few milliseconds, not once for every small page.
+void TessoraHelpMainWindow::searchSection(SectionNode *section, const QString &text, EventPump &events)
 {
-    QCoreApplication::processEvents();
+    events.pump();
 
-    if (QTextDocument *page = sectionDocuments.value(section)) {
-        const std::unique_ptr<QTextDocument> copy(page->clone(searchViewer));
-        searchViewer->clear();
-        searchViewer->setDocument(copy.get());
+    if (const QTextDocument *page = sectionDocuments.value(section)) {
         int from = 0;
-        while (from >= 0 && from < copy->characterCount()) {
-            const QTextCursor found = copy->find(text, from);
+        while (from >= 0 && from < page->characterCount()) {
+            const QTextCursor found = page->find(text, from);
             if (found.isNull())
                 break;
             SearchData hit;
@@ -59,12 +59,10 @@ void TessoraHelpMainWindow::searchSection(SectionNode *section, const QString &t
             searchHits.append(hit);
             from = found.position() + 1;
         }
-        // Back to a document of the viewer's own before the copy goes.
-        searchViewer->setDocument(nullptr);
     }
 
     for (SectionNode *child : qAsConst(section->children))
-        searchSection(child, text);
+        searchSection(child, text, events);
 }
 
 void TessoraHelpMainWindow::buildSearchTree()

@@ -196,7 +196,10 @@ void TessoraHelpViewer::buildAnchorElement(ElementContext &context, QTextCharFor
     if (id == attributes.cend())
         return;
 
-    format.setAnchorNames({*id});
+    // One name is kept as a string, not as a list: Qt hashes a list
+    // property by its type alone, so every anchor format of a page would
+    // share one hash and each new one be compared with all before it.
+    format.setProperty(QTextFormat::AnchorName, *id);
     const auto words = attributes.constFind(QStringLiteral("wordindex"));
     if (words != attributes.cend()) {
         QList<TessoraHelpData::IndexedAnchors> &entries = TessoraHelpData::anchorIndex()[pagePath];
@@ -209,6 +212,6 @@ void TessoraHelpViewer::buildAnchorElement(ElementContext &context, QTextCharFor
     if (!subtreeText(context.element).trimmed().startsWith(wordJoiner)) {
         buildCursor.insertText(QString(wordJoiner), format);
         format.setAnchor(false);
-        format.setAnchorNames({});
+        format.clearProperty(QTextFormat::AnchorName);
     }
 }

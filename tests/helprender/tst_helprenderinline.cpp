@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include <QFont>
+#include <QScrollBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +28,8 @@ private slots:
     void wordIndex();
     void anchors_data();
     void anchors();
+    void manyAnchorsReachable_data();
+    void manyAnchorsReachable();
     void link();
     void lineBreak();
     void whiteSpace_data();
@@ -210,6 +213,46 @@ void TestHelpRenderInline::anchors()
     const QTextCharFormat figure = formatOf(viewer.document(), QStringLiteral("igure"));
     QCOMPARE(figure.isAnchor() && figure.anchorHref().isEmpty(), textIsAnchor);
     QCOMPARE(TessoraHelpData::anchorIndex().value(QStringLiteral("root/Contents")).size(), entries);
+}
+
+// A page of many anchors, as tidy writes them (name and id) or with id
+// alone: each is found by its name, the caret placed on the line above it,
+// and the scroll that finds it reaches the anchor's line.
+void TestHelpRenderInline::manyAnchorsReachable_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::newRow("id") << "id=\"i%1\"";
+    QTest::newRow("name and id") << "name=\"i%1\" id=\"i%1\"";
+}
+
+void TestHelpRenderInline::manyAnchorsReachable()
+{
+    QFETCH(QString, attributes);
+    const int count = 200;
+    QString body;
+    for (int i = 0; i < count; ++i)
+        body += QStringLiteral("<p><a %1>a%2</a> text</p>").arg(attributes.arg(i)).arg(i);
+    TessoraHelpViewer viewer;
+    viewer.resize(400, 300);
+    renderBody(viewer, body);
+    for (int i : {0, 1, count / 2, count - 1}) {
+        const QString name = QStringLiteral("i%1").arg(i);
+        const QTextBlock target = blockWith(viewer.document(), QStringLiteral("a%1 text").arg(i));
+        QVERIFY2(target.isValid(), qPrintable(name));
+        QTextCursor at(target);
+        at.setPosition(target.position() + target.text().indexOf(QChar(0x2060)) + 1);
+        QVERIFY2(at.charFormat().isAnchor(), qPrintable(name));
+        QCOMPARE(at.charFormat().anchorNames(), QStringList{name});
+        viewer.positionBookmark(name);
+        if (i > 0)
+            QCOMPARE(viewer.textCursor().block().next(), target);
+        viewer.verticalScrollBar()->setValue(0);
+        viewer.scrollToAnchor(name);
+        const QRectF line = viewer.document()->documentLayout()->blockBoundingRect(target);
+        QVERIFY2(line.top() >= viewer.verticalScrollBar()->value()
+                     && line.bottom() <= viewer.verticalScrollBar()->value() + viewer.viewport()->height(),
+                 qPrintable(name));
+    }
 }
 
 void TestHelpRenderInline::link()

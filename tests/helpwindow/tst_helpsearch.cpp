@@ -20,7 +20,7 @@ private slots:
     void hits();
     void resultTreeBySection();
     void busyDialogWhileSearching();
-    void copiesGoWithTheirSection();
+    void pagesStayAsTheyAre();
     void clickingHits();
     void findsWhatThePageShows_data();
     void findsWhatThePageShows();
@@ -177,9 +177,10 @@ void TestHelpSearch::busyDialogWhileSearching()
         QVERIFY(!qobject_cast<BusyDialog *>(top));
 }
 
-// A search copies one page at a time: each copy is gone before the next
-// section is searched, and the scratch viewer goes with the search.
-void TestHelpSearch::copiesGoWithTheirSection()
+// A search lets events through while it runs (the busy window's animation),
+// makes no copy of a page, leaves the pages as they were, and the scratch
+// viewer goes with the search.
+void TestHelpSearch::pagesStayAsTheyAre()
 {
     int sections = 0;
     int copiesAlive = 0;
@@ -203,7 +204,7 @@ void TestHelpSearch::copiesGoWithTheirSection()
     search(QStringLiteral("cat"));
     probe.stop();
 
-    QCOMPARE(sections, 4);
+    QVERIFY(sections >= 1);
     QCOMPARE(copiesAlive, 0);
     QVERIFY(!access->searchViewer());
     QCOMPARE(window->findChildren<TessoraHelpViewer *>().size(), 1);
