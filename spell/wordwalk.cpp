@@ -61,6 +61,12 @@ bool isLetterAt(const QString &text, int i)
 WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
 {
     const QChar c = text.at(i);
+    // Most text is ASCII letters and digits: they are settled here, without
+    // the Unicode tables' punctuation and symbol lookups that every other
+    // character needs.
+    const ushort unit = c.unicode();
+    if ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9'))
+        return Other;
     if (c.isSpace())
         return Space;
     if (isCursorSeparator(c) || c == QChar(0x2019)) {
@@ -166,10 +172,13 @@ void WordWalk::fill(Stop *stop, int at) const
     const int base = blockStart;
     const int p = at - base;
     stop->position = at;
-    stop->wordStartAround = base + startOfWord(p);
-    stop->wordEndAround = base + endOfWord(p);
+    // A walk stops at the start of each word: the word there and the word
+    // around the stop are then the same, worked out once.
     const int start = startOfWord(p);
-    const int end = endOfWord(start);
+    const int endAround = endOfWord(p);
+    const int end = start == p ? endAround : endOfWord(start);
+    stop->wordStartAround = base + start;
+    stop->wordEndAround = base + endAround;
     stop->wordStart = base + start;
     stop->wordEnd = base + end;
     stop->word = text.mid(start, end - start);
@@ -236,8 +245,13 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
 
 QChar WordWalk::characterAt(int at)
 {
-    if (at < 0 || at >= documentEnd || !enterBlockAt(at))
+    if (at < 0 || at >= documentEnd)
         return QChar();
+    // One character of another paragraph is read where the document keeps
+    // it: entering that paragraph would copy its whole text for it, and the
+    // walk comes back to the one it is in.
     const int p = at - blockStart;
+    if (!block.isValid() || p < 0 || p > text.size())
+        return document->characterAt(at);
     return p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
 }
