@@ -154,14 +154,12 @@ int WordWalk::endOfWord(int p) const
 // word characters, then over white space.
 int WordWalk::nextWord(int p) const
 {
+    return spacesEnd(endOfWord(p));
+}
+
+int WordWalk::spacesEnd(int p) const
+{
     const int length = text.size();
-    if (p < length && kind(p) == Separator) {
-        while (p < length && kind(p) == Separator)
-            ++p;
-    } else {
-        while (p < length && kind(p) == Other)
-            ++p;
-    }
     while (p < length && kind(p) == Space)
         ++p;
     return p;
@@ -191,7 +189,8 @@ bool WordWalk::next(Stop *stop)
     fill(stop, position);
     const int p = position - blockStart;
     // From the end of a paragraph a word move goes on to the next one.
-    const int next = p == text.size() ? position + 1 : blockStart + nextWord(p);
+    // The run of word characters or separators at the stop is known.
+    const int next = p == text.size() ? position + 1 : blockStart + spacesEnd(stop->wordEndAround - blockStart);
     position = next > position ? next : position + 1;
     if (position >= documentEnd || position > last)
         position = -1;
