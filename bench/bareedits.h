@@ -17,9 +17,10 @@ namespace BareEdits {
 // edit block: Replace All as any editor built on the toolkit makes it.
 void replaceAll(QTextDocument *document, const QString &find, const QString &replace);
 
-// The process's CPU time, in milliseconds, that Hunspell takes to test each
-// of `words`, turned from UTF-16 into the dictionary's UTF-8 as any caller
-// has to.
+// The process's CPU time, in milliseconds, that a careful caller of Hunspell
+// takes to judge each of `words`: each distinct word turned from UTF-16 into
+// the dictionary's UTF-8 and asked once, a repeat answered from a set of the
+// words already asked, as any program checking many words keeps one.
 double hunspellMs(Hunspell &hunspell, const QStringList &words);
 
 } // namespace BareEdits

@@ -7,9 +7,11 @@
 //          letters swapped), then Undo and Redo, real-time spelling on.
 //          Baseline: the same QTextCursor edit on a bare QPlainTextEdit
 //          (insertText of the converted selection; its undo and redo), plus
-//          Hunspell's spell() on each word the step changed, once each.
-//          Target: 3 each; and from 2 to 20 MB each step grows at most 12
-//          times, as a linear cost does (10 times).
+//          Hunspell's spell() asked once for each distinct word the step
+//          changed. Target: 1.5 each; and from 2 to 20 MB each step grows at
+//          most 12 times, as a linear cost does (10 times). The peak
+//          resident memory of the process after the command, against the
+//          bare editor's after its edit: within 1.3.
 // replace  Replace All of "ing" by "ixg" through the Find and Replace
 //          dialog's button, in 1 MB of words that each hold it once (100,000
 //          hits) and in 50 MB of ordinary lines, real-time spelling off and
@@ -18,7 +20,8 @@
 //          find + insertText loop in one edit block on a bare QPlainTextEdit;
 //          off within 1.5 of it, on within 1.3 of off. For Undo and Redo, the
 //          bare editor's undo and redo, plus with spelling on Hunspell's
-//          spell() on each word the step changed: within 1.5.
+//          spell() asked once for each distinct word the step changed:
+//          within 1.5.
 //
 // Spelling checks with the system's en_US dictionary, linked into the
 // editor's dictionary folder as the run command links it for a user; the
@@ -194,7 +197,20 @@ struct Steps
     QVector<double> command;
     QVector<double> undo;
     QVector<double> redo;
+    // The process's peak resident memory, in MiB, from just before the
+    // command until it is done.
+    QVector<double> peakMb;
 };
+
+// Times `command` as secondsUntilIdle() does, and keeps the peak resident
+// memory it brings the process to.
+double timeWithPeak(const std::function<double()> &command, Steps &steps)
+{
+    resetPeak();
+    const double seconds = command();
+    steps.peakMb << statusKb("VmHWM:") / 1024.0;
+    return seconds;
+}
 
 // The bare editor's seconds, and Hunspell's for the words each step changed.
 struct BareSteps
@@ -262,7 +278,7 @@ public:
     void timeSteps(const std::function<double()> &command, const QString &before, const QString &after,
                    Steps &steps)
     {
-        steps.command << command();
+        steps.command << timeWithPeak(command, steps);
         expect(after, "the command");
         steps.undo << trigger("actionUndo");
         expect(before, "Undo");
@@ -309,7 +325,7 @@ public:
     void timeSteps(const std::function<void()> &command, const QString &before, const QString &after,
                    const ChangedWords &words, BareSteps &steps)
     {
-        steps.edits.command << secondsUntilIdle(command);
+        steps.edits.command << timeWithPeak([&command] { return secondsUntilIdle(command); }, steps.edits);
         expect(after, "the command");
         steps.checks.command << BareEdits::hunspellMs(hunspell, words.after) / 1000;
         steps.edits.undo << secondsUntilIdle([this] { edit.undo(); });
@@ -396,20 +412,24 @@ CaseResult measureCase(Window &window, BareEditor &bare, const QTemporaryDir &fo
 
 void printCase(QTextStream &out, const CaseResult &result)
 {
-    const QString checked = QStringLiteral(" + Hunspell on the %1 changed words").arg(result.changedWords);
+    const QString checked = QStringLiteral(" + Hunspell once for each distinct word of the %1 changed")
+                                .arg(result.changedWords);
     const QString size = QString::number(result.characters / double(megabyte), 'f', 1) + QStringLiteral(" MB");
     out << "Case change of " << size << " (" << result.characters << " characters), real-time spelling on\n";
     printBaselineParts(out, result.bare);
     const Steps &bare = result.bare.edits;
     const Steps &check = result.bare.checks;
     out << targetLine(QStringLiteral("  To Upper Case, against the bare QTextCursor edit") + checked,
-                      result.window.command, sum(bare.command, check.command), 3, QStringLiteral("s"))
+                      result.window.command, sum(bare.command, check.command), 1.5, QStringLiteral("s"))
         << "\n";
     out << targetLine(QStringLiteral("  its Undo, against the bare undo") + checked, result.window.undo,
-                      sum(bare.undo, check.undo), 3, QStringLiteral("s"))
+                      sum(bare.undo, check.undo), 1.5, QStringLiteral("s"))
         << "\n";
     out << targetLine(QStringLiteral("  its Redo, against the bare redo") + checked, result.window.redo,
-                      sum(bare.redo, check.redo), 3, QStringLiteral("s"))
+                      sum(bare.redo, check.redo), 1.5, QStringLiteral("s"))
+        << "\n";
+    out << targetLine(QStringLiteral("  peak resident memory after To Upper Case, against the bare edit's"),
+                      result.window.peakMb, bare.peakMb, 1.3, QStringLiteral("MiB"))
         << "\n";
     out.flush();
 }
@@ -490,7 +510,8 @@ void runReplaceText(QTextStream &out, Window &window, BareEditor &bare, const QT
     const QString path = writeFile(folder, QStringLiteral("replace.txt"), text);
     const ReplaceResult result = measureReplace(window, bare, path, text, words, runs);
     const QString s = QStringLiteral("s");
-    const QString checked = QStringLiteral(" + Hunspell on the %1 changed words").arg(words.after.size());
+    const QString checked =
+        QStringLiteral(" + Hunspell once for each distinct word of the %1 changed").arg(words.after.size());
     out << "Replace All of \"" << needle << "\" by \"" << replacement << "\" in " << label << ", "
         << text.size() << " characters, " << text.count(needle) << " hits\n";
     printBaselineParts(out, result.bare);

@@ -4,8 +4,8 @@
 //     (target 2);
 //   - with the real-time check on (the User Dictionary and en_US, linked
 //     into the dictionary folder as the run command does), against the bare
-//     paste plus Hunspell's own test of each pasted word, once each, through
-//     its API (target 1.5).
+//     paste plus Hunspell's own test through its API, asked once for each
+//     distinct pasted word (target 1.5).
 // Each time is the process's CPU time from the paste until the event loop
 // is idle, the repaint included. The jobs run in turns; each figure is
 // printed as the median and the minimum, as ratios against its baseline's,
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     out << targetLine(QStringLiteral("no dictionary active, against a bare QPlainTextEdit paste"), times.at(1),
                       bare, 2)
         << "\n";
-    out << targetLine(QStringLiteral("real-time check on, against the bare paste + Hunspell on each word"),
+    out << targetLine(QStringLiteral("real-time check on, against the bare paste + Hunspell once for each distinct word"),
                       times.at(2), bareChecked, 1.5)
         << "\n";
     return 0;

@@ -98,6 +98,7 @@ int main(int argc, char *argv[])
 
     int baselineAccepted = 0;
     int wrapperAccepted = 0;
+    int convertedAccepted = 0;
     const QVector<QVector<double>> times = BenchProcess::inTurns(
         runs, {timed([&] {
                    int accepted = 0;
@@ -110,7 +111,15 @@ int main(int argc, char *argv[])
                    for (const QString &word : words)
                        accepted += speller.isCorrect(word) ? 1 : 0;
                    return accepted;
-               }, &wrapperAccepted)});
+               }, &wrapperAccepted),
+               // What part of the difference the conversion from UTF-16 is,
+               // which every caller holding QString words has to make.
+               timed([&] {
+                   int accepted = 0;
+                   for (const QString &word : words)
+                       accepted += hunspell.spell(word.toStdString()) ? 1 : 0;
+                   return accepted;
+               }, &convertedAccepted)});
 
     out << "Spell check of " << words.size() << " words of running English text (" << dictionary
         << "), " << runs << " runs\n";
@@ -120,6 +129,10 @@ int main(int argc, char *argv[])
                .arg(wrapperAccepted);
     out << BenchProcess::targetLine(QStringLiteral("  ZORSpeller against Hunspell"), times.at(1), times.at(0),
                                     1.2)
+        << "\n";
+    out << BenchProcess::targetLine(QStringLiteral("  ZORSpeller against Hunspell with each QString word turned "
+                                                   "into UTF-8 (toStdString)"),
+                                    times.at(1), times.at(2), 1.2)
         << "\n";
     if (baselineAccepted != wrapperAccepted) {
         out << "  verdicts differ\n";

@@ -61,6 +61,12 @@ bool isLetterAt(const QString &text, int i)
 WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
 {
     const QChar c = text.at(i);
+    // Most text is ASCII letters and digits: they are settled here, without
+    // the Unicode tables' punctuation and symbol lookups that every other
+    // character needs.
+    const ushort unit = c.unicode();
+    if ((unit >= 'a' && unit <= 'z') || (unit >= 'A' && unit <= 'Z') || (unit >= '0' && unit <= '9'))
+        return Other;
     if (c.isSpace())
         return Space;
     if (isCursorSeparator(c) || c == QChar(0x2019)) {
@@ -148,14 +154,12 @@ int WordWalk::endOfWord(int p) const
 // word characters, then over white space.
 int WordWalk::nextWord(int p) const
 {
+    return spacesEnd(endOfWord(p));
+}
+
+int WordWalk::spacesEnd(int p) const
+{
     const int length = text.size();
-    if (p < length && kind(p) == Separator) {
-        while (p < length && kind(p) == Separator)
-            ++p;
-    } else {
-        while (p < length && kind(p) == Other)
-            ++p;
-    }
     while (p < length && kind(p) == Space)
         ++p;
     return p;
@@ -166,10 +170,13 @@ void WordWalk::fill(Stop *stop, int at) const
     const int base = blockStart;
     const int p = at - base;
     stop->position = at;
-    stop->wordStartAround = base + startOfWord(p);
-    stop->wordEndAround = base + endOfWord(p);
+    // A walk stops at the start of each word: the word there and the word
+    // around the stop are then the same, worked out once.
     const int start = startOfWord(p);
-    const int end = endOfWord(start);
+    const int endAround = endOfWord(p);
+    const int end = start == p ? endAround : endOfWord(start);
+    stop->wordStartAround = base + start;
+    stop->wordEndAround = base + endAround;
     stop->wordStart = base + start;
     stop->wordEnd = base + end;
     stop->word = text.mid(start, end - start);
@@ -182,7 +189,8 @@ bool WordWalk::next(Stop *stop)
     fill(stop, position);
     const int p = position - blockStart;
     // From the end of a paragraph a word move goes on to the next one.
-    const int next = p == text.size() ? position + 1 : blockStart + nextWord(p);
+    // The run of word characters or separators at the stop is known.
+    const int next = p == text.size() ? position + 1 : blockStart + spacesEnd(stop->wordEndAround - blockStart);
     position = next > position ? next : position + 1;
     if (position >= documentEnd || position > last)
         position = -1;
@@ -236,8 +244,13 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
 
 QChar WordWalk::characterAt(int at)
 {
-    if (at < 0 || at >= documentEnd || !enterBlockAt(at))
+    if (at < 0 || at >= documentEnd)
         return QChar();
+    // One character of another paragraph is read where the document keeps
+    // it: entering that paragraph would copy its whole text for it, and the
+    // walk comes back to the one it is in.
     const int p = at - blockStart;
+    if (!block.isValid() || p < 0 || p > text.size())
+        return document->characterAt(at);
     return p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
 }

@@ -93,6 +93,7 @@ private:
     int endOfWord(int p) const;
     int previousWordStart(int p) const;
     int nextWord(int p) const;
+    int spacesEnd(int p) const;
 
     const QTextDocument *document;
     int last;

@@ -14,6 +14,8 @@ class TestMarkBatch : public QObject
 private slots:
     void sameAsOneByOne();
     void touchingSameAsOneByOne();
+    void joined_data();
+    void joined();
 };
 
 namespace {
@@ -105,6 +107,32 @@ void TestMarkBatch::touchingSameAsOneByOne()
         batch.applyTo(batched);
         QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
     }
+}
+
+using Stretches = QVector<QPair<int, int>>;
+
+void TestMarkBatch::joined_data()
+{
+    QTest::addColumn<Stretches>("stretches");
+    QTest::addColumn<Stretches>("expected");
+
+    QTest::newRow("apart") << Stretches{{8, 9}, {0, 3}} << Stretches{{0, 3}, {8, 9}};
+    QTest::newRow("next to each other stay apart") << Stretches{{0, 3}, {4, 6}} << Stretches{{0, 3}, {4, 6}};
+    QTest::newRow("sharing an end") << Stretches{{0, 4}, {4, 6}} << Stretches{{0, 6}};
+    QTest::newRow("overlapping") << Stretches{{3, 9}, {0, 5}} << Stretches{{0, 9}};
+    QTest::newRow("one holding a later one") << Stretches{{0, 10}, {2, 5}} << Stretches{{0, 10}};
+    QTest::newRow("one holding two, then one beyond")
+        << Stretches{{20, 21}, {0, 10}, {2, 5}, {6, 8}} << Stretches{{0, 10}, {20, 21}};
+    QTest::newRow("the same twice") << Stretches{{2, 5}, {2, 5}} << Stretches{{2, 5}};
+}
+
+// The stretches a walk clears at once, each position covered as by the
+// stretches given.
+void TestMarkBatch::joined()
+{
+    QFETCH(Stretches, stretches);
+    QFETCH(Stretches, expected);
+    QCOMPARE(MarkBatch::joined(stretches), expected);
 }
 
 TESSORA_TEST(TestMarkBatch)
