@@ -222,7 +222,13 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     QTextBlockFormat outerBlock = buildCursor.blockFormat();
     outerBlock.clearProperty(QTextFormat::UserProperty);
     outerBlock.clearProperty(elementDataIndexHashProperty);
-    if (!visibleText(buildCursor.block()).isEmpty())
+    // An item's first paragraph or box stands beside its marker; a list
+    // keeps its own lines.
+    const bool besideMarker = buildCursor.position() == flatMarkerEnd
+                              && context.name != QLatin1String("ul") && context.name != QLatin1String("ol")
+                              && context.name != QLatin1String("li");
+    flatMarkerEnd = -1;
+    if (!visibleText(buildCursor.block()).isEmpty() && !besideMarker)
         buildCursor.insertBlock();
 
     TessoraRTFTagData &record = context.record;
