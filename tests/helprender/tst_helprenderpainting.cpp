@@ -1,6 +1,7 @@
-// What a page paints: every line's words and every border stay visible
-// when boxes have backgrounds, compared with the same page painted without
-// them; nested tables take no room beyond their content.
+// What a page paints and where: every line's words and every border stay
+// visible when boxes have backgrounds, compared with the same page painted
+// without them; nested tables take no room beyond their content; a narrow
+// box stands where its side margins put it.
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
@@ -106,6 +107,8 @@ private slots:
     void linesAndBordersShow();
     void nestedTablesAddNoSpace_data();
     void nestedTablesAddNoSpace();
+    void narrowBoxCentred_data();
+    void narrowBoxCentred();
 };
 
 // A page with backgrounds paints every line and every border it paints
@@ -200,6 +203,39 @@ void TestHelpRenderPainting::nestedTablesAddNoSpace()
                                 .arg(heights.at(i - 1))
                                 .arg(heights.at(i))
                                 .arg(line)));
+}
+
+// A box narrower than its line stands where its side margins put it.
+void TestHelpRenderPainting::narrowBoxCentred_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<qreal>("share"); // of the room beside the box, left of it
+    QTest::newRow("centred by auto margins") << "width: 200px; margin-left: auto; margin-right: auto"
+                                             << 0.5;
+    QTest::newRow("right by an auto left margin") << "width: 40%; margin-left: auto" << 1.0;
+    QTest::newRow("left") << "width: 200px" << 0.0;
+}
+
+void TestHelpRenderPainting::narrowBoxCentred()
+{
+    QFETCH(QString, style);
+    QFETCH(qreal, share);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<div style=\"border: 1px solid #ff0000; %1\">boxed words</div>"
+                                      "<p>after</p>")
+                           .arg(style));
+    QTextDocument *doc = viewer.document();
+    doc->setTextWidth(pageWidth);
+    QTextFrame *box = frameWith(doc, QStringLiteral("boxed"));
+    QVERIFY(box && box != doc->rootFrame());
+    const QRectF outer = doc->documentLayout()->frameBoundingRect(box);
+    QVERIFY(outer.width() < pageWidth * 0.5);
+    const qreal left = (pageWidth - outer.width()) * share;
+    QVERIFY2(qAbs(outer.left() - left) < 2,
+             qPrintable(QStringLiteral("box at %1, expected %2").arg(outer.left()).arg(left)));
+    // What the painter shows: the red border starts there too.
+    const QRect red = paintedIn(doc, pageWidth, qRgb(0xff, 0, 0));
+    QVERIFY2(qAbs(red.left() - left) < 2, qPrintable(QString::number(red.left())));
 }
 
 TESSORA_TEST(TestHelpRenderPainting)
