@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QtTest>
 
 using namespace HelpRenderTest;
@@ -107,6 +108,8 @@ private slots:
     void linesAndBordersShow();
     void nestedTablesAddNoSpace_data();
     void nestedTablesAddNoSpace();
+    void paddingOnEachSide_data();
+    void paddingOnEachSide();
     void narrowBoxCentred_data();
     void narrowBoxCentred();
 };
@@ -203,6 +206,41 @@ void TestHelpRenderPainting::nestedTablesAddNoSpace()
                                 .arg(heights.at(i - 1))
                                 .arg(heights.at(i))
                                 .arg(line)));
+}
+
+// Padding given for each side stays on that side: a box whose sides differ
+// keeps them, built as a frame of one padding only when all four agree.
+void TestHelpRenderPainting::paddingOnEachSide_data()
+{
+    QTest::addColumn<QString>("padding");
+    QTest::addColumn<QList<qreal>>("sides"); // top, right, bottom, left
+    QTest::newRow("all sides") << "padding: 6px" << QList<qreal>{6, 6, 6, 6};
+    QTest::newRow("left") << "padding: 2px 2px 2px 30px" << QList<qreal>{2, 2, 2, 30};
+    QTest::newRow("right") << "padding: 2px 30px 2px 2px" << QList<qreal>{2, 30, 2, 2};
+    QTest::newRow("bottom") << "padding: 2px; padding-bottom: 30px" << QList<qreal>{2, 2, 30, 2};
+    QTest::newRow("top") << "padding: 30px 2px 2px 2px" << QList<qreal>{30, 2, 2, 2};
+}
+
+void TestHelpRenderPainting::paddingOnEachSide()
+{
+    QFETCH(QString, padding);
+    QFETCH(QList<qreal>, sides);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<div style=\"background-color: #e0e0e0; %1\">padded words</div>"
+                                      "<p>after</p>")
+                           .arg(padding));
+    QTextDocument *doc = viewer.document();
+    QTextFrame *box = frameWith(doc, QStringLiteral("padded"));
+    QVERIFY(box && box != doc->rootFrame());
+    QList<qreal> shown;
+    if (auto *table = qobject_cast<QTextTable *>(box)) {
+        const QTextTableCellFormat cell = table->cellAt(0, 0).format().toTableCellFormat();
+        shown = {cell.topPadding(), cell.rightPadding(), cell.bottomPadding(), cell.leftPadding()};
+    } else {
+        const qreal all = box->frameFormat().padding();
+        shown = {all, all, all, all};
+    }
+    QCOMPARE(shown, sides);
 }
 
 // A box narrower than its line stands where its side margins put it.
