@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSet>
 #include <QStatusBar>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -42,6 +43,7 @@ struct ArchiveIndexEntry
     QString contentName;
     QString anchorName;
     QString basepath;
+    bool unreadable = false; // one of its fields could not be read
 };
 
 } // namespace
@@ -131,8 +133,17 @@ void TessoraHelpMainWindow::loadHelpProject()
     ArchiveEntries entries;
     // The entries the reader could not read at all come last: the loader
     // still shows their pages, saying why they are missing.
+    QSet<QString> seen;
     for (const QString &name : archive.fileNames() + archive.skippedFileNames()) {
         QCoreApplication::processEvents();
+        // Of two entries with one name only the later can be read: the
+        // earlier one's page, picture or index entry is missing.
+        if (seen.contains(name)) {
+            entries.unreadable.append(tr("%1 (named twice in the archive; only the later entry is read)")
+                                          .arg(name));
+            continue;
+        }
+        seen.insert(name);
         QString failure;
         const QByteArray data = archive.fileData(name, &failure);
         loadArchiveEntry(entries, name, data, failure);
@@ -145,6 +156,10 @@ void TessoraHelpMainWindow::loadHelpProject()
         stored.imagePath = image.imagePath;
     }
     for (const ArchiveIndexEntry &entry : qAsConst(entries.indexFolders)) {
+        // The status bar names what could not be read; the index shows no
+        // empty row for it.
+        if (entry.unreadable)
+            continue;
         TessoraHelpData::anchorIndex()[entry.basepath].append(
             {entry.word, entry.contentName, entry.anchorName, entry.basepath});
     }
@@ -196,7 +211,10 @@ void TessoraHelpMainWindow::loadArchiveEntry(ArchiveEntries &entries, const QStr
         else
             image.imageData = data;
     } else if (first == rootSection->indexSectionName && parts.size() == 3) {
-        readIndexField(entries.indexFolders[parts.at(1)], parts.at(2), entryText(data));
+        ArchiveIndexEntry &entry = entries.indexFolders[parts.at(1)];
+        readIndexField(entry, parts.at(2), entryText(data));
+        if (!failure.isEmpty())
+            entry.unreadable = true;
     } else if (first == rootSection->styleSheetSectionName && parts.size() == 2
                && parts.at(1) == QLatin1String("StyleSheet.txt")) {
         projectStyleSheet = entryText(data);

@@ -261,6 +261,7 @@ private:
                         int rows, int columns, const QTextTableFormat &format,
                         const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
+    QString sheetCaptionSide(const QDomElement &caption, const QList<CssRule> &rules) const;
     void buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules);
     bool walkTextNode(const QDomNode &node, bool inPre);
     void insertCollapsedText(QString text);
@@ -305,6 +306,9 @@ private:
         int next = 1;
     };
     QVector<FlatList> flatLists;
+    // Where the marker of a flattened list item ends while nothing follows
+    // it yet: the item's first paragraph or box goes beside it.
+    int flatMarkerEnd = -1;
     // White space outside pre waits here until inline content follows it in
     // the same block; a block's start or end drops it, as a browser does.
     int preDepth = 0; // open pre elements: their text keeps its white space

@@ -222,7 +222,13 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     QTextBlockFormat outerBlock = buildCursor.blockFormat();
     outerBlock.clearProperty(QTextFormat::UserProperty);
     outerBlock.clearProperty(elementDataIndexHashProperty);
-    if (!visibleText(buildCursor.block()).isEmpty())
+    // An item's first paragraph or box stands beside its marker; a list
+    // keeps its own lines.
+    const bool besideMarker = buildCursor.position() == flatMarkerEnd
+                              && context.name != QLatin1String("ul") && context.name != QLatin1String("ol")
+                              && context.name != QLatin1String("li");
+    flatMarkerEnd = -1;
+    if (!visibleText(buildCursor.block()).isEmpty() && !besideMarker)
         buildCursor.insertBlock();
 
     TessoraRTFTagData &record = context.record;
@@ -439,7 +445,9 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
 // Qt keeps a block before and after every frame in the frame around it.
 // Around a table it does not draw such a block when it is empty; around a
 // plain frame it draws an empty line. Those lines take no room here, as
-// they do around a box built as a table.
+// they do around a box built as a table. Nor does the mark a table leaves
+// after itself when nothing follows it in its box or cell: nested tables
+// would each add an empty line below their content.
 void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
 {
     const QTextDocument *doc = document();
@@ -450,14 +458,29 @@ void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
         format.setLineHeight(0, QTextBlockFormat::FixedHeight);
         format.setTopMargin(0);
         format.setBottomMargin(0);
+        // A line of no height still paints its block's background, a line
+        // high above its place: over the last line and the bottom border of
+        // the box before it, or the first line of the box after it.
+        format.clearBackground();
         QTextCursor(block).setBlockFormat(format);
+    };
+    // Whether the block is the last of the frame, or of its table cell.
+    const auto lastInItsBox = [parent](const QTextBlock &block) {
+        const int end = block.position() + block.length() - 1;
+        if (auto *table = qobject_cast<QTextTable *>(parent))
+            return end == table->cellAt(block.position()).lastPosition();
+        return end == parent->lastPosition();
     };
     for (QTextFrame *child : parent->childFrames()) {
         hideEmptyLinesAroundFrames(child);
-        if (qobject_cast<QTextTable *>(child))
+        const QTextBlock after = doc->findBlock(child->lastPosition() + 1);
+        if (qobject_cast<QTextTable *>(child)) {
+            if (after.isValid() && lastInItsBox(after))
+                hide(after);
             continue;
+        }
         hide(doc->findBlock(child->firstPosition() - 1));
-        hide(doc->findBlock(child->lastPosition() + 1));
+        hide(after);
     }
 }
 

@@ -17,10 +17,9 @@
 #include <QTextTable>
 #include <QTimer>
 
-// The img element: an image fragment named by the last part of its source,
-// its pixels from the project's image table, fetched once when the source
-// names a place outside the project. A floating image stands in a one-cell
-// table that floats.
+// The img element: an image fragment whose pixels come from the project's
+// image table, fetched once when the source names a place outside the
+// project. A floating image stands in a one-cell table that floats.
 
 using namespace HelpViewerWalk;
 
@@ -45,6 +44,12 @@ bool startsWithDriveLetter(const QString &source)
     return drive.match(source).hasMatch();
 }
 
+// A path from the top of the file system names a file as "file:" does.
+bool isPlainPath(const QString &source)
+{
+    return source.startsWith(QLatin1Char('/')) && !source.startsWith(QLatin1String("//"));
+}
+
 bool isResource(const QString &source)
 {
     return source.startsWith(QLatin1Char(':')) || source.startsWith(QLatin1String("qrc:"));
@@ -56,7 +61,31 @@ bool isFetchable(const QString &source)
         if (source.startsWith(QLatin1String(scheme)))
             return true;
     }
-    return isResource(source) || startsWithDriveLetter(source);
+    return isResource(source) || startsWithDriveLetter(source) || isPlainPath(source);
+}
+
+// Where a fetchable source is read from.
+QString fetchAddress(const QString &source)
+{
+    if (startsWithDriveLetter(source))
+        return QLatin1String("file:///") + source;
+    if (isPlainPath(source))
+        return QUrl::fromLocalFile(source).toString();
+    return source;
+}
+
+// The name the image table keeps a picture under, which the image fragment
+// carries. A source that names a place outside the project is kept by its
+// whole address: two folders may each hold a "small.png". A project image
+// is named by its whole source when the project lists it so, otherwise by
+// the last part of the source, as the project's image folders name them.
+QString imageKey(const QString &source)
+{
+    if (isFetchable(source))
+        return fetchAddress(source);
+    if (TessoraHelpData::projectImages().contains(QUrl(source)))
+        return source;
+    return imageName(source);
 }
 
 // A resource image, read whole when it is within the size limit.
@@ -136,12 +165,10 @@ void TessoraHelpViewer::buildImage(ElementContext &context, const QTextCharForma
     const auto src = attributes.constFind(QStringLiteral("src"));
     if (src != attributes.cend()) {
         const QString source = src->trimmed();
-        const QString name = imageName(source);
+        const QString name = imageKey(source);
         const QUrl url(name);
         if (!TessoraHelpData::projectImages().contains(url) && isFetchable(source))
-            fetchRemoteImage(url, startsWithDriveLetter(source)
-                                      ? QLatin1String("file:///") + source
-                                      : source);
+            fetchRemoteImage(url, fetchAddress(source));
         addImage(url);
         image.setName(name);
     }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <functional>
 
 // A table element becomes the grid table of its rows and cells, inside a
 // one-cell wrapper table when it has a caption or an outer box the grid
@@ -78,30 +79,35 @@ void appendStrayRows(QList<QDomElement> &rows, const QDomElement &element)
     }
 }
 
-void readCaptionSide(const QDomElement &caption, bool &bottom)
+// The side a caption-side value names: top, bottom, or unchanged.
+void readSideWord(const QString &word, bool &bottom)
+{
+    if (word == QLatin1String("top"))
+        bottom = false;
+    else if (word == QLatin1String("bottom"))
+        bottom = true;
+}
+
+// The caption's side: its "align" attribute, over which the page's sheet
+// and then its own "style" attribute win, as CSS wins over the attributes
+// of presentation.
+void readCaptionSide(const QDomElement &caption, const QString &sheetSide, bool &bottom)
 {
     const QDomNamedNodeMap attributes = caption.attributes();
+    QString style;
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode attribute = attributes.item(i);
         const QString name = attribute.nodeName().toLower();
-        const QString value = attribute.nodeValue().toLower();
-        if (name == QLatin1String("style")) {
-            const QStringList pieces = value.split(QLatin1Char(';'));
-            for (const QString &piece : pieces) {
-                if (!piece.contains(QLatin1String("caption-side")) || !piece.contains(QLatin1Char(':')))
-                    continue;
-                const QString side = piece.section(QLatin1Char(':'), 1, 1).simplified();
-                if (side == QLatin1String("top"))
-                    bottom = false;
-                else if (side == QLatin1String("bottom"))
-                    bottom = true;
-            }
-        } else if (name == QLatin1String("align")) {
-            if (value == QLatin1String("bottom"))
-                bottom = true;
-            else if (value == QLatin1String("top"))
-                bottom = false;
-        }
+        if (name == QLatin1String("align"))
+            readSideWord(attribute.nodeValue().toLower(), bottom);
+        else if (name == QLatin1String("style"))
+            style = attribute.nodeValue().toLower();
+    }
+    readSideWord(sheetSide, bottom);
+    const QStringList pieces = style.split(QLatin1Char(';'));
+    for (const QString &piece : pieces) {
+        if (piece.contains(QLatin1String("caption-side")) && piece.contains(QLatin1Char(':')))
+            readSideWord(piece.section(QLatin1Char(':'), 1, 1).simplified(), bottom);
     }
 }
 
@@ -168,7 +174,8 @@ QList<QDomNode> contentBeforeGrid(const QDomElement &table)
     return before;
 }
 
-GridPlan planGrid(const QDomElement &table)
+GridPlan planGrid(const QDomElement &table,
+                  const std::function<QString(const QDomElement &)> &sheetCaptionSide)
 {
     GridPlan plan;
     QList<QDomElement> heads;
@@ -199,7 +206,8 @@ GridPlan planGrid(const QDomElement &table)
             afterIndex = feetAfter.size() - 1;
         } else if (named(child, "caption")) {
             plan.captions.append(child.toElement());
-            readCaptionSide(child.toElement(), plan.captionAtBottom);
+            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement()),
+                            plan.captionAtBottom);
         } else if (named(child, "tbody") || named(child, "tr")) {
             middle.append(child.toElement());
         } else if (child.isElement() && !isTablePart(child)) {
@@ -576,7 +584,9 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const QTextCharFormat savedChar = buildCursor.charFormat();
     const QTextBlockFormat savedBlock = buildCursor.blockFormat();
     TessoraRTFTagData &record = context.record;
-    const GridPlan plan = planGrid(context.element);
+    const GridPlan plan = planGrid(context.element, [this, &rules](const QDomElement &caption) {
+        return sheetCaptionSide(caption, rules);
+    });
     const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
     const bool captionAbove = !plan.captions.isEmpty() && !plan.captionAtBottom;
     const TableBoxFormat box =
@@ -699,6 +709,22 @@ void TessoraHelpViewer::buildCaptions(const QList<QDomElement> &captions, const 
             buildCursor.insertBlock();
         buildNode(caption, rules);
     }
+}
+
+// The caption-side that the page's sheet gives a caption, lower-cased;
+// empty when it gives none.
+QString TessoraHelpViewer::sheetCaptionSide(const QDomElement &caption,
+                                            const QList<CssRule> &rules) const
+{
+    if (rules.isEmpty())
+        return QString();
+    QHash<QString, QString> attributes;
+    const QDomNamedNodeMap map = caption.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes.insert(map.item(i).nodeName().toLower(), map.item(i).nodeValue());
+    const QHash<QString, CssValue> declarations = matchStyleRules(caption, rules, attributes);
+    const auto side = declarations.constFind(QStringLiteral("caption-side"));
+    return side == declarations.cend() ? QString() : side->value.toString().trimmed().toLower();
 }
 
 void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRule> &rules)

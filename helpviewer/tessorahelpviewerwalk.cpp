@@ -341,6 +341,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     keepLineFeeds = false;
     spacePending = false;
     paragraphEnd = -1;
+    flatMarkerEnd = -1;
     eventPump.reset();
     QTextCursor edit(doc);
     edit.beginEditBlock();
@@ -419,7 +420,14 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
                           && (isDocumentElement
                               || (context.id != 0 && node.parentNode() == documentElement));
     if (bodyLike && frameStack.size() <= 1) {
-        buildBody(context, rules);
+        // A second body continues the page, as a browser shows it, instead
+        // of emptying it.
+        if (!isDocumentElement && !node.previousSiblingElement(node.nodeName()).isNull()) {
+            const QTextCharFormat bodyFormat = buildCursor.charFormat();
+            walkChildren(context.element, rules, &bodyFormat);
+        } else {
+            buildBody(context, rules);
+        }
         return true;
     }
     if (context.category == ElementCategory::Body) {
@@ -871,6 +879,7 @@ void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
     bold.setFontWeight(QFont::Bold);
     buildCursor.insertText(marker, bold);
     buildCursor.insertText(QStringLiteral(" "), content);
+    flatMarkerEnd = buildCursor.position();
 }
 
 // Ends the walk's edit block for a moment: Qt enters a new table into the

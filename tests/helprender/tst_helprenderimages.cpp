@@ -3,9 +3,12 @@
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTextImageFormat>
 #include <QtTest>
 
@@ -86,6 +89,25 @@ QTextImageFormat imageFormat(const QTextDocument *document)
     return c.charFormat().toImageFormat();
 }
 
+// The colour each picture of the page shows, in document order; an
+// invalid colour for a picture without pixels.
+QList<QColor> shownColours(QTextDocument *document)
+{
+    QList<QColor> colours;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QPixmap pixels =
+                document->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                    .value<QPixmap>();
+            colours.append(pixels.isNull() ? QColor() : QColor(pixels.toImage().pixel(1, 1)));
+        }
+    }
+    return colours;
+}
+
 } // namespace
 
 class TestHelpRenderImages : public QObject
@@ -103,6 +125,8 @@ private slots:
     void fetched_data();
     void fetched();
     void fetchedOnce();
+    void keptByWholeAddress_data();
+    void keptByWholeAddress();
     void silentServersShareOneWait();
 };
 
@@ -134,7 +158,7 @@ void TestHelpRenderImages::projectImage_data()
     QTest::newRow("negative size") << "<img src=\"pic.gif\" width=\"-20\" height=\"-5\"/>" << "pic.gif"
                                    << 0.0 << int(QTextCharFormat::AlignNormal);
     QTest::newRow("backslashes") << "<img src=\"C:\\dir\\pic.gif\" align=\"Top\"/>"
-                                 << "C:\\dir\\pic.gif" << 0.0 << int(QTextCharFormat::AlignNormal);
+                                 << "file:///C:\\dir\\pic.gif" << 0.0 << int(QTextCharFormat::AlignNormal);
 }
 
 void TestHelpRenderImages::projectImage()
@@ -214,7 +238,7 @@ void TestHelpRenderImages::fetched()
     QFETCH(bool, kept);
     ImageServer server;
     const QString source = path.contains(QLatin1Char(':')) ? path : server.url(qPrintable(path));
-    const QUrl name(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1));
+    const QUrl name(source);
     TessoraHelpViewer::setRemoteImageTimeout(500);
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/>after</p>").arg(source));
@@ -227,14 +251,83 @@ void TestHelpRenderImages::fetched()
     }
 }
 
-// An image fetched once is used again by its name, from anywhere.
+// An image fetched once is used again by its address, on any page.
 void TestHelpRenderImages::fetchedOnce()
 {
     ImageServer server;
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/><img src=\"%1\"/></p>").arg(server.url("ok.gif")));
-    renderBody(viewer, QStringLiteral("<p><img src=\"ok.gif\"/></p>"));
+    renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/></p>").arg(server.url("ok.gif")));
     QCOMPARE(server.requests, 1);
+    QCOMPARE(shownColours(viewer.document()).size(), 1);
+    QVERIFY(shownColours(viewer.document()).constFirst().isValid());
+}
+
+// Pictures outside the project are kept by their whole address: two
+// folders may each hold a "small.png"; a path from the top of the file
+// system is a file; a picture that could not be read leaves no trace for a
+// later one of the same file name.
+void TestHelpRenderImages::keptByWholeAddress_data()
+{
+    QTest::addColumn<QStringList>("sources"); // "{a}" and "{b}": the two folders
+    QTest::addColumn<QList<QColor>>("colours");
+    const QColor red(Qt::red);
+    const QColor blue(Qt::blue);
+    QTest::newRow("two folders") << QStringList{"file://{a}/small.png", "file://{b}/small.png"}
+                                 << QList<QColor>{red, blue};
+    QTest::newRow("plain paths") << QStringList{"{b}/small.png", "{a}/small.png"}
+                                 << QList<QColor>{blue, red};
+    QTest::newRow("after a path that holds nothing")
+        << QStringList{"/nonexistent/dir/small.png", "file://{a}/small.png"}
+        << QList<QColor>{QColor(), red};
+    QTest::newRow("after a file that holds nothing")
+        << QStringList{"file:///nonexistent/dir/small.png", "{b}/small.png"}
+        << QList<QColor>{QColor(), blue};
+    QTest::newRow("project picture of the same name") << QStringList{"pic.gif", "{a}/pic.gif"}
+                                                      << QList<QColor>{QColor(Qt::green), red};
+}
+
+void TestHelpRenderImages::keptByWholeAddress()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QList<QColor>, colours);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = dir.filePath(QStringLiteral("b"));
+    QVERIFY(QDir().mkpath(a) && QDir().mkpath(b));
+    for (const auto &picture : {std::make_pair(a, QColor(Qt::red)), std::make_pair(b, QColor(Qt::blue))}) {
+        QImage pixels(6, 6, QImage::Format_RGB32);
+        pixels.fill(picture.second);
+        QVERIFY(pixels.save(picture.first + QStringLiteral("/small.png"), "PNG"));
+        QVERIFY(pixels.save(picture.first + QStringLiteral("/pic.gif"), "PNG"));
+    }
+    // The project's own picture of that name is green.
+    QImage green(6, 6, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QBuffer project(&TessoraHelpData::projectImages()[QUrl(QStringLiteral("pic.gif"))].imageData);
+    QVERIFY(project.open(QIODevice::WriteOnly) && green.save(&project, "PNG"));
+    project.close();
+    QString body;
+    for (int i = 0; i < sources.size(); ++i) {
+        QString source = sources.at(i);
+        source.replace(QStringLiteral("{a}"), a).replace(QStringLiteral("{b}"), b);
+        body += QStringLiteral("<p><img src=\"%1\" alt=\"alt%2\"/></p>").arg(source).arg(i);
+    }
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    QList<QColor> shown = shownColours(viewer.document());
+    // A picture without pixels shows its alternative text instead.
+    const QString text = viewer.toPlainText();
+    for (int i = 0; i < colours.size(); ++i) {
+        if (!colours.at(i).isValid()) {
+            QVERIFY2(text.contains(QStringLiteral("alt%1").arg(i)), qPrintable(text));
+            shown.insert(i, QColor());
+        } else {
+            QVERIFY2(!text.contains(QStringLiteral("alt%1").arg(i)), qPrintable(text));
+        }
+    }
+    QCOMPARE(shown, colours);
 }
 
 // The time-out is the page's: once a server that never answers has used it
@@ -255,7 +348,7 @@ void TestHelpRenderImages::silentServersShareOneWait()
 
     renderBody(viewer, QStringLiteral("<p><img src=\"%1\"/></p>").arg(server.url("ok.gif")));
     QCOMPARE(server.requests, 2);
-    QCOMPARE(TessoraHelpData::projectImages().value(QUrl(QStringLiteral("ok.gif"))).imageData, stillGif());
+    QCOMPARE(TessoraHelpData::projectImages().value(QUrl(server.url("ok.gif"))).imageData, stillGif());
 }
 
 TESSORA_TEST(TestHelpRenderImages)

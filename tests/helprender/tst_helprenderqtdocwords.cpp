@@ -127,9 +127,16 @@ void TestHelpRenderQtDocWords::smallPages_data()
     QTest::newRow("reference to nothing") << "<p>before &#0; after</p><p>next</p>" << true;
     QTest::newRow("reference past the last code point") << "<p>before &#x110000; after</p><p>next</p>"
                                                         << true;
+    // Past 32 bits a number must not wrap round to a character: 2^32 + 65
+    // would read as "A".
+    QTest::newRow("decimal reference past 32 bits") << "<p>before &#4294967361; after</p><p>next</p>"
+                                                    << true;
+    QTest::newRow("hexadecimal reference past 32 bits")
+        << "<p>before &#x100000041; after</p><p>next</p>" << true;
     QTest::newRow("reference to a surrogate") << "<p>before &#xD800; after</p><p>next</p>" << true;
     QTest::newRow("references in a comment and in CDATA stay as written")
         << "<p>a<!-- &#0; -->b</p><pre><![CDATA[&#0; &#x10000;]]></pre>" << false;
+    QTest::newRow("second body") << "<p>b1</p></body><body><p>b2</p>" << false;
     QTest::newRow("script") << "<p>a</p><script>var hidden = 1;</script><p>b</p>" << false;
     QTest::newRow("style") << "<style>p { color: red }</style><p>b</p>" << false;
     for (const char *name : {"section", "article", "nav", "header", "footer", "main", "aside", "figure",

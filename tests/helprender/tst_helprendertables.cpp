@@ -282,19 +282,33 @@ void TestHelpRenderTables::width()
 void TestHelpRenderTables::caption_data()
 {
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("css");
     QTest::addColumn<bool>("bottom");
-    QTest::newRow("top") << "<caption>Cap</caption>" << false;
-    QTest::newRow("style bottom") << "<caption style=\"caption-side: bottom\">Cap</caption>" << true;
-    QTest::newRow("align BOTTOM") << "<caption align=\"BOTTOM\">Cap</caption>" << true;
+    QTest::newRow("top") << "<caption>Cap</caption>" << QString() << false;
+    QTest::newRow("style bottom") << "<caption style=\"caption-side: bottom\">Cap</caption>" << QString()
+                                  << true;
+    QTest::newRow("align BOTTOM") << "<caption align=\"BOTTOM\">Cap</caption>" << QString() << true;
+    // The sheet wins over the attribute of presentation, the style
+    // attribute over the sheet.
+    QTest::newRow("sheet bottom") << "<caption>Cap</caption>" << "caption { caption-side: bottom; }"
+                                  << true;
+    QTest::newRow("sheet over align") << "<caption align=\"bottom\">Cap</caption>"
+                                      << "caption { caption-side: top; }" << false;
+    QTest::newRow("sheet bottom over align top") << "<caption align=\"top\">Cap</caption>"
+                                                 << "caption { caption-side: bottom; }" << true;
+    QTest::newRow("style over sheet") << "<caption style=\"caption-side: top\">Cap</caption>"
+                                      << "caption { caption-side: bottom; }" << false;
 }
 
 void TestHelpRenderTables::caption()
 {
     QFETCH(QString, caption);
+    QFETCH(QString, css);
     QFETCH(bool, bottom);
     TessoraHelpViewer viewer;
     renderBody(viewer, QStringLiteral("<table>") + caption
-                           + QStringLiteral("<tr><td>cell</td></tr></table><p>after</p>"));
+                           + QStringLiteral("<tr><td>cell</td></tr></table><p>after</p>"),
+               css);
     QTextTable *wrapper = firstTable(viewer.document());
     QTextTable *grid = gridOf(wrapper);
     const QTextBlock cap = blockWith(viewer.document(), QStringLiteral("Cap"));

@@ -39,6 +39,8 @@ private slots:
     void deepRuleStaysVisible_data();
     void deepRuleStaysVisible();
     void tooDeepPageSaysWhy();
+    void deepItemStartingWithAParagraph_data();
+    void deepItemStartingWithAParagraph();
     void visibleViewerLaysOutOnce();
     void metaObjectMethods();
 };
@@ -409,6 +411,41 @@ void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
     QCOMPARE(item.text(), QStringLiteral("A. item11"));
     QVERIFY(item.blockFormat().leftMargin()
             > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
+}
+
+// Beyond the frames, an item that starts with a paragraph or a box keeps
+// its marker beside its first line, as the items of lists in frames do.
+void TestHelpRenderWalk::deepItemStartingWithAParagraph_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("secondLine");
+    QTest::newRow("paragraph") << "<li><p>first words</p><p>more words</p></li>"
+                               << "I. first words" << "more words";
+    QTest::newRow("address") << "<li><address>first words</address>more words</li>"
+                             << "I. first words" << "more words";
+    QTest::newRow("box") << "<li><div>first words</div>more words</li>" << "I. first words"
+                         << "more words";
+    QTest::newRow("words before the paragraph") << "<li>lead<p>first words</p></li>"
+                                                << "I. lead" << "first words";
+}
+
+void TestHelpRenderWalk::deepItemStartingWithAParagraph()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, secondLine);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, nestedBody(QStringLiteral("<ol><li>item%1"), QStringLiteral("</li></ol>"), 8)
+                           .replace(QStringLiteral("item7"), QStringLiteral("item7<ol>") + item
+                                                                + QStringLiteral("</ol>")));
+    const QTextDocument *document = viewer.document();
+    const QTextBlock first = blockWith(document, firstLine.mid(3));
+    QVERIFY(first.isValid());
+    QCOMPARE(first.text(), firstLine);
+    QCOMPARE(first.next().text(), secondLine);
+    QVERIFY(first.blockFormat().leftMargin()
+            > blockWith(document, QStringLiteral("item7")).blockFormat().leftMargin());
 }
 
 void TestHelpRenderWalk::sixLevelsOfBoxes_data()

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +21,8 @@ private slots:
     void foldersNestedTooDeep();
     void namesThatAreNoPaths_data();
     void namesThatAreNoPaths();
+    void unreadIndexShowsNoRows();
+    void nameGivenTwice();
 
 private:
     QString write(const ZipTestArchive &archive);
@@ -127,6 +130,52 @@ void TestHelpUnreadableEntries::foldersNestedTooDeep()
              qPrintable(said));
     // The long name is cut in the middle, its end kept.
     QVERIFY2(said.size() < 1000, qPrintable(said));
+}
+
+// An index whose entries are encrypted is named in the status bar, and the
+// Index tab shows no row for it; the readable folder keeps its row.
+void TestHelpUnreadableEntries::unreadIndexShowsNoRows()
+{
+    ZipTestArchive archive;
+    archive.entries << ZipTestEntry::stored("Contents/source.txt", page("top"));
+    for (const char *field : {"word.txt", "basepath.txt", "anchorName.txt"}) {
+        ZipTestEntry entry =
+            ZipTestEntry::stored(QByteArray("Project Index/1/") + field, "secret");
+        entry.flags |= 1; // encrypted
+        archive.entries << entry;
+    }
+    archive.entries << ZipTestEntry::stored("Project Index/2/word.txt", "Readable")
+                    << ZipTestEntry::stored("Project Index/2/basepath.txt", "root/Contents/Elsewhere")
+                    << ZipTestEntry::stored("Project Index/2/anchorName.txt", "r");
+    TessoraHelpMainWindow window(write(archive));
+    HelpWindowTestAccess access(window);
+
+    const QString said = notice(window);
+    QVERIFY2(said.contains(QLatin1String("Project Index/1/word.txt")), qPrintable(said));
+    QTreeWidget *index = access.ui()->indexTreeWidget;
+    QCOMPARE(index->topLevelItemCount(), 1);
+    QCOMPARE(index->topLevelItem(0)->text(0), QStringLiteral("Readable"));
+}
+
+// Of two entries with one name only the later is read: the status bar names
+// the name, as it names the other entries that could not be read.
+void TestHelpUnreadableEntries::nameGivenTwice()
+{
+    ZipTestArchive archive;
+    archive.entries << ZipTestEntry::stored("Contents/source.txt", page("top"))
+                    << ZipTestEntry::stored("Contents/A/source.txt", page("first"))
+                    << ZipTestEntry::stored("Contents/B/source.txt", page("other"))
+                    << ZipTestEntry::stored("Contents/A/source.txt", page("second"));
+    TessoraHelpMainWindow window(write(archive));
+    HelpWindowTestAccess access(window);
+
+    QCOMPARE(shownText(access.document(access.section(QStringLiteral("root/Contents/A")))),
+             QStringLiteral("second"));
+    const QString said = notice(window);
+    QVERIFY2(said.contains(QLatin1String("Contents/A/source.txt"))
+                 && said.contains(QLatin1String("named twice")),
+             qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("Contents/B")), qPrintable(said));
 }
 
 // Names that climb out of their folder, start at the top of a file system,
