@@ -104,7 +104,7 @@ bool MainWindow::realTimeCheckActive() const
 
 void MainWindow::on_actionCut_triggered()
 {
-    ui->qarnPlainTextEdit->cutSelection();
+    ui->qarnPlainTextEdit->cut();
 }
 
 void MainWindow::on_actionCopy_triggered()

@@ -1,8 +1,7 @@
 #include "edithistory.h"
 
 #include "editrun.h"
-
-#include <QTextDocument>
+#include "undocommandcount.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ void EditHistory::clear()
 void EditHistory::stepAdded(const QTextDocument *document, int cursor)
 {
     steps.resize(current + 1);
-    steps.append({document->availableUndoSteps(), cursor});
+    steps.append({UndoCommandCount(document).commands(), cursor});
     current = steps.size() - 1;
 }
 
@@ -65,16 +64,17 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
     const QVector<TextChange> asOne{TextChange{from, removed, added}};
     const bool known = reports(made, from, removed, added);
     stepped = -1;
-    if (!document->isUndoRedoEnabled()) {
+    const UndoCommandCount stack(document);
+    if (!stack.kept()) {
         clear();
         return known ? madeForwards(made) : asOne;
     }
-    const int commands = document->availableUndoSteps();
+    const int commands = stack.commands();
     const int before = commandsBefore;
     commandsBefore = commands;
     // An undo leaves something to redo; fewer commands with nothing to redo
     // is a stack emptied.
-    if (commands < before && document->isRedoAvailable()) {
+    if (commands < before && stack.redoable()) {
         stepBack(commands);
         const QVector<TextChange> edits = undone(before, commands);
         return reports(edits, from, removed, added) ? edits : asOne;

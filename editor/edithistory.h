@@ -15,9 +15,9 @@ class QTextDocument;
 // The document reports a step of many edits as one change over the whole
 // stretch from the first edit to the last: moving every mark in between to
 // its end would lose them all. The stack is followed by the number of undo
-// commands the document has (availableUndoSteps(), one for each insertion
-// and removal, several for one step): fewer than before is an undo of the
-// commands in between, more with no new command announced a redo. Where
+// commands the document has (UndoCommandCount, several for one step): fewer
+// than before is an undo of the commands in between, more with no new
+// command announced a redo. Where
 // the record does not match the change reported (the stack was cleared, a
 // step made outside what the record saw), the change is taken as one edit
 // over its stretch.

@@ -4,13 +4,16 @@
 #include "linereferencearea.h"
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QtAlgorithms>
 
@@ -41,10 +44,6 @@ namespace {
 
 // Asks for giveEveryParagraphALayout.
 const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
-
-// The tag an extra selection the editor made carries in its format. It is
-// the same every time: the view repaints a selection whose format changed.
-constexpr int shownMarkProperty = QTextFormat::UserProperty + 0x51a;
 
 // The block state of a piece that continues the line of the block before it;
 // the first piece of a line holds the line's number.
@@ -318,15 +317,9 @@ void QarnBasicTextEdit::giveEveryParagraphALayout()
         block.layout();
 }
 
-QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections()
+QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
 {
-    return marks().selections(document());
-}
-
-TextMarks &QarnBasicTextEdit::marks()
-{
-    takeOutsideSelections();
-    return textMarks;
+    return textMarks.selections(document());
 }
 
 void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
@@ -384,7 +377,7 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
         QTextCursor moved = textCursor();
         replaceSelection(moved, QString());
     }
-    replaceSelection(insertion, text);
+    replaceSelection(insertion, text, Insertion::Pasted);
     insertion.endEditBlock();
     setTextCursor(insertion);
     event->acceptProposedAction();
@@ -441,7 +434,7 @@ void QarnBasicTextEdit::showMarksSoon()
 
 void QarnBasicTextEdit::showMarks()
 {
-    showMarksOver(takeOutsideSelections());
+    showMarksOver(QPlainTextEdit::extraSelections());
 }
 
 void QarnBasicTextEdit::holdMarksOffScreen(bool hold)
@@ -451,7 +444,6 @@ void QarnBasicTextEdit::holdMarksOffScreen(bool hold)
         showMarksSoon();
         return;
     }
-    takeOutsideSelections();
     hideMarks();
 }
 
@@ -471,7 +463,7 @@ void QarnBasicTextEdit::showMarksOver(const QList<QTextEdit::ExtraSelection> &sh
     marksStretch = stretch;
     marksRevision = textMarks.revision();
     marksShown = true;
-    showSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second, shown));
+    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second, shown));
 }
 
 void QarnBasicTextEdit::hideMarks()
@@ -479,39 +471,7 @@ void QarnBasicTextEdit::hideMarks()
     if (!marksShown)
         return;
     marksShown = false;
-    showSelections({});
-}
-
-void QarnBasicTextEdit::showSelections(QList<QTextEdit::ExtraSelection> selections)
-{
-    for (QTextEdit::ExtraSelection &selection : selections)
-        selection.format.setProperty(shownMarkProperty, true);
-    shownCount = selections.size();
-    QPlainTextEdit::setExtraSelections(selections);
-}
-
-// The base class's setExtraSelections is not virtual, so a list set through
-// it is found here, by the tag and the number of the editor's own, and
-// becomes the marks; its cursors have followed the text since, as marks do.
-// Returns what the view draws.
-QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::takeOutsideSelections()
-{
-    QList<QTextEdit::ExtraSelection> shown = QPlainTextEdit::extraSelections();
-    bool ours = shown.size() == shownCount;
-    for (int i = 0; ours && i < shown.size(); ++i)
-        ours = shown.at(i).format.boolProperty(shownMarkProperty);
-    if (ours)
-        return shown;
-    for (QTextEdit::ExtraSelection &selection : shown)
-        selection.format.clearProperty(shownMarkProperty);
-    textMarks.setSelections(shown);
-    // The list stays drawn, now as the editor's own, until the marks on
-    // screen are worked out again.
-    showSelections(shown);
-    marksShown = true;
-    marksStretch = {0, -1};
-    showMarksSoon();
-    return shown;
+    QPlainTextEdit::setExtraSelections({});
 }
 
 QPair<int, int> QarnBasicTextEdit::shownStretch()
@@ -541,7 +501,7 @@ void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
         return;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    replaceSelection(cursor, text);
+    replaceSelection(cursor, text, Insertion::Pasted);
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -604,6 +564,15 @@ bool typesText(const QKeyEvent *event)
 
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text)
 {
+    replaceSelection(cursor, text, Insertion::Typed);
+}
+
+// A pasted or dropped text goes in as the toolkit's paste and drop put it
+// in, as a fragment: the typing right after it then joins its undo step,
+// as it does after a typed text, where text put in line by line would
+// start a step of its own.
+void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
+{
     if (replaceAroundPieceBreaks(cursor, text))
         return;
     const int start = cursor.selectionStart();
@@ -616,6 +585,8 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
     if (text.isEmpty())
         cursor.removeSelectedText();
+    else if (insertion == Insertion::Pasted)
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     else
         cursor.insertText(text);
 }
@@ -663,7 +634,7 @@ void QarnBasicTextEdit::insertAtCursor(const QString &text)
     cursor.endEditBlock();
 }
 
-void QarnBasicTextEdit::cutSelection()
+void QarnBasicTextEdit::cut()
 {
     QTextCursor cursor = textCursor();
     if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
@@ -671,6 +642,47 @@ void QarnBasicTextEdit::cutSelection()
     copy();
     replaceSelection(cursor, QString());
     setTextCursor(cursor);
+}
+
+// The base class's puts the text in through the view's cursor, with no
+// edit block of its own, so that typing next to it may join its undo step;
+// the view's cursor follows the edit here as the document moves it.
+void QarnBasicTextEdit::insertPlainText(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    replaceSelection(cursor, text);
+}
+
+// The standard menu's Delete.
+void QarnBasicTextEdit::deleteSelection()
+{
+    QTextCursor cursor = textCursor();
+    if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
+        return;
+    replaceSelection(cursor, QString());
+    setTextCursor(cursor);
+}
+
+// The toolkit's standard menu, with its Cut and Delete made to edit as the
+// keys do: its own take the text out through the toolkit's cursor.
+void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    if (!menu)
+        return;
+    for (QAction *action : menu->actions()) {
+        void (QarnBasicTextEdit::*edit)() = nullptr;
+        if (action->objectName() == QLatin1String("edit-cut"))
+            edit = &QarnBasicTextEdit::cut;
+        else if (action->objectName() == QLatin1String("edit-delete"))
+            edit = &QarnBasicTextEdit::deleteSelection;
+        if (!edit)
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, edit);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 // Backspace (`forwards` false) and Delete: the selection, or else the
@@ -709,9 +721,14 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 // False for any other key.
 bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 {
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Cut
-        || event == QKeySequence::Paste)
+    // Undo and Redo go through the document, whose changes the record
+    // follows; Paste through insertFromMimeData().
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Paste)
         return false;
+    if (event == QKeySequence::Cut) {
+        cut();
+        return true;
+    }
     QTextCursor cursor = textCursor();
     const bool backspace = event->key() == Qt::Key_Backspace
                            && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
@@ -760,10 +777,9 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 // shows the marks anew when it was out.
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
-    const QList<QTextEdit::ExtraSelection> shown = takeOutsideSelections();
     const bool marked = !textMarks.isEmpty() || marksShown;
     if (marked)
-        showMarksOver(shown);
+        showMarksOver(QPlainTextEdit::extraSelections());
     QPlainTextEdit::paintEvent(event);
     if (marked && shownStretch() != marksStretch)
         showMarksSoon();

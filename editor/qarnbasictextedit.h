@@ -69,14 +69,12 @@ public:
 
     // The editor's marks. They are kept as positions (see TextMarks) and
     // only those on screen become QPlainTextEdit's extra selections. These
-    // two stand for the base class's, which are not virtual. A list set
-    // through the base class becomes the marks as soon as the editor is
-    // next asked for them or paints, and is then shown as the editor's
-    // own: reading them is not const. Read through the base class, the list
-    // holds the marks on screen only.
-    QList<QTextEdit::ExtraSelection> extraSelections();
+    // two stand for the base class's, which are not virtual: read through
+    // the base class, the list holds the marks on screen only, and a list
+    // set through it is drawn until the marks are next shown.
+    QList<QTextEdit::ExtraSelection> extraSelections() const;
     void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
-    TextMarks &marks();
+    TextMarks &marks() { return textMarks; }
     // Shows the marks as they now are, after a change made through marks().
     void showMarks();
     // The same once the events already queued are handled: a command that
@@ -99,8 +97,6 @@ public:
     // Puts `text` in place of the selection of the editor's own cursor,
     // which then stands after it, as one undo step.
     void insertAtCursor(const QString &text);
-    // Copies the selection to the clipboard and takes it out.
-    void cutSelection();
     // The steps of the document's undo stack and where the cursor stood
     // once each was made.
     const EditHistory &history() const { return recorder.history(); }
@@ -118,6 +114,14 @@ signals:
     void editsMade(const QVector<QPair<int, int>> &stretches);
 
 public slots:
+    // cut() and insertPlainText() stand for the base class's, which are not
+    // virtual and edit through the toolkit's own cursor, unrecorded: reached
+    // through this class (or by name, as a signal connected by name reaches
+    // them) they edit through replaceSelection(). cut() copies the selection
+    // to the clipboard and takes it out.
+    void cut();
+    void insertPlainText(const QString &text);
+
     void updateLineReferenceAreaWidth(int newBlockCount);
     void updateLineReferenceArea(const QRect &rect, int dy);
     void anewcmd();
@@ -126,21 +130,24 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void customEvent(QEvent *event) override;
 
 private:
+    enum class Insertion { Typed, Pasted };
+
+    void replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion);
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
+    void deleteSelection();
     void hideMarks();
     void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
-    void showSelections(QList<QTextEdit::ExtraSelection> selections);
-    QList<QTextEdit::ExtraSelection> takeOutsideSelections();
     // The stretch of text from the first paragraph on screen to the end of
     // the last one.
     QPair<int, int> shownStretch();
@@ -159,11 +166,8 @@ private:
 
     TextMarks textMarks;
     EditRecorder recorder;
-    // What the extra selections were last made from, and how many there
-    // are: a list set through the base class differs in number or lacks
-    // the tag the editor's own carry.
+    // What the extra selections were last made from.
     QPair<int, int> marksStretch{0, -1};
-    int shownCount = 0;
     quint64 marksRevision = 0;
     bool marksShown = false;
     bool marksDue = false;

@@ -290,7 +290,9 @@ bool TextMarks::endBefore(int from, int end)
     bool changed = false;
     const auto last = firstFrom(from);
     for (auto it = firstFrom(from - longest); it != last; ++it) {
-        if (it->anchor >= from || it->position < from)
+        // One that only reaches the word's start covers none of it.
+        const bool reaches = it->position > from || it->position == end;
+        if (it->anchor >= from || !reaches || it->position == end - 1)
             continue;
         // The mark's start, its anchor, stays: the entry keeps its place.
         it->position = end - 1;

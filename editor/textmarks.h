@@ -63,8 +63,10 @@ public:
     // within it (an empty one too); true when any went.
     bool removeTouching(int from, int to, const QTextCharFormat &format);
     static bool touches(int anchor, int position, int from, int to);
-    // Makes each mark that runs forwards from before `from` to `from` or
-    // beyond end just before `end` instead; true when any changed.
+    // Makes each mark that runs forwards from before `from` into the
+    // stretch [from, end] end just before `end` instead; true when any
+    // changed. One that ends at `from` stays as it is, unless `from` is
+    // `end`: it covers nothing of the stretch, and would grow over it.
     bool endBefore(int from, int end);
     // Adds a mark for the selection of a cursor that is not null, unless the
     // very same one is already there or it would not be kept; true when it

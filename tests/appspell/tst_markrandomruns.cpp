@@ -33,6 +33,7 @@ private:
     // The misspelling marks as [start, end] pairs, sorted.
     QVector<QPair<int, int>> spellingMarks() const;
     QString randomCommand(QRandomGenerator &random, const QStringList &pieces, QList<QTextCursor> &twins);
+    QString touchingReplaceAll(QRandomGenerator &random, QList<QTextCursor> &twins);
 };
 
 void TestMarkRandomRuns::initTestCase()
@@ -244,6 +245,24 @@ QString TestMarkRandomRuns::randomCommand(QRandomGenerator &random, const QStrin
     }
 }
 
+// A run of a letter typed at the cursor, every occurrence of the letter
+// highlighted, then Replace All of matches that touch: a replacement starts
+// right where the text of the one before ends, on a highlight's end.
+QString TestMarkRandomRuns::touchingReplaceAll(QRandomGenerator &random, QList<QTextCursor> &twins)
+{
+    const QString letter(QLatin1Char("abc"[random.bounded(3)]));
+    typeText(editor(), letter.repeated(2 + random.bounded(5)));
+    highlight(letter);
+    twins.clear();
+    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+        twins << mark.cursor;
+    const QString find = letter.repeated(1 + random.bounded(2));
+    const QStringList replacements{QString(), QStringLiteral("b"), QStringLiteral("xyz"), letter + letter};
+    const QString with = replacements.at(random.bounded(replacements.size()));
+    SpellProbe(*window).replaceAll(find, with, false, false);
+    return QStringLiteral("a run of \"%1\" typed and highlighted, Replace All \"%2\" by \"%3\"").arg(letter, find, with);
+}
+
 void TestMarkRandomRuns::highlightsFollowCursors_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -287,8 +306,19 @@ void TestMarkRandomRuns::highlightsFollowCursors()
     // The text cursor blinks: on screen and in a fresh drawing it may differ.
     editor()->setCursorWidth(0);
     QCoreApplication::processEvents();
+    // The Undo and the Redo that follow a Replace All of touching matches.
+    QStringList queued;
     for (int step = 0; step < 150; ++step) {
-        const QString what = randomCommand(random, letters, twins);
+        QString what;
+        if (!queued.isEmpty()) {
+            what = queued.takeFirst();
+            trigger(what == QLatin1String("Undo") ? "actionUndo" : "actionRedo");
+        } else if (random.bounded(16) == 0) {
+            what = touchingReplaceAll(random, twins);
+            queued = QStringList{QStringLiteral("Undo"), QStringLiteral("Redo")};
+        } else {
+            what = randomCommand(random, letters, twins);
+        }
         done << what;
         QCoreApplication::processEvents();
         // A mark left covering nothing is gone.

@@ -41,6 +41,9 @@ private slots:
     void redoChecksOnlyItsStep_data();
     void redoChecksOnlyItsStep();
     void cursorAfterStepsInDifferentPlaces();
+    void cursorAfterAStep_data();
+    void highlightBeforeTheLastWordAfterRedo();
+    void cursorAfterAStep();
     void changedWordsLoseTheirHighlights_data();
     void changedWordsLoseTheirHighlights();
     void highlightsAgainstCursors_data();
@@ -534,6 +537,68 @@ void TestMarksFollowText::cursorAfterStepsInDifferentPlaces()
     }
 }
 
+void TestMarksFollowText::cursorAfterAStep_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("cursor");
+    // "alpha beta gamma": beta 6-10, gamma 11-16. The cursor ends at the
+    // start of the last word between where it stood once the step was made
+    // and where the Undo or Redo leaves it.
+    QTest::newRow("Redo of typing that ends inside a word")
+        << "alpha beta gamma" << QStringList{"select 6 6", "type new x", "select 0 0", "undo", "redo"} << 10;
+    QTest::newRow("Redo of typing that ends inside a word, the cursor elsewhere")
+        << "alpha beta gamma" << QStringList{"select 6 6", "type new x", "undo", "select 16 16", "redo"} << 10;
+    QTest::newRow("Undo of typing that began inside a word")
+        << "alpha beta gamma" << QStringList{"select 8 8", "type x gam", "select 0 0", "undo"} << 8;
+
+}
+
+void TestMarksFollowText::cursorAfterAStep()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, script);
+    QFETCH(int, cursor);
+    SpellProbe(*window).action("actionEnable_RT_Spelling")->setChecked(false);
+    editor()->setPlainText(text);
+    for (const QString &command : qAsConst(script)) {
+        const QStringList parts = command.split(QLatin1Char(' '));
+        if (parts.at(0) == QLatin1String("select"))
+            select(parts.at(1).toInt(), parts.at(2).toInt());
+        else if (parts.at(0) == QLatin1String("type"))
+            typeText(editor(), command.mid(5));
+        else
+            trigger(parts.at(0) == QLatin1String("undo") ? "actionUndo" : "actionRedo");
+    }
+    QCOMPARE(editor()->textCursor().position(), cursor);
+    QVERIFY(!editor()->textCursor().hasSelection());
+}
+
+// Real-time spelling on, the cursor left at the end of the text by a Redo:
+// the check of the last word shortens a mark that runs into it, and leaves
+// one that ends where the word starts as it is, as the text cursor made for
+// it before the Undo.
+void TestMarksFollowText::highlightBeforeTheLastWordAfterRedo()
+{
+    editor()->setPlainText(QStringLiteral("tehs and wrolds."));
+    checkSpelling();
+    select(16, 8);
+    typeText(editor(), QStringLiteral("y"));
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("tehs andy"));
+    select(4, 5);
+    highlight(QStringLiteral(" "));
+    QTextCursor twin(editor()->document());
+    twin.setPosition(4);
+    twin.setPosition(5, QTextCursor::KeepAnchor);
+    for (const char *command : {"actionUndo", "actionRedo"}) {
+        trigger(command);
+        QCOMPARE(SpellProbe(*window).marks().filter(QStringLiteral(":x")),
+                 QStringList(QStringLiteral("%1-%2:x").arg(twin.anchor()).arg(twin.position())));
+    }
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("tehs andy"));
+    QCOMPARE(editor()->textCursor().position(), 9);
+}
+
 void TestMarksFollowText::changedWordsLoseTheirHighlights_data()
 {
     QTest::addColumn<QString>("command");
@@ -583,6 +648,14 @@ void TestMarksFollowText::highlightsAgainstCursors_data()
         << "ab cd" << "ab" << QStringList{"select 2 2", "type x", "undo", "redo"};
     QTest::newRow("Return and Tab over selections, then Undo and Redo")
         << "alpha beta gamma" << "a" << QStringList{"select 9 4", "key Return", "select 12 14", "key Tab", "undo", "undo", "redo", "redo"};
+    // A highlight on every boundary between touching matches, where a
+    // replacement starts right where the text of the one before ends.
+    QTest::newRow("Replace All of touching matches, each shorter, then Undo and Redo")
+        << "aaaaaa" << "a" << QStringList{"replaceall aa b", "undo", "redo", "undo"};
+    QTest::newRow("Replace All of touching matches, each longer, then Undo and Redo")
+        << "aaa" << "a" << QStringList{"replaceall a xyz", "undo", "redo", "undo"};
+    QTest::newRow("Replace All of touching matches on two lines, then Undo and Redo")
+        << "baaab\naaaa" << "a" << QStringList{"replaceall aa c", "undo", "redo"};
 }
 
 // Highlights against text cursors made for them by Highlight, after each
@@ -626,6 +699,8 @@ void TestMarksFollowText::highlightsAgainstCursors()
                 QTest::keySequence(editor(), QKeySequence(QKeySequence::DeleteEndOfLine));
         } else if (parts.at(0) == QLatin1String("highlight")) {
             highlightNow();
+        } else if (parts.at(0) == QLatin1String("replaceall")) {
+            SpellProbe(*window).replaceAll(parts.at(1), parts.at(2), false, false);
         } else {
             trigger(parts.at(0) == QLatin1String("undo") ? "actionUndo" : "actionRedo");
         }

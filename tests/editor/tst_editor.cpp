@@ -51,8 +51,6 @@ private slots:
     void markShownOnScreen();
     void lastWordMarkAgainstCursors_data();
     void lastWordMarkAgainstCursors();
-    void marksSetThroughTheBaseClass_data();
-    void marksSetThroughTheBaseClass();
     void keyRepaintsOnlyItsLine();
     void editsMoveMarksAsCursors_data();
     void editsMoveMarksAsCursors();
@@ -867,81 +865,6 @@ void TestEditor::markShownOnScreen()
     QCOMPARE(shown.at(0).cursor.position(), mark.cursor.position());
 }
 
-void TestEditor::marksSetThroughTheBaseClass_data()
-{
-    QTest::addColumn<bool>("clearing");
-    QTest::addColumn<QString>("then");
-    QTest::newRow("set, then asked for") << false << "";
-    QTest::newRow("set, then typed before") << false << "type";
-    QTest::newRow("set, then scrolled to the end") << false << "scroll";
-    QTest::newRow("set, then painted") << false << "paint";
-    QTest::newRow("cleared, then asked for") << true << "";
-    QTest::newRow("cleared, then scrolled to the end") << true << "scroll";
-}
-
-// The base class's setExtraSelections is not virtual: a list set through it
-// must still become the editor's marks, which then move as text cursors do
-// and are drawn wherever the view goes.
-void TestEditor::marksSetThroughTheBaseClass()
-{
-    QFETCH(bool, clearing);
-    QFETCH(QString, then);
-    QarnBasicTextEdit edit;
-    edit.resize(400, 300);
-    edit.loadText(QStringLiteral("a line of text\n").repeated(2000));
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    QList<QTextEdit::ExtraSelection> marks;
-    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(block);
-        mark.cursor.movePosition(QTextCursor::NextWord);
-        mark.cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-        mark.format.setBackground(Qt::yellow);
-        marks << mark;
-    }
-    QPlainTextEdit &base = edit;
-    if (clearing) {
-        edit.setExtraSelections(marks);
-        QCoreApplication::processEvents();
-        marks.clear();
-    }
-    base.setExtraSelections(marks);
-    QList<QTextCursor> twins;
-    for (const QTextEdit::ExtraSelection &mark : qAsConst(marks))
-        twins << mark.cursor;
-
-    if (then == QLatin1String("type")) {
-        QTest::keyClicks(&edit, QStringLiteral("new "));
-    } else if (then == QLatin1String("scroll")) {
-        edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
-    } else if (then == QLatin1String("paint")) {
-        edit.viewport()->repaint();
-    }
-    QCoreApplication::processEvents();
-
-    const QStringList expected = spans(twins);
-    const QStringList found = spans(edit.extraSelections());
-    QCOMPARE(found.size(), expected.size());
-    QCOMPARE(found, expected);
-    // What the view draws: the marks of the lines on screen, no other (an
-    // empty mark draws nothing).
-    const int top = edit.cursorForPosition(QPoint(0, 0)).block().position();
-    const int bottom = edit.cursorForPosition(QPoint(0, edit.viewport()->height() - 1)).block().position();
-    const auto shown = [top, bottom](const QTextCursor &cursor) {
-        return cursor.hasSelection() && cursor.selectionEnd() >= top && cursor.selectionStart() <= bottom;
-    };
-    QList<QTextCursor> onScreen;
-    std::copy_if(twins.cbegin(), twins.cend(), std::back_inserter(onScreen), shown);
-    QList<QTextCursor> drawn;
-    for (const QTextEdit::ExtraSelection &mark : edit.QPlainTextEdit::extraSelections()) {
-        if (shown(mark.cursor))
-            drawn << mark.cursor;
-    }
-    QCOMPARE(spans(drawn), spans(onScreen));
-    QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
-}
-
 // The view repaints what an edit changed: marks further down that only
 // moved with the text are not drawn again.
 void TestEditor::keyRepaintsOnlyItsLine()
@@ -1053,6 +976,59 @@ void TestEditor::editsMoveMarksAsCursors_data()
         << QStringList{"select 2 2", "replace 9 18 ", "undo", "redo"};
     QTest::newRow("the whole text replaced by another cursor") << QStringList{"select 5 5", "replace 0 18 abc", "undo"};
     QTest::newRow("the whole text set anew") << QStringList{"plain abc"};
+    // Steps of several edits in which an edit starts right where the text
+    // the one before put in ends: a position that edit left there is the
+    // next one's too.
+    QTest::newRow("Replace All of touching matches, each shorter")
+        << QStringList{"load aaaaaa", "replaceall aa b", "undo", "redo"};
+    QTest::newRow("Replace All of touching matches, each longer")
+        << QStringList{"load aaa", "replaceall a xyz", "undo", "redo"};
+    QTest::newRow("Replace All of touching matches among other text")
+        << QStringList{"load xaaaay aa\naaaaa", "replaceall aa b", "undo", "redo"};
+    QTest::newRow("Replace All of touching matches, each taken out")
+        << QStringList{"load aaaa", "replaceall a ", "undo", "redo"};
+    QTest::newRow("a paste, then its end changed in the same step")
+        << QStringList{"block 4 4 pasted |11 14 2", "undo", "redo"};
+    QTest::newRow("a removal, then an insertion where it was")
+        << QStringList{"block 4 8 |4 4 q", "undo", "redo"};
+    QTest::newRow("a replacement, then an insertion where its text ends")
+        << QStringList{"block 4 7 xy|6 6 z", "undo", "redo"};
+    // Backspace takes one code unit, or a surrogate pair; Delete a whole
+    // character, a combining sequence or a surrogate pair. "a", U+1D11E,
+    // "b", " ", "e" with a combining acute, "f".
+    QTest::newRow("Backspace after a surrogate pair")
+        << QStringList{"load a\U0001D11Eb e\u0301f\nend", "select 3 3", "key Backspace", "undo", "redo"};
+    QTest::newRow("Backspace after a combining mark")
+        << QStringList{"load a\U0001D11Eb e\u0301f\nend", "select 7 7", "key Backspace", "undo", "redo"};
+    QTest::newRow("Delete before a surrogate pair")
+        << QStringList{"load a\U0001D11Eb e\u0301f\nend", "select 1 1", "key Delete", "undo", "redo"};
+    QTest::newRow("Delete before a combining sequence")
+        << QStringList{"load a\U0001D11Eb e\u0301f\nend", "select 5 5", "key Delete", "undo", "redo"};
+    // CR LF goes in as one line break.
+    QTest::newRow("a paste holding CR LF") << QStringList{"select 4 4", "paste x\r\ny\r\nz", "undo", "redo"};
+    QTest::newRow("Replace All by a text holding CR LF")
+        << QStringList{"replaceall e 1\r\n2", "undo", "redo"};
+}
+
+// Replaces every occurrence of `find` in the editor's text by `with`, first
+// to last and each in the text the ones before left, through the editor in
+// one undo step, as Replace All does.
+static void replaceAll(QarnBasicTextEdit &edit, const QString &find, const QString &with)
+{
+    const QString text = edit.toPlainText();
+    QTextCursor cursor(edit.document());
+    cursor.beginEditBlock();
+    int shift = 0;
+    for (int at = text.indexOf(find); at >= 0; at = text.indexOf(find, at + find.size())) {
+        cursor.setPosition(at + shift);
+        cursor.setPosition(at + shift + find.size(), QTextCursor::KeepAnchor);
+        const int before = edit.document()->characterCount();
+        edit.replaceSelection(cursor, with);
+        shift += edit.document()->characterCount() - before;
+    }
+    cursor.endEditBlock();
+    // A text cursor makes one line break of CR LF.
+    QCOMPARE(edit.toPlainText(), QString(text).replace(find, QString(with).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
 }
 
 // A mark over every character, made forwards and backwards, and one over
@@ -1096,18 +1072,30 @@ void TestEditor::editsMoveMarksAsCursors()
         } else if (parts.at(0) == QLatin1String("type")) {
             QTest::keyClicks(&edit, parts.at(1));
         } else if (parts.at(0) == QLatin1String("key")) {
-            const QHash<QString, QKeySequence::StandardKey> keys{
-                {QStringLiteral("Backspace"), QKeySequence::Backspace},
-                {QStringLiteral("Delete"), QKeySequence::Delete},
-                {QStringLiteral("DeleteStartOfWord"), QKeySequence::DeleteStartOfWord},
-                {QStringLiteral("DeleteEndOfWord"), QKeySequence::DeleteEndOfWord},
-                {QStringLiteral("DeleteEndOfLine"), QKeySequence::DeleteEndOfLine},
-                {QStringLiteral("Return"), QKeySequence::InsertParagraphSeparator},
-                {QStringLiteral("ShiftReturn"), QKeySequence::InsertLineSeparator}};
-            if (parts.at(1) == QLatin1String("Tab"))
-                QTest::keyClick(&edit, Qt::Key_Tab);
-            else
-                QTest::keySequence(&edit, QKeySequence(keys.value(parts.at(1))));
+            // The keys themselves: some standard keys have no binding on
+            // every platform, and a sequence without one presses nothing.
+            const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
+                {QStringLiteral("Backspace"), {Qt::Key_Backspace, Qt::NoModifier}},
+                {QStringLiteral("Delete"), {Qt::Key_Delete, Qt::NoModifier}},
+                {QStringLiteral("DeleteStartOfWord"), {Qt::Key_Backspace, Qt::ControlModifier}},
+                {QStringLiteral("DeleteEndOfWord"), {Qt::Key_Delete, Qt::ControlModifier}},
+                {QStringLiteral("DeleteEndOfLine"), {Qt::Key_K, Qt::ControlModifier}},
+                {QStringLiteral("Return"), {Qt::Key_Return, Qt::NoModifier}},
+                {QStringLiteral("ShiftReturn"), {Qt::Key_Return, Qt::ShiftModifier}},
+                {QStringLiteral("Tab"), {Qt::Key_Tab, Qt::NoModifier}}};
+            QVERIFY2(keys.contains(parts.at(1)), qPrintable(parts.at(1)));
+            const QString before = edit.toPlainText();
+            if (parts.at(1) == QLatin1String("DeleteEndOfLine")) {
+                // Only some platforms give it a key (Ctrl+K on X11).
+                const QList<QKeySequence> bindings = QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine);
+                if (bindings.isEmpty())
+                    QSKIP("the platform has no key that deletes to the line's end");
+                QTest::keySequence(&edit, bindings.first());
+            } else {
+                QTest::keyClick(&edit, keys.value(parts.at(1)).first, keys.value(parts.at(1)).second);
+            }
+            QVERIFY2(edit.toPlainText() != before,
+                     qPrintable(QStringLiteral("%1 changed nothing").arg(done.join(QStringLiteral(", ")))));
         } else if (parts.at(0) == QLatin1String("replace")) {
             QTextCursor other(edit.document());
             other.setPosition(parts.at(1).toInt());
@@ -1115,6 +1103,26 @@ void TestEditor::editsMoveMarksAsCursors()
             other.insertText(parts.at(3));
         } else if (parts.at(0) == QLatin1String("plain")) {
             edit.setPlainText(parts.at(1));
+        } else if (parts.at(0) == QLatin1String("load")) {
+            edit.loadText(command.mid(5));
+            continue;
+        } else if (parts.at(0) == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(command.mid(6));
+            edit.paste();
+        } else if (parts.at(0) == QLatin1String("replaceall")) {
+            replaceAll(edit, parts.at(1), parts.value(2));
+        } else if (parts.at(0) == QLatin1String("block")) {
+            // Edits "from to text", each in the text the ones before left,
+            // in one undo step.
+            const QStringList edits = command.mid(6).split(QLatin1Char('|'));
+            QTextCursor cursor(edit.document());
+            cursor.beginEditBlock();
+            for (const QString &one : edits) {
+                cursor.setPosition(one.section(QLatin1Char(' '), 0, 0).toInt());
+                cursor.setPosition(one.section(QLatin1Char(' '), 1, 1).toInt(), QTextCursor::KeepAnchor);
+                edit.replaceSelection(cursor, one.section(QLatin1Char(' '), 2));
+            }
+            cursor.endEditBlock();
         } else if (parts.at(0) == QLatin1String("undo")) {
             edit.undo();
         } else {

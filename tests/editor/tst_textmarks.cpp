@@ -253,16 +253,20 @@ void TestTextMarks::endBefore()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma"));
     FollowedMarks followed(&document);
-    followed.marks.setSelections({markOf(&document, 0, 12), markOf(&document, 12, 0), markOf(&document, 0, 5),
-                 markOf(&document, 11, 16), markOf(&document, 2, 11)});
+    followed.marks.setSelections({markOf(&document, 0, 16), markOf(&document, 12, 0), markOf(&document, 0, 5),
+                 markOf(&document, 11, 16), markOf(&document, 2, 16), markOf(&document, 1, 11), markOf(&document, 1, 13)});
     QVERIFY(!followed.marks.endBefore(-2, -1));
     edit(&document, 0, 0, QStringLiteral("an "));
     QVERIFY(followed.marks.endBefore(14, 19));
-    QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "5>18"}));
+    // Those that run into the stretch end before its end; one that ends
+    // where it starts does not grow over it.
+    QCOMPARE(described(followed.list()),
+             (QStringList{"3>18", "15>3", "3>8", "14>19", "5>18", "4>14", "4>18"}));
+    QVERIFY(!followed.marks.endBefore(14, 19));
     QVERIFY(!followed.marks.endBefore(3, 5));
     // The cut marks are found where they start, as before.
     QVERIFY(followed.marks.removeStartingWithin(5, 5));
-    QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19"}));
+    QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "4>14", "4>18"}));
 }
 
 // Marks of a check of a stretch before the marks there are (Check Spelling

@@ -1,0 +1,40 @@
+#ifndef UNDOCOMMANDCOUNT_H
+#define UNDOCOMMANDCOUNT_H
+
+class QTextDocument;
+
+// A document's undo stack as the record of its steps (EditHistory) reads
+// it. The toolkit shows no list of the edits behind its steps; it shows how
+// many undo commands it holds (availableUndoSteps()), and the record works
+// out from how that number moves what an undo or a redo took back or made
+// again. It relies on this of the toolkit, which TestUndoCommandCount pins,
+// so that a toolkit that counts otherwise fails a test instead of moving
+// marks:
+// - an edit that joins no command adds at least one; the steps the document
+//   announces (undoCommandAdded()) are fewer, one for an edit block or a
+//   run of typing;
+// - typing next to what was just typed, and Backspace or Delete held, join
+//   the command before: the number stays;
+// - an undo takes the commands of its step away and leaves something to
+//   redo; a redo gives them back and announces no step;
+// - an edit after an undo drops what could have been redone;
+// - emptied stacks (a new text, clearUndoRedoStacks()) hold none.
+// Nothing else in the editor reads the number.
+class UndoCommandCount
+{
+public:
+    explicit UndoCommandCount(const QTextDocument *document)
+        : document(document)
+    {
+    }
+
+    // Whether the document keeps an undo stack at all.
+    bool kept() const;
+    int commands() const;
+    bool redoable() const;
+
+private:
+    const QTextDocument *document;
+};
+
+#endif // UNDOCOMMANDCOUNT_H
