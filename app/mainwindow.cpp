@@ -3,6 +3,7 @@
 
 #include "closemessagedialog.h"
 #include "findreplacedialog.h"
+#include "linetext.h"
 #include "programstate.h"
 #include "screenfitter.h"
 #include "tessorahelpmainwindow.h"
@@ -106,6 +107,7 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
+    connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
 }
 
 void MainWindow::disableTextActions()
@@ -186,6 +188,14 @@ bool MainWindow::eventFilter(QObject *target, QEvent *event)
         && (type == QEvent::KeyPress || type == QEvent::KeyRelease
             || type == QEvent::ShortcutOverride)) {
         QKeyEvent *key = static_cast<QKeyEvent *>(event);
+        // A document shown in pieces takes no typing, and the read-only
+        // editor lets the Delete key go: it must not reach Edit > Delete's
+        // shortcut instead. Taken as the editor's own, it does nothing there.
+        if (type == QEvent::ShortcutOverride && ui->qarnPlainTextEdit->showsPieces()
+            && key->matches(QKeySequence::Delete)) {
+            key->accept();
+            return true;
+        }
         const QKeySequence::StandardKey blocked[] = {QKeySequence::Undo, QKeySequence::Redo,
                                                      QKeySequence::Cut, QKeySequence::Copy,
                                                      QKeySequence::Paste};

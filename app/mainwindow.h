@@ -17,9 +17,11 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class CloseMessageDialog;
 class FindReplaceDialog;
+class LineText;
 class EventPump;
 class MarkBatch;
 class WordCheck;
@@ -211,6 +213,7 @@ private:
     QString selectedLineText() const;
     QString selectedFirstLine() const;
     bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
+    const LineText &lineText();
     void showNotFound(const QString &findText);
 
     // Character insertion.
@@ -290,6 +293,9 @@ private:
     bool lastSearchDown = false;
     bool findDialogShown = false;
     bool findMatchSelected = false;
+    // The text as the searches read it, kept from one search to the next
+    // until the text changes.
+    std::unique_ptr<LineText> searchedText;
     // Set while Replace All or Highlight runs: they process events, and must
     // not start again inside themselves.
     bool editingToolRunning = false;

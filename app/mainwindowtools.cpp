@@ -6,6 +6,7 @@
 
 #include "findreplacedialog.h"
 #include "highlightdialog.h"
+#include "linetext.h"
 #include "messagebox.h"
 #include "progresswindow.h"
 
@@ -43,47 +44,6 @@ QTextDocument::FindFlags findFlags(bool matchCase, bool matchWord, bool searchDo
         flags |= QTextDocument::FindBackward;
     return flags;
 }
-
-// The text as the searches read it, and where its positions lie in the
-// document. In a text shown in pieces the line breaks the editor put between
-// the pieces of a long line are no part of the line, and a match may run
-// across one. Lines are separated by LF, and a no-break space reads as a
-// space, as in the document's find.
-class LineText
-{
-public:
-    explicit LineText(const QarnBasicTextEdit *editor)
-        : text(editor->joinedText().replace(QChar::Nbsp, QLatin1Char(' ')))
-        , documentBreaks(editor->pieceBreaks())
-    {
-        textBreaks.reserve(documentBreaks.size());
-        for (int i = 0; i < documentBreaks.size(); ++i)
-            textBreaks.append(documentBreaks.at(i) - i);
-    }
-
-    // Where a stretch that starts, or ends, at `position` of the text starts
-    // or ends in the document: a start at a piece's first character lies
-    // after the break before it, an end there before it.
-    int startInDocument(int position) const { return position + breaksBefore(position + 1); }
-    int endInDocument(int position) const { return position + breaksBefore(position); }
-    int inText(int documentPosition) const
-    {
-        return documentPosition
-               - int(std::lower_bound(documentBreaks.cbegin(), documentBreaks.cend(), documentPosition)
-                     - documentBreaks.cbegin());
-    }
-
-    const QString text;
-
-private:
-    int breaksBefore(int position) const
-    {
-        return int(std::lower_bound(textBreaks.cbegin(), textBreaks.cend(), position) - textBreaks.cbegin());
-    }
-
-    QVector<int> documentBreaks;
-    QVector<int> textBreaks;
-};
 
 // Whether a match of `length` at `start` of `text` is touched by a letter or
 // digit, as a whole-word search passes over it.
@@ -137,11 +97,11 @@ QVector<int> matchStarts(const LineText &lines, const QString &findText, Qt::Cas
 // The editor's find in a text shown in pieces, where a match may run across
 // the break between two pieces of a line: the match the document's find
 // would select were the line whole, or a null cursor.
-QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const QString &findText, QTextDocument::FindFlags flags)
+QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const LineText &lines, const QString &findText,
+                             QTextDocument::FindFlags flags)
 {
     if (findsNothing(findText))
         return QTextCursor();
-    const LineText lines(editor);
     const Qt::CaseSensitivity sensitivity = flags & QTextDocument::FindCaseSensitively ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const bool backward = flags & QTextDocument::FindBackward;
     const QTextCursor from = editor->textCursor();
@@ -220,11 +180,20 @@ bool MainWindow::findInEditor(const QString &findText, QTextDocument::FindFlags 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     if (!editor->showsPieces())
         return editor->find(findText, flags);
-    const QTextCursor found = findAcrossPieces(editor, findText, flags);
+    const QTextCursor found = findAcrossPieces(editor, lineText(), findText, flags);
     if (found.isNull())
         return false;
     editor->setTextCursor(found);
     return true;
+}
+
+// Made again only once the text has changed: a long line's text is some
+// hundred megabytes, and copying it took ten times as long as a search of it.
+const LineText &MainWindow::lineText()
+{
+    if (!searchedText)
+        searchedText.reset(new LineText(ui->qarnPlainTextEdit));
+    return *searchedText;
 }
 
 void MainWindow::showNotFound(const QString &findText)
@@ -357,7 +326,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     if (findText.isEmpty())
         return;
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
-    const LineText lines(editor);
+    const LineText lines = lineText();
     const QVector<int> starts = matchStarts(lines, findText,
                                             matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
                                             wholeWord);
@@ -419,7 +388,7 @@ void MainWindow::on_actionHighlight_triggered()
 
     // Marks every occurrence whatever its case, overlapping ones included;
     // the window counts them the same way.
-    const LineText lines(editor);
+    const LineText lines = lineText();
     const QString &plain = lines.text;
     QTextCharFormat format;
     format.setBackground(QBrush(Qt::yellow, Qt::SolidPattern));

@@ -16,10 +16,18 @@
 // for the one line (against the bare editor and against the editor's
 // ordinary lines), 1.5 for the ordinary lines.
 //
+// Find Next in the one line, the document opened once: a press that searches
+// from the line's start for a word near its end, until the editor has
+// selected it, against the search alone (QString::indexOf over the text as
+// the search reads it, already at hand, as any program searching it keeps
+// it). Target 2.
+//
 //   tessora-longline-bench [--size MB] [--runs N]
 #include "benchprocess.h"
 #include "mainwindow.h"
+#include "qarnbasictextedit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -113,6 +121,71 @@ double openMs(const QString &path)
     return ms;
 }
 
+// The word Find Next looks for, once in the line, near its end.
+const QString findWord = QStringLiteral("Zanzibar");
+
+QByteArray lineToSearch(int bytes)
+{
+    QByteArray text = oneLine(bytes);
+    text.replace(bytes - 1000, findWord.size(), findWord.toLatin1());
+    return text;
+}
+
+// Keeps a main window with the line open for the presses of Find Next.
+class FindNextRun
+{
+public:
+    explicit FindNextRun(const QString &path)
+    {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, answerNotices);
+        answer.start(10);
+        window.resize(1000, 700);
+        window.show();
+        window.openFile(path);
+        paintEditor(&window);
+        editor = window.findChild<QPlainTextEdit *>();
+        lineText = qobject_cast<QarnBasicTextEdit *>(editor)->joinedText();
+        // The first search, which names what Find Next looks for.
+        press(true);
+    }
+
+    double pressMs() { return press(false); }
+
+    double searchMs() const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const int found = lineText.indexOf(findWord, 0, Qt::CaseSensitive);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (found < 0)
+            qFatal("the search found nothing");
+        return ms;
+    }
+
+private:
+    double press(bool first)
+    {
+        editor->moveCursor(QTextCursor::Start);
+        QElapsedTimer timer;
+        timer.start();
+        if (first) {
+            QMetaObject::invokeMethod(&window, "receiveFindNext", Q_ARG(QString, findWord), Q_ARG(bool, true),
+                                      Q_ARG(bool, false), Q_ARG(bool, true));
+        } else {
+            window.findChild<QAction *>(QStringLiteral("actionFind_Next"))->trigger();
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (editor->textCursor().selectedText() != findWord)
+            qFatal("Find Next did not select the word");
+        return ms;
+    }
+
+    MainWindow window;
+    QPlainTextEdit *editor = nullptr;
+    QString lineText;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,6 +220,14 @@ int main(int argc, char **argv)
         << "\n";
     out << targetLine(QStringLiteral("one line, against the editor opening ordinary lines"), times.at(0),
                       times.at(1), 3)
+        << "\n";
+
+    const QString toSearch = writeFile(folder.filePath(QStringLiteral("findline.txt")), lineToSearch(bytes));
+    FindNextRun finding(toSearch);
+    const QVector<QVector<double>> findTimes =
+        BenchProcess::inTurns(runs, {[&] { return finding.pressMs(); }, [&] { return finding.searchMs(); }});
+    out << targetLine(QStringLiteral("Find Next in the one line, against the search alone"), findTimes.at(0),
+                      findTimes.at(1), 2)
         << "\n";
     QSettings().clear();
     return 0;

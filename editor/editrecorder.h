@@ -23,6 +23,8 @@ public:
     void note(const TextChange &edit) { madeEdits.append(edit); }
     // Forgets the edits noted for a change that did not come.
     void dropNotes() { madeEdits.clear(); }
+    // Whether the change to come is of edits noted as they were made.
+    bool hasNotes() const { return !madeEdits.isEmpty(); }
     // An input method event that puts no text in is being handled: the
     // document tells of the paragraph whose composing text changed as
     // changed, though its text stays the same.

@@ -104,6 +104,46 @@ int EditRun::movedBackwards(int position) const
     return k < edits.size() ? landed + shifts.at(k) : landed;
 }
 
+QVector<int> EditRun::movedCharacters(const QVector<int> &positions) const
+{
+    if (order == Mixed) {
+        // Each edit in turn, over what the ones before it left.
+        QVector<int> moved = positions;
+        for (const TextChange &edit : edits) {
+            auto at = std::lower_bound(moved.begin(), moved.end(), edit.from);
+            auto after = std::lower_bound(at, moved.end(), edit.from + edit.removed);
+            for (auto shifted = after; shifted != moved.end(); ++shifted)
+                *shifted += edit.added - edit.removed;
+            moved.erase(at, after);
+        }
+        return moved;
+    }
+    // Going forwards, where each edit starts in the text before the step is
+    // known (starts); going backwards, each edit lies before the ones made
+    // before it and so starts there where it was made. Either way the edits
+    // in the order they lie are passed once, beside the positions.
+    QVector<int> moved;
+    moved.reserve(positions.size());
+    int shift = 0;
+    int k = 0;
+    const int count = int(edits.size());
+    for (const int position : positions) {
+        bool takenOut = false;
+        for (; k < count; ++k) {
+            const TextChange &edit = edits.at(order == Forwards ? k : count - 1 - k);
+            const int start = order == Forwards ? starts.at(k) : edit.from;
+            if (start + edit.removed > position) {
+                takenOut = start <= position;
+                break;
+            }
+            shift += edit.added - edit.removed;
+        }
+        if (!takenOut)
+            moved.append(position + shift);
+    }
+    return moved;
+}
+
 QVector<QPair<int, int>> EditRun::addedStretches() const
 {
     QVector<QPair<int, int>> stretches;

@@ -28,6 +28,10 @@ public:
     int addedEnd() const { return newEnd; }
 
     int moved(int position) const;
+    // Where the characters at `positions` (in order) stand once the step is
+    // made, in order: unlike a text cursor, a character always has the text
+    // put in at its place before it. Those the step takes out are left out.
+    QVector<int> movedCharacters(const QVector<int> &positions) const;
     // Where the text each edit put in lies once the step is made, as
     // [start, end] pairs in the order of the edits: the words a step
     // touched are those next to these, not every word of its stretch. For

@@ -45,10 +45,6 @@ namespace {
 // Asks for giveEveryParagraphALayout.
 const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
 
-// The block state of a piece that continues the line of the block before it;
-// the first piece of a line holds the line's number.
-constexpr int continuationState = -2;
-
 bool endsBlock(QChar c)
 {
     return QarnBasicTextEdit::breaksBlock(c.unicode());
@@ -80,7 +76,9 @@ int pieceEnd(const QString &text, int start, int lineEnd)
     return end;
 }
 
-QString inPiecesOf(const QString &text)
+// The text broken into pieces, and where each break put between two pieces
+// stands in it.
+QString inPiecesOf(const QString &text, QVector<int> &breaks)
 {
     QString shown;
     shown.reserve(text.size() + text.size() / QarnBasicTextEdit::pieceLength + 1);
@@ -91,8 +89,10 @@ QString inPiecesOf(const QString &text)
             ++lineEnd;
         for (int piece = start; piece < lineEnd;) {
             const int end = pieceEnd(text, piece, lineEnd);
-            if (piece > start)
+            if (piece > start) {
+                breaks.append(shown.size());
                 shown += QLatin1Char('\n');
+            }
             shown.append(text.constData() + piece, end - piece);
             piece = end;
         }
@@ -157,29 +157,21 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
     const TextLines lines = scanLines(text);
     inPieces = lines.longLine;
     setReadOnly(inPieces);
+    // The text going in is no edit for the breaks to follow.
+    pieceBreakPositions.clear();
     if (!inPieces) {
-        loadText(text, lines.lineFeeds);
+        loadText(text, lines.lineFeeds, lines.lineFeeds + 1);
         return false;
     }
+    QVector<int> breaks;
+    const QString shown = inPiecesOf(text, breaks);
     // The margin numbers lines, not pieces.
-    lineCount = int(std::count_if(text.cbegin(), text.cend(), endsBlock)) + 1;
-    loadText(inPiecesOf(text));
-    numberLines(text);
+    loadText(shown, lines.lineFeeds + breaks.size(), int(std::count_if(text.cbegin(), text.cend(), endsBlock)) + 1);
+    pieceBreakPositions = breaks;
+    // The block count the margin followed as the text went in counted the
+    // pieces.
+    updateLineReferenceAreaWidth(0);
     return true;
-}
-
-// Marks each block as the start of a line (its number) or a continuation.
-void QarnBasicTextEdit::numberLines(const QString &text)
-{
-    int position = 0;
-    int line = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const bool startsLine = position == 0 || endsBlock(text.at(position - 1));
-        block.setUserState(startsLine ? ++line : continuationState);
-        position += block.length() - 1;
-        if (position < text.size() && endsBlock(text.at(position)))
-            ++position;
-    }
 }
 
 QString QarnBasicTextEdit::joinedText() const
@@ -191,9 +183,15 @@ QString QarnBasicTextEdit::joinedText() const
     }
     QString text;
     text.reserve(document()->characterCount());
+    auto pieceBreak = pieceBreakPositions.cbegin();
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin() && block.userState() != continuationState)
-            text += QLatin1Char('\n');
+        if (block != document()->begin()) {
+            const int before = block.position() - 1;
+            while (pieceBreak != pieceBreakPositions.cend() && *pieceBreak < before)
+                ++pieceBreak;
+            if (pieceBreak == pieceBreakPositions.cend() || *pieceBreak != before)
+                text += QLatin1Char('\n');
+        }
         text += block.text();
     }
     return text;
@@ -201,15 +199,44 @@ QString QarnBasicTextEdit::joinedText() const
 
 QVector<int> QarnBasicTextEdit::pieceBreaks(int from, int to) const
 {
-    QVector<int> breaks;
-    if (!inPieces)
-        return breaks;
-    for (QTextBlock block = document()->findBlock(qMax(0, from)).next(); block.isValid() && block.position() <= to;
-         block = block.next()) {
-        if (block.userState() == continuationState)
-            breaks.append(block.position() - 1);
-    }
-    return breaks;
+    const auto first = std::lower_bound(pieceBreakPositions.cbegin(), pieceBreakPositions.cend(), from);
+    const auto last = std::lower_bound(first, pieceBreakPositions.cend(), to);
+    return QVector<int>(first, last);
+}
+
+int QarnBasicTextEdit::lineNumber(const QTextBlock &block) const
+{
+    const int start = block.position();
+    const auto before = std::lower_bound(pieceBreakPositions.cbegin(), pieceBreakPositions.cend(), start - 1);
+    if (before != pieceBreakPositions.cend() && *before == start - 1)
+        return 0;
+    return block.blockNumber() + 1 - int(before - pieceBreakPositions.cbegin());
+}
+
+// The breaks between pieces move with the text around them: as each edit is
+// made, and as an undo or a redo takes edits back or makes them again. No
+// edit takes one out (see replaceAroundPieceBreaks) or puts one in, and an
+// undo or a redo only takes back or makes again such edits: each break is a
+// character that text put in before it moves on, and text put in after it
+// does not.
+void QarnBasicTextEdit::followPieceBreaks(const EditRun &run)
+{
+    if (pieceBreakPositions.isEmpty())
+        return;
+    const auto first = std::lower_bound(pieceBreakPositions.begin(), pieceBreakPositions.end(), run.from());
+    // Those after the changed stretch shift by its change in length.
+    const auto last = std::lower_bound(first, pieceBreakPositions.end(), run.removedEnd());
+    const int shift = run.addedEnd() - run.removedEnd();
+    for (auto after = last; after != pieceBreakPositions.end(); ++after)
+        *after += shift;
+    if (first == last)
+        return;
+    QVector<int> within(first, last);
+    within = run.movedCharacters(within);
+    const int index = int(first - pieceBreakPositions.begin());
+    pieceBreakPositions.erase(first, last);
+    pieceBreakPositions.insert(index, within.size(), 0);
+    std::copy(within.cbegin(), within.cend(), pieceBreakPositions.begin() + index);
 }
 
 // Arial at the size of the editor's font. Every property counts as set: a
@@ -227,7 +254,7 @@ QFont QarnBasicTextEdit::marginFont() const
 
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
-    return lineReferenceAreaWidth(inPieces && lineCount > 0 ? lineCount : blockCount());
+    return lineReferenceAreaWidth(blockCount() - pieceBreakPositions.size());
 }
 
 int QarnBasicTextEdit::lineReferenceAreaWidth(int highestNumber) const
@@ -257,13 +284,15 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
-    loadText(text, scanLines(text).lineFeeds);
+    pieceBreakPositions.clear();
+    const int lineFeeds = scanLines(text).lineFeeds;
+    loadText(text, lineFeeds, lineFeeds + 1);
 }
 
-void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds)
+void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
 {
     const int blocks = lineFeeds + 1;
-    setViewportMargins(lineReferenceAreaWidth(inPieces && lineCount > 0 ? lineCount : blocks), 0, 0, 0);
+    setViewportMargins(lineReferenceAreaWidth(lines), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;
     // showing it now keeps its arrival from narrowing the view afterwards.
@@ -343,9 +372,13 @@ void QarnBasicTextEdit::stacksMaybeCleared()
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
+    // The breaks have followed the edits the editor made as it made them.
+    const bool followed = recorder.hasNotes();
     const EditRun run = recorder.changed(document(), from, removed, added);
     if (run.isEmpty())
         return;
+    if (!followed)
+        followPieceBreaks(run);
     textMarks.follow(run, document()->characterCount() - 1);
     showMarksSoon();
     // A text put in whole (a document opened or made new) keeps no undo
@@ -583,6 +616,10 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     // A selection made backwards is taken out as a cursor deleting forwards
     // takes text out: its undo leaves a cursor at its start.
     recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
+    // At once: inside an edit block the document tells of its edits only
+    // once the block closes, and the next edit may need the breaks.
+    if (!pieceBreakPositions.isEmpty())
+        followPieceBreaks(EditRun({TextChange{start, removed, added}}));
     if (text.isEmpty())
         cursor.removeSelectedText();
     else if (insertion == Insertion::Pasted)
@@ -802,13 +839,12 @@ void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)
     const int lineHeight = fontMetrics().height();
     const int width = lineReferenceArea->width();
     QTextBlock block = firstVisibleBlock();
-    int number = block.blockNumber() + 1;
     int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
     int bottom = top + int(blockBoundingRect(block).height());
 
     while (block.isValid() && top <= event->rect().bottom()) {
         // Pieces of a long line carry no number of their own.
-        const int shown = inPieces ? block.userState() : number;
+        const int shown = block.isValid() ? lineNumber(block) : 0;
         if (block.isVisible() && bottom >= event->rect().top() && shown > 0) {
             painter.drawText(0, top, width, lineHeight, Qt::AlignRight,
                              QString::number(shown) + QLatin1Char(':'));
@@ -816,6 +852,5 @@ void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)
         block = block.next();
         top = bottom;
         bottom = top + int(blockBoundingRect(block).height());
-        ++number;
     }
 }

@@ -10,7 +10,9 @@
 
 #include <climits>
 
+class EditRun;
 class LineReferenceArea;
+class QTextBlock;
 
 // The document editor: a plain-text edit with a line-number margin on its
 // left. Every edit it makes (typing, the deleting keys, paste, drop, cut, and
@@ -57,6 +59,9 @@ public:
     // order, those from `from` up to before `to`; none unless the text is
     // shown in pieces.
     QVector<int> pieceBreaks(int from = 0, int to = INT_MAX) const;
+    // The number the margin shows for `block`: its line's, or 0 for a
+    // piece that goes on with the line of the block before it.
+    int lineNumber(const QTextBlock &block) const;
 
     int lineReferenceAreaWidth();
     // The margin's width for numbers up to `highestNumber`.
@@ -152,15 +157,18 @@ private:
     // the last one.
     QPair<int, int> shownStretch();
 
-    void loadText(const QString &text, int lineFeeds);
+    void loadText(const QString &text, int lineFeeds, int lines);
+    void followPieceBreaks(const EditRun &run);
     void giveEveryParagraphALayout();
     QFont marginFont() const;
     void placeLineReferenceArea();
-    void numberLines(const QString &text);
 
     bool inPieces = false;
-    // The number of the text's last line, while it is shown in pieces.
-    int lineCount = 0;
+    // Where the line breaks the editor put between the pieces of a long
+    // line stand in the document, in order. The document's blocks cannot
+    // keep them: an undo or a removal that joins two blocks keeps the
+    // state of only one of them.
+    QVector<int> pieceBreakPositions;
 
     LineReferenceArea *lineReferenceArea;
 

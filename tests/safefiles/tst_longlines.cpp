@@ -101,14 +101,14 @@ void TestLongLines::piecesCarryNoLineNumber()
 {
     QarnBasicTextEdit editor;
     QVERIFY(editor.setDocumentText(QStringLiteral("one\n") + words(3 * limit) + QStringLiteral("\nthree")));
-    QList<int> states;
+    QList<int> numbers;
     for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
-        states << block.userState();
-    QCOMPARE(states.first(), 1);
-    QCOMPARE(states.at(1), 2);
-    QCOMPARE(states.last(), 3);
-    QCOMPARE(states.count(3), 1);
-    QVERIFY(states.mid(2, states.size() - 3).count(-2) == states.size() - 3);
+        numbers << editor.lineNumber(block);
+    QCOMPARE(numbers.first(), 1);
+    QCOMPARE(numbers.at(1), 2);
+    QCOMPARE(numbers.last(), 3);
+    QCOMPARE(numbers.count(3), 1);
+    QVERIFY(numbers.mid(2, numbers.size() - 3).count(0) == numbers.size() - 3);
 }
 
 void TestLongLines::editsInPiecesJoinAsWritten_data()
