@@ -47,7 +47,7 @@ MainWindow::MainWindow(QWidget *parent)
         button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
 
-    firstSettingsLoad = true;
+    settingsHold.emplace(this);
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
     // Every dialog, the toolkit's own among them, fits the screen it opens on.

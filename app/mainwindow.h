@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class CloseMessageDialog;
 class FindReplaceDialog;
@@ -238,6 +239,9 @@ private:
     void writeCurrentMarks();
     void rtCheckWord(int position, const QString &word);
     void checkEditedWords(const QVector<QPair<int, int>> &stretches);
+    void checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump = nullptr);
+    void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
+    QVector<QPair<int, int>> takeHeldEdits();
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
     bool addListedWord(const QAction *action, QStringList &list, WordLookup &lookup);
     void replaceWordList(QStringList &list, const QStringList &edited);
@@ -266,9 +270,48 @@ private:
     void openHelpWindow();
     void openWebPage(const QString &address);
 
+    // While one lives, the real-time checks wait: the words at the cursor
+    // are not checked as it moves, and the stretches the edits put in are
+    // kept for the command that holds them to check once it is done (Paste,
+    // Undo, Redo). From the constructor until the settings have loaded the
+    // dictionaries, one holds every check.
+    class SpellingHold
+    {
+    public:
+        explicit SpellingHold(MainWindow *window)
+            : window(window)
+        {
+            ++window->spellingHolds;
+        }
+        ~SpellingHold() { --window->spellingHolds; }
+        SpellingHold(const SpellingHold &) = delete;
+        SpellingHold &operator=(const SpellingHold &) = delete;
+
+    private:
+        MainWindow *window;
+    };
+
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
-    bool firstSettingsLoad = true;
+    int spellingHolds = 0;
+    std::optional<SpellingHold> settingsHold;
+    // The stretches of the last edit made under a hold.
+    QVector<QPair<int, int>> heldEdits;
+    // Where the check after the last edit found the cursor: the cursor's
+    // move that the same edit reports next has had its words checked. Kept
+    // until the events queued meanwhile have been handled.
+    struct CheckedPlace
+    {
+        int revision = -1;
+        int position = -1;
+        int anchor = -1;
+        bool operator==(const CheckedPlace &other) const
+        {
+            return revision == other.revision && position == other.position && anchor == other.anchor;
+        }
+    };
+    CheckedPlace cursorWordsChecked;
+    bool checkedPlaceExpiring = false;
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;
@@ -323,12 +366,6 @@ private:
     QHash<QString, ZORSpeller *> spellers;
     QStringList activeDictionaries;
     QStringList wordSuggestions;
-    // An Undo or a Redo is moving the cursor; the words it changed are
-    // checked as it changes them.
-    bool steppingThroughHistory = false;
-    // A command that walks the words its edits touched itself, with a
-    // progress window (Paste), is running.
-    bool editsCheckedByCommand = false;
     QStringList userDictionaryWords;
     WordLookup userDictionaryLookup; // the words of the list above, for the word test
     // Set when the user dictionary file exists but could not be read whole
@@ -356,6 +393,8 @@ private:
     // Run when the new user dictionary is written, just before it replaces
     // the old one: a test makes the replacing fail there.
     std::function<void()> beforeUserDictionaryCommit;
+    // Told of every word a speller is asked about.
+    std::function<void(const QString &)> spellerQuestions;
 
     friend class MainWindowProbe;
     friend class CharacterBench;

@@ -67,7 +67,6 @@ void MainWindow::loadSettings()
     // unless it was restored for the command-line file just now.
     if (!std::exchange(viewRestoredForStartFile, false))
         restoreView();
-    firstSettingsLoad = false;
 
     QSettings settings;
     const QHash<QString, QString> groups = settingsGroups;
@@ -87,7 +86,11 @@ void MainWindow::loadSettings()
         createSpellers();
     connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
             &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
-    rtCheckCurrentWord();
+    // The edits made before the dictionaries were known were not checked,
+    // and nothing is owed for them; the word at the cursor is checked now.
+    settingsHold.reset();
+    heldEdits.clear();
+    checkAfterEdit({}, true);
 }
 
 // The window's stored size and place and the editor's font decide how the

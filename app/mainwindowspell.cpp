@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 // The characters around a word that the "HTML5" pseudo-dictionary looks at:
 // one and two before the word, one after it (null where the text ends).
@@ -301,6 +302,8 @@ bool MainWindow::acceptsWord(const QString &word,
             if (isMarkupName(word, neighbours))
                 return true;
         } else if (ZORSpeller *speller = spellers.value(name)) {
+            if (spellerQuestions)
+                spellerQuestions(word);
             if (speller->isCorrect(word))
                 return true;
         }
@@ -337,12 +340,29 @@ MainWindow::MarkupNeighbours MainWindow::textNeighbours(const QTextDocument *doc
     return {before, characterAt(document, start - 2) + before, characterAt(document, end)};
 }
 
+// Read from the text itself: a copy of the cursor moved back with its anchor
+// kept would select from the anchor, which after Select All copies the whole
+// document to read one character. A character is what a cursor steps over:
+// a surrogate pair, or a letter with the combining marks after it.
 QString MainWindow::previousCharacter(const QTextCursor &cursor)
 {
-    QTextCursor before = cursor;
-    if (!before.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor))
+    const QTextDocument *document = cursor.document();
+    const int position = cursor.position();
+    if (position <= 0)
         return QString();
-    return before.selectedText();
+    const QTextBlock block = document->findBlock(position);
+    if (position == block.position())
+        return QString(QChar::ParagraphSeparator);
+    int start = position - 1;
+    if (start > block.position() && document->characterAt(start).isLowSurrogate()
+        && document->characterAt(start - 1).isHighSurrogate())
+        --start;
+    while (start > block.position() && document->characterAt(start).isMark())
+        --start;
+    QString character;
+    for (int i = start; i < position; ++i)
+        character += document->characterAt(i);
+    return character;
 }
 
 TextMarks &MainWindow::currentMarks()
@@ -417,46 +437,105 @@ void MainWindow::rtCheckWord(int position, const QString &word)
     writeMarks(marks);
 }
 
-// Checks again the words next to the text each edit of a change put in,
-// whoever made the change, unless the command that makes it checks them
-// itself. Without a dictionary every word would be marked: the words of
-// an edit are left alone then.
+// The words next to the text each edit of a change put in, whoever made
+// the change, checked together with the words at the cursor. An edit made
+// under a hold waits for the command that holds it; an earlier one of the
+// same command is checked now, before the text moves on from where its
+// stretches lie.
 void MainWindow::checkEditedWords(const QVector<QPair<int, int>> &stretches)
 {
-    if (!realTimeCheckActive() || firstSettingsLoad || editsCheckedByCommand)
+    if (spellingHolds > 0) {
+        if (!heldEdits.isEmpty())
+            checkAfterEdit(takeHeldEdits(), false);
+        heldEdits = stretches;
         return;
+    }
+    // The words at a cursor the edit did not reach (a Replace All's) are
+    // checked when it moves.
+    const int cursor = ui->qarnPlainTextEdit->textCursor().position();
+    const bool atCursor = std::any_of(stretches.cbegin(), stretches.cend(), [cursor](const QPair<int, int> &stretch) {
+        return stretch.first <= cursor && cursor <= stretch.second;
+    });
+    checkAfterEdit(stretches, atCursor);
+}
+
+QVector<QPair<int, int>> MainWindow::takeHeldEdits()
+{
+    return std::exchange(heldEdits, {});
+}
+
+// One check, with one verdict for each word, of the words the edits touched
+// and, with `cursorWords`, of the words at the cursor. Without a dictionary
+// every word would be marked: the words of an edit are left alone then.
+void MainWindow::checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump)
+{
+    if (!ui->actionEnable_RT_Spelling->isChecked())
+        return;
+    const WordCheck check = wordCheck();
     MarkBatch marks;
-    wordCheck().checkTouching(MarkBatch::joined(stretches), &marks);
+    QVector<QPair<int, int>> touched;
+    if (!stretches.isEmpty() && realTimeCheckActive()) {
+        touched = MarkBatch::joined(stretches);
+        check.checkTouching(touched, &marks, pump);
+    }
+    if (cursorWords)
+        checkCursorWords(check, touched, &marks);
     writeMarks(marks);
+}
+
+// The cursor's move that an edit reports after the edit itself finds its
+// words checked already; so does the Delete key, which moves no cursor.
+void MainWindow::rtCheckCurrentWord()
+{
+    if (!ui->actionEnable_RT_Spelling->isChecked() || spellingHolds > 0)
+        return;
+    const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    if (cursorWordsChecked == CheckedPlace{cursor.document()->revision(), cursor.position(), cursor.anchor()})
+        return;
+    checkAfterEdit({}, true);
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
 // two words before it and the one after it. Only these words are looked at,
 // so a keystroke costs the same in a long document as in a short one.
-void MainWindow::rtCheckCurrentWord()
+// A word that touches one of `touched` has been checked with the edits.
+void MainWindow::checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched,
+                                  MarkBatch *marks)
 {
-    // The dictionaries are known only once the settings have loaded; a word
-    // checked before then (a command-line file opens first) would be judged
-    // against none and marked. The settings load checks the word instead.
-    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || steppingThroughHistory)
-        return;
     QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const auto checkAt = [&](int position) {
+        const WordWalk::Stop word = WordWalk::at(document, position);
+        for (const auto &stretch : touched) {
+            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.first && word.wordStart <= stretch.second)
+                return;
+        }
+        check.checkWord(word, marks);
+    };
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QTextCursor word = atWordEnd(cursor);
     const QString before = previousCharacter(cursor);
-    const WordCheck check = wordCheck();
     shortenMarksAtEnd(currentMarks(), word);
-    MarkBatch marks;
-    check.checkWord(WordWalk::at(document, word.position()), &marks);
+    checkAt(word.position());
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         int previous = cursor.position();
         for (int i = 0; i < 2 && (previous = WordWalk::previousWord(document, previous)) >= 0; ++i)
-            check.checkWord(WordWalk::at(document, previous), &marks);
+            checkAt(previous);
         const int next = WordWalk::nextWord(document, cursor.position());
         if (next >= 0)
-            check.checkWord(WordWalk::at(document, next), &marks);
+            checkAt(next);
     }
-    writeMarks(marks);
+    cursorWordsChecked = {document->revision(), cursor.position(), cursor.anchor()};
+    // Only the signals of the same edit are spared; whatever comes later
+    // (a dictionary switched, a list edited) is checked afresh.
+    if (!std::exchange(checkedPlaceExpiring, true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                checkedPlaceExpiring = false;
+                cursorWordsChecked = {};
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)

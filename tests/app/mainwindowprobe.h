@@ -37,7 +37,7 @@ public:
     int undoIndex() const { return editor()->history().currentStep(); }
     QVector<int> undoCursorPositions() const { return editor()->history().stepCursors(); }
     bool shiftPressed() const { return window.shiftPressed; }
-    bool firstSettingsLoad() const { return window.firstSettingsLoad; }
+    bool firstSettingsLoad() const { return window.settingsHold.has_value(); }
     QStringList userDictionaryWords() const { return window.userDictionaryWords; }
     QStringList activeDictionaries() const { return window.activeDictionaries; }
     QStringList spellerNames() const { return window.spellers.keys(); }

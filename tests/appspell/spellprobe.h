@@ -34,7 +34,7 @@ public:
     }
     // Whether the settings (and with them the dictionaries) have been
     // loaded by the constructor's zero-delay timer.
-    bool settingsLoaded() const { return !window.firstSettingsLoad; }
+    bool settingsLoaded() const { return !window.settingsHold.has_value(); }
 
     bool checkWord(const QString &word, const QTextCursor &cursor)
     {
@@ -64,6 +64,8 @@ public:
     auto &openFileNameChooser() { return window.openFileNameChooser; }
     // Run just before the written user dictionary replaces the old one.
     auto &beforeUserDictionaryCommit() { return window.beforeUserDictionaryCommit; }
+    // Told of every word a speller is asked about.
+    auto &spellerQuestions() { return window.spellerQuestions; }
     QAction *addWordAction() const { return window.addWordAction; }
     QAction *ignoreWordAction() const { return window.ignoreWordAction; }
     QMenu *suggestionMenu() const { return window.contextMenu; }
