@@ -5,6 +5,7 @@
 #include "findreplacedialog.h"
 #include "programstate.h"
 #include "screenfitter.h"
+#include "spellchecker.h"
 #include "tessorahelpmainwindow.h"
 
 #include <QApplication>
@@ -23,8 +24,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-
-    ignoreWords.clear();
+    spelling = new SpellChecker(this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();

@@ -3,7 +3,6 @@
 
 #include "lineends.h"
 #include "printmargins.h"
-#include "wordlookup.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -35,6 +34,7 @@ class QPrinter;
 class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
+class SpellChecker;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -222,14 +222,8 @@ private:
     void deleteCharacterGrids();
 
     // Spell checking.
-    struct MarkupNeighbours;
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
-    bool acceptsWord(const QString &word, const std::function<MarkupNeighbours()> &neighbours);
-    static bool isMarkupName(const QString &word,
-                             const std::function<MarkupNeighbours()> &neighbours);
-    static MarkupNeighbours markupNeighbours(const QTextCursor &cursor);
-    static MarkupNeighbours textNeighbours(const QTextDocument *document, int start, int end);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
@@ -243,8 +237,7 @@ private:
     void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
     QVector<QPair<int, int>> takeHeldEdits();
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
-    bool addListedWord(const QAction *action, QStringList &list, WordLookup &lookup);
-    void replaceWordList(QStringList &list, const QStringList &edited);
+    void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
     void openStartFile();
 
@@ -262,8 +255,7 @@ private:
     void restoreView();
     void loadRecentDocuments(const QStringList &paths);
     bool geometryUsable() const;
-    void loadDictionaries();
-    void createSpellers();
+    void loadDictionaries(const QStringList &stored);
 
     // Help.
     void deleteHelpWindow();
@@ -363,17 +355,10 @@ private:
     QSysInfo::Endian documentByteOrder = QSysInfo::ByteOrder;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
-    QHash<QString, ZORSpeller *> spellers;
-    QStringList activeDictionaries;
+    // The dictionaries, the word lists and the word test.
+    SpellChecker *spelling = nullptr;
     QStringList wordSuggestions;
-    QStringList userDictionaryWords;
-    WordLookup userDictionaryLookup; // the words of the list above, for the word test
-    // Set when the user dictionary file exists but could not be read whole
-    // at start; it is then never overwritten.
-    bool userDictionaryUnreadable = false;
     QAction *addWordAction = nullptr;
-    QStringList ignoreWords;
-    WordLookup ignoreWordsLookup;
     QAction *ignoreWordAction = nullptr;
     QString helpProjectPath;
     TessoraHelpMainWindow *helpWindow = nullptr;
@@ -390,11 +375,6 @@ private:
     // Stand-in for running the print dialog and the print preview modally;
     // when empty, they are run with exec().
     std::function<int(QDialog &)> printDialogRunner;
-    // Run when the new user dictionary is written, just before it replaces
-    // the old one: a test makes the replacing fail there.
-    std::function<void()> beforeUserDictionaryCommit;
-    // Told of every word a speller is asked about.
-    std::function<void(const QString &)> spellerQuestions;
 
     friend class MainWindowProbe;
     friend class CharacterBench;

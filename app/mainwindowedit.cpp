@@ -7,6 +7,7 @@
 #include "eventpump.h"
 #include "markbatch.h"
 #include "progresswindow.h"
+#include "spellchecker.h"
 #include "spellstate.h"
 #include "wordcheck.h"
 #include "wordwalk.h"
@@ -100,7 +101,7 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 // at least one dictionary.
 bool MainWindow::realTimeCheckActive() const
 {
-    return ui->actionEnable_RT_Spelling->isChecked() && !activeDictionaries.isEmpty();
+    return ui->actionEnable_RT_Spelling->isChecked() && !spelling->activeDictionaries().isEmpty();
 }
 
 void MainWindow::on_actionCut_triggered()
