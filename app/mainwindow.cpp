@@ -6,6 +6,7 @@
 #include "linetext.h"
 #include "programstate.h"
 #include "screenfitter.h"
+#include "spellchecker.h"
 #include "tessorahelpmainwindow.h"
 
 #include <QApplication>
@@ -24,8 +25,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-
-    ignoreWords.clear();
+    spelling = new SpellChecker(this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -48,7 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
         button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
 
-    firstSettingsLoad = true;
+    settingsHold.emplace(this);
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
     // Every dialog, the toolkit's own among them, fits the screen it opens on.

@@ -3,7 +3,6 @@
 
 #include "lineends.h"
 #include "printmargins.h"
-#include "wordlookup.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -18,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CloseMessageDialog;
 class FindReplaceDialog;
@@ -36,6 +36,7 @@ class QPrinter;
 class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
+class SpellChecker;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -224,14 +225,8 @@ private:
     void deleteCharacterGrids();
 
     // Spell checking.
-    struct MarkupNeighbours;
     void createDictionaryMenu();
     bool checkWord(const QString &word, const QTextCursor &cursor);
-    bool acceptsWord(const QString &word, const std::function<MarkupNeighbours()> &neighbours);
-    static bool isMarkupName(const QString &word,
-                             const std::function<MarkupNeighbours()> &neighbours);
-    static MarkupNeighbours markupNeighbours(const QTextCursor &cursor);
-    static MarkupNeighbours textNeighbours(const QTextDocument *document, int start, int end);
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
@@ -241,9 +236,11 @@ private:
     void writeCurrentMarks();
     void rtCheckWord(int position, const QString &word);
     void checkEditedWords(const QVector<QPair<int, int>> &stretches);
+    void checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump = nullptr);
+    void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
+    QVector<QPair<int, int>> takeHeldEdits();
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
-    bool addListedWord(const QAction *action, QStringList &list, WordLookup &lookup);
-    void replaceWordList(QStringList &list, const QStringList &edited);
+    void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
     void openStartFile();
 
@@ -261,17 +258,55 @@ private:
     void restoreView();
     void loadRecentDocuments(const QStringList &paths);
     bool geometryUsable() const;
-    void loadDictionaries();
-    void createSpellers();
+    void loadDictionaries(const QStringList &stored);
 
     // Help.
     void deleteHelpWindow();
     void openHelpWindow();
     void openWebPage(const QString &address);
 
+    // While one lives, the real-time checks wait: the words at the cursor
+    // are not checked as it moves, and the stretches the edits put in are
+    // kept for the command that holds them to check once it is done (Paste,
+    // Undo, Redo). From the constructor until the settings have loaded the
+    // dictionaries, one holds every check.
+    class SpellingHold
+    {
+    public:
+        explicit SpellingHold(MainWindow *window)
+            : window(window)
+        {
+            ++window->spellingHolds;
+        }
+        ~SpellingHold() { --window->spellingHolds; }
+        SpellingHold(const SpellingHold &) = delete;
+        SpellingHold &operator=(const SpellingHold &) = delete;
+
+    private:
+        MainWindow *window;
+    };
+
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
-    bool firstSettingsLoad = true;
+    int spellingHolds = 0;
+    std::optional<SpellingHold> settingsHold;
+    // The stretches of the last edit made under a hold.
+    QVector<QPair<int, int>> heldEdits;
+    // Where the check after the last edit found the cursor: the cursor's
+    // move that the same edit reports next has had its words checked. Kept
+    // until the events queued meanwhile have been handled.
+    struct CheckedPlace
+    {
+        int revision = -1;
+        int position = -1;
+        int anchor = -1;
+        bool operator==(const CheckedPlace &other) const
+        {
+            return revision == other.revision && position == other.position && anchor == other.anchor;
+        }
+    };
+    CheckedPlace cursorWordsChecked;
+    bool checkedPlaceExpiring = false;
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;
@@ -326,23 +361,10 @@ private:
     QSysInfo::Endian documentByteOrder = QSysInfo::ByteOrder;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
-    QHash<QString, ZORSpeller *> spellers;
-    QStringList activeDictionaries;
+    // The dictionaries, the word lists and the word test.
+    SpellChecker *spelling = nullptr;
     QStringList wordSuggestions;
-    // An Undo or a Redo is moving the cursor; the words it changed are
-    // checked as it changes them.
-    bool steppingThroughHistory = false;
-    // A command that walks the words its edits touched itself, with a
-    // progress window (Paste), is running.
-    bool editsCheckedByCommand = false;
-    QStringList userDictionaryWords;
-    WordLookup userDictionaryLookup; // the words of the list above, for the word test
-    // Set when the user dictionary file exists but could not be read whole
-    // at start; it is then never overwritten.
-    bool userDictionaryUnreadable = false;
     QAction *addWordAction = nullptr;
-    QStringList ignoreWords;
-    WordLookup ignoreWordsLookup;
     QAction *ignoreWordAction = nullptr;
     QString helpProjectPath;
     TessoraHelpMainWindow *helpWindow = nullptr;
@@ -359,9 +381,6 @@ private:
     // Stand-in for running the print dialog and the print preview modally;
     // when empty, they are run with exec().
     std::function<int(QDialog &)> printDialogRunner;
-    // Run when the new user dictionary is written, just before it replaces
-    // the old one: a test makes the replacing fail there.
-    std::function<void()> beforeUserDictionaryCommit;
 
     friend class MainWindowProbe;
     friend class CharacterBench;

@@ -5,6 +5,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "spellchecker.h"
+
 #include "checkfilesavedialog.h"
 #include "messagebox.h"
 #include "newsavecodecdialog.h"
@@ -294,7 +296,7 @@ void MainWindow::loadDocument(const QString &text, const QString &path)
     currentFileName = path;
     setWindowTitle(titleFor(currentFileName));
     enableTextActions(text);
-    ignoreWords.clear();
+    spelling->setIgnoreWords({});
     updateRecentFiles(currentFileName);
 }
 
@@ -394,7 +396,7 @@ void MainWindow::on_actionNew_triggered()
     documentLineEnds = LineEnds::Lf;
     documentByteOrder = QSysInfo::ByteOrder;
     documentModified = false;
-    ignoreWords.clear();
+    spelling->setIgnoreWords({});
 }
 
 void MainWindow::on_actionOpen_triggered()

@@ -7,6 +7,7 @@
 #include "eventpump.h"
 #include "markbatch.h"
 #include "progresswindow.h"
+#include "spellchecker.h"
 #include "spellstate.h"
 #include "wordcheck.h"
 #include "wordwalk.h"
@@ -54,20 +55,21 @@ void MainWindow::on_actionRedo_triggered()
         stepThroughHistory(&QPlainTextEdit::redo);
 }
 
-// The words next to each edit of the step are checked as the step makes
-// them (checkEditedWords). The cursor moves several times in a step (the
-// toolkit reports an undo's move twice, and the step's place for it comes
-// after): the real-time check of the word at the cursor waits for its last
-// place instead of running at each.
+// The cursor moves several times in a step (the toolkit reports an undo's
+// move twice, and the step's place for it comes after): the words the step
+// changed and those at the cursor's last place are checked once, after it.
 void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
 {
-    steppingThroughHistory = true;
-    ui->qarnPlainTextEdit->holdMarksOffScreen(true);
-    (ui->qarnPlainTextEdit->*step)();
-    ui->qarnPlainTextEdit->holdMarksOffScreen(false);
-    placeCursorAfterStep();
-    steppingThroughHistory = false;
-    rtCheckCurrentWord();
+    QVector<QPair<int, int>> changed;
+    {
+        const SpellingHold hold(this);
+        ui->qarnPlainTextEdit->holdMarksOffScreen(true);
+        (ui->qarnPlainTextEdit->*step)();
+        ui->qarnPlainTextEdit->holdMarksOffScreen(false);
+        placeCursorAfterStep();
+        changed = takeHeldEdits();
+    }
+    checkAfterEdit(changed, true);
 }
 
 // The cursor ends at the start of the last word between where it stood once
@@ -99,7 +101,7 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 // at least one dictionary.
 bool MainWindow::realTimeCheckActive() const
 {
-    return ui->actionEnable_RT_Spelling->isChecked() && !activeDictionaries.isEmpty();
+    return ui->actionEnable_RT_Spelling->isChecked() && !spelling->activeDictionaries().isEmpty();
 }
 
 void MainWindow::on_actionCut_triggered()
@@ -125,15 +127,18 @@ void MainWindow::on_actionPaste_triggered()
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
     // The pasted words are checked below, with the progress window up.
-    editsCheckedByCommand = realTimeCheckActive();
-    editor->paste();
-    editsCheckedByCommand = false;
-    const int end = editor->textCursor().position();
-
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(qMin(start, end), QTextCursor::MoveAnchor);
-    editor->setTextCursor(cursor);
-    const QTextCursor saved = cursor;
+    QVector<QPair<int, int>> pasted;
+    QTextCursor saved;
+    {
+        const SpellingHold hold(this);
+        editor->paste();
+        pasted = takeHeldEdits();
+        const int end = editor->textCursor().position();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(qMin(start, end), QTextCursor::MoveAnchor);
+        editor->setTextCursor(cursor);
+        saved = cursor;
+    }
 
     ProgressWindow progress(tr("Spell Checking Paste Words"), 0, editor);
     progress.showCentredOver(this);
@@ -142,12 +147,8 @@ void MainWindow::on_actionPaste_triggered()
     // The progress window holds the editor's interaction flags (a read-only
     // document stays read-only) and gives the keyboard back when it goes,
     // so that events may be let through while the words are checked.
-    if (realTimeCheckActive()) {
-        EventPump pump;
-        MarkBatch marks;
-        wordCheck().checkTouching({qMakePair(qMin(start, end), qMax(start, end))}, &marks, &pump);
-        writeMarks(marks);
-    }
+    EventPump pump;
+    checkAfterEdit(pasted, true, &pump);
     editor->setTextCursor(saved);
 }
 

@@ -6,7 +6,8 @@
 
 #include "programstate.h"
 #include "screenfitter.h"
-#include "zorspeller.h"
+#include "spellchecker.h"
+#include "spellstate.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -61,7 +62,7 @@ void MainWindow::saveSettings()
     printMargins.save(settings);
     settings.endGroup();
 
-    settings.setValue(QStringLiteral("dictionaries"), activeDictionaries);
+    settings.setValue(QStringLiteral("dictionaries"), spelling->activeDictionaries());
 }
 
 void MainWindow::captureDefaultSettings()
@@ -87,7 +88,6 @@ void MainWindow::loadSettings()
     // unless it was restored for the command-line file just now.
     if (!std::exchange(viewRestoredForStartFile, false))
         restoreView();
-    firstSettingsLoad = false;
 
     QSettings settings;
     const QHash<QString, QString> groups = settingsGroups;
@@ -98,16 +98,18 @@ void MainWindow::loadSettings()
 
     loadRecentDocuments(settings.value(recentFilesKey, QStringList()).toStringList());
 
-    activeDictionaries = settings
-                             .value(QStringLiteral("dictionaries"),
-                                    QStringList() << userDictionaryName << defaultDictionaryName)
-                             .toStringList();
-    loadDictionaries();
+    loadDictionaries(settings
+                         .value(QStringLiteral("dictionaries"), QStringList() << userDictionaryName << defaultDictionaryName)
+                         .toStringList());
     if (ui->actionEnable_RT_Spelling->isChecked())
-        createSpellers();
+        spelling->createSpellers();
     connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
             &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
-    rtCheckCurrentWord();
+    // The edits made before the dictionaries were known were not checked,
+    // and nothing is owed for them; the word at the cursor is checked now.
+    settingsHold.reset();
+    heldEdits.clear();
+    checkAfterEdit({}, true);
 }
 
 // The window's stored size and place and the editor's font decide how the
@@ -174,7 +176,7 @@ void MainWindow::loadRecentDocuments(const QStringList &paths)
 
 // Keeps the stored names that the dictionary menu still offers, each once,
 // and marks them in the menu.
-void MainWindow::loadDictionaries()
+void MainWindow::loadDictionaries(const QStringList &stored)
 {
     const QList<QAction *> entries = ui->menuSelect_Dictionary->actions();
     QStringList offered;
@@ -182,27 +184,17 @@ void MainWindow::loadDictionaries()
         offered.append(entry->text());
 
     QStringList kept;
-    for (const QString &name : qAsConst(activeDictionaries)) {
+    for (const QString &name : stored) {
         if (offered.contains(name) && !kept.contains(name))
             kept.append(name);
     }
-    activeDictionaries = kept;
+    spelling->setActiveDictionaries(kept);
 
     for (QAction *entry : entries) {
-        const bool on = activeDictionaries.contains(entry->text());
+        const bool on = kept.contains(entry->text());
         entry->setChecked(on);
         entry->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
         if (entry->data().toString() == QLatin1String("close"))
             entry->setIcon(QIcon(QStringLiteral(":/MainMenu/application-exit.png")));
-    }
-}
-
-void MainWindow::createSpellers()
-{
-    for (const QString &name : qAsConst(activeDictionaries)) {
-        if (spellers.contains(name) || name == userDictionaryName || name == html5DictionaryName)
-            continue;
-        spellers.insert(name, new ZORSpeller(dictionaryAffPaths.value(name),
-                                             dictionaryDicPaths.value(name), this));
     }
 }

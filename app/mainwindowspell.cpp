@@ -5,43 +5,22 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "eventpump.h"
-#include "filekind.h"
-#include "htmltables.h"
 #include "markbatch.h"
 #include "messagebox.h"
 #include "programstate.h"
-#include "platform.h"
 #include "progresswindow.h"
-#include "textsizelimit.h"
+#include "spellchecker.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
 #include "wordcheck.h"
-#include "wordlookup.h"
 #include "wordwalk.h"
-#include "writefailurecause.h"
-#include "zorspeller.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextBlock>
-#include <QTextCodec>
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <memory>
-
-// The characters around a word that the "HTML5" pseudo-dictionary looks at:
-// one and two before the word, one after it (null where the text ends).
-struct MainWindow::MarkupNeighbours
-{
-    QString before;
-    QString twoBefore;
-    QString after;
-};
+#include <utility>
 
 namespace {
 
@@ -61,15 +40,6 @@ QTextCursor wordUnder(const QTextCursor &cursor)
 {
     const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
     return selection(cursor.document(), word.wordStart, word.wordEnd);
-}
-
-// The character at `position` as a cursor's one-character selection shows
-// it (a paragraph break as U+2029), or a null string outside the text.
-QString characterAt(const QTextDocument *document, int position)
-{
-    if (position < 0 || position >= document->characterCount() - 1)
-        return QString();
-    return QString(document->characterAt(position));
 }
 
 // The cursor the check of the word at `cursor` goes by. Right after a word
@@ -100,61 +70,6 @@ bool shortenMarksAtEnd(TextMarks &marks, const QTextCursor &cursor)
     return marks.endBefore(found ? word.wordStart : cursor.position(), found ? word.wordEnd : cursor.position());
 }
 
-// Whether the tag whose name starts at `position` reaches its ">" before
-// another "<" or the end of the document.
-bool tagClosed(const QTextDocument *document, int position)
-{
-    QTextBlock block = document->findBlock(position);
-    int offset = position - block.position();
-    for (; block.isValid(); block = block.next(), offset = 0) {
-        const QString text = block.text();
-        for (int i = offset; i < text.size(); ++i) {
-            if (text.at(i) == QLatin1Char('>'))
-                return true;
-            if (text.at(i) == QLatin1Char('<'))
-                return false;
-        }
-    }
-    return false;
-}
-
-// A character reference name after "&" without its ";", or an element name
-// after "<" or "</" whose tag meets another "<" or the end of the text
-// before its ">".
-bool markupLeftOpen(const QTextDocument *document, const WordWalk::Stop &stop)
-{
-    if (characterAt(document, stop.position - 1) == QLatin1String("&")
-        && htmlEntityCodePoints().contains(stop.word)
-        && characterAt(document, stop.wordEnd) != QLatin1String(";"))
-        return true;
-    const QString before = characterAt(document, stop.wordStartAround - 1);
-    const QString twoBefore = characterAt(document, stop.wordStartAround - 2) + before;
-    if (before != QLatin1String("<") && twoBefore != QLatin1String("</"))
-        return false;
-    return !tagClosed(document, stop.position);
-}
-
-// Opens the user dictionary for reading as a document is opened: only a
-// regular file is read, and only one whose words fit in memory. Empty
-// when it can be read; otherwise what to tell the user, or a null string
-// with `file` closed when it simply cannot be opened (said when a save is
-// tried, as before).
-QString openUserDictionary(const QString &path, QFile &file, qint64 *size)
-{
-    const FileKind::RegularFile opened = FileKind::openRegularFile(path, file);
-    if (opened.outcome == FileKind::RegularFile::OpenFailed)
-        return QString();
-    if (opened.outcome == FileKind::RegularFile::NotRegular)
-        return FileKind::notRegularText(path, opened.mode,
-                                        QStringLiteral("Your User Dictionary was not read and will not be changed."));
-    *size = opened.size;
-    const QString refusal = TextSizeLimit::refusal(*size, QTextCodec::codecForName("UTF-8"), -1,
-                                                   Platform::availableMemory());
-    if (!refusal.isEmpty())
-        return refusal + QStringLiteral("\nYour User Dictionary was not read and will not be changed.");
-    return QStringLiteral("");
-}
-
 void showUserDictionaryRefusal(const QString &text)
 {
     QMessageBox box;
@@ -164,52 +79,13 @@ void showUserDictionaryRefusal(const QString &text)
 
 } // namespace
 
-// The user dictionary is one word per line. Empty lines are skipped rather
-// than ending the list: the list is written back whole on the next change,
-// so words after a blank line would otherwise be lost for good. A file that
-// exists but cannot be read, or is not UTF-8, is left as it is for good; one
-// that is not a regular file or too big to hold is also named to the user,
-// once, when the window has come up.
+// A user dictionary that is not a regular file or too big to hold is named
+// to the user, once, when the window has come up.
 void MainWindow::loadUserDictionary()
 {
-    userDictionaryWords.clear();
-    ignoreWords.clear();
-    userDictionaryUnreadable = false;
-    QFile file(userDictionaryPath);
-    if (!file.exists() && !QFileInfo(userDictionaryPath).isSymLink()) {
-        file.open(QIODevice::WriteOnly);
-        return;
-    }
-    qint64 size = 0;
-    const QString refusal = openUserDictionary(userDictionaryPath, file, &size);
-    if (refusal.isNull() || !refusal.isEmpty()) {
-        userDictionaryUnreadable = true;
-        if (!refusal.isEmpty())
-            QTimer::singleShot(0, this, [refusal] { showUserDictionaryRefusal(refusal); });
-        return;
-    }
-    QByteArray bytes;
-    try {
-        // No more than the size seen: a file that grows meanwhile must not
-        // make the read endless.
-        bytes = file.read(size);
-    } catch (const std::bad_alloc &) {
-        userDictionaryUnreadable = true;
-        return;
-    }
-    if (file.error() != QFileDevice::NoError)
-        userDictionaryUnreadable = true;
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
-        userDictionaryUnreadable = true;
-    const QVector<QStringRef> lines = text.splitRef(QLatin1Char('\n'));
-    for (QStringRef line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.isEmpty())
-            userDictionaryWords.append(line.toString());
-    }
+    const QString refusal = spelling->loadUserDictionary(userDictionaryPath);
+    if (!refusal.isEmpty())
+        QTimer::singleShot(0, this, [refusal] { showUserDictionaryRefusal(refusal); });
 }
 
 void MainWindow::createDictionaryMenu()
@@ -240,23 +116,10 @@ void MainWindow::modifyDictionaries(QAction *action)
     const QString name = action->text();
     const bool on = action->isChecked();
     const bool closeEntry = action->data().toString() == closeEntryData;
-    const bool pseudo = name == html5DictionaryName || name == userDictionaryName;
     action->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
-    if (on) {
-        if (activeDictionaries.contains(name))
-            return;
-        activeDictionaries.append(name);
-        if (!pseudo && !closeEntry) {
-            spellers.insert(name, new ZORSpeller(dictionaryAffPaths.value(name),
-                                                 dictionaryDicPaths.value(name), this));
-        }
-    } else if (activeDictionaries.contains(name)) {
-        if (!pseudo)
-            delete spellers.take(name);
-        activeDictionaries.removeOne(name);
-    } else if (!closeEntry) {
+    const bool switched = on ? spelling->switchOn(name) : spelling->switchOff(name);
+    if (!switched && !closeEntry)
         return;
-    }
     if (!closeEntry || shiftPressed)
         ui->menuSelect_Dictionary->show();
     if (closeEntry)
@@ -265,84 +128,38 @@ void MainWindow::modifyDictionaries(QAction *action)
 
 bool MainWindow::checkWord(const QString &word, const QTextCursor &cursor)
 {
-    wordSuggestions.clear();
-    if (acceptsWord(word, [&cursor] { return markupNeighbours(cursor); }))
-        return true;
-    // Every speller of an active dictionary has rejected the word. A
-    // suggestion two of them make is listed once, where it first comes.
-    for (const QString &name : qAsConst(activeDictionaries)) {
-        ZORSpeller *speller = spellers.value(name);
-        if (!speller)
-            continue;
-        for (const QString &suggestion : speller->suggest(word)) {
-            if (!wordSuggestions.contains(suggestion))
-                wordSuggestions.append(suggestion);
-        }
-    }
-    return false;
+    return spelling->checkWord(
+        word,
+        [&cursor] {
+            const WordWalk::Stop around = WordWalk::at(cursor.document(), cursor.position());
+            return SpellChecker::textNeighbours(cursor.document(), around.wordStart, around.wordEnd);
+        },
+        &wordSuggestions);
 }
 
-// The word test without the suggestions, which cost far more than the test
-// and which only the context menu shows.
-bool MainWindow::acceptsWord(const QString &word,
-                             const std::function<MarkupNeighbours()> &neighbours)
-{
-    if (word.isEmpty() || !word.at(0).isLetter())
-        return true;
-    if (activeDictionaries.isEmpty())
-        return false;
-    if (ignoreWordsLookup.contains(ignoreWords, word))
-        return true;
-    for (const QString &name : qAsConst(activeDictionaries)) {
-        if (name == userDictionaryName) {
-            if (userDictionaryLookup.contains(userDictionaryWords, word))
-                return true;
-        } else if (name == html5DictionaryName) {
-            if (isMarkupName(word, neighbours))
-                return true;
-        } else if (ZORSpeller *speller = spellers.value(name)) {
-            if (speller->isCorrect(word))
-                return true;
-        }
-    }
-    return false;
-}
-
-// The "HTML5" pseudo-dictionary: an element name right after "<", ">", "&"
-// or "</", or a character reference name between "&" and ";".
-bool MainWindow::isMarkupName(const QString &word,
-                              const std::function<MarkupNeighbours()> &neighbours)
-{
-    const bool element = htmlElementNames().contains(word);
-    const bool reference = htmlEntityCodePoints().contains(word);
-    if (!element && !reference)
-        return false;
-    const MarkupNeighbours around = neighbours();
-    if (element && (htmlSpecialChars().contains(around.before) || around.twoBefore == QLatin1String("</")))
-        return true;
-    return reference && around.before == QLatin1String("&") && around.after == QLatin1String(";");
-}
-
-MainWindow::MarkupNeighbours MainWindow::markupNeighbours(const QTextCursor &cursor)
-{
-    const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
-    return textNeighbours(cursor.document(), word.wordStart, word.wordEnd);
-}
-
-// The same, for the word from `start` to `end`, read from the text alone.
-MainWindow::MarkupNeighbours MainWindow::textNeighbours(const QTextDocument *document, int start,
-                                                        int end)
-{
-    const QString before = characterAt(document, start - 1);
-    return {before, characterAt(document, start - 2) + before, characterAt(document, end)};
-}
-
+// Read from the text itself: a copy of the cursor moved back with its anchor
+// kept would select from the anchor, which after Select All copies the whole
+// document to read one character. A character is what a cursor steps over:
+// a surrogate pair, or a letter with the combining marks after it.
 QString MainWindow::previousCharacter(const QTextCursor &cursor)
 {
-    QTextCursor before = cursor;
-    if (!before.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor))
+    const QTextDocument *document = cursor.document();
+    const int position = cursor.position();
+    if (position <= 0)
         return QString();
-    return before.selectedText();
+    const QTextBlock block = document->findBlock(position);
+    if (position == block.position())
+        return QString(QChar::ParagraphSeparator);
+    int start = position - 1;
+    if (start > block.position() && document->characterAt(start).isLowSurrogate()
+        && document->characterAt(start - 1).isHighSurrogate())
+        --start;
+    while (start > block.position() && document->characterAt(start).isMark())
+        --start;
+    QString character;
+    for (int i = start; i < position; ++i)
+        character += document->characterAt(i);
+    return character;
 }
 
 TextMarks &MainWindow::currentMarks()
@@ -364,34 +181,12 @@ void MainWindow::writeCurrentMarks()
 // The rule every check goes by, over the editor's text, with the word
 // test's verdict: the misspelling mark for a rejected word, and with
 // `openMarkup`, while "HTML5" is on, the mark of markup left open for an
-// accepted one (Check Spelling). A word comes many times over in a check of
-// many words (a Replace All's): the test's answer on it is kept for the
-// check, unless it looked at the text around the word.
+// accepted one (Check Spelling).
 WordCheck MainWindow::wordCheck(bool openMarkup)
 {
     const QTextDocument *document = ui->qarnPlainTextEdit->document();
-    const bool html5 = openMarkup && activeDictionaries.contains(html5DictionaryName);
-    auto answers = std::make_shared<QHash<QString, bool>>();
     return WordCheck(document, {misspelledFormat, currentWordFormat},
-                     [this, document, html5, answers](const WordWalk::Stop &word) -> const QTextCharFormat * {
-                         const auto known = answers->constFind(word.word);
-                         bool accepted = known != answers->cend() && *known;
-                         if (known == answers->cend()) {
-                             bool lookedAround = false;
-                             const auto neighbours = [document, &word, &lookedAround] {
-                                 lookedAround = true;
-                                 return textNeighbours(document, word.wordStart, word.wordEnd);
-                             };
-                             accepted = acceptsWord(word.word, neighbours);
-                             if (!lookedAround)
-                                 answers->insert(word.word, accepted);
-                         }
-                         if (!accepted)
-                             return &misspelledFormat;
-                         if (html5 && markupLeftOpen(document, word))
-                             return &currentWordFormat;
-                         return nullptr;
-                     });
+                     spelling->verdict(document, misspelledFormat, openMarkup ? &currentWordFormat : nullptr));
 }
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
@@ -417,46 +212,105 @@ void MainWindow::rtCheckWord(int position, const QString &word)
     writeMarks(marks);
 }
 
-// Checks again the words next to the text each edit of a change put in,
-// whoever made the change, unless the command that makes it checks them
-// itself. Without a dictionary every word would be marked: the words of
-// an edit are left alone then.
+// The words next to the text each edit of a change put in, whoever made
+// the change, checked together with the words at the cursor. An edit made
+// under a hold waits for the command that holds it; an earlier one of the
+// same command is checked now, before the text moves on from where its
+// stretches lie.
 void MainWindow::checkEditedWords(const QVector<QPair<int, int>> &stretches)
 {
-    if (!realTimeCheckActive() || firstSettingsLoad || editsCheckedByCommand)
+    if (spellingHolds > 0) {
+        if (!heldEdits.isEmpty())
+            checkAfterEdit(takeHeldEdits(), false);
+        heldEdits = stretches;
         return;
+    }
+    // The words at a cursor the edit did not reach (a Replace All's) are
+    // checked when it moves.
+    const int cursor = ui->qarnPlainTextEdit->textCursor().position();
+    const bool atCursor = std::any_of(stretches.cbegin(), stretches.cend(), [cursor](const QPair<int, int> &stretch) {
+        return stretch.first <= cursor && cursor <= stretch.second;
+    });
+    checkAfterEdit(stretches, atCursor);
+}
+
+QVector<QPair<int, int>> MainWindow::takeHeldEdits()
+{
+    return std::exchange(heldEdits, {});
+}
+
+// One check, with one verdict for each word, of the words the edits touched
+// and, with `cursorWords`, of the words at the cursor. Without a dictionary
+// every word would be marked: the words of an edit are left alone then.
+void MainWindow::checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump)
+{
+    if (!ui->actionEnable_RT_Spelling->isChecked())
+        return;
+    const WordCheck check = wordCheck();
     MarkBatch marks;
-    wordCheck().checkTouching(MarkBatch::joined(stretches), &marks);
+    QVector<QPair<int, int>> touched;
+    if (!stretches.isEmpty() && realTimeCheckActive()) {
+        touched = MarkBatch::joined(stretches);
+        check.checkTouching(touched, &marks, pump);
+    }
+    if (cursorWords)
+        checkCursorWords(check, touched, &marks);
     writeMarks(marks);
+}
+
+// The cursor's move that an edit reports after the edit itself finds its
+// words checked already; so does the Delete key, which moves no cursor.
+void MainWindow::rtCheckCurrentWord()
+{
+    if (!ui->actionEnable_RT_Spelling->isChecked() || spellingHolds > 0)
+        return;
+    const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+    if (cursorWordsChecked == CheckedPlace{cursor.document()->revision(), cursor.position(), cursor.anchor()})
+        return;
+    checkAfterEdit({}, true);
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
 // two words before it and the one after it. Only these words are looked at,
 // so a keystroke costs the same in a long document as in a short one.
-void MainWindow::rtCheckCurrentWord()
+// A word that touches one of `touched` has been checked with the edits.
+void MainWindow::checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched,
+                                  MarkBatch *marks)
 {
-    // The dictionaries are known only once the settings have loaded; a word
-    // checked before then (a command-line file opens first) would be judged
-    // against none and marked. The settings load checks the word instead.
-    if (!ui->actionEnable_RT_Spelling->isChecked() || firstSettingsLoad || steppingThroughHistory)
-        return;
     QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const auto checkAt = [&](int position) {
+        const WordWalk::Stop word = WordWalk::at(document, position);
+        for (const auto &stretch : touched) {
+            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.first && word.wordStart <= stretch.second)
+                return;
+        }
+        check.checkWord(word, marks);
+    };
     const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     const QTextCursor word = atWordEnd(cursor);
     const QString before = previousCharacter(cursor);
-    const WordCheck check = wordCheck();
     shortenMarksAtEnd(currentMarks(), word);
-    MarkBatch marks;
-    check.checkWord(WordWalk::at(document, word.position()), &marks);
+    checkAt(word.position());
     if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
         int previous = cursor.position();
         for (int i = 0; i < 2 && (previous = WordWalk::previousWord(document, previous)) >= 0; ++i)
-            check.checkWord(WordWalk::at(document, previous), &marks);
+            checkAt(previous);
         const int next = WordWalk::nextWord(document, cursor.position());
         if (next >= 0)
-            check.checkWord(WordWalk::at(document, next), &marks);
+            checkAt(next);
     }
-    writeMarks(marks);
+    cursorWordsChecked = {document->revision(), cursor.position(), cursor.anchor()};
+    // Only the signals of the same edit are spared; whatever comes later
+    // (a dictionary switched, a list edited) is checked afresh.
+    if (!std::exchange(checkedPlaceExpiring, true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                checkedPlaceExpiring = false;
+                cursorWordsChecked = {};
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
@@ -557,50 +411,46 @@ void MainWindow::processWordSuggestions(QAction *action)
 
 void MainWindow::onActionIgnoreWord()
 {
-    addListedWord(ignoreWordAction, ignoreWords, ignoreWordsLookup);
+    const QString word = ignoreWordAction->data().toString().trimmed();
+    if (!word.isEmpty() && spelling->ignoreWord(word))
+        removeMisspellingMark(ui->qarnPlainTextEdit->textCursor());
 }
 
 void MainWindow::onActionAddWord()
 {
-    if (addListedWord(addWordAction, userDictionaryWords, userDictionaryLookup))
-        saveUserDictionary();
-}
-
-// Puts the context menu's word into `list` and takes the mark off the word at
-// the cursor; false when there was nothing to add. The list stays sorted.
-bool MainWindow::addListedWord(const QAction *action, QStringList &list, WordLookup &lookup)
-{
-    const QString word = action->data().toString().trimmed();
-    if (word.isEmpty() || !lookup.insert(list, word))
-        return false;
+    const QString word = addWordAction->data().toString().trimmed();
+    if (word.isEmpty() || !spelling->addUserWord(word))
+        return;
     removeMisspellingMark(ui->qarnPlainTextEdit->textCursor());
-    return true;
+    saveUserDictionary();
 }
 
 void MainWindow::on_actionUpdate_Ignore_Words_triggered()
 {
-    updateIgnoreWordsDialog dialog(ignoreWords);
+    const QStringList old = spelling->ignoreWords();
+    updateIgnoreWordsDialog dialog(old);
     if (dialog.exec() != 1)
         return;
-    replaceWordList(ignoreWords, dialog.wordList());
+    spelling->setIgnoreWords(dialog.wordList());
+    renewListedWordMarks(old, dialog.wordList());
 }
 
 void MainWindow::on_actionUpdate_User_Dictionary_triggered()
 {
-    UpdateUserDictionaryDialog dialog(userDictionaryWords);
+    const QStringList old = spelling->userWords();
+    UpdateUserDictionaryDialog dialog(old);
     if (dialog.exec() != 1)
         return;
-    replaceWordList(userDictionaryWords, dialog.wordList());
+    spelling->setUserWords(dialog.wordList());
+    renewListedWordMarks(old, dialog.wordList());
     saveUserDictionary();
 }
 
-// Takes an edited word list and, while real-time checking is on, brings the
+// After a word list was edited, while real-time checking is on, brings the
 // marks of the words that entered or left it up to date: a word that entered
 // loses its marks, a word that left is tested again.
-void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
+void MainWindow::renewListedWordMarks(const QStringList &old, const QStringList &edited)
 {
-    const QStringList old = list;
-    list = edited;
     if (!ui->actionEnable_RT_Spelling->isChecked())
         return;
     const QSet<QString> before(old.cbegin(), old.cend());
@@ -622,45 +472,13 @@ void MainWindow::replaceWordList(QStringList &list, const QStringList &edited)
     writeMarks(marks);
 }
 
-// Rewrites the user dictionary from the list, one word per line in UTF-8.
-// The file is replaced only once the new one is completely written, and a
-// file that could not be read at start is never replaced: it may hold words
-// that are not in the list. A failure says which step failed and why, and
-// that the file is as it was.
+// Rewrites the user dictionary file from the list; a failure says which
+// step failed and why, and that the file is as it was.
 void MainWindow::saveUserDictionary()
 {
-    QString failure = tr("Your User Dictionary could not be read when the editor started; it is not rewritten, "
-                         "as it may hold words the list does not.");
-    if (!userDictionaryUnreadable) {
-        failure = tr("Unable to open your User Dictionary.");
-        QSaveFile file(userDictionaryPath);
-        if (file.open(QIODevice::WriteOnly)) {
-            // One conversion of the whole list: millions of small ones made
-            // adding a word to a large dictionary slow.
-            QByteArray bytes = userDictionaryWords.join(QLatin1Char('\n')).toUtf8();
-            if (!userDictionaryWords.isEmpty())
-                bytes += '\n';
-            // commit() does not report a failed final flush (a full disk, a
-            // file-size limit) and would rename an empty file over the
-            // words: the bytes must be out before it is called.
-            if (file.write(bytes) == bytes.size() && file.flush()) {
-                if (beforeUserDictionaryCommit)
-                    beforeUserDictionaryCommit();
-                if (file.commit())
-                    return;
-                // The file's error text is often "Unknown error" here; the
-                // error number of the failed rename is kept.
-                failure = tr("Unable to put the new User Dictionary in place of the old one.") + QLatin1Char(' ')
-                    + writeFailureCause(errno);
-            } else {
-                // The failed write's error number, which tells a full disk
-                // from a size limit; the file's error text does not.
-                const int error = errno;
-                file.cancelWriting();
-                failure = tr("Unable to write your User Dictionary.") + QLatin1Char(' ') + writeFailureCause(error);
-            }
-        }
-    }
+    const QString failure = spelling->saveUserDictionary();
+    if (failure.isEmpty())
+        return;
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Warning,
                     messageParagraph(failure.toHtmlEscaped() + QLatin1Char(' ')

@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
+#include "spellchecker.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,10 +38,10 @@ public:
     int undoIndex() const { return editor()->history().currentStep(); }
     QVector<int> undoCursorPositions() const { return editor()->history().stepCursors(); }
     bool shiftPressed() const { return window.shiftPressed; }
-    bool firstSettingsLoad() const { return window.firstSettingsLoad; }
-    QStringList userDictionaryWords() const { return window.userDictionaryWords; }
-    QStringList activeDictionaries() const { return window.activeDictionaries; }
-    QStringList spellerNames() const { return window.spellers.keys(); }
+    bool firstSettingsLoad() const { return window.settingsHold.has_value(); }
+    QStringList userDictionaryWords() const { return window.spelling->userWords(); }
+    QStringList activeDictionaries() const { return window.spelling->activeDictionaries(); }
+    QStringList spellerNames() const { return window.spelling->spellerNames(); }
 
     int &marginUnit() { return window.printMargins.unit; }
     int &marginLeft() { return window.printMargins.left; }

@@ -3,6 +3,7 @@
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
+#include "spellchecker.h"
 #include "tessorahelpmainwindow.h"
 #include "testregistry.h"
 
@@ -350,7 +351,7 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     window->on_actionOpen_triggered();
     QCOMPARE(lastReadCodec, latin1);
     window->headerEnabled = window->footerEnabled = true;
-    window->ignoreWords << QStringLiteral("word");
+    window->spelling->ignoreWord(QStringLiteral("word"));
     editor()->insertPlainText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     window->documentModified = false;
@@ -366,7 +367,7 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QVERIFY(!window->headerEnabled);
     QVERIFY(!window->footerEnabled);
     QVERIFY(!window->documentModified);
-    QVERIFY(window->ignoreWords.isEmpty());
+    QVERIFY(window->spelling->ignoreWords().isEmpty());
     QVERIFY(editor()->history().stepCursors().isEmpty());
     QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), recent);
@@ -381,7 +382,7 @@ void TestDocuments::openLoadsDocument()
 {
     window->showEncodingReminder = false;
     window->setReadCodec(latin1);
-    window->ignoreWords << QStringLiteral("word");
+    window->spelling->ignoreWord(QStringLiteral("word"));
     editor()->insertPlainText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     window->documentModified = false;
@@ -396,7 +397,7 @@ void TestDocuments::openLoadsDocument()
     QCOMPARE(lastReadCodec, latin1);
     QVERIFY(!window->documentModified);
     QVERIFY(!window->findMatchSelected);
-    QVERIFY(window->ignoreWords.isEmpty());
+    QVERIFY(window->spelling->ignoreWords().isEmpty());
     QVERIFY(editor()->history().stepCursors().isEmpty());
     QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), QStringList{path});

@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
+#include "spellchecker.h"
 #include "zorspeller.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ public:
     }
     // Whether the settings (and with them the dictionaries) have been
     // loaded by the constructor's zero-delay timer.
-    bool settingsLoaded() const { return !window.firstSettingsLoad; }
+    bool settingsLoaded() const { return !window.settingsHold.has_value(); }
 
     bool checkWord(const QString &word, const QTextCursor &cursor)
     {
@@ -50,12 +51,12 @@ public:
         window.receiveReplaceAllText(text, with, matchCase, wholeWord);
     }
 
-    QStringList &activeDictionaries() { return window.activeDictionaries; }
-    QHash<QString, ZORSpeller *> &spellers() { return window.spellers; }
-    QStringList &ignoreWords() { return window.ignoreWords; }
-    QStringList &userDictionaryWords() { return window.userDictionaryWords; }
+    QStringList &activeDictionaries() { return window.spelling->active; }
+    QHash<QString, ZORSpeller *> &spellers() { return window.spelling->spellers; }
+    QStringList &ignoreWords() { return window.spelling->ignored; }
+    QStringList &userDictionaryWords() { return window.spelling->userDictionary; }
     // How often the word test's set was made from the whole user dictionary.
-    int userDictionarySetsBuilt() const { return window.userDictionaryLookup.builds(); }
+    int userDictionarySetsBuilt() const { return window.spelling->userDictionaryLookup.builds(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
     // How many marks the editor holds.
     int heldMarks() const { return editor()->marks().size(); }
@@ -63,7 +64,9 @@ public:
     // The seam that stands in for the file dialog of Open.
     auto &openFileNameChooser() { return window.openFileNameChooser; }
     // Run just before the written user dictionary replaces the old one.
-    auto &beforeUserDictionaryCommit() { return window.beforeUserDictionaryCommit; }
+    auto &beforeUserDictionaryCommit() { return window.spelling->beforeUserDictionaryCommit; }
+    // Told of every word a speller is asked about.
+    auto &spellerQuestions() { return window.spelling->spellerQuestions; }
     QAction *addWordAction() const { return window.addWordAction; }
     QAction *ignoreWordAction() const { return window.ignoreWordAction; }
     QMenu *suggestionMenu() const { return window.contextMenu; }

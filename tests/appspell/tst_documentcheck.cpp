@@ -27,6 +27,8 @@ private slots:
     void marksPastTheSelectionStay_data();
     void marksPastTheSelectionStay();
     void noSpellingMarkLeftInWhiteSpace();
+    void markupVerdictKeptToItsPlace_data();
+    void markupVerdictKeptToItsPlace();
 };
 
 namespace {
@@ -87,6 +89,9 @@ void TestDocumentCheck::marks_data()
     QTest::newRow("end tag open") << "<p>x</p" << true << QStringList{"6-7:o"};
     QTest::newRow("misspelled, not open") << "<dvi" << true << QStringList{"1-4:m"};
     QTest::newRow("HTML5 off") << "&copy here <table" << false << QStringList();
+    // Hunspell rejects 9lives and 3zzq; a word that starts with a digit is
+    // never marked.
+    QTest::newRow("words starting with a digit") << "9lives and 3zzq" << false << QStringList();
 }
 
 void TestDocumentCheck::marks()
@@ -252,6 +257,33 @@ void TestDocumentCheck::noSpellingMarkLeftInWhiteSpace()
     probe.editor()->setTextCursor(QTextCursor(probe.editor()->document()));
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), QStringList{"4-9:m"});
+}
+
+void TestDocumentCheck::markupVerdictKeptToItsPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("div after <div>") << "<div> div" << QStringList{"6-9:m"};
+    QTest::newRow("div before <div>") << "div <div>" << QStringList{"0-3:m"};
+    QTest::newRow("amp after &amp;") << "&amp; amp" << QStringList{"6-9:m"};
+    QTest::newRow("p after </p>") << "</p> p" << QStringList{"5-6:m"};
+}
+
+// The "HTML5" rule judges a name by the characters around it: a name it
+// accepted in its markup is still rejected where it stands alone, in the
+// same check.
+void TestDocumentCheck::markupVerdictKeptToItsPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, marks);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.activeDictionaries() = QStringList{QStringLiteral("HTML5")};
+    probe.editor()->setPlainText(text);
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), marks);
 }
 
 TESSORA_TEST(TestDocumentCheck)

@@ -23,6 +23,8 @@ private slots:
     void offChangesNothing();
     void deleteKeyRetests();
     void keystrokeTestsOnlyNearbyWords();
+    void oneQuestionPerWordPerEdit_data();
+    void oneQuestionPerWordPerEdit();
     void typingAfterDocumentCheck_data();
     void typingAfterDocumentCheck();
     void replacedMarksLetGo_data();
@@ -172,6 +174,71 @@ void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
     }
 }
 
+void TestRealTimeCheck::oneQuestionPerWordPerEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursorAt");
+    // "\b" stands for Backspace, "\x7f" for Delete.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("edited");
+    QTest::newRow("letters in a word") << "teh cat wrold" << 2 << "xy" << "texyh cat wrold";
+    QTest::newRow("letters at a word's end") << "teh cat wrold" << 3 << "zq" << "tehzq cat wrold";
+    QTest::newRow("a space splits a word") << "teh cat wrold" << 10 << " " << "teh cat wr old";
+    QTest::newRow("letters after a space") << "teh cat" << 7 << " dgo" << "teh cat dgo";
+    QTest::newRow("Backspace in a word") << "tehh cat wrold" << 4 << "\b" << "teh cat wrold";
+    QTest::newRow("Backspace joins two words") << "teh wrold cat" << 4 << "\b" << "tehwrold cat";
+    QTest::newRow("Backspace at a line start") << "teh\nwrold cat" << 4 << "\b\b" << "tewrold cat";
+    QTest::newRow("Delete in a word") << "tehh cat wrold" << 1 << "\x7f" << "thh cat wrold";
+    QTest::newRow("Delete joins two words") << "teh wrold cat" << 3 << "\x7f\x7f" << "tehrold cat";
+    QTest::newRow("typed, then taken back") << "cat wrold" << 9 << "s\b\b" << "cat wrol";
+}
+
+// Each keystroke asks the dictionary about each word around it once, not
+// once for the edit and again for the cursor's move; the marks are still
+// those of a fresh Check Spelling.
+void TestRealTimeCheck::oneQuestionPerWordPerEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursorAt);
+    QFETCH(QString, keys);
+    QFETCH(QString, edited);
+    QStringList asked;
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.spellerQuestions() = [&asked](const QString &word) { asked << word; };
+    probe.editor()->setPlainText(text);
+    probe.action("actionCheck_Spelling")->trigger();
+    QTextCursor cursor = probe.editor()->textCursor();
+    cursor.setPosition(cursorAt);
+    probe.editor()->setTextCursor(cursor);
+
+    for (const QChar key : keys) {
+        asked.clear();
+        const QString before = probe.editor()->toPlainText();
+        if (key == QLatin1Char('\b'))
+            QTest::keyClick(probe.editor(), Qt::Key_Backspace);
+        else if (key == QChar(0x7f))
+            QTest::keyClick(probe.editor(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(probe.editor(), QString(key));
+        QVERIFY(probe.editor()->toPlainText() != before);
+        QVERIFY(!asked.isEmpty());
+        const QSet<QString> distinct(asked.cbegin(), asked.cend());
+        QVERIFY2(distinct.size() == asked.size(), qPrintable(asked.join(QLatin1Char(','))));
+    }
+    QCOMPARE(probe.editor()->toPlainText(), edited);
+
+    QStringList typed = probe.marks();
+    probe.spellerQuestions() = nullptr;
+    probe.editor()->setTextCursor(QTextCursor(probe.editor()->document()));
+    probe.action("actionCheck_Spelling")->trigger();
+    QStringList fresh = probe.marks();
+    std::sort(typed.begin(), typed.end());
+    std::sort(fresh.begin(), fresh.end());
+    QCOMPARE(typed, fresh);
+}
+
 void TestRealTimeCheck::typingAfterDocumentCheck_data()
 {
     QTest::addColumn<int>("cursorAt");
@@ -181,7 +248,7 @@ void TestRealTimeCheck::typingAfterDocumentCheck_data()
     // Each letter typed in front of "teh" makes one word of the two, marked
     // anew; the space parts them again.
     QTest::newRow("a word typed in front") << 0 << "zzq " << "zzq teh cat wrold and dgo end"
-                                           << QStringList{"12-17:m", "22-25:m", "4-7:m", "0-3:m"};
+                                           << QStringList{"0-3:m", "12-17:m", "22-25:m", "4-7:m"};
     QTest::newRow("a word fixed") << 21 << "\b\bog" << "teh cat wrold and dog end"
                                   << QStringList{"0-3:m", "8-13:m"};
     QTest::newRow("a space splits a word") << 10 << " " << "teh cat wr old and dgo end"
@@ -213,7 +280,10 @@ void TestRealTimeCheck::typingAfterDocumentCheck()
             QTest::keyClicks(probe.editor(), QString(key));
     }
     QCOMPARE(probe.editor()->toPlainText(), text);
-    QCOMPARE(probe.marks(), marks);
+    // In text order: the order of the list is no concern of the user's.
+    QStringList found = probe.marks();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, marks);
 }
 
 void TestRealTimeCheck::replacedMarksLetGo_data()

@@ -19,6 +19,7 @@ private slots:
     void verdict_data();
     void verdict();
     void formats();
+    void previousCharacter_data();
     void previousCharacter();
 };
 
@@ -51,6 +52,9 @@ void TestWordTest::verdict_data()
 
     QTest::newRow("3rd") << "3rd" << 1 << QStringList{en} << none << none << true << QString();
     QTest::newRow("42") << "42" << 0 << QStringList{en} << none << none << true << QString();
+    // Not for the dictionaries to judge: Hunspell rejects 9lives.
+    QTest::newRow("9lives") << "9lives" << 1 << QStringList{en} << none << none << true << QString();
+    QTest::newRow("digit first, no dictionary") << "42" << 0 << none << none << none << true << QString();
     QTest::newRow("hello") << "hello" << 2 << QStringList{en} << none << none << true << QString();
     QTest::newRow("helo") << "helo" << 2 << QStringList{en} << none << none << false << "hello";
     QTest::newRow("no dictionary, ignored word") << "teh" << 0 << none << QStringList{"teh"} << none
@@ -122,17 +126,42 @@ void TestWordTest::formats()
     QCOMPARE(currentWordFormat.properties().size(), 2);
 }
 
+void TestWordTest::previousCharacter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::newRow("start of the document") << "ab\ncd" << 0 << 0;
+    QTest::newRow("after a letter") << "ab\ncd" << 2 << 2;
+    QTest::newRow("start of a line") << "ab\ncd" << 3 << 3;
+    QTest::newRow("end of the document") << "ab\ncd" << 5 << 5;
+    QTest::newRow("after a surrogate pair") << QString::fromUtf8("a\xF0\x9D\x90\x80" "b") << 3 << 3;
+    QTest::newRow("after combining marks") << QString::fromUtf8("xe\xCC\x81\xCC\xA3 y") << 4 << 4;
+    // The character before the cursor, not the start of its selection.
+    QTest::newRow("everything selected") << "one two\nthree" << 0 << 13;
+    QTest::newRow("selected backwards") << "one two\nthree" << 13 << 5;
+}
+
+// The character before the cursor is what a cursor without a selection
+// steps back over.
 void TestWordTest::previousCharacter()
 {
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
     MainWindow window;
     SpellProbe probe(window);
-    probe.editor()->setPlainText(QStringLiteral("ab\ncd"));
+    probe.editor()->setPlainText(text);
     QTextCursor cursor(probe.editor()->document());
-    QVERIFY(probe.previousCharacter(cursor).isNull());
-    cursor.setPosition(2);
-    QCOMPARE(probe.previousCharacter(cursor), QStringLiteral("b"));
-    cursor.setPosition(3);
-    QCOMPARE(probe.previousCharacter(cursor), QString(QChar::ParagraphSeparator));
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    QTextCursor twin(probe.editor()->document());
+    twin.setPosition(position);
+    QString expected;
+    if (twin.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor))
+        expected = twin.selectedText();
+    QCOMPARE(probe.previousCharacter(cursor), expected);
+    QCOMPARE(probe.previousCharacter(cursor).isNull(), position == 0);
 }
 
 TESSORA_TEST(TestWordTest)

@@ -2,6 +2,7 @@
 #include "../app/mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
+#include "spellchecker.h"
 #include "testregistry.h"
 #include "wordwalk.h"
 
@@ -130,7 +131,7 @@ void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
 // paste ends at once (before, it froze the window for over a minute).
 void TestSafeDocuments::largePasteWithoutDictionary()
 {
-    window->activeDictionaries.clear();
+    window->spelling->setActiveDictionaries({});
     const QString text = QStringLiteral("alpha beta gamma delta ").repeated(65000);
     QApplication::clipboard()->setText(text);
     MainWindowProbe(*window).action("actionPaste")->trigger();
