@@ -82,6 +82,24 @@ QString state(const QPlainTextEdit &edit)
     return QStringLiteral("\"%1\" %2>%3").arg(shown(edit.document()->toRawText())).arg(cursor.anchor()).arg(cursor.position());
 }
 
+// Undoes both edits step by step while the bare one has steps, comparing
+// text, cursor and anchor after each; the editor must then have none left.
+void undoAlike(QPlainTextEdit &edit, QPlainTextEdit &bare, const QStringList &done)
+{
+    int steps = 0;
+    while (bare.document()->isUndoAvailable()) {
+        QVERIFY2(edit.document()->isUndoAvailable(), qPrintable(QStringLiteral("%1 steps undone, a bare edit has more").arg(steps)));
+        bare.undo();
+        edit.undo();
+        ++steps;
+        QVERIFY2(state(edit) == state(bare), qPrintable(QStringLiteral("after %1 and %2 undo: %3, a bare edit %4")
+                                                            .arg(done.join(QStringLiteral(", ")))
+                                                            .arg(steps)
+                                                            .arg(state(edit), state(bare))));
+    }
+    QVERIFY2(!edit.document()->isUndoAvailable(), qPrintable(QStringLiteral("more than the %1 steps of a bare edit").arg(steps)));
+}
+
 } // namespace
 
 void TestEditingKeys::keysAgainstABareEdit_data()
@@ -182,18 +200,9 @@ void TestEditingKeys::keysAgainstABareEdit()
     }
     QCOMPARE(edit.toPlainText() != text, changes);
     // The same steps come undone, each to the same text and cursor.
-    int steps = 0;
-    while (bare.document()->isUndoAvailable()) {
-        QVERIFY2(edit.document()->isUndoAvailable(), qPrintable(QStringLiteral("%1 steps undone, a bare edit has more").arg(steps)));
-        bare.undo();
-        edit.undo();
-        ++steps;
-        QVERIFY2(state(edit) == state(bare), qPrintable(QStringLiteral("after %1 and %2 undo: %3, a bare edit %4")
-                                                            .arg(done.join(QStringLiteral(", ")))
-                                                            .arg(steps)
-                                                            .arg(state(edit), state(bare))));
-    }
-    QVERIFY2(!edit.document()->isUndoAvailable(), qPrintable(QStringLiteral("more than the %1 steps of a bare edit").arg(steps)));
+    undoAlike(edit, bare, done);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(edit.toPlainText(), text);
 }
 
@@ -311,18 +320,9 @@ void TestEditingKeys::commandsAgainstABareEdit()
         QCOMPARE(edit.toPlainText(), text);
     else
         QVERIFY(bare.document()->isUndoAvailable() || bare.toPlainText() == text);
-    int steps = 0;
-    while (bare.document()->isUndoAvailable()) {
-        QVERIFY2(edit.document()->isUndoAvailable(), qPrintable(QStringLiteral("%1 steps undone, a bare edit has more").arg(steps)));
-        bare.undo();
-        edit.undo();
-        ++steps;
-        QVERIFY2(state(edit) == state(bare), qPrintable(QStringLiteral("after %1 and %2 undo: %3, a bare edit %4")
-                                                            .arg(done.join(QStringLiteral(", ")))
-                                                            .arg(steps)
-                                                            .arg(state(edit), state(bare))));
-    }
-    QVERIFY(!edit.document()->isUndoAvailable());
+    undoAlike(edit, bare, done);
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TestEditingKeys::editsMoveMarksAsCursors_data()
