@@ -275,7 +275,14 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &code
                 selectText(editor, start, end);
             else
                 selectText(editor, end, start);
+            const int undoCommands = editor->document()->availableUndoSteps();
             probe.action(remove ? "actionDelete" : upper ? "actionTo_Upper_Case" : "actionTo_Lower_Case")->trigger();
+            // A case change that finds nothing to change edits nothing and
+            // leaves no undo step: for the model it is no command.
+            if (editor->document()->availableUndoSteps() == undoCommands) {
+                QCOMPARE(editor->joinedText(), text);
+                continue;
+            }
         } else if (choice < 88) {
             if (steps == undone)
                 continue;
