@@ -1,4 +1,5 @@
 #include "qarnbasictextedit.h"
+#include "twinmarks.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -1047,22 +1048,7 @@ void TestEditor::editsMoveMarksAsCursors()
     QStringList done;
     for (const QString &command : qAsConst(script)) {
         const QStringList parts = command.split(QLatin1Char(' '));
-        const int length = edit.document()->characterCount() - 1;
-        QList<QTextCursor> twins;
-        edit.marks().clear();
-        for (int position = 0; position < length; ++position) {
-            for (const auto &span : {qMakePair(position, position + 1), qMakePair(position + 1, position),
-                                     qMakePair(position, position + 2)}) {
-                if (span.second > length)
-                    continue;
-                QTextCursor twin(edit.document());
-                twin.setPosition(span.first);
-                twin.setPosition(span.second, QTextCursor::KeepAnchor);
-                twins << twin;
-                edit.marks().append(span.first, span.second, format);
-            }
-        }
-        edit.showMarks();
+        QList<QTextCursor> twins = markEverySpan(edit, format);
         done << command;
         if (parts.at(0) == QLatin1String("select")) {
             QTextCursor cursor = edit.textCursor();
