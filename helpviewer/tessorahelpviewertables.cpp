@@ -401,12 +401,29 @@ void applyTableAttributes(QTextTableFormat &format, const QHash<QString, QString
             QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
 }
 
+bool borderWidthGiven(const QHash<QString, CssValue> &declarations)
+{
+    for (const char *side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"}) {
+        if (declarations.contains(QLatin1String(side)))
+            return true;
+    }
+    return false;
+}
+
 TableBoxFormat tableBoxFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frame,
                               const QHash<QString, CssValue> &declarations,
                               const QHash<QString, QString> &attributes)
 {
     TableBoxFormat box;
     viewer.mergeFormat(box.format, frame);
+    // The frame format starts as a copy of the box the table stands in, whose
+    // width and height are that box's own: a table that names none sizes
+    // itself to its content, and its caption stands over it, not over the
+    // whole box.
+    if (!declarations.contains(QStringLiteral("width")))
+        box.format.clearProperty(QTextFormat::FrameWidth);
+    if (!declarations.contains(QStringLiteral("height")))
+        box.format.clearProperty(QTextFormat::FrameHeight);
     box.outerBorder = box.format.border();
     box.format.setBorder(0);
     box.format.setCellPadding(0);
@@ -584,6 +601,10 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const QTextCharFormat savedChar = buildCursor.charFormat();
     const QTextBlockFormat savedBlock = buildCursor.blockFormat();
     TessoraRTFTagData &record = context.record;
+    // The frame format starts as a copy of the box the table stands in,
+    // whose border is that box's own: the table draws one it is given.
+    if (!borderWidthGiven(context.declarations))
+        record.frameFormat.setBorder(0);
     const GridPlan plan = planGrid(context.element, [this, &rules](const QDomElement &caption) {
         return sheetCaptionSide(caption, rules);
     });

@@ -1,7 +1,8 @@
 // What a page paints and where: every line's words and every border stay
 // visible when boxes have backgrounds, compared with the same page painted
 // without them; nested tables take no room beyond their content; a narrow
-// box stands where its side margins put it.
+// box stands where its side margins put it; a caption stands centred over
+// its own table.
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
@@ -61,6 +62,24 @@ QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
     return lines;
 }
 
+// The middle of the columns where ink shows inside `area` of the page; -1
+// when none shows.
+qreal inkMiddle(const QImage &page, const QRect &area)
+{
+    const QRect inside = area & page.rect();
+    int left = page.width();
+    int right = -1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (ink(page.pixel(x, y))) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    return right < 0 ? -1 : (left + right) / 2.0;
+}
+
 // How many pixels show in each of the colours.
 QList<int> colourCounts(QTextDocument *document, const QList<QColor> &colours)
 {
@@ -112,6 +131,8 @@ private slots:
     void paddingOnEachSide();
     void narrowBoxCentred_data();
     void narrowBoxCentred();
+    void captionCentredOverTable_data();
+    void captionCentredOverTable();
 };
 
 // A page with backgrounds paints every line and every border it paints
@@ -274,6 +295,94 @@ void TestHelpRenderPainting::narrowBoxCentred()
     // What the painter shows: the red border starts there too.
     const QRect red = paintedIn(doc, pageWidth, qRgb(0xff, 0, 0));
     QVERIFY2(qAbs(red.left() - left) < 2, qPrintable(QString::number(red.left())));
+}
+
+// A caption's words stand centred over the table they name, whatever the
+// table's width and place on the page, and not over the width of the page
+// or of the box around the table. The grid shows as its cells' blue.
+void TestHelpRenderPainting::captionCentredOverTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("box"); // what stands around the table: %1 for it
+    QTest::addColumn<QString>("css");
+    const QString cells = QStringLiteral("<tr><td>one</td><td>two</td></tr><tr><td>three</td><td>four</td></tr>")
+                              .replace(QStringLiteral("<td>"), QStringLiteral("<td style=\"background-color: #a0d0ff\">"));
+    const QString caption = QStringLiteral("<caption>Named table</caption>");
+    auto table = [&](const QString &attributes, const QString &named = QString()) {
+        return QStringLiteral("<table%1>%2%3</table>").arg(attributes, named.isEmpty() ? caption : named, cells);
+    };
+    const QString page = QStringLiteral("%1<p>after</p>");
+    QTest::newRow("auto width") << table(QString()) << page << QString();
+    QTest::newRow("width attribute") << table(QStringLiteral(" width=\"200\"")) << page << QString();
+    QTest::newRow("css width in pixels") << table(QStringLiteral(" style=\"width: 200px\"")) << page << QString();
+    QTest::newRow("css width in percent") << table(QStringLiteral(" style=\"width: 50%\"")) << page << QString();
+    QTest::newRow("border attribute") << table(QStringLiteral(" border=\"1\"")) << page << QString();
+    QTest::newRow("sheet border") << table(QString()) << page
+                                  << QStringLiteral("table { border: 1px solid #ff0000; }");
+    QTest::newRow("centred by align") << table(QStringLiteral(" align=\"center\" width=\"200\"")) << page
+                                      << QString();
+    QTest::newRow("centred by auto margins")
+        << table(QStringLiteral(" style=\"width: 200px; margin-left: auto; margin-right: auto\"")) << page
+        << QString();
+    QTest::newRow("right by align") << table(QStringLiteral(" align=\"right\" width=\"200\"")) << page
+                                    << QString();
+    QTest::newRow("caption below")
+        << table(QStringLiteral(" width=\"200\""), QStringLiteral("<caption align=\"bottom\">Named table</caption>"))
+        << page << QString();
+    QTest::newRow("caption below by the sheet") << table(QStringLiteral(" width=\"200\"")) << page
+                                                << QStringLiteral("caption { caption-side: bottom; }");
+    QTest::newRow("caption wider than the table")
+        << table(QStringLiteral(" width=\"120\""),
+                 QStringLiteral("<caption>A caption of many words, longer than its table is wide</caption>"))
+        << page << QString();
+    QTest::newRow("text-align of the page") << table(QStringLiteral(" width=\"200\"")) << page
+                                            << QStringLiteral("body { text-align: left; }");
+    // A table in a box takes no width from it: it is as wide as alone.
+    QTest::newRow("in a bordered box")
+        << table(QString()) << "<div style=\"border: 2px solid #00c000; padding: 4px\">%1</div>" << QString();
+    QTest::newRow("in a narrow box") << table(QString())
+                                     << "<div style=\"width: 300px; border: 2px solid #00c000\">%1</div>"
+                                     << QString();
+    QTest::newRow("in a quotation") << table(QString()) << "<blockquote>%1</blockquote>" << QString();
+    QTest::newRow("centred in a box") << table(QStringLiteral(" align=\"center\""))
+                                      << "<div style=\"border: 2px solid #00c000\">%1</div>" << QString();
+    QTest::newRow("in a wide table's cell")
+        << table(QString()) << "<table width=\"100%\"><tr><td>%1</td></tr></table>" << QString();
+}
+
+void TestHelpRenderPainting::captionCentredOverTable()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, box);
+    QFETCH(QString, css);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, box.arg(table), css);
+    QTextDocument *doc = viewer.document();
+    const QImage page = painted(doc);
+    const QTextBlock captionBlock = blockWith(doc, QStringLiteral("table"));
+    QVERIFY(captionBlock.isValid());
+    // Within the caption's lines: text may flow beside a floating table.
+    const qreal words =
+        inkMiddle(page, doc->documentLayout()->blockBoundingRect(captionBlock).toAlignedRect());
+    const QRect grid = paintedIn(doc, pageWidth, qRgb(0xa0, 0xd0, 0xff));
+    QVERIFY(words >= 0);
+    QVERIFY(!grid.isEmpty());
+    const qreal middle = (grid.left() + grid.right()) / 2.0;
+    QVERIFY2(qAbs(words - middle) <= 4,
+             qPrintable(QStringLiteral("caption's words centred at %1, the table at %2 (%3 to %4)")
+                            .arg(words)
+                            .arg(middle)
+                            .arg(grid.left())
+                            .arg(grid.right())));
+
+    TessoraHelpViewer alone;
+    renderBody(alone, table, css);
+    const QRect aloneGrid = paintedIn(alone.document(), pageWidth, qRgb(0xa0, 0xd0, 0xff));
+    QVERIFY2(aloneGrid.width() < pageWidth - 40, qPrintable(QString::number(aloneGrid.width())));
+    QVERIFY2(qAbs(grid.width() - aloneGrid.width()) <= 2,
+             qPrintable(QStringLiteral("the table is %1 wide, %2 alone on the page")
+                            .arg(grid.width())
+                            .arg(aloneGrid.width())));
 }
 
 TESSORA_TEST(TestHelpRenderPainting)
