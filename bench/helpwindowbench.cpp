@@ -21,14 +21,17 @@
 // read the archive, 2 to search.
 //
 //   tessora-helpwindow-bench [--pages N] [--runs N] [--word TEXT] [--archive FILE.zip]
-//                            [--rows N]
+//                            [--rows N] [--cells N] [--part own]
 //
 // Without --archive, python's zipfile writes a generated project: N pages
 // (default 48) in three levels, each with headings, paragraphs with inline
 // markup, a list, a table, links to other pages and index anchors, one
 // project style sheet and a few images. With --rows N the project is one
 // page holding a table of N rows of two cells, the first page the window
-// shows.
+// shows; with --cells N it is one page holding a table of one row of N
+// cells. --part own measures only the opening with each side in its own
+// process (the in-process runs render the page twice more, which a large
+// table makes long).
 #include "benchprocess.h"
 #include "tessorahelpmainwindow.h"
 #include "tessorahelpviewer.h"
@@ -124,6 +127,16 @@ with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
                + table + '</table>\n</body></html>\n')
 )PY";
 
+const char makeRowProject[] = R"PY(
+import sys, zipfile
+path, cells = sys.argv[1], int(sys.argv[2])
+row = ''.join('<td>cell %d</td>' % c for c in range(cells))
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('Project Style Sheet/StyleSheet.txt', '')
+    z.writestr('Contents/source.txt', '<html><head><title>row</title></head><body>\n<table>\n<tr>'
+               + row + '</tr>\n</table>\n</body></html>\n')
+)PY";
+
 struct Options
 {
     int pages = 48;
@@ -131,6 +144,8 @@ struct Options
     QString word = QStringLiteral("the");
     QString archive;
     int rows = 0;
+    int cells = 0;
+    bool ownOnly = false;
     QString openChild; // "window" or "bare": open once in this process
 };
 
@@ -150,6 +165,10 @@ Options parse(const QStringList &arguments)
             options.archive = value;
         else if (name == QLatin1String("--rows"))
             options.rows = value.toInt();
+        else if (name == QLatin1String("--cells"))
+            options.cells = value.toInt();
+        else if (name == QLatin1String("--part"))
+            options.ownOnly = value == QLatin1String("own");
         else if (name == QLatin1String("--open-child"))
             options.openChild = value;
     }
@@ -365,6 +384,16 @@ Run bareWindow(const QString &path, const QString &word)
     return run;
 }
 
+void printOwnProcess(QTextStream &out, const QVector<double> wall[2], const QVector<double> cpu[2],
+                     const QVector<double> peak[2])
+{
+    using BenchProcess::targetLine;
+    out << targetLine(QStringLiteral("open in its own process, until idle   "), wall[0], wall[1], 3) << "\n";
+    out << targetLine(QStringLiteral("  its CPU time                          "), cpu[0], cpu[1], 3) << "\n";
+    out << targetLine(QStringLiteral("  its peak resident memory              "), peak[0], peak[1], 3,
+                      QStringLiteral("MiB")) << "\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -379,14 +408,34 @@ int main(int argc, char **argv)
     QString path = options.archive;
     if (path.isEmpty()) {
         path = dir.filePath(QStringLiteral("help.zip"));
+        const char *script = options.cells > 0 ? makeRowProject
+                             : options.rows > 0 ? makeTableProject
+                                                : makeProject;
+        const int size = options.cells > 0 ? options.cells : options.rows > 0 ? options.rows : options.pages;
         QProcess python;
         python.start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QString::fromLatin1(options.rows > 0 ? makeTableProject : makeProject), path,
-                      QString::number(options.rows > 0 ? options.rows : options.pages)});
+                     {QStringLiteral("-c"), QString::fromLatin1(script), path, QString::number(size)});
         if (!python.waitForFinished(-1) || python.exitCode() != 0)
             qFatal("python3 could not write the project: %s",
                    python.readAllStandardError().constData());
+    }
+
+    QVector<double> ownWall[2], ownCpu[2], ownPeak[2];
+    for (int run = 0; run < options.runs; ++run) {
+        for (int bare = 0; bare < 2; ++bare) {
+            const OpenFigures open =
+                openInOwnProcess(path, bare ? QStringLiteral("bare") : QStringLiteral("window"));
+            ownWall[bare] << open.wall;
+            ownCpu[bare] << open.cpu;
+            ownPeak[bare] << open.peakMb;
+        }
+    }
+    using BenchProcess::targetLine;
+    if (options.ownOnly) {
+        out << "help project: " << options.runs
+            << " runs, each side in its own process; against the bare Qt parts doing the same job\n";
+        printOwnProcess(out, ownWall, ownCpu, ownPeak);
+        return 0;
     }
 
     QVector<double> open[2], search[2], read[2], render[2];
@@ -400,28 +449,14 @@ int main(int argc, char **argv)
             render[bare] << last[bare].render;
         }
     }
-    QVector<double> ownWall[2], ownCpu[2], ownPeak[2];
-    for (int run = 0; run < options.runs; ++run) {
-        for (int bare = 0; bare < 2; ++bare) {
-            const OpenFigures open =
-                openInOwnProcess(path, bare ? QStringLiteral("bare") : QStringLiteral("window"));
-            ownWall[bare] << open.wall;
-            ownCpu[bare] << open.cpu;
-            ownPeak[bare] << open.peakMb;
-        }
-    }
     QVector<double> rest;
     for (int run = 0; run < options.runs; ++run)
         rest << qMax(0.0, open[0].at(run) - read[0].at(run) - render[0].at(run));
 
-    using BenchProcess::targetLine;
     out << "help project: " << last[0].pages << " pages, " << options.runs
         << " runs; against the bare Qt parts doing the same job\n";
     out << targetLine(QStringLiteral("open until ready for input              "), open[0], open[1], 3) << "\n";
-    out << targetLine(QStringLiteral("open in its own process, until idle   "), ownWall[0], ownWall[1], 3) << "\n";
-    out << targetLine(QStringLiteral("  its CPU time                          "), ownCpu[0], ownCpu[1], 3) << "\n";
-    out << targetLine(QStringLiteral("  its peak resident memory              "), ownPeak[0], ownPeak[1], 3,
-                      QStringLiteral("MiB")) << "\n";
+    printOwnProcess(out, ownWall, ownCpu, ownPeak);
     out << targetLine(QStringLiteral("  reading the archive (the same reader) "), read[0], read[1], 1.5) << "\n";
     out << targetLine(QStringLiteral("  rendering every page, against setHtml "), render[0], render[1], 3) << "\n";
     out << QStringLiteral("  the rest (trees, window): median %1 ms\n")
