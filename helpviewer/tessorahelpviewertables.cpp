@@ -619,8 +619,15 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     ++boxDepth;
     QTextTable *wrapper = nullptr;
     if (!hasGrid || !plan.captions.isEmpty() || sides.own || spacingGiven
-        || wrapperNeeded(wrapperFormat, record, groundAt(buildCursor, frameStack.constLast())))
+        || wrapperNeeded(wrapperFormat, record, groundAt(buildCursor, frameStack.constLast()))) {
+        // Qt lays a table that stands in another table's cell out at the
+        // cell's full width, whatever width its own format asks; it keeps
+        // the width of its columns. The grid has columns of its own.
+        if (innermostTable(buildCursor) && wrapperFormat.width().type() != QTextLength::VariableLength)
+            wrapperFormat.setColumnWidthConstraints({wrapperFormat.width()});
         wrapper = openTableWrapper(record, wrapperFormat, !captionAbove);
+        wrapperFormat.clearProperty(QTextFormat::TableColumnWidthConstraints);
+    }
 
     QTextTable *const outerGrid = activeGrid;
     activeGrid = nullptr;

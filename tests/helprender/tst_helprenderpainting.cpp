@@ -348,6 +348,21 @@ void TestHelpRenderPainting::captionCentredOverTable_data()
                                       << "<div style=\"border: 2px solid #00c000\">%1</div>" << QString();
     QTest::newRow("in a wide table's cell")
         << table(QString()) << "<table width=\"100%\"><tr><td>%1</td></tr></table>" << QString();
+    // Nor does one that names its width: it keeps it.
+    QTest::newRow("width attribute in a box")
+        << table(QStringLiteral(" width=\"200\"")) << "<div style=\"border: 2px solid #00c000\">%1</div>"
+        << QString();
+    QTest::newRow("css width in a quotation")
+        << table(QStringLiteral(" style=\"width: 200px\"")) << "<blockquote>%1</blockquote>" << QString();
+    QTest::newRow("width attribute in a table's cell")
+        << table(QStringLiteral(" width=\"200\"")) << "<table width=\"100%\"><tr><td>%1</td></tr></table>"
+        << QString();
+    QTest::newRow("width in percent in a table's cell")
+        << table(QStringLiteral(" width=\"50%\"")) << "<table width=\"100%\"><tr><td>%1</td></tr></table>"
+        << QString();
+    QTest::newRow("centred with a width in a box")
+        << table(QStringLiteral(" align=\"center\" width=\"200\""))
+        << "<div style=\"border: 2px solid #00c000\">%1</div>" << QString();
 }
 
 void TestHelpRenderPainting::captionCentredOverTable()
