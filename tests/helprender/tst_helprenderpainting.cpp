@@ -360,6 +360,10 @@ void TestHelpRenderPainting::captionCentredOverTable_data()
     QTest::newRow("width in percent in a table's cell")
         << table(QStringLiteral(" width=\"50%\"")) << "<table width=\"100%\"><tr><td>%1</td></tr></table>"
         << QString();
+    QTest::newRow("width attribute in a box in a box")
+        << table(QStringLiteral(" width=\"200\""))
+        << "<div style=\"border: 2px solid #00c000\"><div style=\"background-color: #ffe0e0\">%1</div></div>"
+        << QString();
     QTest::newRow("centred with a width in a box")
         << table(QStringLiteral(" align=\"center\" width=\"200\""))
         << "<div style=\"border: 2px solid #00c000\">%1</div>" << QString();
