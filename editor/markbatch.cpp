@@ -1,18 +1,30 @@
 #include "markbatch.h"
 
 #include <algorithm>
+#include <functional>
 
 QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
 {
+    // A walk through the text gives its stretches in order and apart, one
+    // for each word of a large text: those are handed on as they are, the
+    // list neither copied nor sorted.
+    const auto apart = [](const QPair<int, int> &before, const QPair<int, int> &after) {
+        return before < after && after.first > before.second;
+    };
+    if (std::adjacent_find(stretches.cbegin(), stretches.cend(), std::not_fn(apart)) == stretches.cend())
+        return stretches;
     std::sort(stretches.begin(), stretches.end());
-    QVector<QPair<int, int>> merged;
-    for (const auto &stretch : qAsConst(stretches)) {
-        if (!merged.isEmpty() && stretch.first <= merged.last().second)
-            merged.last().second = qMax(merged.last().second, stretch.second);
+    // Joined in place: each stretch goes into the one before it or becomes
+    // the next of those kept.
+    auto kept = stretches.begin();
+    for (auto it = stretches.begin() + 1; it != stretches.end(); ++it) {
+        if (it->first <= kept->second)
+            kept->second = qMax(kept->second, it->second);
         else
-            merged.append(stretch);
+            *++kept = *it;
     }
-    return merged;
+    stretches.erase(kept + 1, stretches.end());
+    return stretches;
 }
 
 void MarkBatch::clear(int from, int to)
