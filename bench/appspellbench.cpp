@@ -71,6 +71,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 using BenchProcess::inTurns;
@@ -195,6 +197,17 @@ public:
         check->trigger();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         *marks = editor->extraSelections().size();
+        return ms;
+    }
+
+    // The CPU time of Check Spelling and of the events it leaves, in
+    // milliseconds; `*marks` gets the number of marks it leaves.
+    double checkDocumentCpu(int *marks)
+    {
+        editor->setExtraSelections({});
+        QCoreApplication::processEvents();
+        const double ms = BenchProcess::cpuMsUntilIdle([this] { check->trigger(); });
+        *marks = editor->marks().size();
         return ms;
     }
 
@@ -512,6 +525,15 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
+// The CPU time, in milliseconds, of the children waited for so far.
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 struct CheckGrowth
 {
     int bytes = 0;
@@ -520,7 +542,8 @@ struct CheckGrowth
 };
 
 // Check Spelling of `megabytes` of running text in a window of its own,
-// and `hunspell -l` of the same text, in turns.
+// and `hunspell -l` of the same text, in turns; the CPU time of each, with
+// the events the check leaves: what a busy machine does not stretch.
 CheckGrowth measureCheck(QTextStream &out, const QString &dictionary, int megabytes, int runs)
 {
     int slips = 0;
@@ -537,13 +560,18 @@ CheckGrowth measureCheck(QTextStream &out, const QString &dictionary, int megaby
     bench.load();
     int listed = 0;
     int marks = 0;
-    const QVector<QVector<double>> checking = inTurns(
-        runs, {[&] { return hunspellList(dictionary, path, &listed); },
-               [&] { return bench.checkDocument(&marks); }});
+    const QVector<QVector<double>> checking =
+        inTurns(runs, {[&] {
+                           const double before = childrenCpuMs();
+                           hunspellList(dictionary, path, &listed);
+                           return childrenCpuMs() - before;
+                       },
+                       [&] { return bench.checkDocumentCpu(&marks); }});
     result.hunspell = checking.at(0);
     result.window = checking.at(1);
     out << "Whole-document check of " << text.size() / 1024 << " KiB, " << slips << " slips, " << runs
-        << " runs in turns; " << listed << " words listed by hunspell -l\n";
+        << " runs in turns, CPU time; " << listed << " words listed by hunspell -l, " << marks
+        << " marked by Check Spelling\n";
     out << targetLine(QStringLiteral("  Check Spelling, against hunspell -l"), result.window, result.hunspell, 1.1)
         << "\n";
     out.flush();
