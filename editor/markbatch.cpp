@@ -29,10 +29,19 @@ QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
 
 void MarkBatch::clear(int from, int to)
 {
-    if (!cleared.isEmpty() && from <= cleared.last().second + 1 && from >= cleared.last().first)
-        cleared.last().second = qMax(cleared.last().second, to);
-    else
-        cleared.append(qMakePair(from, to));
+    QPair<int, int> *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
+    if (last && from <= last->second + 1 && from >= last->first) {
+        last->second = qMax(last->second, to);
+    } else {
+        if (cleared.isEmpty() || cleared.constLast().size() == clearedPiece) {
+            cleared.append(QVector<QPair<int, int>>());
+            // A batch that has filled a piece is a long walk's: the next
+            // pieces get their room at once. A word's batch stays small.
+            if (cleared.size() > 1)
+                cleared.last().reserve(clearedPiece);
+        }
+        cleared.last().append(qMakePair(from, to));
+    }
     // Marks added in the order of the text end the search at the first one
     // that starts before the stretch.
     for (int i = added.size() - 1; i >= 0; --i) {
@@ -79,8 +88,10 @@ void MarkBatch::applyTo(TextMarks &marks) const
     // (a Replace All) would cost edits times marks.
     for (int i = 0; i < touchingFormats.size(); ++i)
         marks.removeTouching(joined(touching.at(i)), touchingFormats.at(i));
-    // Each starts after the end of the one before.
-    marks.removeStartingWithin(joined(cleared));
+    // Each starts after the end of the one before. A mark goes when any
+    // stretch holds its start, whichever piece the stretch is in.
+    for (const QVector<QPair<int, int>> &piece : cleared)
+        marks.removeStartingWithin(joined(piece));
     QVector<TextMarks::Mark> kept;
     kept.reserve(added.size());
     for (const Added &mark : added)
