@@ -98,7 +98,8 @@ QVector<int> matchStarts(const LineText &lines, const QString &findText, Qt::Cas
 // shown in pieces, where no match runs across a line break: the text is read
 // some thousands of characters of whole lines at a time instead of copied
 // whole, which for a large text took as long as a tenth of the replacing.
-// Inside an edit block, where a cursor placed to read lays out no line.
+// Called inside an edit block: there a cursor placed to read lays out no
+// line.
 QVector<QPair<int, int>> matchesByLines(QTextDocument *document, const QString &findText,
                                         Qt::CaseSensitivity sensitivity, bool matchWord)
 {
@@ -362,6 +363,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
+    // Opened before the search, which reads the text through a cursor.
     cursor.beginEditBlock();
     const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     QVector<QPair<int, int>> matches;
