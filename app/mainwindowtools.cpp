@@ -94,6 +94,41 @@ QVector<int> matchStarts(const LineText &lines, const QString &findText, Qt::Cas
     return starts;
 }
 
+// The matches of matchStarts(), as stretches of the document, in a text not
+// shown in pieces, where no match runs across a line break: the text is read
+// some thousands of characters of whole lines at a time instead of copied
+// whole, which for a large text took as long as a tenth of the replacing.
+// Called inside an edit block: there a cursor placed to read lays out no
+// line.
+QVector<QPair<int, int>> matchesByLines(QTextDocument *document, const QString &findText,
+                                        Qt::CaseSensitivity sensitivity, bool matchWord)
+{
+    QVector<QPair<int, int>> matches;
+    if (findsNothing(findText))
+        return matches;
+    // Some 64 KB a read, a size the heap hands out again and again.
+    const int stretch = 1 << 15;
+    const int end = document->characterCount() - 1;
+    QTextCursor reader(document);
+    QTextBlock block = document->begin();
+    for (int from = 0; from < end;) {
+        int to = from;
+        for (; block.isValid() && to - from < stretch; block = block.next())
+            to += block.length();
+        to = qMin(to, end);
+        reader.setPosition(from);
+        reader.setPosition(to, QTextCursor::KeepAnchor);
+        // Each line with its break, read as the whole text reads.
+        QString text = reader.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::Nbsp, QLatin1Char(' '));
+        for (int start = 0; (start = matchFrom(text, findText, start, sensitivity, matchWord, false)) >= 0;
+             start += findText.size())
+            matches.append(qMakePair(from + start, from + start + findText.size()));
+        from = to;
+    }
+    return matches;
+}
+
 // The editor's find in a text shown in pieces, where a match may run across
 // the break between two pieces of a line: the match the document's find
 // would select were the line whole, or a null cursor.
@@ -326,34 +361,40 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     if (findText.isEmpty())
         return;
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
-    const LineText lines = lineText();
-    const QVector<int> starts = matchStarts(lines, findText,
-                                            matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive,
-                                            wholeWord);
+    QTextCursor cursor(document);
+    editor->holdMarksOffScreen(true);
+    // Opened before the search, which reads the text through a cursor.
+    cursor.beginEditBlock();
+    const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QVector<QPair<int, int>> matches;
+    if (editor->showsPieces()) {
+        // A match may run across the break between two pieces of a line.
+        const LineText &lines = lineText();
+        for (const int start : matchStarts(lines, findText, sensitivity, wholeWord))
+            matches.append(qMakePair(lines.startInDocument(start), lines.endInDocument(start + findText.size())));
+    } else {
+        matches = matchesByLines(document, findText, sensitivity, wholeWord);
+    }
 
     editingToolRunning = true;
     const QRect place = geometry();
-    ProgressWindow progress(tr("Replace Text Progress"), starts.size(), editor, findReplaceDialog);
+    ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
     progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
-    QTextCursor cursor(document);
-    editor->holdMarksOffScreen(true);
-    cursor.beginEditBlock();
-    const int length = findText.length();
     // How far the replacements so far moved the text after them: a
     // replacement may be longer or shorter than its match (a line break
     // written as CR LF is one character).
     int shift = 0;
     for (int count = 0;; ++count) {
         progress.advance(count);
-        if (count == starts.size())
+        if (count == matches.size())
             break;
-        cursor.setPosition(lines.startInDocument(starts.at(count)) + shift);
-        cursor.setPosition(lines.endInDocument(starts.at(count) + length) + shift, QTextCursor::KeepAnchor);
+        cursor.setPosition(matches.at(count).first + shift);
+        cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
         const int before = document->characterCount();
         editor->replaceSelection(cursor, replace);
         shift += document->characterCount() - before;
     }
-    progress.finish(starts.size());
+    progress.finish(matches.size());
     cursor.endEditBlock();
     editor->holdMarksOffScreen(false);
     // The cursor ends after the last replacement. It is set only now: while
@@ -362,7 +403,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // is no longer there. The undo step was recorded with the cursor where
     // the run found it; it is recorded where the cursor ends, as for any
     // other edit.
-    if (!starts.isEmpty()) {
+    if (!matches.isEmpty()) {
         editor->setTextCursor(cursor);
         editor->setStepCursor(cursor.position());
     }

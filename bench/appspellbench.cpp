@@ -33,6 +33,12 @@
 //    real-time checking on, against the same with it off. Target: at most
 //    2x: they check the words the step changed, not the text before it.
 //
+// 5. (--part growth) Check Spelling of a fifth of --growth-megabytes (50
+//    by default) and of the whole, each against `hunspell -l` of the same
+//    file, and how the time per megabyte grows from the smaller text to
+//    the larger: a walk whose cost is linear in the text keeps it. Target:
+//    at most 1.5 times.
+//
 // Each part runs its job and its baseline in turns, run after run, and
 // prints the median and the minimum of each as ratios against the
 // baseline's, with the target judged on the ratio of the medians. Run it
@@ -42,6 +48,7 @@
 //
 //   tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
 //                          [--part undo]   (figure 4 alone)
+//                          [--part growth] [--growth-megabytes N]   (figure 5 alone)
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "programstate.h"
@@ -63,6 +70,8 @@
 #include <QTextStream>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -188,6 +197,17 @@ public:
         check->trigger();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         *marks = editor->extraSelections().size();
+        return ms;
+    }
+
+    // The CPU time of Check Spelling and of the events it leaves, in
+    // milliseconds; `*marks` gets the number of marks it leaves.
+    double checkDocumentCpu(int *marks)
+    {
+        editor->setExtraSelections({});
+        QCoreApplication::processEvents();
+        const double ms = BenchProcess::cpuMsUntilIdle([this] { check->trigger(); });
+        *marks = editor->marks().size();
         return ms;
     }
 
@@ -505,6 +525,76 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
+// The CPU time, in milliseconds, of the children waited for so far.
+double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct CheckGrowth
+{
+    int bytes = 0;
+    QVector<double> window;
+    QVector<double> hunspell;
+};
+
+// Check Spelling of `megabytes` of running text in a window of its own,
+// and `hunspell -l` of the same text, in turns; the CPU time of each, with
+// the events the check leaves: what a busy machine does not stretch.
+CheckGrowth measureCheck(QTextStream &out, const QString &dictionary, int megabytes, int runs)
+{
+    int slips = 0;
+    CheckGrowth result;
+    const QString text = runningText(megabytes * 1024 * 1024, &slips);
+    result.bytes = text.size();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("text.txt"));
+    QFile file(path);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write the text file");
+    file.close();
+    Bench bench(text);
+    bench.load();
+    int listed = 0;
+    int marks = 0;
+    const QVector<QVector<double>> checking =
+        inTurns(runs, {[&] {
+                           const double before = childrenCpuMs();
+                           hunspellList(dictionary, path, &listed);
+                           return childrenCpuMs() - before;
+                       },
+                       [&] { return bench.checkDocumentCpu(&marks); }});
+    result.hunspell = checking.at(0);
+    result.window = checking.at(1);
+    out << "Whole-document check of " << text.size() / 1024 << " KiB, " << slips << " slips, " << runs
+        << " runs in turns, CPU time; " << listed << " words listed by hunspell -l, " << marks
+        << " marked by Check Spelling\n";
+    out << targetLine(QStringLiteral("  Check Spelling, against hunspell -l"), result.window, result.hunspell, 1.1)
+        << "\n";
+    out.flush();
+    return result;
+}
+
+// Check Spelling of the smaller and the larger text, and the growth of its
+// time per megabyte from the one to the other.
+void measureGrowth(QTextStream &out, const QString &dictionary, int megabytes, int runs)
+{
+    const CheckGrowth small = measureCheck(out, dictionary, qMax(1, megabytes / 5), runs);
+    const CheckGrowth large = measureCheck(out, dictionary, megabytes, runs);
+    const auto perByteGrowth = [&](const QVector<double> &smaller, const QVector<double> &larger) {
+        return (median(larger) / large.bytes) / qMax(1e-9, median(smaller) / small.bytes);
+    };
+    const double growth = perByteGrowth(small.window, large.window);
+    out << "Growth of Check Spelling's time per megabyte from " << small.bytes / (1024 * 1024) << " to "
+        << large.bytes / (1024 * 1024) << " MB, medians: " << QString::number(growth, 'f', 2)
+        << " times (hunspell -l " << QString::number(perByteGrowth(small.hunspell, large.hunspell), 'f', 2)
+        << " times); " << verdict(growth, 1.5) << "\n";
+    out.flush();
+}
+
 // The bench writes, fills and removes the user dictionary, whose place is
 // set before main() from the home folder: it runs itself again in a
 // throw-away home, so that the user's own dictionary is never touched.
@@ -526,6 +616,7 @@ int main(int argc, char *argv[])
 
     int megabytes = 5;
     int undoMegabytes = 20;
+    int growthMegabytes = 50;
     int runs = 3;
     QString part;
     QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
@@ -537,6 +628,8 @@ int main(int argc, char *argv[])
             part = arguments.at(i + 1);
         else if (arguments.at(i) == QLatin1String("--undo-megabytes"))
             undoMegabytes = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--growth-megabytes"))
+            growthMegabytes = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--runs"))
             runs = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--dictionary"))
@@ -545,9 +638,9 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QString aff = dictionary + QStringLiteral(".aff");
     const QString dic = dictionary + QStringLiteral(".dic");
-    if (!QFile::exists(aff) || !QFile::exists(dic) || megabytes <= 0 || runs <= 0) {
+    if (!QFile::exists(aff) || !QFile::exists(dic) || megabytes <= 0 || growthMegabytes <= 0 || runs <= 0) {
         out << "usage: tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] "
-               "[--dictionary PATH-WITHOUT-EXTENSION] [--part undo]\n";
+               "[--dictionary PATH-WITHOUT-EXTENSION] [--part undo] [--part growth] [--growth-megabytes N]\n";
         return 2;
     }
     // The catalogue is built before main() from the user's folder; the bench
@@ -559,6 +652,10 @@ int main(int argc, char *argv[])
     int slips = 0;
     if (part == QLatin1String("undo")) {
         measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), runs);
+        return 0;
+    }
+    if (part == QLatin1String("growth")) {
+        measureGrowth(out, dictionary, growthMegabytes, runs);
         return 0;
     }
     const QString text = runningText(megabytes * 1024 * 1024, &slips);

@@ -14,8 +14,10 @@
 //          bare editor's after its edit: within 1.3.
 // replace  Replace All of "ing" by "ixg" through the Find and Replace
 //          dialog's button, in 1 MB of words that each hold it once (100,000
-//          hits) and in 50 MB of ordinary lines, real-time spelling off and
-//          on, then Undo and Redo through the window's commands. Baselines:
+//          hits) and in 10 and 50 MB of ordinary lines, real-time spelling
+//          off and on, then Undo and Redo through the window's commands.
+//          From 10 to 50 MB the time per megabyte of Replace All grows at
+//          most 1.5 times (a linear cost keeps it). Baselines:
 //          for Replace All, the stand-in for the other editors (the peer): a
 //          find + insertText loop in one edit block on a bare QPlainTextEdit;
 //          off within 1.5 of it, on within 1.3 of off. For Undo and Redo, the
@@ -37,8 +39,8 @@
 //   tessora-editcommands-bench [--runs N] [--megabytes N] [--part case|replace]
 //
 // --runs is 2 by default; --megabytes sets the larger text of each part (20
-// for case, where the smaller is a tenth of it, and 50 for replace); --part
-// runs one part.
+// for case, where the smaller is a tenth of it, and 50 for replace, where
+// the smaller is a fifth); --part runs one part.
 #include "bareedits.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
@@ -503,8 +505,8 @@ ReplaceResult measureReplace(Window &window, BareEditor &bare, const QString &pa
     return result;
 }
 
-void runReplaceText(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,
-                    const QString &label, const QString &text, int runs)
+ReplaceResult runReplaceText(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,
+                             const QString &label, const QString &text, int runs)
 {
     const ChangedWords words = changedWords(text, [](QString word) { return word.replace(needle, replacement); });
     const QString path = writeFile(folder, QStringLiteral("replace.txt"), text);
@@ -536,6 +538,19 @@ void runReplaceText(QTextStream &out, Window &window, BareEditor &bare, const QT
                       sum(edits.redo, checks.redo), 1.5, s)
         << "\n";
     out.flush();
+    return result;
+}
+
+// How the time per megabyte of a step grows from the smaller text to the
+// larger, the bare editor's beside it.
+void printPerMegabyteGrowth(QTextStream &out, const QString &label, const QVector<double> &small,
+                            const QVector<double> &large, const QVector<double> &bareSmall,
+                            const QVector<double> &bareLarge, double sizes)
+{
+    const double growth = median(large) / qMax(1e-9, median(small)) / sizes;
+    const double bareGrowth = median(bareLarge) / qMax(1e-9, median(bareSmall)) / sizes;
+    out << "  " << label << ": " << QString::number(growth, 'f', 2) << " times (the peer stand-in "
+        << QString::number(bareGrowth, 'f', 2) << " times); " << verdict(growth, 1.5) << "\n";
 }
 
 void runReplacePart(QTextStream &out, Window &window, BareEditor &bare, const QTemporaryDir &folder,
@@ -543,9 +558,21 @@ void runReplacePart(QTextStream &out, Window &window, BareEditor &bare, const QT
 {
     runReplaceText(out, window, bare, folder, QStringLiteral("words that each hold it once"),
                    denseLines(words, 100000), runs);
-    runReplaceText(out, window, bare, folder,
-                   QStringLiteral("%1 MB of ordinary lines").arg(megabytes),
-                   ordinaryLines(words, megabytes * megabyte), runs);
+    const int smallMegabytes = qMax(1, megabytes / 5);
+    const QString smallText = ordinaryLines(words, smallMegabytes * megabyte);
+    const ReplaceResult small = runReplaceText(
+        out, window, bare, folder, QStringLiteral("%1 MB of ordinary lines").arg(smallMegabytes), smallText, runs);
+    const QString largeText = ordinaryLines(words, megabytes * megabyte);
+    const ReplaceResult large = runReplaceText(
+        out, window, bare, folder, QStringLiteral("%1 MB of ordinary lines").arg(megabytes), largeText, runs);
+    const double sizes = double(largeText.size()) / smallText.size();
+    out << "Growth of Replace All's time per megabyte from " << smallMegabytes << " to " << megabytes
+        << " MB, medians\n";
+    printPerMegabyteGrowth(out, QStringLiteral("spelling off"), small.off.command, large.off.command,
+                           small.bare.edits.command, large.bare.edits.command, sizes);
+    printPerMegabyteGrowth(out, QStringLiteral("spelling on"), small.on.command, large.on.command,
+                           small.bare.edits.command, large.bare.edits.command, sizes);
+    out.flush();
 }
 
 int measure(int argc, char *argv[])

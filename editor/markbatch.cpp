@@ -1,26 +1,47 @@
 #include "markbatch.h"
 
 #include <algorithm>
+#include <functional>
 
 QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
 {
+    // A walk through the text gives its stretches in order and apart, one
+    // for each word of a large text: those are handed on as they are, the
+    // list neither copied nor sorted.
+    const auto apart = [](const QPair<int, int> &before, const QPair<int, int> &after) {
+        return before < after && after.first > before.second;
+    };
+    if (std::adjacent_find(stretches.cbegin(), stretches.cend(), std::not_fn(apart)) == stretches.cend())
+        return stretches;
     std::sort(stretches.begin(), stretches.end());
-    QVector<QPair<int, int>> merged;
-    for (const auto &stretch : qAsConst(stretches)) {
-        if (!merged.isEmpty() && stretch.first <= merged.last().second)
-            merged.last().second = qMax(merged.last().second, stretch.second);
+    // Joined in place: each stretch goes into the one before it or becomes
+    // the next of those kept.
+    auto kept = stretches.begin();
+    for (auto it = stretches.begin() + 1; it != stretches.end(); ++it) {
+        if (it->first <= kept->second)
+            kept->second = qMax(kept->second, it->second);
         else
-            merged.append(stretch);
+            *++kept = *it;
     }
-    return merged;
+    stretches.erase(kept + 1, stretches.end());
+    return stretches;
 }
 
 void MarkBatch::clear(int from, int to)
 {
-    if (!cleared.isEmpty() && from <= cleared.last().second + 1 && from >= cleared.last().first)
-        cleared.last().second = qMax(cleared.last().second, to);
-    else
-        cleared.append(qMakePair(from, to));
+    QPair<int, int> *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
+    if (last && from <= last->second + 1 && from >= last->first) {
+        last->second = qMax(last->second, to);
+    } else {
+        if (cleared.isEmpty() || cleared.constLast().size() == clearedPiece) {
+            cleared.append(QVector<QPair<int, int>>());
+            // A batch that has filled a piece is a long walk's: the next
+            // pieces get their room at once. A word's batch stays small.
+            if (cleared.size() > 1)
+                cleared.last().reserve(clearedPiece);
+        }
+        cleared.last().append(qMakePair(from, to));
+    }
     // Marks added in the order of the text end the search at the first one
     // that starts before the stretch.
     for (int i = added.size() - 1; i >= 0; --i) {
@@ -67,8 +88,10 @@ void MarkBatch::applyTo(TextMarks &marks) const
     // (a Replace All) would cost edits times marks.
     for (int i = 0; i < touchingFormats.size(); ++i)
         marks.removeTouching(joined(touching.at(i)), touchingFormats.at(i));
-    // Each starts after the end of the one before.
-    marks.removeStartingWithin(joined(cleared));
+    // Each starts after the end of the one before. A mark goes when any
+    // stretch holds its start, whichever piece the stretch is in.
+    for (const QVector<QPair<int, int>> &piece : cleared)
+        marks.removeStartingWithin(joined(piece));
     QVector<TextMarks::Mark> kept;
     kept.reserve(added.size());
     for (const Added &mark : added)

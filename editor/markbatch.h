@@ -34,7 +34,11 @@ private:
     // The stretches of clearTouching(), one list for each format.
     QVector<QTextCharFormat> touchingFormats;
     QVector<QVector<QPair<int, int>>> touching;
-    QVector<QPair<int, int>> cleared;
+    // The stretches of clear(), in pieces of a fixed size: a walk through
+    // a large text clears one for each word, millions, and one list would be
+    // copied to a new place again and again as it grew.
+    static constexpr int clearedPiece = 1 << 16;
+    QVector<QVector<QPair<int, int>>> cleared;
     // The added marks, each with its format's index in addedFormats: a
     // walk may add hundreds of thousands in one or two formats.
     struct Added
