@@ -470,6 +470,7 @@ def one_run(program, screen, text, core, out, run_index):
     for folder in ('.config', '.local/share', '.cache', 'runtime'):
         os.makedirs(os.path.join(home, folder), mode=0o700, exist_ok=True)
     program.prepare(home, env)
+    remove_swap_file(text)
     with open(text, 'rb') as file:
         while file.read(1 << 24):
             pass
@@ -563,7 +564,18 @@ def one_run(program, screen, text, core, out, run_index):
             except ProcessLookupError:
                 pass
         log.close()
+        remove_swap_file(text)
     return result
+
+
+def remove_swap_file(text):
+    """KWrite keeps a swap file of unsaved edits beside the file; one left by
+    a killed run would make the next open offer a recovery instead."""
+    folder, name = os.path.split(text)
+    try:
+        os.remove(os.path.join(folder, '.%s.kate-swp' % name))
+    except FileNotFoundError:
+        pass
 
 
 def verify(screen, shots):
