@@ -350,8 +350,8 @@ class Program:
     def prepare(self, home, env):
         pass
 
-    def upper_case(self, screen, idle):
-        """Gives the case change; returns the moment its last key went."""
+    def upper_case(self, screen, idle, press):
+        """Gives the case change, its timed key through `press`."""
         raise NotImplementedError
 
 
@@ -369,7 +369,7 @@ class Editor(Program):
     def prepare(self, home, env):
         run([os.path.join(ROOT, 'scripts', 'link-dictionaries.sh')], env=env)
 
-    def upper_case(self, screen, idle):
+    def upper_case(self, screen, idle, press):
         # Format is the fifth menu; To Upper Case its third item. The menu
         # is opened first and left to settle; the timing starts at Return.
         screen.key('alt')
@@ -378,9 +378,7 @@ class Editor(Program):
         settle(idle)
         screen.key('Down', 'Down')
         settle(idle)
-        start = time.monotonic()
-        screen.key('Return')
-        return start
+        return press('Return')
 
 
 class KWrite(Program):
@@ -400,10 +398,8 @@ class KWrite(Program):
         with open(os.path.join(config, 'katepartrc'), 'w') as out:
             out.write('[KTextEditor Document]\nOn-The-Fly Spellcheck=true\n')
 
-    def upper_case(self, screen, idle):
-        start = time.monotonic()
-        screen.key('ctrl+u')
-        return start
+    def upper_case(self, screen, idle, press):
+        return press('ctrl+u')
 
 
 class FeatherPad(Program):
@@ -414,10 +410,8 @@ class FeatherPad(Program):
     def command(self, path):
         return ['featherpad', path]
 
-    def upper_case(self, screen, idle):
-        start = time.monotonic()
-        screen.key('ctrl+shift+u')
-        return start
+    def upper_case(self, screen, idle, press):
+        return press('ctrl+shift+u')
 
 
 class Floor(Program):
@@ -431,10 +425,8 @@ class Floor(Program):
     def command(self, path):
         return [self.binary, path]
 
-    def upper_case(self, screen, idle):
-        start = time.monotonic()
-        screen.key('ctrl+u')
-        return start
+    def upper_case(self, screen, idle, press):
+        return press('ctrl+u')
 
 
 def settle(idle):
@@ -455,9 +447,6 @@ def build_floor(out):
 
 
 # ------------------------------------------------------------- one run
-
-STAGES = ['open', 'select', 'command', 'undo', 'redo']
-
 
 def one_run(program, screen, text, core, out, run_index):
     home = os.path.join(out, 'home-' + program.name)
@@ -523,23 +512,22 @@ def one_run(program, screen, text, core, out, run_index):
 
         shoot('open')
 
+        def press(*keys):
+            """Sends the step's keys; the moment and the CPU time it starts from."""
+            start = time.monotonic(), cpu_seconds(pid)
+            screen.key(*keys)
+            return start
+
         def timed(stage, give):
-            cpu0 = cpu_seconds(pid)
-            start = give()
-            result[stage] = idle.wait(start, cpu0)
+            result[stage] = idle.wait(*give())
             result['peak ' + stage] = peak_mb(pid)
             shoot(stage)
 
-        def keys(sequence):
-            start = time.monotonic()
-            screen.key(*sequence)
-            return start
-
-        timed('select', lambda: keys(program.select))
-        timed('command', lambda: program.upper_case(screen, idle))
+        timed('select', lambda: press(*program.select))
+        timed('command', lambda: program.upper_case(screen, idle, press))
         result['select + command'] = tuple(a + b for a, b in zip(result['select'], result['command']))
-        timed('undo', lambda: keys(program.undo))
-        timed('redo', lambda: keys(program.redo))
+        timed('undo', lambda: press(*program.undo))
+        timed('redo', lambda: press(*program.redo))
         # The view may still show the start: the end of the text must be
         # upper case too.
         screen.key('ctrl+End')
