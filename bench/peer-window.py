@@ -601,6 +601,16 @@ def verdict(ratio, target):
     return 'met' if ratio <= target else 'MISSED'
 
 
+def each_run(results, key, peer):
+    """The wall-time ratio of each run, whose programs ran one after the
+    other: a spread among them shows the machine's load changing."""
+    ratios = [e[key][0] / p[key][0] if p[key][0] > 0 else float('inf')
+              for e, p in zip(results['editor'], results[peer])]
+    if len(ratios) < 2:
+        return ''
+    return '; wall ratio of each run: ' + ', '.join('%.2f' % r for r in ratios)
+
+
 def report(programs, results, megabytes, lines, core, runs):
     say('')
     say('Window measurement: %d MB English text (%d lines of 10 words), one core (%d) each, %d run(s), '
@@ -654,8 +664,8 @@ def report(programs, results, megabytes, lines, core, runs):
     if 'kwrite' in names:
         wall = figures[('editor', 'shown')][0] / figures[('kwrite', 'shown')][0]
         cpu = figures[('editor', 'shown')][1] / figures[('kwrite', 'shown')][1]
-        say('  open to text shown against KWrite (target 1.2): wall %.2f %s, CPU %.2f %s' % (
-            wall, verdict(wall, 1.2), cpu, verdict(cpu, 1.2)))
+        say('  open to text shown against KWrite (target 1.2): wall %.2f %s, CPU %.2f %s%s' % (
+            wall, verdict(wall, 1.2), cpu, verdict(cpu, 1.2), each_run(results, 'shown', 'kwrite')))
     for label, key in (('Select All + To Upper Case', 'select + command'), ('its Undo', 'undo'),
                        ('its Redo', 'redo')):
         faster = min(peers, key=lambda n: figures[(n, key)][0])
@@ -664,8 +674,9 @@ def report(programs, results, megabytes, lines, core, runs):
         wall = editor[0] / peer[0] if peer[0] > 0 else float('inf')
         cpu = editor[1] / peer[1] if peer[1] > 0 else float('inf')
         peer_label = next(p.label for p in programs if p.name == faster)
-        say('  %-27s against the faster peer, %s (target 1): wall %.2f %s, CPU %.2f %s' % (
-            label, peer_label, wall, verdict(wall, 1.0), cpu, verdict(cpu, 1.0)))
+        say('  %-27s against the faster peer, %s (target 1): wall %.2f %s, CPU %.2f %s%s' % (
+            label, peer_label, wall, verdict(wall, 1.0), cpu, verdict(cpu, 1.0),
+            each_run(results, key, faster)))
     faster = min(peers, key=lambda n: figures[(n, 'peak command')])
     say('  peak memory after the command against the smaller peer (%s): %.2f (no target)' % (
         next(p.label for p in programs if p.name == faster),
