@@ -1,0 +1,758 @@
+#!/usr/bin/env python3
+"""The editor in its window beside two other editors, KWrite and FeatherPad,
+and a bare QPlainTextEdit program (the floor), on the same large English
+text, as a user meets them: each program started on one core under an X
+server, keys sent to it as a user types them.
+
+For each program, in turns: launch with the file until its text is shown
+(the first screenshot with text in the middle of the maximized window) and
+until it is idle; Select All; the case change to upper case (the editor:
+Format > To Upper Case through the menu keys; KWrite: Ctrl+U; FeatherPad:
+Ctrl+Shift+U; the floor: Ctrl+U bound to insertText of the upper-cased
+selection), timed each and together; Undo (Ctrl+Z); Redo (Ctrl+Shift+Z).
+Each step is timed from its key (for the editor's menu, from the Return on
+its item) until the process is idle: its CPU time has not risen by more
+than 30 ms in 1 s, the step ending at the last sample in which it used more
+than 20 ms. Wall time and the process's CPU time are both printed; the peak
+resident memory (VmHWM) is read after each step.
+
+Real-time spelling with en_US is on where the program has it: the editor
+with the system's en_US dictionary linked into a throw-away home as
+scripts/link-dictionaries.sh links it; KWrite with Sonnet's on-the-fly check
+in en_US. FeatherPad checks spelling on demand only, and the floor not at
+all.
+
+Each step is checked to have happened: the middle of the window is
+screenshotted after it and compared with the lower-case text screenshotted
+after the open (or after Select All, for a selected view): upper-case text
+has about a fifth more glyph edges. After the Redo, Ctrl+End shows the end
+of the text, which must be upper case too. A key that did nothing would
+otherwise pass for a fast step. The screenshots are kept in the output
+folder.
+
+Targets, judged on the ratios of the medians of the wall times (what a
+user waits for) and of the CPU times (which other work on the machine,
+sharing the core, does not stretch), each with met or MISSED: Select All +
+To Upper Case, its Undo and its Redo no slower than the faster of KWrite
+and FeatherPad; the text shown within 1.2x KWrite's.
+
+  bench/peer-window.py [--megabytes 50] [--runs 3] [--core N] [--display :N]
+                       [--programs editor,kwrite,featherpad,floor]
+                       [--editor build/bench/app/tessora-text-editor]
+                       [--out build/bench/peer-window]
+
+It starts Xvfb (1280x1024) on the display unless one runs there (without
+--display, on a free one), and openbox unless a window manager runs, and
+stops what it started at the end. Debian packages it needs beside the
+editor's own: kwrite, sonnet-plugins, featherpad, xvfb, openbox, xdotool,
+imagemagick, x11-utils, dbus (and g++ and qtbase5-dev for the floor).
+"""
+
+import argparse
+import collections
+import os
+import random
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+TICK = os.sysconf('SC_CLK_TCK')
+SAMPLE_S = 0.05
+QUIET_S = 1.0
+# CPU in one sample above which the process counts as working, and CPU in
+# the quiet second below which it counts as idle (a cursor blink's repaint).
+BUSY_S = 0.02
+IDLE_S = 0.03
+# The middle of a maximized window, inside the text area of all four.
+CROP = (100, 150, 900, 600)
+
+FLOOR_SOURCE = r'''
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextCursor>
+
+// A bare QPlainTextEdit with the file's text; Ctrl+U upper-cases the
+// selection with one insertText, as a careful programmer would write it.
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    QApplication application(argc, argv);
+    QPlainTextEdit edit;
+    QFile file(QString::fromLocal8Bit(argv[1]));
+    if (file.open(QIODevice::ReadOnly))
+        edit.setPlainText(QString::fromUtf8(file.readAll()));
+    edit.setWindowTitle(QFileInfo(file).fileName() + QStringLiteral("[*] - floor"));
+    QObject::connect(edit.document(), &QTextDocument::modificationChanged, &edit, &QWidget::setWindowModified);
+    QShortcut upper(QKeySequence(QStringLiteral("Ctrl+U")), &edit);
+    QObject::connect(&upper, &QShortcut::activated, &edit, [&edit] {
+        QTextCursor cursor = edit.textCursor();
+        cursor.insertText(cursor.selectedText().toUpper());
+    });
+    edit.resize(800, 600);
+    edit.show();
+    return application.exec();
+}
+'''
+
+OPENBOX_CONFIG = '''<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <applications>
+    <application type="normal"><maximized>yes</maximized><focus>yes</focus></application>
+  </applications>
+</openbox_config>
+'''
+
+
+def say(text):
+    print(text, flush=True)
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, text=True, **kwargs).stdout
+
+
+# ---------------------------------------------------------------- the text
+
+def make_text(path, megabytes):
+    """Lines of ten words of the system's word list, drawn the same way in
+    every run, one word in forty with two neighbouring letters swapped."""
+    if os.path.exists(path) and os.path.getsize(path) >= megabytes * 1024 * 1024:
+        return
+    words = [w for w in open('/usr/share/dict/words', encoding='utf-8').read().split()
+             if re.fullmatch('[a-z]+', w)]
+    generator = random.Random(63)
+    lines = []
+    size = 0
+    limit = megabytes * 1024 * 1024
+    while size < limit:
+        line = []
+        for _ in range(10):
+            word = generator.choice(words)
+            if len(word) > 3 and generator.randrange(40) == 0:
+                at = generator.randrange(len(word) - 1)
+                word = word[:at] + word[at + 1] + word[at] + word[at + 2:]
+            line.append(word)
+        text = ' '.join(line) + '\n'
+        lines.append(text)
+        size += len(text)
+    with open(path + '.part', 'w', encoding='utf-8') as out:
+        out.write(''.join(lines))
+    os.replace(path + '.part', path)
+
+
+# ----------------------------------------------------------- the processes
+
+def cpu_seconds(pid):
+    with open('/proc/%d/stat' % pid) as stat:
+        fields = stat.read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def started_at(pid):
+    """The process's start on the time.monotonic() clock."""
+    with open('/proc/%d/stat' % pid) as stat:
+        start = int(stat.read().rsplit(')', 1)[1].split()[19]) / TICK
+    return time.monotonic() - (time.clock_gettime(time.CLOCK_BOOTTIME) - start)
+
+
+def peak_mb(pid):
+    with open('/proc/%d/status' % pid) as status:
+        for line in status:
+            if line.startswith('VmHWM:'):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def children(pid):
+    found = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % entry) as stat:
+                text = stat.read()
+        except OSError:
+            continue
+        comm = text[text.index('(') + 1:text.rindex(')')]
+        ppid = int(text.rsplit(')', 1)[1].split()[1])
+        if ppid == pid:
+            found.append((int(entry), comm))
+    return found
+
+
+def processes_with_home(home):
+    """Processes started for a run that outlived it (KWrite's session bus
+    starts services that leave the bus's process tree), known by the
+    throw-away home in their environment."""
+    marker = ('HOME=' + home).encode() + b'\0'
+    found = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open('/proc/%s/environ' % entry, 'rb') as environ:
+                if marker in environ.read():
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+class Idle:
+    """Waits until the process is idle; gives the wall and CPU time from
+    `start` to the end of the last sample in which it worked."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def wait(self, start_wall, start_cpu, busy_until=None, timeout=1800):
+        samples = collections.deque()
+        previous = cpu_seconds(self.pid)
+        end_wall, end_cpu = busy_until or (start_wall, start_cpu)
+        while True:
+            time.sleep(SAMPLE_S)
+            now = time.monotonic()
+            cpu = cpu_seconds(self.pid)
+            if cpu - previous > BUSY_S:
+                end_wall, end_cpu = now, cpu
+            previous = cpu
+            samples.append((now, cpu))
+            while samples and samples[0][0] < now - QUIET_S:
+                samples.popleft()
+            if (now - end_wall >= QUIET_S and now - start_wall >= QUIET_S
+                    and cpu - samples[0][1] <= IDLE_S):
+                return end_wall - start_wall, end_cpu - start_cpu
+            if now - start_wall > timeout:
+                raise RuntimeError('not idle after %d s' % timeout)
+
+
+# ------------------------------------------------------------- the screen
+
+class Screen:
+    def __init__(self, display, out):
+        self.display = display
+        self.out = out
+        self.started = []
+        self.env = dict(os.environ, DISPLAY=display)
+
+    def start(self):
+        if self.display is None:
+            number = 90
+            while os.path.exists('/tmp/.X11-unix/X%d' % number) or os.path.exists('/tmp/.X%d-lock' % number):
+                number += 1
+            self.display = ':%d' % number
+            self.env['DISPLAY'] = self.display
+        number = int(self.display.lstrip(':').split('.')[0])
+        if not os.path.exists('/tmp/.X11-unix/X%d' % number):
+            xvfb = subprocess.Popen(['Xvfb', self.display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.started.append(xvfb)
+            for _ in range(100):
+                if os.path.exists('/tmp/.X11-unix/X%d' % number):
+                    break
+                time.sleep(0.1)
+            time.sleep(0.5)
+        check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
+                               capture_output=True, text=True)
+        if check.returncode != 0:
+            raise RuntimeError('no X server on ' + self.display)
+        if 'window id' not in check.stdout:
+            config = os.path.join(self.out, 'openbox.xml')
+            with open(config, 'w') as out:
+                out.write(OPENBOX_CONFIG)
+            openbox = subprocess.Popen(['openbox', '--config-file', config], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.started.append(openbox)
+            time.sleep(1)
+
+    def stop(self):
+        for process in reversed(self.started):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+    def xdotool(self, *args):
+        return subprocess.run(['xdotool'] + list(args), env=self.env, capture_output=True, text=True).stdout
+
+    def key(self, *keys):
+        self.xdotool('key', '--clearmodifiers', *keys)
+
+    def visible_windows(self, pid):
+        windows = []
+        for line in self.xdotool('search', '--onlyvisible', '--pid', str(pid)).split():
+            geometry = self.xdotool('getwindowgeometry', '--shell', line)
+            values = dict(item.split('=', 1) for item in geometry.split() if '=' in item)
+            if 'WIDTH' in values:
+                windows.append((line, int(values['WIDTH']), int(values['HEIGHT'])))
+        return windows
+
+    def gray(self, path=None):
+        """The middle of the screen in 8-bit gray, from the screen or a
+        saved screenshot."""
+        x, y, w, h = CROP
+        args = ['convert', path] if path else ['import', '-silent', '-window', 'root']
+        args += ['-crop', '%dx%d+%d+%d' % (w, h, x, y), '-colorspace', 'gray', '-depth', '8', 'gray:-']
+        return subprocess.run(args, env=self.env, capture_output=True).stdout
+
+    def shoot(self, path):
+        subprocess.run(['import', '-silent', '-window', 'root', path], env=self.env, check=True)
+
+
+def background(gray):
+    return collections.Counter(gray).most_common(1)[0][0]
+
+
+def ink(gray):
+    """The share of pixels away from the background: text in the view."""
+    if not gray:
+        return 0.0
+    counts = collections.Counter(gray)
+    ground = counts.most_common(1)[0][0]
+    return sum(n for value, n in counts.items() if abs(value - ground) > 40) / len(gray)
+
+
+def edges(gray):
+    """Glyph edges per pixel: upper-case letters reach the cap height
+    where most lower-case ones stop at the x-height."""
+    w = CROP[2]
+    count = 0
+    for row in range(len(gray) // w):
+        line = gray[row * w:(row + 1) * w]
+        count += sum(1 for a, b in zip(line, line[1:]) if abs(a - b) > 40)
+    return count / len(gray)
+
+
+# ----------------------------------------------------------- the programs
+
+class Program:
+    name = ''
+    label = ''
+    select = ['ctrl+a']
+    undo = ['ctrl+z']
+    redo = ['ctrl+shift+z']
+    spelling = ''
+
+    def command(self, path):
+        raise NotImplementedError
+
+    def prepare(self, home, env):
+        pass
+
+    def upper_case(self, screen, idle, press):
+        """Gives the case change, its timed key through `press`."""
+        raise NotImplementedError
+
+
+class Editor(Program):
+    name = 'editor'
+    label = 'this editor'
+    spelling = 'real-time, en_US'
+
+    def __init__(self, binary):
+        self.binary = binary
+
+    def command(self, path):
+        return [self.binary, path]
+
+    def prepare(self, home, env):
+        run([os.path.join(ROOT, 'scripts', 'link-dictionaries.sh')], env=env)
+
+    def upper_case(self, screen, idle, press):
+        # Format is the fifth menu; To Upper Case its third item. The menu
+        # is opened first and left to settle; the timing starts at Return.
+        screen.key('alt')
+        settle(idle)
+        screen.key('Right', 'Right', 'Right', 'Right', 'Down')
+        settle(idle)
+        screen.key('Down', 'Down')
+        settle(idle)
+        return press('Return')
+
+
+class KWrite(Program):
+    name = 'kwrite'
+    label = 'KWrite'
+    spelling = 'on the fly, en_US'
+
+    def command(self, path):
+        return ['kwrite', path]
+
+    def prepare(self, home, env):
+        config = env['XDG_CONFIG_HOME']
+        os.makedirs(os.path.join(config, 'KDE'), exist_ok=True)
+        with open(os.path.join(config, 'KDE', 'Sonnet.conf'), 'w') as out:
+            out.write('[General]\nautodetect=false\nbackgroundCheckerEnabled=true\n'
+                      'checkerEnabledByDefault=true\ndefaultLanguage=en_US\npreferredLanguages=en_US\n')
+        with open(os.path.join(config, 'katepartrc'), 'w') as out:
+            out.write('[KTextEditor Document]\nOn-The-Fly Spellcheck=true\n')
+
+    def upper_case(self, screen, idle, press):
+        return press('ctrl+u')
+
+
+class FeatherPad(Program):
+    name = 'featherpad'
+    label = 'FeatherPad'
+    spelling = 'none (on demand only)'
+
+    def command(self, path):
+        return ['featherpad', path]
+
+    def upper_case(self, screen, idle, press):
+        return press('ctrl+shift+u')
+
+
+class Floor(Program):
+    name = 'floor'
+    label = 'floor'
+    spelling = 'none'
+
+    def __init__(self, binary):
+        self.binary = binary
+
+    def command(self, path):
+        return [self.binary, path]
+
+    def upper_case(self, screen, idle, press):
+        return press('ctrl+u')
+
+
+def settle(idle):
+    time.sleep(0.2)
+    idle.wait(time.monotonic(), cpu_seconds(idle.pid))
+
+
+def build_floor(out):
+    source = os.path.join(out, 'floor.cpp')
+    binary = os.path.join(out, 'floor')
+    if os.path.exists(binary) and open(source).read() == FLOOR_SOURCE:
+        return binary
+    with open(source, 'w') as file:
+        file.write(FLOOR_SOURCE)
+    flags = run(['pkg-config', '--cflags', '--libs', 'Qt5Widgets']).split()
+    run(['g++', '-std=c++17', '-O2', '-fPIC', source, '-o', binary] + flags)
+    return binary
+
+
+# ------------------------------------------------------------- one run
+
+def one_run(program, screen, text, core, out, run_index):
+    home = os.path.join(out, 'home-' + program.name)
+    shutil.rmtree(home, ignore_errors=True)
+    env = {k: v for k, v in screen.env.items()
+           if not k.startswith('XDG_') and k not in ('DBUS_SESSION_BUS_ADDRESS', 'SESSION_MANAGER',
+                                                     'QT_QPA_PLATFORM', 'KDE_FULL_SESSION')}
+    env.update(HOME=home, XDG_CONFIG_HOME=home + '/.config', XDG_DATA_HOME=home + '/.local/share',
+               XDG_CACHE_HOME=home + '/.cache', XDG_RUNTIME_DIR=home + '/runtime')
+    for folder in ('.config', '.local/share', '.cache', 'runtime'):
+        os.makedirs(os.path.join(home, folder), mode=0o700, exist_ok=True)
+    program.prepare(home, env)
+    remove_swap_file(text)
+    with open(text, 'rb') as file:
+        while file.read(1 << 24):
+            pass
+
+    result = {}
+    log = open(os.path.join(out, '%s-%d.log' % (program.name, run_index)), 'w')
+    launch = time.monotonic()
+    session = subprocess.Popen(['dbus-run-session', '--', 'taskset', '-c', str(core)] + program.command(text),
+                               env=env, stdout=log, stderr=log, start_new_session=True)
+    pid = None
+    try:
+        # The text is shown once the program's one visible window, maximized,
+        # has text in its middle.
+        shown = None
+        while shown is None:
+            if time.monotonic() - launch > 600:
+                raise RuntimeError('no text shown after 600 s')
+            if session.poll() is not None:
+                raise RuntimeError('the program ended')
+            if pid is None:
+                found = [p for p, comm in children(session.pid) if comm != 'dbus-daemon']
+                pid = found[0] if found else None
+                if pid is None:
+                    time.sleep(0.02)
+                    continue
+                # Timed from the program's own start, past the session
+                # bus's, which is the same for all.
+                launch = started_at(pid)
+            windows = screen.visible_windows(pid)
+            if windows and all(w >= 1000 for _, w, _ in windows) and ink(screen.gray()) > 0.02:
+                shown = time.monotonic() - launch
+                shown_cpu = cpu_seconds(pid)
+            else:
+                time.sleep(0.02)
+        result['shown'] = (shown, shown_cpu)
+        idle = Idle(pid)
+        wall, cpu = idle.wait(launch, 0.0, (launch + shown, shown_cpu))
+        result['open'] = (wall, cpu)
+        result['peak open'] = peak_mb(pid)
+        window = max(screen.visible_windows(pid), key=lambda w: w[1] * w[2])[0]
+        screen.xdotool('windowactivate', '--sync', window)
+        settle(idle)
+        shots = {}
+
+        def shoot(stage):
+            path = os.path.join(out, 'shots', '%s-%d-%s.png' % (program.name, run_index, stage))
+            screen.shoot(path)
+            shots[stage] = path
+            result['title ' + stage] = screen.xdotool('getwindowname', window).strip()
+
+        shoot('open')
+
+        def press(*keys):
+            """Sends the step's keys; the moment and the CPU time it starts from."""
+            start = time.monotonic(), cpu_seconds(pid)
+            screen.key(*keys)
+            return start
+
+        def timed(stage, give):
+            result[stage] = idle.wait(*give())
+            result['peak ' + stage] = peak_mb(pid)
+            shoot(stage)
+
+        timed('select', lambda: press(*program.select))
+        timed('command', lambda: program.upper_case(screen, idle, press))
+        result['select + command'] = tuple(a + b for a, b in zip(result['select'], result['command']))
+        timed('undo', lambda: press(*program.undo))
+        timed('redo', lambda: press(*program.redo))
+        # The view may still show the start: the end of the text must be
+        # upper case too.
+        screen.key('ctrl+End')
+        settle(idle)
+        shoot('end')
+        result['checks'] = verify(screen, shots)
+    finally:
+        if pid is not None:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        try:
+            session.wait(20)
+        except subprocess.TimeoutExpired:
+            session.kill()
+            session.wait()
+        time.sleep(1)
+        for leftover in processes_with_home(home):
+            try:
+                os.kill(leftover, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        log.close()
+        remove_swap_file(text)
+    return result
+
+
+def remove_swap_file(text):
+    """KWrite keeps a swap file of unsaved edits beside the file; one left by
+    a killed run would make the next open offer a recovery instead."""
+    folder, name = os.path.split(text)
+    try:
+        os.remove(os.path.join(folder, '.%s.kate-swp' % name))
+    except FileNotFoundError:
+        pass
+
+
+def verify(screen, shots):
+    """Each step against the lower-case text in the same colours: the view
+    after the open (unselected) or after Select All (selected)."""
+    grays = {stage: screen.gray(path) for stage, path in shots.items()}
+    references = [(background(grays[s]), edges(grays[s])) for s in ('open', 'select')]
+    expected = {'command': 'upper', 'undo': 'lower', 'redo': 'upper', 'end': 'upper'}
+    checks = {}
+    for stage, want in expected.items():
+        ground = background(grays[stage])
+        nearest = min(references, key=lambda r: abs(r[0] - ground))
+        if abs(nearest[0] - ground) > 12 or nearest[1] == 0:
+            checks[stage] = (None, 'unknown colours')
+            continue
+        ratio = edges(grays[stage]) / nearest[1]
+        seen = 'upper' if ratio >= 1.10 else 'lower' if ratio <= 1.06 else 'unclear'
+        checks[stage] = (ratio, 'ok' if seen == want else 'FAILED: looks %s' % seen)
+    return checks
+
+
+# ------------------------------------------------------------- the table
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def figure(values):
+    walls = [v[0] for v in values]
+    cpus = [v[1] for v in values]
+    return median(walls), median(cpus)
+
+
+def verdict(ratio, target):
+    return 'met' if ratio <= target else 'MISSED'
+
+
+def each_run(results, key, peer):
+    """The wall-time ratio of each run, whose programs ran one after the
+    other: a spread among them shows the machine's load changing."""
+    ratios = [e[key][0] / p[key][0] if p[key][0] > 0 else float('inf')
+              for e, p in zip(results['editor'], results[peer])]
+    if len(ratios) < 2:
+        return ''
+    return '; wall ratio of each run: ' + ', '.join('%.2f' % r for r in ratios)
+
+
+def report(programs, results, megabytes, lines, core, runs):
+    say('')
+    say('Window measurement: %d MB English text (%d lines of 10 words), one core (%d) each, %d run(s), '
+        'medians; wall s (CPU s)' % (megabytes, lines, core, runs))
+    for program in programs:
+        say('  %-12s spelling: %s' % (program.label, program.spelling))
+    rows = [('open to text shown', 'shown'), ('open to idle', 'open'), ('Select All', 'select'),
+            ('To Upper Case', 'command'), ('Select All + To Upper Case', 'select + command'),
+            ('its Undo', 'undo'), ('its Redo', 'redo')]
+    header = '| %-28s |' % ('%d MB' % megabytes) + ''.join(' %-20s |' % p.label for p in programs)
+    say('')
+    say(header)
+    say('|' + '---|' * (len(programs) + 1))
+    figures = {}
+    for label, key in rows:
+        cells = []
+        for program in programs:
+            wall, cpu = figure([r[key] for r in results[program.name]])
+            figures[(program.name, key)] = (wall, cpu)
+            cells.append(' %-20s |' % ('%.2f s (%.2f s)' % (wall, cpu)))
+        say('| %-28s |' % label + ''.join(cells))
+    for label, key in (('peak memory after the open', 'peak open'),
+                       ('peak memory after the command', 'peak command'),
+                       ('peak memory after the Redo', 'peak redo')):
+        cells = []
+        for program in programs:
+            value = median([r[key] for r in results[program.name]])
+            figures[(program.name, key)] = value
+            cells.append(' %-20s |' % ('%.0f MB' % value))
+        say('| %-28s |' % label + ''.join(cells))
+
+    say('')
+    say('Checks (edges against the lower-case view; upper >= 1.10, lower <= 1.06):')
+    failed = False
+    for program in programs:
+        for index, result in enumerate(results[program.name]):
+            parts = []
+            for stage in ('command', 'undo', 'redo', 'end'):
+                ratio, state = result['checks'][stage]
+                failed = failed or state != 'ok'
+                parts.append('%s %s %s' % (stage, '-' if ratio is None else '%.2f' % ratio, state))
+            say('  %-12s run %d: %s; title after the command "%s"' % (
+                program.label, index + 1, ', '.join(parts), result['title command']))
+
+    names = [p.name for p in programs]
+    peers = [n for n in ('kwrite', 'featherpad') if n in names]
+    if 'editor' not in names or not peers:
+        return failed
+    say('')
+    say('The editor against the peers (ratios of medians):')
+    if 'kwrite' in names:
+        wall = figures[('editor', 'shown')][0] / figures[('kwrite', 'shown')][0]
+        cpu = figures[('editor', 'shown')][1] / figures[('kwrite', 'shown')][1]
+        say('  open to text shown against KWrite (target 1.2): wall %.2f %s, CPU %.2f %s%s' % (
+            wall, verdict(wall, 1.2), cpu, verdict(cpu, 1.2), each_run(results, 'shown', 'kwrite')))
+    for label, key in (('Select All + To Upper Case', 'select + command'), ('its Undo', 'undo'),
+                       ('its Redo', 'redo')):
+        faster = min(peers, key=lambda n: figures[(n, key)][0])
+        editor = figures[('editor', key)]
+        peer = figures[(faster, key)]
+        wall = editor[0] / peer[0] if peer[0] > 0 else float('inf')
+        cpu = editor[1] / peer[1] if peer[1] > 0 else float('inf')
+        peer_label = next(p.label for p in programs if p.name == faster)
+        say('  %-27s against the faster peer, %s (target 1): wall %.2f %s, CPU %.2f %s%s' % (
+            label, peer_label, wall, verdict(wall, 1.0), cpu, verdict(cpu, 1.0),
+            each_run(results, key, faster)))
+    faster = min(peers, key=lambda n: figures[(n, 'peak command')])
+    say('  peak memory after the command against the smaller peer (%s): %.2f (no target)' % (
+        next(p.label for p in programs if p.name == faster),
+        figures[('editor', 'peak command')] / figures[(faster, 'peak command')]))
+    if 'floor' in names:
+        say('  peak memory after the command against the floor: %.2f (no target)' % (
+            figures[('editor', 'peak command')] / figures[('floor', 'peak command')]))
+    return failed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    parser.add_argument('--megabytes', type=int, default=50)
+    parser.add_argument('--runs', type=int, default=3)
+    parser.add_argument('--core', type=int, default=os.cpu_count() - 1)
+    parser.add_argument('--display', default=None)
+    parser.add_argument('--programs', default='editor,kwrite,featherpad,floor')
+    parser.add_argument('--editor', default=os.path.join(ROOT, 'build', 'bench', 'app', 'tessora-text-editor'))
+    parser.add_argument('--out', default=os.path.join(ROOT, 'build', 'bench', 'peer-window'))
+    options = parser.parse_args()
+
+    out = os.path.abspath(options.out)
+    os.makedirs(os.path.join(out, 'shots'), exist_ok=True)
+    # The harness, its screenshots and xdotool stay off the programs' core.
+    others = set(range(os.cpu_count())) - {options.core}
+    if others:
+        os.sched_setaffinity(0, others)
+
+    available = {'editor': lambda: Editor(os.path.abspath(options.editor)),
+                 'kwrite': KWrite, 'featherpad': FeatherPad,
+                 'floor': lambda: Floor(build_floor(out))}
+    programs = []
+    for name in options.programs.split(','):
+        if name not in available:
+            sys.exit('unknown program: ' + name)
+        programs.append(available[name]())
+    tools = {'Xvfb': 'xvfb', 'openbox': 'openbox', 'xdotool': 'xdotool', 'import': 'imagemagick',
+             'convert': 'imagemagick', 'xprop': 'x11-utils', 'dbus-run-session': 'dbus', 'taskset': 'util-linux'}
+    missing = sorted({package for tool, package in tools.items() if not shutil.which(tool)})
+    if missing:
+        sys.exit('missing packages: ' + ' '.join(missing))
+    for program in programs:
+        binary = program.command('')[0]
+        if not shutil.which(binary) and not os.access(binary, os.X_OK):
+            sys.exit('missing: ' + binary)
+
+    text = os.path.join(out, 'english-%dmb.txt' % options.megabytes)
+    say('making %s' % text)
+    make_text(text, options.megabytes)
+    with open(text, 'rb') as file:
+        lines = sum(chunk.count(b'\n') for chunk in iter(lambda: file.read(1 << 24), b''))
+
+    screen = Screen(options.display, out)
+    screen.start()
+    results = {p.name: [] for p in programs}
+    began = time.monotonic()
+    try:
+        for index in range(options.runs):
+            for program in programs:
+                say('run %d: %s on %s' % (index + 1, program.label, screen.display))
+                result = one_run(program, screen, text, options.core, out, index + 1)
+                results[program.name].append(result)
+                say('  shown %.2f s, select + command %.2f s (%.2f s CPU), undo %.2f s, redo %.2f s, '
+                    'peak %.0f MB' % (result['shown'][0], result['select + command'][0],
+                                      result['select + command'][1],
+                    result['undo'][0], result['redo'][0], result['peak command']))
+    finally:
+        screen.stop()
+    failed = report(programs, results, options.megabytes, lines, options.core, options.runs)
+    say('')
+    say('took %.0f s; screenshots in %s' % (time.monotonic() - began, os.path.join(out, 'shots')))
+    if failed:
+        say('A step did not show its effect: its figure is not to be trusted.')
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
