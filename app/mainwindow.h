@@ -383,7 +383,6 @@ private:
     std::function<int(QDialog &)> printDialogRunner;
 
     friend class MainWindowProbe;
-    friend class CharacterBench;
     friend class TestDocuments;
     friend class TestDocumentEncoding;
     friend class TestSaveCommands;

@@ -1,10 +1,11 @@
 // Start-up cost of the HTML entity menu and the speed of the current-font
 // character grid, each against a baseline measured in the same run.
 //
-// Start-up: the main window is built and shown (as main() does), and in the
-// same window the 26 letter menus of the entity menu are built once more
-// into a scratch menu; the baseline, start-up without the menu, is the first
-// figure less the second. Target: 1.2.
+// Start-up: the main window is built and shown (as main() does), once to
+// warm up and once timed, in a fresh process; the baseline, start-up without
+// the menu, is the same in a process of tessora-characters-bench-menuless,
+// whose window is built from the same library with only the entity menu
+// left out. The two run in turns. Target: 1.2.
 //
 // Grid: the current-font grid of the editor's font (every supported code
 // point up to U+D7FE) is built and shown, then closed as the Current Font
@@ -21,6 +22,7 @@
 #include "benchprocess.h"
 #include "fontcharacterdialog.h"
 #include "mainwindow.h"
+#include "windowstartup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,22 +31,11 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QRawFont>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
-
-// Reaches the entity menu builder, which the window runs only from its
-// constructor.
-class CharacterBench
-{
-public:
-    static void buildEntityLetterMenus(MainWindow &window, QMenu *menu)
-    {
-        for (char letter = 'a'; letter <= 'z'; ++letter)
-            window.addEntityLetterMenus(menu, QString(QLatin1Char(letter)));
-    }
-};
 
 namespace {
 
@@ -60,29 +51,25 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-struct StartUp
+const char *const roleVariable = "TESSORA_CHARACTERS_BENCH_ROLE";
+
+// Runs `program` for one timed start-up; its time, or a negative number
+// when it failed or its window had the entity menu other than `entityMenu`
+// says.
+double startUpOf(const QString &program, bool entityMenu)
 {
-    double withMenu;
-    double menuOnly;
-};
-
-StartUp measureStartUp()
-{
-    QElapsedTimer timer;
-    timer.start();
-    auto *window = new MainWindow;
-    window->show();
-    QCoreApplication::processEvents();
-    const double withMenu = milliseconds(timer);
-
-    QMenu scratch;
-    timer.restart();
-    CharacterBench::buildEntityLetterMenus(*window, &scratch);
-    const double menuOnly = milliseconds(timer);
-
-    delete window;
-    settle();
-    return {withMenu, menuOnly};
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(roleVariable), QStringLiteral("start-up"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, QStringList());
+    if (!process.waitForFinished(120000))
+        return -1;
+    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (fields.size() != 3 || fields.at(0) != "RESULT" || fields.at(2).toInt() != int(entityMenu))
+        return -1;
+    return fields.at(1).toDouble();
 }
 
 struct GridTiming
@@ -153,6 +140,8 @@ GridTiming measureGrid(const QFont &font, bool bare)
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsEmpty(roleVariable))
+        return reportWindowStartUp(argc, argv);
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
     QCoreApplication::setApplicationName(QStringLiteral("CharacterBench"));
@@ -163,22 +152,23 @@ int main(int argc, char **argv)
         runs = qMax(1, arguments.at(at + 1).toInt());
 
     QTextStream out(stdout);
-    measureStartUp(); // warms up fonts, styles and the tables
-
-    QVector<double> with, menu, without;
+    const QString menuless =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/tessora-characters-bench-menuless");
+    QVector<double> with, without;
     for (int run = 0; run < runs; ++run) {
-        const StartUp startUp = measureStartUp();
-        with << startUp.withMenu;
-        menu << startUp.menuOnly;
-        without << startUp.withMenu - startUp.menuOnly;
+        with << startUpOf(QCoreApplication::applicationFilePath(), true);
+        without << startUpOf(menuless, false);
+        if (with.last() < 0 || without.last() < 0) {
+            out << "a start-up run failed (" << menuless << " built?)\n";
+            return 1;
+        }
     }
-    out << "Start-up (main window built and shown), " << runs << " runs\n";
+    out << "Start-up (main window built and shown, after a first one in the same process), " << runs
+        << " runs in turns\n";
     out << BenchProcess::targetLine(QStringLiteral("  with the entity menu, against without it"), with,
                                     without, 1.2)
         << "\n";
-    out << QStringLiteral("  the entity menu adds: median %1 ms, minimum %2 ms\n")
-               .arg(BenchProcess::median(menu), 0, 'f', 1)
-               .arg(BenchProcess::minimum(menu), 0, 'f', 1);
+    out.flush();
 
     MainWindow window;
     const QFont font = window.findChild<QWidget *>(QStringLiteral("qarnPlainTextEdit"))->font();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -31,6 +32,7 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
+    connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::followLayoutWalk);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
@@ -42,8 +44,15 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
 
 namespace {
 
-// Asks for giveEveryParagraphALayout.
+// Asks for the next stretch of giveParagraphsLayouts.
 const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
+
+// How long one stretch of giveParagraphsLayouts may hold the window: a key
+// pressed meanwhile waits no longer than this for its turn.
+constexpr qint64 layoutStretchNs = 8 * 1000 * 1000;
+// How many paragraphs are given their layouts between two looks at the
+// clock.
+constexpr int layoutsBetweenLooks = 256;
 
 bool endsBlock(QChar c)
 {
@@ -314,11 +323,8 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
     document()->setPlainText(text);
-    // Once the caller has let go of its copies of the text, so that these do
-    // not add to the memory the open takes at its peak, and after the first
-    // paint (of low priority too, and asked for already), so that the text
-    // shows first.
-    QCoreApplication::postEvent(this, new QEvent(layoutsDue), Qt::LowEventPriority);
+    layoutWalkPosition = 0;
+    giveParagraphsLayoutsSoon();
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
@@ -327,9 +333,22 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
 
 void QarnBasicTextEdit::customEvent(QEvent *event)
 {
-    if (event->type() == layoutsDue)
-        giveEveryParagraphALayout();
+    if (event->type() == layoutsDue) {
+        layoutsAsked = false;
+        giveParagraphsLayouts();
+    }
     QPlainTextEdit::customEvent(event);
+}
+
+// Once the caller has let go of its copies of the text, so that these do not
+// add to the memory the open takes at its peak, and after the paint already
+// asked for (of low priority too), so that the text shows first.
+void QarnBasicTextEdit::giveParagraphsLayoutsSoon()
+{
+    if (layoutsAsked)
+        return;
+    layoutsAsked = true;
+    QCoreApplication::postEvent(this, new QEvent(layoutsDue), Qt::LowEventPriority);
 }
 
 // When the widest paragraph it has laid out gets narrower, which typing in a
@@ -338,12 +357,39 @@ void QarnBasicTextEdit::customEvent(QEvent *event)
 // that has none: on the first edits of a large file, a second or two and a
 // hundred megabytes. A view whose width changes once its text is in makes
 // them all then, as it clears them for the new width; this editor settles
-// the width before the text goes in (see loadText), so it makes them here,
-// while the file opens. None is laid out.
-void QarnBasicTextEdit::giveEveryParagraphALayout()
+// the width before the text goes in (see loadText), so it makes them itself
+// once the text is in. None is laid out. Making them takes about a fifth of
+// the time a large file takes to open: it is done a short stretch at a time,
+// each after the events that came meanwhile, so that the text shows first
+// and the window answers while the rest are made.
+void QarnBasicTextEdit::giveParagraphsLayouts()
 {
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    if (layoutWalkPosition < 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QTextBlock block = document()->findBlock(layoutWalkPosition);
+    for (int given = 1; block.isValid(); ++given) {
         block.layout();
+        block = block.next();
+        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > layoutStretchNs)
+            break;
+    }
+    if (!block.isValid()) {
+        layoutWalkPosition = -1;
+        return;
+    }
+    layoutWalkPosition = block.position();
+    giveParagraphsLayoutsSoon();
+}
+
+// The paragraphs still waiting for their layouts start where they did in the
+// text before the change; one the change reached starts them at the change.
+void QarnBasicTextEdit::followLayoutWalk(int from, int removed, int added)
+{
+    if (layoutWalkPosition < 0 || from > layoutWalkPosition)
+        return;
+    layoutWalkPosition = from + removed < layoutWalkPosition ? layoutWalkPosition + added - removed : from;
 }
 
 QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const

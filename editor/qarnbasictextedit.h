@@ -63,6 +63,13 @@ public:
     // piece that goes on with the line of the block before it.
     int lineNumber(const QTextBlock &block) const;
 
+    // Where the paragraphs of the text last loaded that still wait for the
+    // layout objects the editor gives them start, or -1 once none does: the
+    // editor makes them once the text shows, a short stretch at a time. An
+    // edit that narrows the widest paragraph meanwhile has the toolkit make
+    // all the others at once.
+    int pendingLayoutsFrom() const { return layoutWalkPosition; }
+
     int lineReferenceAreaWidth();
     // The margin's width for numbers up to `highestNumber`.
     int lineReferenceAreaWidth(int highestNumber) const;
@@ -159,11 +166,17 @@ private:
 
     void loadText(const QString &text, int lineFeeds, int lines);
     void followPieceBreaks(const EditRun &run);
-    void giveEveryParagraphALayout();
+    void giveParagraphsLayoutsSoon();
+    void giveParagraphsLayouts();
+    void followLayoutWalk(int from, int removed, int added);
     QFont marginFont() const;
     void placeLineReferenceArea();
 
     bool inPieces = false;
+    // Where the paragraphs of the text last loaded that still wait for
+    // their layout objects start, or -1 once none does.
+    int layoutWalkPosition = -1;
+    bool layoutsAsked = false;
     // Where the line breaks the editor put between the pieces of a long
     // line stand in the document, in order. The document's blocks cannot
     // keep them: an undo or a removal that joins two blocks keeps the

@@ -30,11 +30,20 @@ class TestLoadedText : public QObject
 
 private slots:
     void firstEditsTakeNoMemoryPerParagraph();
+    void editsWhileLayoutsArePending_data();
+    void editsWhileLayoutsArePending();
 
 private:
+    struct Growth
+    {
+        qint64 typing = 0;
+        qint64 undo = 0;
+    };
+
     static QString shortAndWrappedLines(int paragraphs);
     static QVector<int> middlesOfWrappedLinesOnScreen(QarnBasicTextEdit &edit, int count);
     static qint64 allocatedBytes();
+    static bool typeInWrappedLines(QarnBasicTextEdit &edit, Growth *growth);
 };
 
 // The bytes the program holds on its heap now.
@@ -85,28 +94,14 @@ QVector<int> TestLoadedText::middlesOfWrappedLinesOnScreen(QarnBasicTextEdit &ed
     return middles;
 }
 
-// When the widest paragraph it has laid out gets narrower, which typing in a
-// wrapped line soon makes happen, the toolkit looks again over every
-// paragraph's layout. A text opened the editor's way must already have them:
-// making one for each paragraph of a large file on the first edits took
-// seconds and a hundred megabytes. Typing 50 characters in each of four
-// wrapped lines of the first screen, and the Undo after them, must take no
-// memory that grows with the paragraphs off the screen (a layout takes some
-// hundred bytes; 16 a paragraph leaves room for what the edits need).
-void TestLoadedText::firstEditsTakeNoMemoryPerParagraph()
+// Types 50 characters in the middle of each of four wrapped lines of the
+// first screen, then undoes once, and tells how much memory each took.
+bool TestLoadedText::typeInWrappedLines(QarnBasicTextEdit &edit, Growth *growth)
 {
     const QString typed = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing ");
-    TestRegistry::expectNoModalWindows();
-    QarnBasicTextEdit edit;
-    edit.resize(400, 400);
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    const int paragraphs = 20000;
-    QVERIFY(!edit.setDocumentText(shortAndWrappedLines(paragraphs)));
-    QCoreApplication::processEvents();
     const QVector<int> middles = middlesOfWrappedLinesOnScreen(edit, 4);
-    QCOMPARE(middles.size(), 4);
-
+    if (middles.size() != 4)
+        return false;
     const qint64 before = allocatedBytes();
     // The later places first, so that the text typed does not move the
     // places still to come.
@@ -122,13 +117,113 @@ void TestLoadedText::firstEditsTakeNoMemoryPerParagraph()
     edit.undo();
     QCoreApplication::processEvents();
     const qint64 afterUndo = allocatedBytes();
-    QCOMPARE(edit.document()->characterCount(), typedLength - typed.size());
+    growth->typing = afterTyping - before;
+    growth->undo = afterUndo - afterTyping;
+    return edit.document()->characterCount() == typedLength - typed.size();
+}
 
+// When the widest paragraph it has laid out gets narrower, which typing in a
+// wrapped line soon makes happen, the toolkit looks again over every
+// paragraph's layout. A text opened the editor's way must have them by the
+// time the open has settled: making one for each paragraph of a large file
+// on the first edits took seconds and a hundred megabytes. Typing 50
+// characters in each of four wrapped lines of the first screen, and the Undo
+// after them, must take no memory that grows with the paragraphs off the
+// screen (a layout takes some hundred bytes; 16 a paragraph leaves room for
+// what the edits need).
+void TestLoadedText::firstEditsTakeNoMemoryPerParagraph()
+{
+    TestRegistry::expectNoModalWindows();
+    QarnBasicTextEdit edit;
+    edit.resize(400, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const int paragraphs = 20000;
+    QVERIFY(!edit.setDocumentText(shortAndWrappedLines(paragraphs)));
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(edit.pendingLayoutsFrom() < 0, 120000);
+
+    Growth growth;
+    QVERIFY(typeInWrappedLines(edit, &growth));
     const qint64 limit = qint64(paragraphs) * 16;
-    QVERIFY2(afterTyping - before < limit,
-             qPrintable(QStringLiteral("typing took %1 bytes").arg(afterTyping - before)));
-    QVERIFY2(afterUndo - afterTyping < limit,
-             qPrintable(QStringLiteral("the Undo took %1 bytes").arg(afterUndo - afterTyping)));
+    QVERIFY2(growth.typing < limit, qPrintable(QStringLiteral("typing took %1 bytes").arg(growth.typing)));
+    QVERIFY2(growth.undo < limit, qPrintable(QStringLiteral("the Undo took %1 bytes").arg(growth.undo)));
+}
+
+void TestLoadedText::editsWhileLayoutsArePending_data()
+{
+    // Where the change starts and how much it takes out, in halves of the
+    // stretch before the paragraphs still waiting (-1 for the end of the
+    // text, -2 for another text loaded), and what it puts in.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("added");
+
+    const QString lines = QStringLiteral("one\ntwo\nthree\n");
+    QTest::newRow("taken out before them") << 0 << 1 << QString();
+    QTest::newRow("taken out up to them") << 1 << 1 << QString();
+    QTest::newRow("taken out across their start") << 1 << 2 << QString();
+    QTest::newRow("lines put in before them") << 0 << 0 << lines.repeated(5000);
+    QTest::newRow("lines put in where they start") << 2 << 0 << lines.repeated(5000);
+    QTest::newRow("lines put in at the end") << -1 << 0 << lines;
+    QTest::newRow("another text loaded") << -2 << 0 << shortAndWrappedLines(30000);
+}
+
+// Edits made before the editor has given every paragraph of a loaded text
+// its layout object: the text is as a plain text cursor makes it, and once
+// the editor is done, every paragraph loaded has one, wherever the change
+// moved the paragraphs still waiting, so that asking for them all takes no
+// memory that grows with the paragraphs (a layout takes some hundred
+// bytes). Paragraphs an edit puts in get theirs from the toolkit as it
+// needs them, as after any edit.
+void TestLoadedText::editsWhileLayoutsArePending()
+{
+    QFETCH(int, from);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
+
+    TestRegistry::expectNoModalWindows();
+    QarnBasicTextEdit edit;
+    edit.resize(400, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QString text = shortAndWrappedLines(60000);
+    QVERIFY(!edit.setDocumentText(text));
+    // The editor goes on a stretch at a time until it has passed the middle.
+    while (edit.pendingLayoutsFrom() >= 0 && edit.pendingLayoutsFrom() < text.size() / 2)
+        QCoreApplication::sendPostedEvents();
+    const int reached = edit.pendingLayoutsFrom();
+    QVERIFY(reached > 0);
+
+    const int half = reached / 2;
+    const int start = from < 0 ? text.size() : from * half;
+    const int end = qMin(text.size(), start + removed * half);
+    QPlainTextEdit twin;
+    twin.setPlainText(text);
+    if (from == -2) {
+        QVERIFY(!edit.setDocumentText(added));
+        twin.setPlainText(added);
+    } else {
+        for (QPlainTextEdit *view : {static_cast<QPlainTextEdit *>(&edit), &twin}) {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.insertText(added);
+        }
+    }
+    QCOMPARE(edit.document()->toPlainText(), twin.document()->toPlainText());
+    QVERIFY(edit.document()->toPlainText() != text);
+
+    QTRY_VERIFY_WITH_TIMEOUT(edit.pendingLayoutsFrom() < 0, 120000);
+    const int putInEnd = from == -2 ? 0 : start + added.size();
+    const qint64 before = allocatedBytes();
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        if (block.position() < start || block.position() >= putInEnd)
+            block.layout();
+    }
+    const qint64 growth = allocatedBytes() - before;
+    QVERIFY2(growth < qint64(edit.document()->blockCount()) * 16,
+             qPrintable(QStringLiteral("the layouts still missing took %1 bytes").arg(growth)));
 }
 
 TESSORA_TEST(TestLoadedText)
