@@ -436,6 +436,9 @@ int runGrowth(const QStringList &args)
     bool allMet = true;
     // Time per cell of the smallest and the largest page of each series.
     QHash<QString, QPair<double, double>> perCell;
+    // The same of setHtml, shown beside it: Qt's layout of a big table
+    // grows faster than its size on either side.
+    QHash<QString, QPair<double, double>> htmlPerCell;
     QStringList seriesOrder;
     for (int index = 0; index < cases.size(); ++index) {
         const GrowthCase &growth = cases.at(index);
@@ -468,6 +471,10 @@ int runGrowth(const QStringList &args)
             met = timeRatio <= 3 && memoryRatio <= 3;
             target = QStringLiteral("3, 3");
             const double cellTime = median(walkTotal) / growth.cells;
+            const double htmlCellTime = median(htmlTotal) / growth.cells;
+            if (!htmlPerCell.contains(growth.series))
+                htmlPerCell.insert(growth.series, {htmlCellTime, htmlCellTime});
+            htmlPerCell[growth.series].second = htmlCellTime;
             if (!perCell.contains(growth.series)) {
                 seriesOrder << growth.series;
                 perCell.insert(growth.series, {cellTime, cellTime});
@@ -491,8 +498,10 @@ int runGrowth(const QStringList &args)
         const double growthRatio = perCell.value(series).second / perCell.value(series).first;
         const bool met = growthRatio <= 1.5;
         allMet = allMet && met;
-        std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s\n",
-                    qPrintable(series), growthRatio, met ? "met" : "MISSED");
+        const double htmlGrowthRatio = htmlPerCell.value(series).second / htmlPerCell.value(series).first;
+        std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s; "
+                    "setHtml's: %.2f\n",
+                    qPrintable(series), growthRatio, met ? "met" : "MISSED", htmlGrowthRatio);
     }
     std::printf("times in ms, memory in MiB (the peak resident size of each side's own process, and its "
                 "growth over the process before the page; the memory ratio is of the growths), medians of "
