@@ -954,7 +954,8 @@ QTextTableCellFormat TessoraHelpViewer::takeCellFormat(const QTextTable *grid, c
     return format;
 }
 
-TessoraRTFElementDataIndex TessoraHelpViewer::cellDataIndex(const QTextTable *table, const QTextTableCell &cell) const
+TessoraRTFElementDataIndex TessoraHelpViewer::cellDataIndex(const QTextTable *table,
+                                                         const QTextTableCell &cell) const
 {
     if (handedCellPosition >= 0 && handedCellPosition == cell.firstPosition())
         return elementDataIndex(handedCellFormat);
