@@ -30,6 +30,7 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <functional>
 
 
 namespace {
@@ -245,7 +246,11 @@ int runSet(const QStringList &args)
 struct GrowthCase
 {
     QString label;
-    QString page;
+    // Made only in the child that measures it: the text of every page, some
+    // of them megabytes, would be in each process's memory before its page,
+    // and the heap their making leaves would serve the page's own
+    // allocations.
+    std::function<QString()> page;
     QString series;      // pages of one shape in growing sizes; empty for boxes
     int cells = 0;       // a table's cells or a page's anchors; 0 for boxes
     bool memory = false; // whether memory has a target
@@ -304,24 +309,27 @@ QVector<GrowthCase> growthCases(int scale)
     const QString oneRow = QStringLiteral("1 row");
     for (int cells : {10000, 30000, 100000}) {
         const int n = scaled(cells);
-        cases.append({QStringLiteral("1 row of %1 cells").arg(n), tablePage(1, n), oneRow, n, true});
+        cases.append({QStringLiteral("1 row of %1 cells").arg(n), [n] { return tablePage(1, n); }, oneRow, n, true});
     }
     const QString rows2 = QStringLiteral("rows of 2 cells");
     for (int rows : {1000, 10000, 30000, 100000}) {
         const int n = scaled(rows);
-        cases.append({QStringLiteral("%1 rows of 2 cells").arg(n), tablePage(n, 2), rows2, 2 * n, true});
+        cases.append({QStringLiteral("%1 rows of 2 cells").arg(n), [n] { return tablePage(n, 2); }, rows2, 2 * n,
+                      true});
     }
     for (const bool withName : {false, true}) {
         const QString series = withName ? QStringLiteral("anchors, name and id") : QStringLiteral("anchors, id");
         for (int count : {2000, 8000}) {
             const int n = scaled(count);
-            cases.append({QStringLiteral("%1 %2").arg(n).arg(series), anchorPage(n, withName), series, n, true});
+            cases.append({QStringLiteral("%1 %2").arg(n).arg(series), [n, withName] { return anchorPage(n, withName); },
+                          series, n, true});
         }
     }
     for (int depth = 0; depth < 7; ++depth)
         cases.append({QStringLiteral("1000 paragraphs in %1 bordered divs").arg(depth),
-                      boxedPage(depth, false), QString(), 0, false});
-    cases.append({QStringLiteral("1000 paragraphs in 6 nested lists"), boxedPage(6, true), QString(), 0, false});
+                      [depth] { return boxedPage(depth, false); }, QString(), 0, false});
+    cases.append({QStringLiteral("1000 paragraphs in 6 nested lists"), [] { return boxedPage(6, true); }, QString(), 0,
+                  false});
     return cases;
 }
 
@@ -371,7 +379,7 @@ int runGrowthChild(const QStringList &args, int scale)
     const int index = args.at(at + 1).toInt();
     if (index < 0 || index >= cases.size())
         return 2;
-    const GrowthRun run = measureSide(cases.at(index).page, args.at(at + 2) == QLatin1String("walk"));
+    const GrowthRun run = measureSide(cases.at(index).page(), args.at(at + 2) == QLatin1String("walk"));
     std::printf("%f %f %lld %lld\n", run.build, run.layout, static_cast<long long>(run.startKb),
                 static_cast<long long>(run.peakKb));
     return 0;
@@ -428,6 +436,9 @@ int runGrowth(const QStringList &args)
     bool allMet = true;
     // Time per cell of the smallest and the largest page of each series.
     QHash<QString, QPair<double, double>> perCell;
+    // The same of setHtml, shown beside it: Qt's layout of a big table
+    // grows faster than its size on either side.
+    QHash<QString, QPair<double, double>> htmlPerCell;
     QStringList seriesOrder;
     for (int index = 0; index < cases.size(); ++index) {
         const GrowthCase &growth = cases.at(index);
@@ -460,6 +471,10 @@ int runGrowth(const QStringList &args)
             met = timeRatio <= 3 && memoryRatio <= 3;
             target = QStringLiteral("3, 3");
             const double cellTime = median(walkTotal) / growth.cells;
+            const double htmlCellTime = median(htmlTotal) / growth.cells;
+            if (!htmlPerCell.contains(growth.series))
+                htmlPerCell.insert(growth.series, {htmlCellTime, htmlCellTime});
+            htmlPerCell[growth.series].second = htmlCellTime;
             if (!perCell.contains(growth.series)) {
                 seriesOrder << growth.series;
                 perCell.insert(growth.series, {cellTime, cellTime});
@@ -483,8 +498,10 @@ int runGrowth(const QStringList &args)
         const double growthRatio = perCell.value(series).second / perCell.value(series).first;
         const bool met = growthRatio <= 1.5;
         allMet = allMet && met;
-        std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s\n",
-                    qPrintable(series), growthRatio, met ? "met" : "MISSED");
+        const double htmlGrowthRatio = htmlPerCell.value(series).second / htmlPerCell.value(series).first;
+        std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s; "
+                    "setHtml's: %.2f\n",
+                    qPrintable(series), growthRatio, met ? "met" : "MISSED", htmlGrowthRatio);
     }
     std::printf("times in ms, memory in MiB (the peak resident size of each side's own process, and its "
                 "growth over the process before the page; the memory ratio is of the growths), medians of "

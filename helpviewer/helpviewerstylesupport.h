@@ -216,11 +216,7 @@ inline CellKeys cellKeys(const TessoraHelpViewer &viewer, QTextTable *table, int
     const QTextTableCell cell = table->cellAt(position);
     if (!cell.isValid())
         return keys;
-    // The keys are read from the character format of the cell's first
-    // block, which is the cell's format: QTextTableCell::format() copies
-    // the whole format to mark its type.
-    const QTextBlock first = table->document()->findBlock(cell.firstPosition());
-    const TessoraRTFElementDataIndex index = viewer.elementDataIndex(first.charFormat());
+    const TessoraRTFElementDataIndex index = viewer.cellDataIndex(table, cell);
     keys.listItem = index.listItemKey;
     keys.row = index.tableRowKey;
     keys.cell = index.cellKey;

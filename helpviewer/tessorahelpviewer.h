@@ -44,6 +44,7 @@ class QTextBlock;
 class QTextFormat;
 class QTextFrame;
 class QTextTable;
+class QTextTableCell;
 
 // The read-only rich-text view of one help page. The page walk builds the
 // page into the view's document through the members below; the view lets
@@ -120,6 +121,9 @@ public:
     // Stores the whole index, with a number drawn from its keys beside it.
     static void storeElementDataIndex(QTextFormat &format, const TessoraRTFElementDataIndex &index);
     static constexpr int elementDataIndexHashProperty = QTextFormat::UserProperty + 1;
+    // The index a table cell carries: that of the format handed to it while
+    // the walk builds its row or cell, else that of the cell's own format.
+    TessoraRTFElementDataIndex cellDataIndex(const QTextTable *table, const QTextTableCell &cell) const;
     int frameDataKey(const QTextFormat &format) const;
     int blockDataKey(const QTextFormat &format) const;
     int listDataKey(const QTextFormat &format) const;
@@ -272,6 +276,9 @@ private:
     void buildRow(ElementContext &context, const QList<CssRule> &rules);
     void buildCell(ElementContext &context, const QList<CssRule> &rules);
     void shareTableFormats(TessoraRTFTagData &record);
+    void handCellFormat(const QTextTableCell &cell, const QTextCharFormat &format);
+    QTextTableCellFormat takeCellFormat(const QTextTable *grid, const QTextTableCell &cell);
+    void settleCellFormat(QTextTable *grid);
     QTextTableCellFormat cellPadding(QTextFrame *parent, const QHash<QString, CssValue> &declarations) const;
     bool boxDepthLeft() const;
     void buildFlattenedBox(ElementContext &context, const QList<CssRule> &rules);
@@ -322,6 +329,10 @@ private:
     QTextBlockFormat paragraphOuterBlock;
     QTextTable *activeGrid = nullptr; // the grid whose rows are being built
     QHash<QString, TessoraRTFTagData> lastTableRecords; // by element name
+    // The format a grid, row group or row gives the row or cell built next,
+    // at the cell's first position, until that row or cell takes it.
+    int handedCellPosition = -1;
+    QTextCharFormat handedCellFormat;
     EventPump eventPump{5}; // lets events through every few milliseconds of the walk
 
     struct RuleIndex;

@@ -4,7 +4,9 @@
 #include "tessorastylesheetparse.h"
 
 #include <QDomElement>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QVector>
@@ -344,14 +346,25 @@ QBrush groundAt(const QTextCursor &cursor, QTextFrame *frame)
 // took kilobytes a cell, and Qt's layout, which copies a cell's format
 // whenever it asks for the cell's spans, took several times as long. The
 // cell's text carries its own format, and the records keep the whole one.
-QTextCharFormat cellOnly(QTextCharFormat format)
+//
+// The format is built afresh rather than copied and cleared: a merged
+// format keeps room for all the properties it once had, and the document
+// keeps two copies of each cell's format (with and without its table's
+// index), each with that room, for as long as the page is shown.
+QTextCharFormat cellOnly(const QTextCharFormat &format)
 {
-    for (int property = QTextFormat::FirstFontProperty; property <= QTextFormat::LastFontProperty;
-         ++property)
-        format.clearProperty(property);
-    format.clearProperty(QTextFormat::FontLetterSpacingType);
-    format.clearProperty(QTextFormat::FontStretch);
-    return format;
+    QTextCharFormat cell;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int property = it.key();
+        const bool font = (property >= QTextFormat::FirstFontProperty
+                           && property <= QTextFormat::LastFontProperty)
+                          || property == QTextFormat::FontLetterSpacingType
+                          || property == QTextFormat::FontStretch;
+        if (!font)
+            cell.setProperty(property, it.value());
+    }
+    return cell;
 }
 
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
@@ -718,9 +731,10 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
         } else if (buildCursor.currentTable() == table) {
             QTextTableCellFormat rowFormat;
             const int rowKey = newTableRowDataKey(rowFormat);
-            table->cellAt(buildCursor).setFormat(cellOnly(rowFormat));
+            handCellFormat(table->cellAt(buildCursor), cellOnly(rowFormat));
             tableRowData.insert(rowKey, TessoraRTFTableRowData());
             buildNode(part, rules);
+            settleCellFormat(table);
         }
         buildBesideCells(table, contentAfter.value(i), rules);
     }
@@ -830,9 +844,10 @@ void TessoraHelpViewer::buildRowGroup(ElementContext &context, const QList<CssRu
         QTextTableCellFormat rowFormat;
         mergeCharProperties(*this, rowFormat, record.charFormat);
         const int key = newTableRowDataKey(rowFormat);
-        grid->cellAt(buildCursor).setFormat(cellOnly(rowFormat));
+        handCellFormat(grid->cellAt(buildCursor), cellOnly(rowFormat));
         tableRowData.insert(key, rowTemplate);
         buildNode(child, rules);
+        settleCellFormat(grid);
     }
 }
 
@@ -843,7 +858,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     if (!first.isValid() || first.column() != 0)
         return;
     const int row = first.row();
-    QTextTableCellFormat rowFormat = first.format().toTableCellFormat();
+    QTextTableCellFormat rowFormat = takeCellFormat(grid, first);
     int key = tableRowDataKey(rowFormat);
 
     TessoraRTFTableRowData rowRecord = tableRowData.value(key);
@@ -865,9 +880,12 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     }
     mergeCharProperties(*this, rowFormat, record.charFormat);
     const QTextCharFormat rowCellFormat = cellOnly(rowFormat);
-    grid->cellAt(row, 0).setFormat(rowCellFormat);
-    shareTableFormats(rowRecord.rowTagData);
+    // The record keeps the row's whole format without the keys that name
+    // the row, so that rows alike share one.
     rowRecord.rowTagData.charFormat = rowFormat;
+    rowRecord.rowTagData.charFormat.clearProperty(QTextFormat::UserProperty);
+    rowRecord.rowTagData.charFormat.clearProperty(elementDataIndexHashProperty);
+    shareTableFormats(rowRecord.rowTagData);
     tableRowData.insert(key, rowRecord);
 
     int cells = 0;
@@ -876,11 +894,14 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
             buildBesideCells(grid, {child}, rules);
         if ((!named(child, "td") && !named(child, "th")) || cells >= grid->columns())
             continue;
-        grid->cellAt(row, cells).setFormat(rowCellFormat);
+        handCellFormat(grid->cellAt(row, cells), rowCellFormat);
         buildCursor = grid->cellAt(row, cells).firstCursorPosition();
         buildNode(child, rules);
+        settleCellFormat(grid);
         ++cells;
     }
+    if (cells == 0)
+        grid->cellAt(row, 0).setFormat(rowCellFormat);
 
     // Filler cells carry the row's formats and a record of their own.
     for (int column = cells; column < grid->columns(); ++column) {
@@ -913,7 +934,7 @@ void TessoraHelpViewer::buildRow(ElementContext &context, const QList<CssRule> &
     buildCursor = grid->cellAt(row, grid->columns() - 1).lastCursorPosition();
     buildCursor.movePosition(QTextCursor::Right);
     if (buildCursor.currentTable() != grid)
-        buildCursor.setBlockCharFormat(rowRecord.rowTagData.charFormat);
+        buildCursor.setBlockCharFormat(rowFormat);
 }
 
 // The rows and cells of a big table have equal formats, and each record
@@ -936,6 +957,56 @@ void TessoraHelpViewer::shareTableFormats(TessoraRTFTagData &record)
         last.charFormat = record.charFormat;
 }
 
+// A grid, row group or row hands the format its next row or cell starts
+// from to the element built there, rather than setting it on the cell for
+// that element to read back: every format a cell is given stays in the
+// document's format table until the page goes, and a big table would keep
+// one more for each of its rows and cells.
+void TessoraHelpViewer::handCellFormat(const QTextTableCell &cell, const QTextCharFormat &format)
+{
+    handedCellPosition = cell.firstPosition();
+    handedCellFormat = format;
+}
+
+// The format the cell has, or would have if the format handed to it had
+// been set on it.
+QTextTableCellFormat TessoraHelpViewer::takeCellFormat(const QTextTable *grid, const QTextTableCell &cell)
+{
+    if (handedCellPosition < 0 || handedCellPosition != cell.firstPosition())
+        return cell.format().toTableCellFormat();
+    QTextTableCellFormat format = handedCellFormat.toTableCellFormat();
+    format.setObjectType(QTextFormat::TableCellObject);
+    format.setObjectIndex(grid->objectIndex());
+    handedCellPosition = -1;
+    handedCellFormat = QTextCharFormat();
+    return format;
+}
+
+TessoraRTFElementDataIndex TessoraHelpViewer::cellDataIndex(const QTextTable *table,
+                                                         const QTextTableCell &cell) const
+{
+    if (handedCellPosition >= 0 && handedCellPosition == cell.firstPosition())
+        return elementDataIndex(handedCellFormat);
+    // The keys are read from the character format of the cell's first
+    // block, which is the cell's format: QTextTableCell::format() copies
+    // the whole format to mark its type.
+    const QTextBlock first = table->document()->findBlock(cell.firstPosition());
+    return elementDataIndex(first.charFormat());
+}
+
+// A format handed to an element that did not take it (one built
+// otherwise, or not at all) goes on its cell, as if set beforehand.
+void TessoraHelpViewer::settleCellFormat(QTextTable *grid)
+{
+    if (handedCellPosition < 0)
+        return;
+    QTextTableCell cell = grid->cellAt(handedCellPosition);
+    if (cell.isValid() && cell.firstPosition() == handedCellPosition)
+        cell.setFormat(handedCellFormat);
+    handedCellPosition = -1;
+    handedCellFormat = QTextCharFormat();
+}
+
 void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> &rules)
 {
     QTextTable *grid = activeGrid;
@@ -944,7 +1015,8 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
         return;
     const int row = cell.row();
     const int column = cell.column();
-    const int rowKey = tableRowDataKey(cell.format());
+    QTextTableCellFormat cellFormat = takeCellFormat(grid, cell);
+    const int rowKey = tableRowDataKey(cellFormat);
 
     TessoraRTFTagData &record = context.record;
     const auto rowRecord = tableRowData.constFind(rowKey);
@@ -974,7 +1046,6 @@ void TessoraHelpViewer::buildCell(ElementContext &context, const QList<CssRule> 
     // it is set once, with the cell's keys, rather than once for the
     // characters and once more for the keys.
     cell = grid->cellAt(row, column);
-    QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
     mergeCharProperties(*this, cellFormat, record.charFormat);
     // The cell's own padding from the sheet or its style, over the grid's.
     mergeFormat(cellFormat, applyCellPadding(grid, context.declarations, context.attributes, context.name));

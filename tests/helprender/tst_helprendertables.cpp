@@ -69,6 +69,8 @@ private slots:
     void cellAlignment();
     void rowBackground();
     void headKeepsItsFormatsToItself();
+    void rowGroupGivesWhatItsRowsInherit_data();
+    void rowGroupGivesWhatItsRowsInherit();
 };
 
 // A table is built as its grid alone unless something needs a frame
@@ -648,6 +650,37 @@ void TestHelpRenderTables::headKeepsItsFormatsToItself()
     const int alignment =
         grid->cellAt(1, 0).firstCursorPosition().blockFormat().intProperty(QTextFormat::BlockAlignment);
     QVERIFY(!(alignment & Qt::AlignHCenter));
+}
+
+// A row or cell whose colour is "inherit" takes its row group's, the
+// rows of a nested table included.
+void TestHelpRenderTables::rowGroupGivesWhatItsRowsInherit_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("head cell") << "<thead style=\"color: #ff0000\"><tr><th style=\"color: inherit\">X</th></tr></thead>"
+                               << QColor(255, 0, 0);
+    QTest::newRow("body row") << "<tbody style=\"color: #00ff00\"><tr style=\"color: inherit\"><td>X</td></tr></tbody>"
+                              << QColor(0, 255, 0);
+    QTest::newRow("second row, second cell")
+        << "<tbody style=\"color: #0000ff\"><tr><td>A</td><td>B</td></tr>"
+           "<tr><td>C</td><td style=\"color: inherit\">X</td></tr></tbody>"
+        << QColor(0, 0, 255);
+    QTest::newRow("nested table")
+        << "<tr><td style=\"color: #808000\"><table><tbody style=\"color: #ff00ff\">"
+           "<tr><td style=\"color: inherit\">X</td></tr></tbody></table></td></tr>"
+        << QColor(255, 0, 255);
+}
+
+void TestHelpRenderTables::rowGroupGivesWhatItsRowsInherit()
+{
+    QFETCH(QString, table);
+    QFETCH(QColor, colour);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<table>") + table + QStringLiteral("</table>"));
+    const QTextCursor found = viewer.document()->find(QStringLiteral("X"));
+    QVERIFY(!found.isNull());
+    QCOMPARE(found.charFormat().foreground().color(), colour);
 }
 
 TESSORA_TEST(TestHelpRenderTables)
