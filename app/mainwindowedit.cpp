@@ -41,6 +41,13 @@ void MainWindow::receiveTextChange()
     ui->actionSelect_All->setEnabled(hasText);
 }
 
+namespace {
+
+// More edits in one step than a screen shows marks.
+const int manyEdits = 100;
+
+} // namespace
+
 void MainWindow::on_actionUndo_triggered()
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
@@ -60,12 +67,21 @@ void MainWindow::on_actionRedo_triggered()
 // changed and those at the cursor's last place are checked once, after it.
 void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
 {
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    // Taking the marks off the screen lays out the line of each shown one;
+    // worth it only for a step of many edits, each of which would move every
+    // shown one. A step of a few (typing) leaves them where they are, as
+    // typing does.
+    const int edits = editor->history().stepEdits(step == &QPlainTextEdit::redo);
+    const bool hold = edits < 0 || edits > manyEdits;
     QVector<QPair<int, int>> changed;
     {
-        const SpellingHold hold(this);
-        ui->qarnPlainTextEdit->holdMarksOffScreen(true);
-        (ui->qarnPlainTextEdit->*step)();
-        ui->qarnPlainTextEdit->holdMarksOffScreen(false);
+        const SpellingHold spellingHold(this);
+        if (hold)
+            editor->holdMarksOffScreen(true);
+        (editor->*step)();
+        if (hold)
+            editor->holdMarksOffScreen(false);
         placeCursorAfterStep();
         changed = takeHeldEdits();
     }

@@ -3,6 +3,8 @@
 #include "editrun.h"
 #include "undocommandcount.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whether `edits` can be what the document reports as a change of
@@ -104,6 +106,18 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
         entries.append({commands, edit});
     }
     return madeForwards(edits);
+}
+
+int EditHistory::stepEdits(bool redo) const
+{
+    const int step = redo ? current + 1 : current;
+    if (step < 0 || step >= steps.size())
+        return -1;
+    const int after = step > 0 ? steps.at(step - 1).commands : 0;
+    const int upTo = steps.at(step).commands;
+    return int(std::count_if(entries.cbegin(), entries.cend(), [after, upTo](const Entry &entry) {
+        return entry.commands > after && entry.commands <= upTo;
+    }));
 }
 
 // The steps from the last one done back to the first one past `commands`

@@ -50,6 +50,9 @@ public:
     // last one not undone (-1 when there is none).
     QVector<int> stepCursors() const;
     int currentStep() const { return current; }
+    // The number of edits kept for the step an undo would take back (or a
+    // redo make again); -1 when there is no such step.
+    int stepEdits(bool redo) const;
     // The document's stacks were emptied.
     void clear();
 

@@ -211,15 +211,38 @@ void TextMarks::follow(const EditRun &run, int last)
         return;
     const int from = run.from();
     const auto first = firstFrom(from - longest);
+    // The marks that start past the changed stretch, often most of them
+    // (an edit near the top of a text marked all through), all shift by
+    // the same amount and keep their length, unless the end of the text
+    // stops them.
+    const auto tail = firstAfter(run.removedEnd());
     bool changed = false;
     bool emptied = false;
-    for (auto it = first; it != entries.end(); ++it) {
+    for (auto it = first; it != tail; ++it) {
         if (it->anchor < from && it->position < from)
             continue;
         it->anchor = qMin(run.moved(it->anchor), last);
         it->position = qMin(run.moved(it->position), last);
         longest = qMax(longest, qAbs(it->anchor - it->position));
         emptied = emptied || isEmptied(*it);
+        changed = true;
+    }
+    const int shift = run.addedEnd() - run.removedEnd();
+    const auto end = entries.end();
+    if (shift != 0 && tail != end) {
+        for (auto it = tail; it != end; ++it) {
+            it->anchor += shift;
+            it->position += shift;
+        }
+        // Only a mark that starts less than the longest one before the end
+        // can reach past it.
+        for (auto it = qMax(tail, firstFrom(last - longest)); it != end; ++it) {
+            if (it->anchor > last || it->position > last) {
+                it->anchor = qMin(it->anchor, last);
+                it->position = qMin(it->position, last);
+                emptied = emptied || isEmptied(*it);
+            }
+        }
         changed = true;
     }
     if (emptied)

@@ -5,6 +5,7 @@
 #include "platform.h"
 #include "spellstate.h"
 #include "textsizelimit.h"
+#include "wordverdicts.h"
 #include "writefailurecause.h"
 #include "zorspeller.h"
 
@@ -220,20 +221,27 @@ WordCheck::Verdict SpellChecker::verdict(const QTextDocument *document, const QT
                                          const QTextCharFormat *openMarkup)
 {
     const bool html5 = openMarkup && active.contains(html5DictionaryName);
-    auto answers = std::make_shared<QHash<QString, bool>>();
+    auto answers = std::make_shared<WordVerdicts>();
     return [this, document, html5, answers, misspelled = &misspelled,
             openMarkup](const WordWalk::Stop &word) -> const QTextCharFormat * {
-        const auto known = answers->constFind(word.word);
-        bool accepted = known != answers->cend() && *known;
-        if (known == answers->cend()) {
-            bool lookedAround = false;
-            const auto neighbours = [document, &word, &lookedAround] {
-                lookedAround = true;
-                return textNeighbours(document, word.wordStart, word.wordEnd);
+        WordVerdicts::Place place;
+        const bool *known = answers->find(word.word, &place);
+        bool accepted = known && *known;
+        if (!known) {
+            // One pointer, which the function keeps without allocating.
+            struct Around
+            {
+                const QTextDocument *document;
+                const WordWalk::Stop *word;
+                bool lookedAt;
+            } around{document, &word, false};
+            const auto neighbours = [&around] {
+                around.lookedAt = true;
+                return textNeighbours(around.document, around.word->wordStart, around.word->wordEnd);
             };
             accepted = accepts(word.word, neighbours);
-            if (!lookedAround)
-                answers->insert(word.word, accepted);
+            if (!around.lookedAt)
+                answers->insert(place, word.word, accepted);
         }
         if (!accepted)
             return misspelled;

@@ -55,6 +55,7 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
 {
     const int documentEnd = document->characterCount() - 1;
     int checkedEnd = -1;
+    int walkedTo = -2;
     WordWalk walk(document, -1, -1);
     for (const auto &stretch : stretches) {
         int from = qBound(0, stretch.first, documentEnd);
@@ -68,8 +69,11 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
         int checkedFrom = from;
         int checkedTo = to;
         // From the character before, so that a word that ends where the
-        // stretch starts is found even when punctuation starts it.
-        walk.restart(qMax(0, from - 1), to);
+        // stretch starts is found even when punctuation starts it; unless
+        // the walk over the stretch before came up to it (an edit of each
+        // line), and has seen every word that starts before it.
+        walk.restart(from <= walkedTo + 1 ? from : qMax(0, from - 1), to);
+        walkedTo = to;
         WordWalk::Stop stop;
         while (walk.next(&stop)) {
             if (pump)

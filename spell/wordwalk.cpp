@@ -77,8 +77,19 @@ WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
     return QChar::isPunct(point) || QChar::isSymbol(point) ? Separator : Other;
 }
 
+// Worked out by the one rule, once, before any walk.
+const std::array<qint8, WordWalk::asciiCount> WordWalk::asciiKinds = [] {
+    std::array<qint8, asciiCount> kinds;
+    for (ushort unit = 0; unit < asciiCount; ++unit)
+        kinds[unit] = kindAt(QString(QChar(unit)), 0);
+    return kinds;
+}();
+
 bool WordWalk::enterBlockAt(int at)
 {
+    // A walk asks about its own paragraph at every stop.
+    if (block.isValid() && at >= blockStart && at < blockStart + blockLength)
+        return true;
     // The checks after an edit come to its stretches in the order of the
     // text, mostly in a paragraph at or just after the one before: those
     // are stepped to, without looking the position up.
@@ -105,8 +116,21 @@ void WordWalk::enter(const QTextBlock &entered, int start)
 {
     block = entered;
     blockStart = start;
+    blockLength = block.length();
     text = block.text();
-    kinds.fill(notKnown, text.size());
+    characters = text.constData();
+    kindCache = nullptr;
+}
+
+WordWalk::Kind WordWalk::kindKept(int i) const
+{
+    if (!kindCache) {
+        kinds.fill(notKnown, text.size());
+        kindCache = kinds.data();
+    }
+    if (kindCache[i] == notKnown)
+        kindCache[i] = kindAt(text, i);
+    return Kind(kindCache[i]);
 }
 
 // A cursor's PreviousWord within the paragraph: back over white space, then
@@ -171,15 +195,20 @@ void WordWalk::fill(Stop *stop, int at) const
     const int p = at - base;
     stop->position = at;
     // A walk stops at the start of each word: the word there and the word
-    // around the stop are then the same, worked out once.
-    const int start = startOfWord(p);
+    // around the stop are then the same, worked out once. A stop at the
+    // first character of a run of word characters or of separators is
+    // known to start its word without looking back.
+    const Kind here = p < text.size() ? kind(p) : Space;
+    const int start = here != Space && (p == 0 || kind(p - 1) != here) ? p : startOfWord(p);
     const int endAround = endOfWord(p);
     const int end = start == p ? endAround : endOfWord(start);
     stop->wordStartAround = base + start;
     stop->wordEndAround = base + endAround;
     stop->wordStart = base + start;
     stop->wordEnd = base + end;
-    stop->word = text.mid(start, end - start);
+    // Into the stop's own string where no one else holds it: most words of
+    // a walk are known already, and their text is only looked up.
+    stop->word.setUnicode(characters + start, end - start);
 }
 
 bool WordWalk::next(Stop *stop)

@@ -5,6 +5,8 @@
 #include <QTextBlock>
 #include <QVector>
 
+#include <array>
+
 class QTextDocument;
 
 // Walks the words of a document as a text cursor's word moves see them
@@ -82,13 +84,18 @@ private:
     void enter(const QTextBlock &entered, int start);
     void fill(Stop *stop, int position) const;
     // Worked out as the walk comes to each character: the checks after an
-    // edit look at a few words of what may be a long paragraph.
+    // edit look at a few words of what may be a long paragraph. An ASCII
+    // character other than the apostrophe is what it is wherever it
+    // stands, and is read from a table: a walk over many words looks at
+    // each character two or three times.
     Kind kind(int i) const
     {
-        if (kinds.at(i) == notKnown)
-            kinds[i] = kindAt(text, i);
-        return Kind(kinds.at(i));
+        const ushort unit = characters[i].unicode();
+        if (unit < asciiCount && unit != '\'')
+            return Kind(asciiKinds[unit]);
+        return kindKept(i);
     }
+    Kind kindKept(int i) const;
     int startOfWord(int p) const;
     int endOfWord(int p) const;
     int previousWordStart(int p) const;
@@ -100,11 +107,19 @@ private:
     int documentEnd;
     int position = -1;
     QTextBlock block;
-    // The block's position, and its text.
+    // The block's position, length and text.
     int blockStart = 0;
+    int blockLength = 0;
     QString text;
+    const QChar *characters = nullptr;
     static constexpr qint8 notKnown = -1;
+    static constexpr ushort asciiCount = 128;
+    static const std::array<qint8, asciiCount> asciiKinds;
+    // Made for a paragraph only once it is needed: most hold ASCII alone.
     mutable QVector<qint8> kinds;
+    mutable qint8 *kindCache = nullptr;
+
+    Q_DISABLE_COPY(WordWalk)
 };
 
 #endif // WORDWALK_H

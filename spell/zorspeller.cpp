@@ -196,7 +196,10 @@ bool ZORSpeller::lookUp(const QString &word)
 
 void ZORSpeller::check(const QString &word)
 {
-    cachedWord = word;
+    // Copied into the cache's own string rather than shared: a caller that
+    // reuses one string for word after word would otherwise have to make a
+    // new one for the next.
+    cachedWord.setUnicode(word.constData(), word.size());
     cachedCorrect = false;
     cachedInitialCapital = false;
     cachedCompound = false;
