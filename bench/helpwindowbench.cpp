@@ -254,6 +254,24 @@ struct Run
     int pages = 0;
 };
 
+// The baseline's window: the contents tree and a browser showing the first
+// page, as the help window shows them.
+void showBareWindow(QWidget &window, const Project &project,
+                    const std::vector<std::unique_ptr<QTextDocument>> &pages)
+{
+    auto *tree = new QTreeWidget(&window);
+    auto *browser = new QTextBrowser(&window);
+    auto *layout = new QHBoxLayout(&window);
+    layout->addWidget(tree);
+    layout->addWidget(browser);
+    for (const QString &name : qAsConst(project.names))
+        new QTreeWidgetItem(tree, {name.section(QLatin1Char('/'), -2, -2)});
+    if (!pages.empty())
+        browser->setDocument(pages.front()->clone(browser));
+    window.resize(1000, 700);
+    window.show();
+}
+
 // Opening alone, in this process (a child of main): the wall and CPU time
 // until the event loop is idle, and the process's peak resident memory.
 int openInChild(const QString &path, const QString &side)
@@ -272,17 +290,7 @@ int openInChild(const QString &path, const QString &side)
         std::vector<std::unique_ptr<QTextDocument>> pages;
         setHtmlPages(project, pages);
         QWidget window;
-        auto *tree = new QTreeWidget(&window);
-        auto *browser = new QTextBrowser(&window);
-        auto *layout = new QHBoxLayout(&window);
-        layout->addWidget(tree);
-        layout->addWidget(browser);
-        for (const QString &name : qAsConst(project.names))
-            new QTreeWidgetItem(tree, {name.section(QLatin1Char('/'), -2, -2)});
-        if (!pages.empty())
-            browser->setDocument(pages.front()->clone(browser));
-        window.resize(1000, 700);
-        window.show();
+        showBareWindow(window, project, pages);
         idle = BenchProcess::settle(500, &idleCpu);
     }
     QTextStream(stdout) << (idle - start) / 1e6 << ' ' << (idleCpu - startCpu) / 1e6 << ' '
@@ -352,17 +360,7 @@ Run bareWindow(const QString &path, const QString &word)
     std::vector<std::unique_ptr<QTextDocument>> pages;
     run.render = setHtmlPages(project, pages);
     QWidget window;
-    auto *tree = new QTreeWidget(&window);
-    auto *browser = new QTextBrowser(&window);
-    auto *layout = new QHBoxLayout(&window);
-    layout->addWidget(tree);
-    layout->addWidget(browser);
-    for (const QString &name : qAsConst(project.names))
-        new QTreeWidgetItem(tree, {name.section(QLatin1Char('/'), -2, -2)});
-    if (!pages.empty())
-        browser->setDocument(pages.front()->clone(browser));
-    window.resize(1000, 700);
-    window.show();
+    showBareWindow(window, project, pages);
     settle();
     run.open = milliseconds(timer);
 
