@@ -55,6 +55,7 @@ private slots:
 
 private:
     QString fixture(const QByteArray &bytes);
+    void readRefused(const QByteArray &bytes, const QByteArray &codec);
 
     QTemporaryDir dir;
     int fixtures = 0;
@@ -76,6 +77,24 @@ QString TestEncodingFaults::fixture(const QByteArray &bytes)
     if (!writeBytes(name, bytes))
         qFatal("cannot write %s", qPrintable(name));
     return name;
+}
+
+// Reading the bytes fails, the read failure dialog is shown and answered,
+// and the codec of the last good read is kept.
+void TestEncodingFaults::readRefused(const QByteArray &bytes, const QByteArray &codec)
+{
+    ModalDriver driver;
+    QByteArray shown;
+    driver.handle([&shown](QWidget *window) {
+        shown = window->metaObject()->className();
+        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
+    });
+    ReadTextFile reader(fixture(bytes), codec);
+    QVERIFY(!reader.read());
+    reader.failure().show();
+    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(shown, QByteArray("ReadFailureDialog"));
+    QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
 }
 
 void TestEncodingFaults::corruptInputRefused_data()
@@ -104,18 +123,7 @@ void TestEncodingFaults::corruptInputRefused()
 {
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
-    ModalDriver driver;
-    QByteArray shown;
-    driver.handle([&shown](QWidget *window) {
-        shown = window->metaObject()->className();
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
-    ReadTextFile reader(fixture(bytes), codec);
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
-    QCOMPARE(shown, QByteArray("ReadFailureDialog"));
-    QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
+    readRefused(bytes, codec);
 }
 
 void TestEncodingFaults::lineEndInPairsRefused_data()
@@ -151,20 +159,9 @@ void TestEncodingFaults::lineEndInPairsRefused()
     const QByteArray iconvText = TextioTest::iconvOutput(iconvCodec, "UTF-8", bytes, &ok);
     QVERIFY(ok);
     QVERIFY(QString::fromUtf8(iconvText) != QTextCodec::codecForName(codec)->toUnicode(bytes));
-    {
-        ModalDriver driver;
-        QByteArray shown;
-        driver.handle([&shown](QWidget *window) {
-            shown = window->metaObject()->className();
-            ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-        });
-        ReadTextFile reader(fixture(bytes), codec);
-        QVERIFY(!reader.read());
-        reader.failure().show();
-        QVERIFY(driver.unanswered().isEmpty());
-        QCOMPARE(shown, QByteArray("ReadFailureDialog"));
-        QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
-    }
+    readRefused(bytes, codec);
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray written = TextioTest::iconvOutput("UTF-8", iconvCodec, iconvText, &ok);
     QVERIFY(ok);
     ModalDriver driver;
