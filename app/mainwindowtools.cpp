@@ -82,13 +82,13 @@ int matchFrom(const QString &text, const QString &findText, int offset, Qt::Case
 // would select one after another from the start of the document, replacing
 // each before looking for the next. The text is taken once: asking the
 // document again for each match would copy a long line once per match on it.
-QVector<int> matchStarts(const LineText &lines, const QString &findText, Qt::CaseSensitivity sensitivity,
+QVector<int> matchStarts(const QString &text, const QString &findText, Qt::CaseSensitivity sensitivity,
                          bool matchWord)
 {
     QVector<int> starts;
     if (findsNothing(findText))
         return starts;
-    for (int start = 0; (start = matchFrom(lines.text, findText, start, sensitivity, matchWord, false)) >= 0;
+    for (int start = 0; (start = matchFrom(text, findText, start, sensitivity, matchWord, false)) >= 0;
          start += findText.size())
         starts.append(start);
     return starts;
@@ -121,8 +121,7 @@ QVector<QPair<int, int>> matchesByLines(QTextDocument *document, const QString &
         // Each line with its break, read as the whole text reads.
         QString text = reader.selectedText();
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::Nbsp, QLatin1Char(' '));
-        for (int start = 0; (start = matchFrom(text, findText, start, sensitivity, matchWord, false)) >= 0;
-             start += findText.size())
+        for (const int start : matchStarts(text, findText, sensitivity, matchWord))
             matches.append(qMakePair(from + start, from + start + findText.size()));
         from = to;
     }
@@ -370,7 +369,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     if (editor->showsPieces()) {
         // A match may run across the break between two pieces of a line.
         const LineText &lines = lineText();
-        for (const int start : matchStarts(lines, findText, sensitivity, wholeWord))
+        for (const int start : matchStarts(lines.text, findText, sensitivity, wholeWord))
             matches.append(qMakePair(lines.startInDocument(start), lines.endInDocument(start + findText.size())));
     } else {
         matches = matchesByLines(document, findText, sensitivity, wholeWord);
