@@ -355,16 +355,20 @@ class Program:
         raise NotImplementedError
 
 
-class Editor(Program):
-    name = 'editor'
-    label = 'this editor'
-    spelling = 'real-time, en_US'
+class BuiltProgram(Program):
+    """A program of ours, started from the binary it was built as."""
 
     def __init__(self, binary):
         self.binary = binary
 
     def command(self, path):
         return [self.binary, path]
+
+
+class Editor(BuiltProgram):
+    name = 'editor'
+    label = 'this editor'
+    spelling = 'real-time, en_US'
 
     def prepare(self, home, env):
         run([os.path.join(ROOT, 'scripts', 'link-dictionaries.sh')], env=env)
@@ -414,16 +418,10 @@ class FeatherPad(Program):
         return press('ctrl+shift+u')
 
 
-class Floor(Program):
+class Floor(BuiltProgram):
     name = 'floor'
     label = 'floor'
     spelling = 'none'
-
-    def __init__(self, binary):
-        self.binary = binary
-
-    def command(self, path):
-        return [self.binary, path]
 
     def upper_case(self, screen, idle, press):
         return press('ctrl+u')
