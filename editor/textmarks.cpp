@@ -7,14 +7,27 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <climits>
 #include <limits>
+
+namespace {
+
+// A chunk's offset only grows as edits shift it; past this its entries take
+// it in, so that no position stored relative to it can overflow.
+constexpr int largestOffset = 1 << 29;
+
+} // namespace
+
+TextMarks::TextMarks(int chunkSize)
+    : chunkSize(qMax(1, chunkSize))
+{
+}
 
 void TextMarks::clear()
 {
-    if (entries.isEmpty() && formats.isEmpty())
+    if (count == 0 && formats.isEmpty())
         return;
-    entries.clear();
+    chunks.clear();
+    count = 0;
     formats.clear();
     nextOrder = 0;
     longest = 0;
@@ -36,15 +49,83 @@ void TextMarks::setMarks(const QVector<Mark> &marks)
     append(marks);
 }
 
+TextMarks::Entry TextMarks::shifted(Entry entry, int offset)
+{
+    entry.anchor += offset;
+    entry.position += offset;
+    return entry;
+}
+
+int TextMarks::firstStart(const Chunk &chunk)
+{
+    return startOf(chunk.entries.front()) + chunk.offset;
+}
+
+int TextMarks::lastStart(const Chunk &chunk)
+{
+    return startOf(chunk.entries.back()) + chunk.offset;
+}
+
+TextMarks::Place TextMarks::firstFrom(int position) const
+{
+    const auto chunk = std::partition_point(chunks.cbegin(), chunks.cend(),
+                                            [position](const Chunk &c) { return lastStart(c) < position; });
+    if (chunk == chunks.cend())
+        return end();
+    const qint64 relative = qint64(position) - chunk->offset;
+    const auto entry = std::partition_point(chunk->entries.cbegin(), chunk->entries.cend(),
+                                            [relative](const Entry &e) { return startOf(e) < relative; });
+    return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
+}
+
+TextMarks::Place TextMarks::firstAfter(int position) const
+{
+    const auto chunk = std::partition_point(chunks.cbegin(), chunks.cend(),
+                                            [position](const Chunk &c) { return lastStart(c) <= position; });
+    if (chunk == chunks.cend())
+        return end();
+    const qint64 relative = qint64(position) - chunk->offset;
+    const auto entry = std::partition_point(chunk->entries.cbegin(), chunk->entries.cend(),
+                                            [relative](const Entry &e) { return startOf(e) <= relative; });
+    return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
+}
+
+template<typename Visit>
+void TextMarks::walk(Place begin, Place end, Visit visit)
+{
+    const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
+    for (int c = begin.chunk; c <= lastChunk; ++c) {
+        Chunk &chunk = chunks[c];
+        const int to = c == end.chunk ? end.index : int(chunk.entries.size());
+        for (int i = c == begin.chunk ? begin.index : 0; i < to; ++i)
+            visit(chunk.entries[i], chunk.offset);
+    }
+}
+
+template<typename Visit>
+void TextMarks::walk(Place begin, Place end, Visit visit) const
+{
+    const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
+    for (int c = begin.chunk; c <= lastChunk; ++c) {
+        const Chunk &chunk = chunks[c];
+        const int to = c == end.chunk ? end.index : int(chunk.entries.size());
+        for (int i = c == begin.chunk ? begin.index : 0; i < to; ++i)
+            visit(chunk.entries[i], chunk.offset);
+    }
+}
+
 void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
 {
-    if (stretches.isEmpty() || entries.isEmpty())
+    if (stretches.isEmpty() || count == 0)
         return;
-    const auto within = [&stretches](const Entry &entry) {
+    // The entries come in the order of their starts: the first stretch that
+    // begins past the mark only ever moves on.
+    int after = 0;
+    const auto within = [&stretches, &after](const Entry &entry) {
         const int start = startOf(entry);
-        // The last stretch that begins at or before the mark.
-        auto after = std::upper_bound(stretches.cbegin(), stretches.cend(), qMakePair(start, INT_MAX));
-        return after != stretches.cbegin() && start <= (after - 1)->second;
+        while (after < stretches.size() && stretches.at(after).first <= start)
+            ++after;
+        return after > 0 && start <= stretches.at(after - 1).second;
     };
     removeIf(firstFrom(stretches.first().first), firstAfter(stretches.last().second), within);
 }
@@ -54,33 +135,86 @@ bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const 
     const int index = formats.indexOf(format);
     if (index < 0 || stretches.isEmpty())
         return false;
-    const auto touching = [&stretches, index](const Entry &entry) {
+    int after = 0;
+    const auto touching = [&stretches, &after, index](const Entry &entry) {
+        const int start = startOf(entry);
+        while (after < stretches.size() && stretches.at(after).first <= start)
+            ++after;
         if (entry.format != index)
             return false;
-        const int start = startOf(entry);
         // The last stretch that begins at or before the mark, and the one
         // after it, which the mark may run into.
-        const auto after = std::upper_bound(stretches.cbegin(), stretches.cend(), qMakePair(start, INT_MAX));
-        if (after != stretches.cbegin() && start <= (after - 1)->second)
+        if (after > 0 && start <= stretches.at(after - 1).second)
             return true;
-        return after != stretches.cend() && qMax(entry.anchor, entry.position) > after->first;
+        return after < stretches.size() && qMax(entry.anchor, entry.position) > stretches.at(after).first;
     };
     // No mark that starts further back than the longest one can reach the
     // first stretch.
     return removeIf(firstFrom(stretches.first().first - longest), firstAfter(stretches.last().second), touching);
 }
 
-// Drops the entries of [begin, end) that `drop` picks, keeping the order of
-// the rest; the entries past `end` only move up. True when any went.
+// Drops the entries of [begin, end) that `drop` picks (given each at its
+// place in the text, in list order), keeping the order of the rest; only
+// the chunks of the stretch change. True when any went.
 template<typename Predicate>
-bool TextMarks::removeIf(QVector<Entry>::iterator begin, QVector<Entry>::iterator end, Predicate drop)
+bool TextMarks::removeIf(Place begin, Place end, Predicate drop)
 {
-    const auto kept = std::remove_if(begin, end, drop);
-    if (kept == end)
+    int removed = 0;
+    const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
+    for (int c = begin.chunk; c <= lastChunk; ++c) {
+        std::vector<Entry> &entries = chunks[c].entries;
+        const int offset = chunks[c].offset;
+        const int to = c == end.chunk ? end.index : int(entries.size());
+        int kept = c == begin.chunk ? begin.index : 0;
+        for (int i = kept; i < to; ++i) {
+            if (drop(shifted(entries[i], offset)))
+                continue;
+            if (kept != i)
+                entries[kept] = entries[i];
+            ++kept;
+        }
+        if (kept >= to)
+            continue;
+        entries.erase(entries.begin() + kept, entries.begin() + to);
+        removed += to - kept;
+    }
+    if (removed == 0)
         return false;
-    entries.erase(kept, end);
+    count -= removed;
+    tidy(begin.chunk, lastChunk);
     ++changes;
     return true;
+}
+
+// Takes out the empty chunks of [firstChunk, lastChunk] and joins a small one
+// to its neighbour where both fit in one: a list thinned out piece by piece
+// would otherwise leave many near-empty chunks that every edit shifts.
+void TextMarks::tidy(int firstChunk, int lastChunk)
+{
+    const int low = qMax(0, firstChunk - 1);
+    const int high = qMin(int(chunks.size()), lastChunk + 2);
+    const std::size_t small = std::size_t(chunkSize) / 4;
+    int kept = low;
+    for (int c = low; c < high; ++c) {
+        Chunk &chunk = chunks[c];
+        if (chunk.entries.empty())
+            continue;
+        if (kept > low) {
+            Chunk &before = chunks[kept - 1];
+            const std::size_t together = before.entries.size() + chunk.entries.size();
+            if ((before.entries.size() < small || chunk.entries.size() < small)
+                && together <= std::size_t(chunkSize)) {
+                const int shift = chunk.offset - before.offset;
+                for (const Entry &entry : chunk.entries)
+                    before.entries.push_back(shifted(entry, shift));
+                continue;
+            }
+        }
+        if (kept != c)
+            chunks[kept] = std::move(chunk);
+        ++kept;
+    }
+    chunks.erase(chunks.begin() + kept, chunks.begin() + high);
 }
 
 // An empty mark shows nothing unless it marks its whole line: one an edit
@@ -100,44 +234,94 @@ void TextMarks::append(const QVector<Mark> &marks)
 {
     if (marks.isEmpty())
         return;
-    const int sorted = entries.size();
-    entries.reserve(sorted + marks.size());
+    if (quint64(nextOrder) + quint64(marks.size()) >= std::numeric_limits<quint32>::max())
+        renumber();
+    std::vector<Entry> incoming;
+    incoming.reserve(std::size_t(marks.size()));
     for (const Mark &mark : marks) {
         if (coversNothing(mark.anchor, mark.position, mark.format))
             continue;
-        if (nextOrder == std::numeric_limits<quint32>::max())
-            renumber();
-        entries.append({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
+        incoming.push_back({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
         longest = qMax(longest, qAbs(mark.anchor - mark.position));
     }
-    if (entries.size() == sorted)
+    if (incoming.empty())
         return;
-    sortAfter(sorted);
+    // Entries that start at the same place stay in the order they came.
+    const auto byStart = [](const Entry &a, const Entry &b) { return startOf(a) < startOf(b); };
+    if (!std::is_sorted(incoming.cbegin(), incoming.cend(), byStart))
+        std::stable_sort(incoming.begin(), incoming.end(), byStart);
+    mergeIn(incoming);
+    count += int(incoming.size());
     ++changes;
 }
 
-// Sorts the entries from `sorted` on by where they start and merges them
-// with those before, which are sorted already; entries that start at the
-// same place stay in the order they came.
-void TextMarks::sortAfter(int sorted)
+// Merges `incoming`, sorted by start and at their places in the text, into
+// the chunks, after the entries there that start at the same place. Only
+// the chunks where incoming entries go are rewritten, each with its own
+// entries at once: a walk of the whole text adds millions.
+void TextMarks::mergeIn(const std::vector<Entry> &incoming)
 {
-    const auto byStart = [](const Entry &a, const Entry &b) { return startOf(a) < startOf(b); };
-    const auto middle = entries.begin() + sorted;
-    if (!std::is_sorted(middle, entries.end(), byStart))
-        std::stable_sort(middle, entries.end(), byStart);
-    if (middle != entries.begin() && middle != entries.end() && byStart(*middle, *(middle - 1)))
-        std::inplace_merge(entries.begin(), middle, entries.end(), byStart);
+    std::vector<Chunk> merged;
+    merged.reserve(chunks.size() + incoming.size() / std::size_t(chunkSize) + 2);
+    // The chunk an entry goes in is the last one that starts at or before
+    // it, or the first.
+    const int firstStartOfIncoming = startOf(incoming.front());
+    const auto touched = std::partition_point(chunks.begin(), chunks.end(), [=](const Chunk &c) {
+        return firstStart(c) <= firstStartOfIncoming;
+    });
+    const int first = qMax(0, int(touched - chunks.begin()) - 1);
+    for (int c = 0; c < first; ++c)
+        merged.push_back(std::move(chunks[c]));
+    auto next = incoming.cbegin();
+    for (int c = first; c < int(chunks.size()) || next != incoming.cend(); ++c) {
+        const bool pastTheEnd = c >= int(chunks.size());
+        if (next == incoming.cend()) {
+            merged.push_back(std::move(chunks[c]));
+            continue;
+        }
+        const auto group = c + 1 < int(chunks.size())
+                               ? std::partition_point(next, incoming.cend(),
+                                                      [start = firstStart(chunks[c + 1])](const Entry &e) {
+                                                          return startOf(e) < start;
+                                                      })
+                               : incoming.cend();
+        if (group == next) {
+            merged.push_back(std::move(chunks[c]));
+            continue;
+        }
+        static const Chunk none;
+        const Chunk &chunk = pastTheEnd ? none : chunks[c];
+        // Pieces of equal size: one that grows by a mark past its size
+        // becomes two halves, not a full one and one of a single mark.
+        const std::size_t total = chunk.entries.size() + std::size_t(group - next);
+        const std::size_t pieces = (total + std::size_t(chunkSize) - 1) / std::size_t(chunkSize);
+        const std::size_t perPiece = (total + pieces - 1) / pieces;
+        auto old = chunk.entries.cbegin();
+        for (std::size_t written = 0; written < total;) {
+            merged.emplace_back();
+            std::vector<Entry> &entries = merged.back().entries;
+            entries.reserve(qMin(perPiece, total - written));
+            for (; entries.size() < perPiece && written < total; ++written) {
+                if (next != group
+                    && (old == chunk.entries.cend() || startOf(*next) < startOf(*old) + chunk.offset))
+                    entries.push_back(*next++);
+                else
+                    entries.push_back(shifted(*old++, chunk.offset));
+            }
+        }
+        if (pastTheEnd)
+            break;
+    }
+    chunks = std::move(merged);
 }
 
-QVector<const TextMarks::Entry *> TextMarks::inOrder(QVector<Entry>::const_iterator begin,
-                                                     QVector<Entry>::const_iterator end) const
+// The entries of [begin, end) at their places in the text, in the order
+// they were made.
+QVector<TextMarks::Entry> TextMarks::inOrder(Place begin, Place end) const
 {
-    QVector<const Entry *> ordered;
-    ordered.reserve(int(end - begin));
-    for (auto it = begin; it != end; ++it)
-        ordered.append(&*it);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const Entry *a, const Entry *b) { return a->order < b->order; });
+    QVector<Entry> ordered;
+    walk(begin, end, [&ordered](const Entry &entry, int offset) { ordered.append(shifted(entry, offset)); });
+    std::sort(ordered.begin(), ordered.end(), [](const Entry &a, const Entry &b) { return a.order < b.order; });
     return ordered;
 }
 
@@ -161,10 +345,10 @@ QTextEdit::ExtraSelection TextMarks::selectionOf(const QTextCursor &cursor, cons
 QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) const
 {
     QList<QTextEdit::ExtraSelection> list;
-    const QVector<const Entry *> ordered = inOrder(entries.cbegin(), entries.cend());
+    const QVector<Entry> ordered = inOrder({0, 0}, end());
     list.reserve(ordered.size());
-    for (const Entry *entry : ordered)
-        list.append(selectionOf(document, *entry));
+    for (const Entry &entry : ordered)
+        list.append(selectionOf(document, entry));
     return list;
 }
 
@@ -174,20 +358,15 @@ QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) 
 QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to,
                                                                const QList<QTextEdit::ExtraSelection> &shown) const
 {
-    const auto begin = firstFrom(qMax(0, from - longest));
-    const auto end = std::partition_point(begin, entries.cend(),
-                                          [to](const Entry &entry) { return startOf(entry) <= to; });
     // One long mark makes every mark before the stretch a candidate: only
     // those that reach it are put in order.
-    QVector<const Entry *> touching;
-    for (auto it = begin; it != end; ++it) {
-        if (qMax(it->anchor, it->position) < from)
-            continue;
-        if (isEmptied(*it))
-            continue;
-        touching.append(&*it);
-    }
-    std::sort(touching.begin(), touching.end(), [](const Entry *a, const Entry *b) { return a->order < b->order; });
+    QVector<Entry> touching;
+    walk(firstFrom(qMax(0, from - longest)), firstAfter(to), [&](const Entry &stored, int offset) {
+        const Entry entry = shifted(stored, offset);
+        if (qMax(entry.anchor, entry.position) >= from && !isEmptied(entry))
+            touching.append(entry);
+    });
+    std::sort(touching.begin(), touching.end(), [](const Entry &a, const Entry &b) { return a.order < b.order; });
     QHash<QPair<int, int>, QTextCursor> cursors;
     for (const QTextEdit::ExtraSelection &selection : shown) {
         if (selection.cursor.document() == document)
@@ -195,9 +374,9 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     }
     QList<QTextEdit::ExtraSelection> list;
     list.reserve(touching.size());
-    for (const Entry *entry : qAsConst(touching)) {
-        const auto cursor = cursors.constFind({entry->anchor, entry->position});
-        list.append(cursor == cursors.cend() ? selectionOf(document, *entry) : selectionOf(*cursor, *entry));
+    for (const Entry &entry : qAsConst(touching)) {
+        const auto cursor = cursors.constFind({entry.anchor, entry.position});
+        list.append(cursor == cursors.cend() ? selectionOf(document, entry) : selectionOf(*cursor, entry));
     }
     return list;
 }
@@ -207,78 +386,83 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
 // stretch's start, or less than the longest mark before it, can reach it.
 void TextMarks::follow(const EditRun &run, int last)
 {
-    if (entries.isEmpty() || run.isEmpty())
+    if (count == 0 || run.isEmpty())
         return;
     const int from = run.from();
-    const auto first = firstFrom(from - longest);
+    const Place first = firstFrom(from - longest);
     // The marks that start past the changed stretch, often most of them
     // (an edit near the top of a text marked all through), all shift by
     // the same amount and keep their length, unless the end of the text
     // stops them.
-    const auto tail = firstAfter(run.removedEnd());
+    const Place tail = firstAfter(run.removedEnd());
     bool changed = false;
     bool emptied = false;
-    for (auto it = first; it != tail; ++it) {
-        if (it->anchor < from && it->position < from)
-            continue;
-        it->anchor = qMin(run.moved(it->anchor), last);
-        it->position = qMin(run.moved(it->position), last);
-        longest = qMax(longest, qAbs(it->anchor - it->position));
-        emptied = emptied || isEmptied(*it);
+    walk(first, tail, [&](Entry &entry, int offset) {
+        const int anchor = entry.anchor + offset;
+        const int position = entry.position + offset;
+        if (anchor < from && position < from)
+            return;
+        const int movedAnchor = qMin(run.moved(anchor), last);
+        const int movedPosition = qMin(run.moved(position), last);
+        entry.anchor = movedAnchor - offset;
+        entry.position = movedPosition - offset;
+        longest = qMax(longest, qAbs(movedAnchor - movedPosition));
+        emptied = emptied || isEmptied(entry);
         changed = true;
-    }
+    });
     const int shift = run.addedEnd() - run.removedEnd();
-    const auto end = entries.end();
-    if (shift != 0 && tail != end) {
-        for (auto it = tail; it != end; ++it) {
-            it->anchor += shift;
-            it->position += shift;
-        }
+    bool emptiedAtEnd = false;
+    if (shift != 0 && tail.chunk < int(chunks.size())) {
+        shiftFrom(tail, shift);
         // Only a mark that starts less than the longest one before the end
         // can reach past it.
-        for (auto it = qMax(tail, firstFrom(last - longest)); it != end; ++it) {
-            if (it->anchor > last || it->position > last) {
-                it->anchor = qMin(it->anchor, last);
-                it->position = qMin(it->position, last);
-                emptied = emptied || isEmptied(*it);
+        const Place reaching = firstFrom(last - longest);
+        const bool later = reaching.chunk > tail.chunk
+                           || (reaching.chunk == tail.chunk && reaching.index > tail.index);
+        walk(later ? reaching : tail, end(), [&](Entry &entry, int offset) {
+            if (entry.anchor + offset > last || entry.position + offset > last) {
+                entry.anchor = qMin(entry.anchor, last - offset);
+                entry.position = qMin(entry.position, last - offset);
+                emptiedAtEnd = emptiedAtEnd || isEmptied(entry);
             }
-        }
+        });
         changed = true;
     }
+    const auto isEmptiedEntry = [this](const Entry &entry) { return isEmptied(entry); };
     if (emptied)
-        removeIf(first, entries.end(), [this](const Entry &entry) { return isEmptied(entry); });
+        removeIf(first, tail, isEmptiedEntry);
+    // What the end of the text stopped now starts at most there.
+    if (emptiedAtEnd)
+        removeIf(firstFrom(last), end(), isEmptiedEntry);
     if (changed)
         ++changes;
 }
 
-QVector<TextMarks::Entry>::iterator TextMarks::firstFrom(int position)
+// Shifts the entries from `place` on: those of its chunk one by one, the
+// chunks after it by their offsets.
+void TextMarks::shiftFrom(Place place, int shift)
 {
-    return std::partition_point(entries.begin(), entries.end(),
-                                [position](const Entry &entry) { return startOf(entry) < position; });
-}
-
-QVector<TextMarks::Entry>::const_iterator TextMarks::firstFrom(int position) const
-{
-    return std::partition_point(entries.cbegin(), entries.cend(),
-                                [position](const Entry &entry) { return startOf(entry) < position; });
-}
-
-QVector<TextMarks::Entry>::iterator TextMarks::firstAfter(int position)
-{
-    return std::partition_point(entries.begin(), entries.end(),
-                                [position](const Entry &entry) { return startOf(entry) <= position; });
+    for (int c = place.chunk; c < int(chunks.size()); ++c) {
+        Chunk &chunk = chunks[c];
+        if (c == place.chunk && place.index > 0) {
+            for (auto it = chunk.entries.begin() + place.index; it != chunk.entries.end(); ++it) {
+                it->anchor += shift;
+                it->position += shift;
+            }
+            continue;
+        }
+        chunk.offset += shift;
+        if (qAbs(chunk.offset) > largestOffset) {
+            for (Entry &entry : chunk.entries)
+                entry = shifted(entry, chunk.offset);
+            chunk.offset = 0;
+        }
+    }
 }
 
 bool TextMarks::removeStartingWithin(int from, int to)
 {
-    const auto first = firstFrom(from);
-    const auto last = std::partition_point(first, entries.end(),
-                                           [to](const Entry &entry) { return startOf(entry) <= to; });
-    if (first >= last)
-        return false;
-    entries.erase(first, last);
-    ++changes;
-    return true;
+    return removeIf(firstFrom(from), firstAfter(to), [](const Entry &) { return true; });
 }
 
 bool TextMarks::touches(int anchor, int position, int from, int to)
@@ -293,17 +477,9 @@ bool TextMarks::removeTouching(int from, int to, const QTextCharFormat &format)
     const int index = formats.indexOf(format);
     if (index < 0)
         return false;
-    const auto begin = firstFrom(from - longest);
-    const auto end = std::partition_point(begin, entries.end(),
-                                          [to](const Entry &entry) { return startOf(entry) <= to; });
-    const auto kept = std::remove_if(begin, end, [=](const Entry &entry) {
+    return removeIf(firstFrom(from - longest), firstAfter(to), [=](const Entry &entry) {
         return entry.format == index && touches(entry.anchor, entry.position, from, to);
     });
-    if (kept == end)
-        return false;
-    entries.erase(kept, end);
-    ++changes;
-    return true;
 }
 
 // Only marks that start before `from` can run into it, and none of them
@@ -311,17 +487,18 @@ bool TextMarks::removeTouching(int from, int to, const QTextCharFormat &format)
 bool TextMarks::endBefore(int from, int end)
 {
     bool changed = false;
-    const auto last = firstFrom(from);
-    for (auto it = firstFrom(from - longest); it != last; ++it) {
+    walk(firstFrom(from - longest), firstFrom(from), [&](Entry &entry, int offset) {
+        const int anchor = entry.anchor + offset;
+        const int position = entry.position + offset;
         // One that only reaches the word's start covers none of it.
-        const bool reaches = it->position > from || it->position == end;
-        if (it->anchor >= from || !reaches || it->position == end - 1)
-            continue;
+        const bool reaches = position > from || position == end;
+        if (anchor >= from || !reaches || position == end - 1)
+            return;
         // The mark's start, its anchor, stays: the entry keeps its place.
-        it->position = end - 1;
-        longest = qMax(longest, it->position - it->anchor);
+        entry.position = end - 1 - offset;
+        longest = qMax(longest, end - 1 - anchor);
         changed = true;
-    }
+    });
     if (changed)
         ++changes;
     return changed;
@@ -339,12 +516,14 @@ bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
     if (coversNothing(anchor, position, format))
         return false;
     const int start = qMin(anchor, position);
-    const auto first = firstFrom(start);
-    const auto last = firstAfter(start);
-    for (auto it = first; it != last; ++it) {
-        if (it->anchor == anchor && it->position == position && formats.at(it->format) == format)
-            return false;
-    }
+    bool present = false;
+    walk(firstFrom(start), firstAfter(start), [&](const Entry &entry, int offset) {
+        present = present
+                  || (entry.anchor + offset == anchor && entry.position + offset == position
+                      && formats.at(entry.format) == format);
+    });
+    if (present)
+        return false;
     append(anchor, position, format);
     return true;
 }
@@ -355,15 +534,36 @@ void TextMarks::append(int anchor, int position, const QTextCharFormat &format)
         return;
     if (nextOrder == std::numeric_limits<quint32>::max())
         renumber();
-    const Entry entry{anchor, position, formatIndex(format), nextOrder++};
-    // Most marks come in the order of the text: those go on the end.
-    const int start = startOf(entry);
-    if (entries.isEmpty() || startOf(entries.constLast()) <= start)
-        entries.append(entry);
-    else
-        entries.insert(firstAfter(start), entry);
+    insert({anchor, position, formatIndex(format), nextOrder++});
     longest = qMax(longest, qAbs(anchor - position));
+    ++count;
     ++changes;
+}
+
+// Puts `entry` (at its place in the text) after the entries that start at
+// or before it.
+void TextMarks::insert(const Entry &entry)
+{
+    const int start = startOf(entry);
+    // Most marks come in the order of the text: those go on the end.
+    if (chunks.empty() || lastStart(chunks.back()) <= start) {
+        if (chunks.empty() || chunks.back().entries.size() >= std::size_t(chunkSize))
+            chunks.emplace_back();
+        chunks.back().entries.push_back(shifted(entry, -chunks.back().offset));
+        return;
+    }
+    const Place place = firstAfter(start);
+    Chunk &chunk = chunks[place.chunk];
+    chunk.entries.insert(chunk.entries.begin() + place.index, shifted(entry, -chunk.offset));
+    if (chunk.entries.size() <= std::size_t(chunkSize))
+        return;
+    // A full chunk becomes two halves.
+    Chunk second;
+    second.offset = chunk.offset;
+    const auto half = chunk.entries.begin() + std::ptrdiff_t(chunk.entries.size() / 2);
+    second.entries.assign(half, chunk.entries.end());
+    chunk.entries.erase(half, chunk.entries.end());
+    chunks.insert(chunks.begin() + place.chunk + 1, std::move(second));
 }
 
 int TextMarks::formatIndex(const QTextCharFormat &format)
@@ -379,9 +579,11 @@ int TextMarks::formatIndex(const QTextCharFormat &format)
 void TextMarks::renumber()
 {
     QVector<Entry *> ordered;
-    ordered.reserve(entries.size());
-    for (Entry &entry : entries)
-        ordered.append(&entry);
+    ordered.reserve(count);
+    for (Chunk &chunk : chunks) {
+        for (Entry &entry : chunk.entries)
+            ordered.append(&entry);
+    }
     std::sort(ordered.begin(), ordered.end(), [](const Entry *a, const Entry *b) { return a->order < b->order; });
     nextOrder = 0;
     for (Entry *entry : ordered)

@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <QVector>
 
+#include <vector>
+
 class EditRun;
 class QTextCursor;
 class QTextDocument;
@@ -33,8 +35,12 @@ public:
         QTextCharFormat format;
     };
 
-    int size() const { return entries.size(); }
-    bool isEmpty() const { return entries.isEmpty(); }
+    // `chunkSize`: how many marks one piece of the list holds at most (see
+    // below); tests make it small to bring the edges of pieces into reach.
+    explicit TextMarks(int chunkSize = 2048);
+
+    int size() const { return count; }
+    bool isEmpty() const { return count == 0; }
     // Counts every change to the marks, so that a view knows when what it
     // shows is out of date.
     quint64 revision() const { return changes; }
@@ -84,6 +90,7 @@ public:
     void append(const QVector<Mark> &marks);
 
 private:
+    // Positions relative to the chunk's offset.
     struct Entry
     {
         int anchor;
@@ -91,25 +98,57 @@ private:
         int format;
         quint32 order;
     };
+    // A piece of the list sorted by where the marks start, which goes on
+    // where the piece before it ends. An edit near the top of a text marked
+    // all through shifts every mark after it: one number for each piece
+    // after the edit's own, rather than millions of positions, and marks
+    // are taken out and put in within a piece, not by moving the rest of
+    // the list.
+    struct Chunk
+    {
+        int offset = 0;
+        std::vector<Entry> entries;
+    };
+    // Where an entry is in the list: past the last one, the chunk after
+    // the last and index 0.
+    struct Place
+    {
+        int chunk;
+        int index;
+    };
 
     static int startOf(const Entry &entry) { return qMin(entry.anchor, entry.position); }
+    static Entry shifted(Entry entry, int offset);
+    static int firstStart(const Chunk &chunk);
+    static int lastStart(const Chunk &chunk);
     // The first entry that starts at or after `position`, and the first one
     // past it.
-    QVector<Entry>::iterator firstFrom(int position);
-    QVector<Entry>::iterator firstAfter(int position);
-    QVector<Entry>::const_iterator firstFrom(int position) const;
+    Place firstFrom(int position) const;
+    Place firstAfter(int position) const;
+    Place end() const { return {int(chunks.size()), 0}; }
+    // Calls `visit` with each entry of [begin, end) as stored and its
+    // chunk's offset, in list order.
+    template<typename Visit>
+    void walk(Place begin, Place end, Visit visit);
+    template<typename Visit>
+    void walk(Place begin, Place end, Visit visit) const;
     int formatIndex(const QTextCharFormat &format);
     static bool coversNothing(int anchor, int position, const QTextCharFormat &format);
     bool isEmptied(const Entry &entry) const;
     template<typename Predicate>
-    bool removeIf(QVector<Entry>::iterator begin, QVector<Entry>::iterator end, Predicate drop);
+    bool removeIf(Place begin, Place end, Predicate drop);
+    void tidy(int firstChunk, int lastChunk);
+    void insert(const Entry &entry);
+    void mergeIn(const std::vector<Entry> &incoming);
+    void shiftFrom(Place place, int shift);
     void renumber();
-    void sortAfter(int sorted);
-    QVector<const Entry *> inOrder(QVector<Entry>::const_iterator begin, QVector<Entry>::const_iterator end) const;
+    QVector<Entry> inOrder(Place begin, Place end) const;
     QTextEdit::ExtraSelection selectionOf(QTextDocument *document, const Entry &entry) const;
     QTextEdit::ExtraSelection selectionOf(const QTextCursor &cursor, const Entry &entry) const;
 
-    QVector<Entry> entries;
+    int chunkSize;
+    std::vector<Chunk> chunks;
+    int count = 0;
     // The few formats marks come in, each kept once.
     QVector<QTextCharFormat> formats;
     quint32 nextOrder = 0;

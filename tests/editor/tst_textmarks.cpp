@@ -1,4 +1,5 @@
 #include "editrun.h"
+#include "textchange.h"
 #include "testregistry.h"
 #include "textmarks.h"
 
@@ -7,8 +8,10 @@
 #include <QtTest>
 
 #include <algorithm>
-
 #include <functional>
+#include <tuple>
+
+using Span = QPair<int, int>;
 
 namespace {
 
@@ -72,11 +75,21 @@ void edit(QTextDocument *document, int at, int removed, const QString &inserted)
     cursor.insertText(inserted);
 }
 
+// Marks in chunks of the global row's size: every test runs with chunks of
+// one, two and three marks, where nearly every mark is at a chunk's edge,
+// of eight, and with the editor's own (0).
+TextMarks rowMarks()
+{
+    QFETCH_GLOBAL(int, chunkSize);
+    return chunkSize > 0 ? TextMarks(chunkSize) : TextMarks();
+}
+
 // Marks that follow the edits of `document` as the editor makes them.
 struct FollowedMarks
 {
     explicit FollowedMarks(QTextDocument *document)
         : document(document)
+        , marks(rowMarks())
     {
         // A document tells of its changes once it has a layout, as an
         // editor's always has.
@@ -94,6 +107,114 @@ struct FollowedMarks
     TextMarks marks;
 };
 
+// Marks put through the same steps as a list of text cursors on the same
+// text, which the document moves itself: a step of several edits is given to
+// the marks at once, as the editor gives them an undo step or a Replace All.
+struct CursorTwins
+{
+    explicit CursorTwins(const QString &text)
+        : document(text)
+        , marks(rowMarks())
+    {
+        document.documentLayout();
+        QObject::connect(&document, &QTextDocument::contentsChange, [this](int from, int removed, int added) {
+            changes.append(TextChange{from, removed, added});
+        });
+    }
+
+    QTextCursor cursor(int anchor, int position)
+    {
+        QTextCursor cursor(&document);
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        return cursor;
+    }
+
+    // Edits as [at, removed, inserted] in turn, as one step. With
+    // `pastTheEnd`, a last edit that takes in the end of the text is told
+    // as one character more on both sides, as the document may tell it.
+    void step(const QVector<std::tuple<int, int, QString>> &edits, bool pastTheEnd = false)
+    {
+        changes.clear();
+        for (const auto &edit : edits) {
+            const int length = document.characterCount() - 1;
+            const int at = qBound(0, std::get<0>(edit), length);
+            QTextCursor cursor = this->cursor(at, qMin(length, at + std::get<1>(edit)));
+            cursor.insertText(std::get<2>(edit));
+        }
+        if (pastTheEnd && changes.last().from + changes.last().added == document.characterCount() - 1) {
+            ++changes.last().removed;
+            ++changes.last().added;
+        }
+        marks.follow(EditRun(changes), document.characterCount() - 1);
+        // A text cursor an edit emptied stays, though it marks nothing.
+        twins.erase(std::remove_if(twins.begin(), twins.end(),
+                                   [](const QTextEdit::ExtraSelection &twin) {
+                                       return !twin.cursor.hasSelection()
+                                              && !twin.format.boolProperty(QTextFormat::FullWidthSelection);
+                                   }),
+                    twins.end());
+    }
+
+    void removeStartingWithin(const QVector<Span> &stretches)
+    {
+        removeTwins([&stretches](const QTextEdit::ExtraSelection &twin) {
+            const int start = twin.cursor.selectionStart();
+            return std::any_of(stretches.cbegin(), stretches.cend(),
+                               [start](const Span &s) { return start >= s.first && start <= s.second; });
+        });
+        if (stretches.size() == 1)
+            QCOMPARE(marks.removeStartingWithin(stretches.first().first, stretches.first().second), changed);
+        else
+            marks.removeStartingWithin(stretches);
+    }
+
+    void removeTouching(const QVector<Span> &stretches, const QTextCharFormat &format)
+    {
+        removeTwins([&stretches, &format](const QTextEdit::ExtraSelection &twin) {
+            const int start = twin.cursor.selectionStart();
+            const int end = twin.cursor.selectionEnd();
+            return twin.format == format && std::any_of(stretches.cbegin(), stretches.cend(), [=](const Span &s) {
+                       return (start >= s.first && start <= s.second) || (start < s.first && end > s.first);
+                   });
+        });
+        const bool removed = stretches.size() == 1
+                                 ? marks.removeTouching(stretches.first().first, stretches.first().second, format)
+                                 : marks.removeTouching(stretches, format);
+        QCOMPARE(removed, changed);
+    }
+
+    // One mark, or several in one batch.
+    void append(const QVector<TextMarks::Mark> &added)
+    {
+        for (const TextMarks::Mark &mark : added) {
+            QTextEdit::ExtraSelection twin;
+            twin.cursor = cursor(mark.anchor, mark.position);
+            twin.format = mark.format;
+            if (twin.cursor.hasSelection() || twin.format.boolProperty(QTextFormat::FullWidthSelection))
+                twins.append(twin);
+        }
+        if (added.size() == 1)
+            marks.append(added.first().anchor, added.first().position, added.first().format);
+        else
+            marks.append(added);
+    }
+
+    template<typename Predicate>
+    void removeTwins(Predicate drop)
+    {
+        const int before = twins.size();
+        twins.erase(std::remove_if(twins.begin(), twins.end(), drop), twins.end());
+        changed = twins.size() != before;
+    }
+
+    QTextDocument document;
+    TextMarks marks;
+    QList<QTextEdit::ExtraSelection> twins;
+    QVector<TextChange> changes;
+    bool changed = false;
+};
+
 } // namespace
 
 // The marks of an editor kept as positions, checked against walks over a
@@ -104,6 +225,7 @@ class TestTextMarks : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data();
     void removalAfterAnEdit_data();
     void removalAfterAnEdit();
     void addSkipsTheSameMark();
@@ -114,9 +236,23 @@ private slots:
     void batchBeforeExistingMarks();
     void shownCursorsTakenOnlyWhereTheyFit();
     void randomEditsAgreeWithTheList();
+    void chunkEdges_data();
+    void chunkEdges();
+    void randomStepsAgreeWithCursors_data();
+    void randomStepsAgreeWithCursors();
 };
 
-using Span = QPair<int, int>;
+void TestTextMarks::initTestCase_data()
+{
+    QTest::addColumn<int>("chunkSize");
+    QTest::newRow("one mark a chunk") << 1;
+    QTest::newRow("two marks a chunk") << 2;
+    QTest::newRow("three marks a chunk") << 3;
+    // Small enough for chunks thinned out to be joined.
+    QTest::newRow("eight marks a chunk") << 8;
+    QTest::newRow("the editor's chunks") << 0;
+}
+
 
 void TestTextMarks::removalAfterAnEdit_data()
 {
@@ -241,7 +377,7 @@ void TestTextMarks::removeTouching()
         underlined.setProperty(QTextFormat::FullWidthSelection, true);
         emboldened.setProperty(QTextFormat::FullWidthSelection, true);
     }
-    TextMarks marks;
+    TextMarks marks(rowMarks());
     marks.append(anchor, position, underlined);
     marks.append(anchor, position, emboldened);
     QCOMPARE(marks.removeTouching(10, 20, underlined), removed);
@@ -275,7 +411,7 @@ void TestTextMarks::endBefore()
 void TestTextMarks::batchBeforeExistingMarks()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma delta epsilon"));
-    TextMarks marks;
+    TextMarks marks(rowMarks());
     marks.append({{17, 22, underline()}, {23, 30, underline()}});
     marks.append({{0, 5, bold()}, {6, 10, bold()}});
     QCOMPARE(described(marks.selectionsTouching(&document, 17, 22)), QStringList{"17>22"});
@@ -292,7 +428,7 @@ void TestTextMarks::shownCursorsTakenOnlyWhereTheyFit()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma delta"));
     QTextDocument other(document.toPlainText());
-    TextMarks marks;
+    TextMarks marks(rowMarks());
     marks.setSelections({markOf(&document, 0, 5), markOf(&document, 6, 10, bold()),
                          markOf(&document, 11, 16), markOf(&document, 22, 17)});
     const QList<QTextEdit::ExtraSelection> shown = {
@@ -346,6 +482,206 @@ void TestTextMarks::randomEditsAgreeWithTheList()
         if (keeps)
             list << added;
         QCOMPARE(described(followed.list()), described(list));
+    }
+}
+
+namespace {
+
+QTextCharFormat wholeLine()
+{
+    QTextCharFormat format = bold();
+    format.setProperty(QTextFormat::FullWidthSelection, true);
+    return format;
+}
+
+// The marks as "anchor>position" in list order, each with its format's
+// letter.
+QStringList tagged(const QList<QTextEdit::ExtraSelection> &marks)
+{
+    QStringList list;
+    for (const QTextEdit::ExtraSelection &mark : marks) {
+        const QString format = mark.format == wholeLine() ? QStringLiteral("l")
+                               : mark.format == bold()    ? QStringLiteral("b")
+                                                          : QStringLiteral("u");
+        list << QStringLiteral("%1>%2%3").arg(mark.cursor.anchor()).arg(mark.cursor.position()).arg(format);
+    }
+    return list;
+}
+
+QVector<Span> spans(const QStringList &numbers)
+{
+    QVector<Span> list;
+    for (int i = 0; i + 1 < numbers.size(); i += 2)
+        list << Span(numbers.at(i).toInt(), numbers.at(i + 1).toInt());
+    return list;
+}
+
+// Does one step of a row to the marks and their twins: "e at removed text"
+// an edit, "E ..." the same told one character longer where it takes in the
+// end of the text; "m at,removed,text;..." several edits as one step; "r from to
+// [from to...]" takes out the marks that start within; "t from to [...]"
+// those underlined that touch; "a anchor position [...]" adds underlined
+// marks, more than one at once.
+void doStep(CursorTwins &twins, const QString &step)
+{
+    QStringList words = step.split(QLatin1Char(' '));
+    const QString kind = words.takeFirst();
+    if (kind == QLatin1String("e") || kind == QLatin1String("E") || kind == QLatin1String("m")) {
+        const QStringList edits = kind != QLatin1String("m")
+                                      ? QStringList{words.join(QLatin1Char(','))}
+                                      : words.join(QLatin1Char(' ')).split(QLatin1Char(';'));
+        QVector<std::tuple<int, int, QString>> list;
+        for (const QString &edit : edits) {
+            const QStringList parts = edit.split(QLatin1Char(','));
+            list.append(std::make_tuple(parts.at(0).toInt(), parts.at(1).toInt(), parts.value(2)));
+        }
+        twins.step(list, kind == QLatin1String("E"));
+    } else if (kind == QLatin1String("r")) {
+        twins.removeStartingWithin(spans(words));
+    } else if (kind == QLatin1String("t")) {
+        twins.removeTouching(spans(words), underline());
+    } else if (kind == QLatin1String("a")) {
+        QVector<TextMarks::Mark> added;
+        for (const Span &span : spans(words))
+            added.append({span.first, span.second, underline()});
+        twins.append(added);
+    }
+}
+
+} // namespace
+
+void TestTextMarks::chunkEdges_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    // "a b c d e f g h i j": each letter marked (a at 0, b at 2, ...), and
+    // a mark from 13 back to 5 that starts between c and d and reaches h. In
+    // chunks of two: [a b] [c 5] [d e] [f g] [h i] [j].
+    QTest::newRow("text put in at a chunk's first mark") << QStringList{"e 6 0 xx", "e 4 0 y"};
+    QTest::newRow("an edit in a chunk's last mark") << QStringList{"e 8 0 xyz", "e 9 1 Q"};
+    QTest::newRow("a chunk's marks emptied by an edit") << QStringList{"e 6 4", "e 0 1 A"};
+    QTest::newRow("a chunk's marks taken out") << QStringList{"r 6 8", "e 0 0 zz", "r 2 6"};
+    QTest::newRow("every mark taken out, then added again")
+        << QStringList{"r 0 30", "e 0 0 x", "a 1 2", "a 3 4 5 6 0 1", "e 2 0 yy"};
+    QTest::newRow("marks added into a full chunk") << QStringList{"a 7 8", "a 6 7", "a 9 8", "a 6 9", "e 7 0 w"};
+    QTest::newRow("a batch among the marks, out of order")
+        << QStringList{"a 17 18 1 2 9 10 3 4 19 18", "e 10 1", "a 0 1 0 1"};
+    QTest::newRow("the mark that reaches into later chunks")
+        << QStringList{"e 12 1 QQ", "t 11 11", "e 5 0 s"};
+    QTest::newRow("only the long mark touches") << QStringList{"t 7 7 9 9"};
+    QTest::newRow("a step of edits forwards") << QStringList{"m 2,1,X;6,2,YY;14,0,ZZZ", "r 7 7 15 16"};
+    QTest::newRow("a step of edits backwards") << QStringList{"m 14,1,ZZ;6,3;2,0,X", "e 3 1"};
+    QTest::newRow("edits out of order in one step") << QStringList{"m 10,1,PP;2,4;16,2,R", "a 1 3"};
+    QTest::newRow("the end of the text taken out") << QStringList{"e 15 40", "a 14 15", "e 12 99 end"};
+    QTest::newRow("the whole text replaced") << QStringList{"e 0 99 new", "e 0 0 old"};
+    QTest::newRow("the end told one character longer") << QStringList{"E 9 99 xy", "t 11 11", "E 5 99", "E 0 0 abc", "E 4 0 d"};
+}
+
+// Steps at the edges of chunks leave the marks where their twin cursors
+// are, in their order, and a change to them counts.
+void TestTextMarks::chunkEdges()
+{
+    QFETCH(QStringList, steps);
+    CursorTwins twins(QStringLiteral("a b c d e f g h i j"));
+    QVector<TextMarks::Mark> marks;
+    for (int i = 0; i < 20; i += 2) {
+        marks.append({i, i + 1, underline()});
+        if (i == 4)
+            marks.append({13, 5, bold()});
+    }
+    twins.append(marks);
+    QCOMPARE(tagged(twins.marks.selections(&twins.document)), tagged(twins.twins));
+    for (const QString &step : qAsConst(steps)) {
+        const QStringList before = tagged(twins.marks.selections(&twins.document));
+        const quint64 revision = twins.marks.revision();
+        doStep(twins, step);
+        const QStringList after = tagged(twins.marks.selections(&twins.document));
+        QCOMPARE(after, tagged(twins.twins));
+        QCOMPARE(twins.marks.size(), twins.twins.size());
+        QVERIFY2(after == before || twins.marks.revision() != revision, qPrintable(step));
+    }
+}
+
+void TestTextMarks::randomStepsAgreeWithCursors_data()
+{
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("editsPerStep");
+    QTest::newRow("one edit a step") << 11 << 1;
+    QTest::newRow("up to five edits a step") << 12 << 5;
+}
+
+// Random edits, removals and additions in a text of many marks, long ones
+// among them, against the list of text cursors; the marks shown for a
+// stretch are those of the list that reach it.
+void TestTextMarks::randomStepsAgreeWithCursors()
+{
+    QFETCH(int, seed);
+    QFETCH(int, editsPerStep);
+    CursorTwins twins(QStringLiteral("some words\n").repeated(120));
+    QRandomGenerator random{quint32(seed)};
+    const QTextCharFormat formats[] = {underline(), bold(), wholeLine()};
+    const auto randomMarks = [&](int count) {
+        QVector<TextMarks::Mark> marks;
+        const int length = twins.document.characterCount() - 1;
+        for (int i = 0; i < count; ++i) {
+            const int start = random.bounded(length + 1);
+            const int end = qMin(length, start + random.bounded(random.bounded(8) ? 8 : 40));
+            const bool backwards = random.bounded(2);
+            marks.append({backwards ? end : start, backwards ? start : end, formats[random.bounded(3)]});
+        }
+        return marks;
+    };
+    const auto randomStretches = [&]() {
+        QVector<Span> stretches;
+        int at = random.bounded(twins.document.characterCount());
+        for (int i = random.bounded(1, 6); i > 0; --i) {
+            const int to = at + random.bounded(30);
+            stretches << Span(at, to);
+            at = to + 1 + random.bounded(60);
+        }
+        return stretches;
+    };
+    twins.append(randomMarks(300));
+    for (int round = 0; round < 300; ++round) {
+        const quint64 revision = twins.marks.revision();
+        const QStringList before = tagged(twins.marks.selections(&twins.document));
+        switch (random.bounded(6)) {
+        case 0:
+        case 1: {
+            QVector<std::tuple<int, int, QString>> edits;
+            for (int i = random.bounded(1, editsPerStep + 1); i > 0; --i) {
+                const int length = twins.document.characterCount() - 1;
+                edits.append(std::make_tuple(random.bounded(length + 1), random.bounded(random.bounded(4) ? 6 : 60),
+                                             QStringLiteral("xy\nzw ").left(random.bounded(7))));
+            }
+            twins.step(edits, random.bounded(2));
+            break;
+        }
+        case 2:
+            twins.removeStartingWithin(randomStretches());
+            break;
+        case 3:
+            twins.removeTouching(randomStretches(), underline());
+            break;
+        case 4:
+            twins.append(randomMarks(random.bounded(1, 3)));
+            break;
+        default:
+            twins.append(randomMarks(random.bounded(20, 80)));
+            break;
+        }
+        const QStringList after = tagged(twins.marks.selections(&twins.document));
+        QCOMPARE(after, tagged(twins.twins));
+        QCOMPARE(twins.marks.size(), twins.twins.size());
+        QVERIFY(after == before || twins.marks.revision() != revision);
+        const int from = random.bounded(twins.document.characterCount());
+        const int to = from + random.bounded(40);
+        QList<QTextEdit::ExtraSelection> reaching;
+        for (const QTextEdit::ExtraSelection &twin : qAsConst(twins.twins)) {
+            if (twin.cursor.selectionStart() <= to && twin.cursor.selectionEnd() >= from
+                && (twin.cursor.hasSelection() || twin.format == wholeLine()))
+                reaching << twin;
+        }
+        QCOMPARE(tagged(twins.marks.selectionsTouching(&twins.document, from, to)), tagged(reaching));
     }
 }
 
