@@ -236,6 +236,26 @@ void TextMarks::append(const QVector<Mark> &marks)
         return;
     if (quint64(nextOrder) + quint64(marks.size()) >= std::numeric_limits<quint32>::max())
         renumber();
+    const auto startsBefore = [](const Mark &a, const Mark &b) {
+        return qMin(a.anchor, a.position) < qMin(b.anchor, b.position);
+    };
+    // A check of the whole text brings millions of marks in the order of
+    // the text, after any there are: they go straight on the end, with no
+    // copy of them all to merge.
+    if (std::is_sorted(marks.cbegin(), marks.cend(), startsBefore)
+        && (chunks.empty() || lastStart(chunks.back()) <= qMin(marks.first().anchor, marks.first().position))) {
+        const int before = count;
+        for (const Mark &mark : marks) {
+            if (coversNothing(mark.anchor, mark.position, mark.format))
+                continue;
+            appendAtEnd({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
+            longest = qMax(longest, qAbs(mark.anchor - mark.position));
+            ++count;
+        }
+        if (count != before)
+            ++changes;
+        return;
+    }
     std::vector<Entry> incoming;
     incoming.reserve(std::size_t(marks.size()));
     for (const Mark &mark : marks) {
@@ -547,9 +567,7 @@ void TextMarks::insert(const Entry &entry)
     const int start = startOf(entry);
     // Most marks come in the order of the text: those go on the end.
     if (chunks.empty() || lastStart(chunks.back()) <= start) {
-        if (chunks.empty() || chunks.back().entries.size() >= std::size_t(chunkSize))
-            chunks.emplace_back();
-        chunks.back().entries.push_back(shifted(entry, -chunks.back().offset));
+        appendAtEnd(entry);
         return;
     }
     const Place place = firstAfter(start);
@@ -564,6 +582,17 @@ void TextMarks::insert(const Entry &entry)
     second.entries.assign(half, chunk.entries.end());
     chunk.entries.erase(half, chunk.entries.end());
     chunks.insert(chunks.begin() + place.chunk + 1, std::move(second));
+}
+
+// Puts `entry`, which starts where the last one does or after it, on the
+// end.
+void TextMarks::appendAtEnd(const Entry &entry)
+{
+    if (chunks.empty() || chunks.back().entries.size() >= std::size_t(chunkSize)) {
+        chunks.emplace_back();
+        chunks.back().entries.reserve(std::size_t(chunkSize));
+    }
+    chunks.back().entries.push_back(shifted(entry, -chunks.back().offset));
 }
 
 int TextMarks::formatIndex(const QTextCharFormat &format)

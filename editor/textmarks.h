@@ -139,6 +139,7 @@ private:
     bool removeIf(Place begin, Place end, Predicate drop);
     void tidy(int firstChunk, int lastChunk);
     void insert(const Entry &entry);
+    void appendAtEnd(const Entry &entry);
     void mergeIn(const std::vector<Entry> &incoming);
     void shiftFrom(Place place, int shift);
     void renumber();

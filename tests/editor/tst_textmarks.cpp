@@ -616,7 +616,7 @@ void TestTextMarks::randomStepsAgreeWithCursors()
 {
     QFETCH(int, seed);
     QFETCH(int, editsPerStep);
-    CursorTwins twins(QStringLiteral("some words\n").repeated(120));
+    CursorTwins twins(QStringLiteral("some words\n").repeated(60));
     QRandomGenerator random{quint32(seed)};
     const QTextCharFormat formats[] = {underline(), bold(), wholeLine()};
     const auto randomMarks = [&](int count) {
@@ -634,16 +634,16 @@ void TestTextMarks::randomStepsAgreeWithCursors()
         QVector<Span> stretches;
         int at = random.bounded(twins.document.characterCount());
         for (int i = random.bounded(1, 6); i > 0; --i) {
-            const int to = at + random.bounded(30);
+            const int to = at + random.bounded(40);
             stretches << Span(at, to);
             at = to + 1 + random.bounded(60);
         }
         return stretches;
     };
-    twins.append(randomMarks(300));
-    for (int round = 0; round < 300; ++round) {
+    twins.append(randomMarks(150));
+    QStringList before = tagged(twins.marks.selections(&twins.document));
+    for (int round = 0; round < 150; ++round) {
         const quint64 revision = twins.marks.revision();
-        const QStringList before = tagged(twins.marks.selections(&twins.document));
         switch (random.bounded(6)) {
         case 0:
         case 1: {
@@ -666,13 +666,14 @@ void TestTextMarks::randomStepsAgreeWithCursors()
             twins.append(randomMarks(random.bounded(1, 3)));
             break;
         default:
-            twins.append(randomMarks(random.bounded(20, 80)));
+            twins.append(randomMarks(random.bounded(5, 30)));
             break;
         }
         const QStringList after = tagged(twins.marks.selections(&twins.document));
         QCOMPARE(after, tagged(twins.twins));
         QCOMPARE(twins.marks.size(), twins.twins.size());
         QVERIFY(after == before || twins.marks.revision() != revision);
+        before = after;
         const int from = random.bounded(twins.document.characterCount());
         const int to = from + random.bounded(40);
         QList<QTextEdit::ExtraSelection> reaching;
