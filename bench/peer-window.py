@@ -37,9 +37,13 @@ To Upper Case, its Undo and its Redo no slower than the faster of KWrite
 and FeatherPad; the text shown within 1.2x KWrite's.
 
   bench/peer-window.py [--megabytes 50] [--runs 3] [--core N] [--display :N]
-                       [--programs editor,kwrite,featherpad,floor]
+                       [--programs editor,kwrite,featherpad,floor] [--steps all|open]
                        [--editor build/bench/app/tessora-text-editor]
                        [--out build/bench/peer-window]
+
+With --steps open, each program is measured up to its idle after the open
+only: the open of a text so large that the edits would take many minutes.
+The editor's open is then set against each of the others.
 
 It starts Xvfb (1280x1024) on the display unless one runs there (without
 --display, on a free one), and openbox unless a window manager runs, and
@@ -446,7 +450,7 @@ def build_floor(out):
 
 # ------------------------------------------------------------- one run
 
-def one_run(program, screen, text, core, out, run_index):
+def one_run(program, screen, text, core, out, run_index, open_only=False):
     home = os.path.join(out, 'home-' + program.name)
     shutil.rmtree(home, ignore_errors=True)
     env = {k: v for k, v in screen.env.items()
@@ -509,6 +513,8 @@ def one_run(program, screen, text, core, out, run_index):
             result['title ' + stage] = screen.xdotool('getwindowname', window).strip()
 
         shoot('open')
+        if open_only:
+            return result
 
         def press(*keys):
             """Sends the step's keys; the moment and the CPU time it starts from."""
@@ -609,7 +615,7 @@ def each_run(results, key, peer):
     return '; wall ratio of each run: ' + ', '.join('%.2f' % r for r in ratios)
 
 
-def report(programs, results, megabytes, lines, core, runs):
+def report(programs, results, megabytes, lines, core, runs, open_only=False):
     say('')
     say('Window measurement: %d MB English text (%d lines of 10 words), one core (%d) each, %d run(s), '
         'medians; wall s (CPU s)' % (megabytes, lines, core, runs))
@@ -618,6 +624,12 @@ def report(programs, results, megabytes, lines, core, runs):
     rows = [('open to text shown', 'shown'), ('open to idle', 'open'), ('Select All', 'select'),
             ('To Upper Case', 'command'), ('Select All + To Upper Case', 'select + command'),
             ('its Undo', 'undo'), ('its Redo', 'redo')]
+    peaks = (('peak memory after the open', 'peak open'),
+             ('peak memory after the command', 'peak command'),
+             ('peak memory after the Redo', 'peak redo'))
+    if open_only:
+        rows = rows[:2]
+        peaks = peaks[:1]
     header = '| %-28s |' % ('%d MB' % megabytes) + ''.join(' %-20s |' % p.label for p in programs)
     say('')
     say(header)
@@ -630,9 +642,7 @@ def report(programs, results, megabytes, lines, core, runs):
             figures[(program.name, key)] = (wall, cpu)
             cells.append(' %-20s |' % ('%.2f s (%.2f s)' % (wall, cpu)))
         say('| %-28s |' % label + ''.join(cells))
-    for label, key in (('peak memory after the open', 'peak open'),
-                       ('peak memory after the command', 'peak command'),
-                       ('peak memory after the Redo', 'peak redo')):
+    for label, key in peaks:
         cells = []
         for program in programs:
             value = median([r[key] for r in results[program.name]])
@@ -640,9 +650,13 @@ def report(programs, results, megabytes, lines, core, runs):
             cells.append(' %-20s |' % ('%.0f MB' % value))
         say('| %-28s |' % label + ''.join(cells))
 
+    failed = False
+    names = [p.name for p in programs]
+    if open_only:
+        report_open(programs, results, figures, rows)
+        return failed
     say('')
     say('Checks (edges against the lower-case view; upper >= 1.10, lower <= 1.06):')
-    failed = False
     for program in programs:
         for index, result in enumerate(results[program.name]):
             parts = []
@@ -653,7 +667,6 @@ def report(programs, results, megabytes, lines, core, runs):
             say('  %-12s run %d: %s; title after the command "%s"' % (
                 program.label, index + 1, ', '.join(parts), result['title command']))
 
-    names = [p.name for p in programs]
     peers = [n for n in ('kwrite', 'featherpad') if n in names]
     if 'editor' not in names or not peers:
         return failed
@@ -685,6 +698,31 @@ def report(programs, results, megabytes, lines, core, runs):
     return failed
 
 
+def report_open(programs, results, figures, rows):
+    """The editor's open against each of the others: KWrite's with the
+    target, the others' for comparison."""
+    names = [p.name for p in programs]
+    if 'editor' not in names:
+        return
+    say('')
+    say('The editor against the others (ratios of medians):')
+    for name, target in (('kwrite', 1.2), ('featherpad', None), ('floor', None)):
+        if name not in names:
+            continue
+        label = next(p.label for p in programs if p.name == name)
+        for row, key in rows:
+            wall = figures[('editor', key)][0] / figures[(name, key)][0]
+            cpu = figures[('editor', key)][1] / figures[(name, key)][1]
+            if target:
+                judged = ' (target %.1f): wall %.2f %s, CPU %.2f %s' % (
+                    target, wall, verdict(wall, target), cpu, verdict(cpu, target))
+            else:
+                judged = ': wall %.2f, CPU %.2f (no target)' % (wall, cpu)
+            say('  %s against %s%s%s' % (row, label, judged, each_run(results, key, name)))
+        say('  peak memory after the open against %s: %.2f (no target)' % (
+            label, figures[('editor', 'peak open')] / figures[(name, 'peak open')]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--megabytes', type=int, default=50)
@@ -692,6 +730,7 @@ def main():
     parser.add_argument('--core', type=int, default=os.cpu_count() - 1)
     parser.add_argument('--display', default=None)
     parser.add_argument('--programs', default='editor,kwrite,featherpad,floor')
+    parser.add_argument('--steps', choices=('all', 'open'), default='all')
     parser.add_argument('--editor', default=os.path.join(ROOT, 'build', 'bench', 'app', 'tessora-text-editor'))
     parser.add_argument('--out', default=os.path.join(ROOT, 'build', 'bench', 'peer-window'))
     options = parser.parse_args()
@@ -730,20 +769,25 @@ def main():
     screen = Screen(options.display, out)
     screen.start()
     results = {p.name: [] for p in programs}
+    open_only = options.steps == 'open'
     began = time.monotonic()
     try:
         for index in range(options.runs):
             for program in programs:
                 say('run %d: %s on %s' % (index + 1, program.label, screen.display))
-                result = one_run(program, screen, text, options.core, out, index + 1)
+                result = one_run(program, screen, text, options.core, out, index + 1, open_only)
                 results[program.name].append(result)
+                if open_only:
+                    say('  shown %.2f s (%.2f s CPU), idle %.2f s (%.2f s CPU), peak %.0f MB' % (
+                        result['shown'] + result['open'] + (result['peak open'],)))
+                    continue
                 say('  shown %.2f s, select + command %.2f s (%.2f s CPU), undo %.2f s, redo %.2f s, '
                     'peak %.0f MB' % (result['shown'][0], result['select + command'][0],
                                       result['select + command'][1],
                     result['undo'][0], result['redo'][0], result['peak command']))
     finally:
         screen.stop()
-    failed = report(programs, results, options.megabytes, lines, options.core, options.runs)
+    failed = report(programs, results, options.megabytes, lines, options.core, options.runs, open_only)
     say('')
     say('took %.0f s; screenshots in %s' % (time.monotonic() - began, os.path.join(out, 'shots')))
     if failed:

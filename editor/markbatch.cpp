@@ -13,7 +13,16 @@ QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
     };
     if (std::adjacent_find(stretches.cbegin(), stretches.cend(), std::not_fn(apart)) == stretches.cend())
         return stretches;
-    std::sort(stretches.begin(), stretches.end());
+    // An Undo gives the stretches of a step made forwards backwards.
+    if (std::adjacent_find(stretches.crbegin(), stretches.crend(), std::not_fn(apart)) == stretches.crend()) {
+        std::reverse(stretches.begin(), stretches.end());
+        return stretches;
+    }
+    // Mostly in order, with a few after them out of it (the words at the
+    // cursor, checked after those of the edits): only those are sorted.
+    const auto unsorted = std::is_sorted_until(stretches.begin(), stretches.end());
+    std::sort(unsorted, stretches.end());
+    std::inplace_merge(stretches.begin(), unsorted, stretches.end());
     // Joined in place: each stretch goes into the one before it or becomes
     // the next of those kept.
     auto kept = stretches.begin();
@@ -53,7 +62,7 @@ void MarkBatch::clear(int from, int to)
     }
 }
 
-void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
+QVector<QPair<int, int>> &MarkBatch::touchingOf(const QTextCharFormat &format)
 {
     int index = touchingFormats.indexOf(format);
     if (index < 0) {
@@ -61,9 +70,30 @@ void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
         touchingFormats.append(format);
         touching.append(QVector<QPair<int, int>>());
     }
-    QVector<QPair<int, int>> &stretches = touching[index];
-    // A walk comes to its stretches in the order of the text, often one
-    // right after the other.
+    return touching[index];
+}
+
+void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
+{
+    appendTouching(touchingOf(format), from, to);
+}
+
+void MarkBatch::clearTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
+{
+    QVector<QPair<int, int>> &kept = touchingOf(format);
+    // The first list of a format is kept as it is, not copied.
+    if (kept.isEmpty()) {
+        kept = stretches;
+        return;
+    }
+    for (const auto &stretch : stretches)
+        appendTouching(kept, stretch.first, stretch.second);
+}
+
+// A walk comes to its stretches in the order of the text, often one right
+// after the other.
+void MarkBatch::appendTouching(QVector<QPair<int, int>> &stretches, int from, int to)
+{
     if (!stretches.isEmpty() && from >= stretches.last().first && from <= stretches.last().second + 1)
         stretches.last().second = qMax(stretches.last().second, to);
     else

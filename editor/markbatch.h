@@ -24,6 +24,9 @@ public:
     // stay): what a walk checks afresh keeps none of the marks made there
     // before, wherever the edits since have moved them.
     void clearTouching(int from, int to, const QTextCharFormat &format);
+    // The same for each of `stretches`: a walk over many edits gathers
+    // them for all the formats it clears at once.
+    void clearTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format);
     void add(int start, int end, const QTextCharFormat &format);
     void applyTo(TextMarks &marks) const;
 
@@ -31,6 +34,9 @@ public:
     static QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches);
 
 private:
+    QVector<QPair<int, int>> &touchingOf(const QTextCharFormat &format);
+    static void appendTouching(QVector<QPair<int, int>> &stretches, int from, int to);
+
     // The stretches of clearTouching(), one list for each format.
     QVector<QTextCharFormat> touchingFormats;
     QVector<QVector<QPair<int, int>>> touching;

@@ -2,11 +2,14 @@
 
 #include "editrun.h"
 #include "linereferencearea.h"
+#include "selectionmimedata.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -203,6 +206,32 @@ QString QarnBasicTextEdit::joinedText() const
         }
         text += block.text();
     }
+    return text;
+}
+
+// Read through a cursor, which copies only the stretch; the document's
+// text as a whole would be copied first.
+QString QarnBasicTextEdit::textBetween(int from, int to) const
+{
+    if (from > to)
+        std::swap(from, to);
+    QTextCursor cursor(document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    const QVector<int> breaks = pieceBreaks(from, to);
+    if (!breaks.isEmpty()) {
+        QString joined;
+        joined.reserve(text.size() - breaks.size());
+        int start = 0;
+        for (const int at : breaks) {
+            joined += text.midRef(start, at - from - start);
+            start = at - from + 1;
+        }
+        joined += text.midRef(start);
+        text = joined;
+    }
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 
@@ -571,6 +600,31 @@ QPair<int, int> QarnBasicTextEdit::shownStretch()
     return {from, to};
 }
 
+// Copy, Cut, drag and the selection a middle click pastes come here. The
+// toolkit's makes a formatted copy of the selected part of the document,
+// whose plain text has every no-break space made a space and every line
+// separator a line break: copied and pasted back, the text would change.
+QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto *data = new QMimeData;
+    data->setText(textBetween(cursor.anchor(), cursor.position()));
+    return data;
+}
+
+// The Select All key. The toolkit's offers the selection to be pasted by a
+// middle click as a copy of the whole document made at once, which takes
+// seconds for a text of some ten megabytes; it is offered here without a
+// copy, read when a program asks for it.
+void QarnBasicTextEdit::selectAllOffered()
+{
+    selectAll();
+    const QTextCursor selection = textCursor();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (selection.hasSelection() && clipboard->supportsSelection())
+        clipboard->setMimeData(new SelectionMimeData(this, selection), QClipboard::Selection);
+}
+
 // Paste comes here: the text goes in as one undo step of its own, as the
 // toolkit's paste makes it.
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
@@ -605,7 +659,10 @@ void QarnBasicTextEdit::anewcmd()
 
 void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    if ((textInteractionFlags() & Qt::TextEditable) && editWithKey(event))
+    if (event == QKeySequence::SelectAll && textInteractionFlags() != Qt::NoTextInteraction) {
+        selectAllOffered();
+        event->accept();
+    } else if ((textInteractionFlags() & Qt::TextEditable) && editWithKey(event))
         event->accept();
     else
         QPlainTextEdit::keyPressEvent(event);

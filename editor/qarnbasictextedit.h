@@ -59,6 +59,12 @@ public:
     // order, those from `from` up to before `to`; none unless the text is
     // shown in pieces.
     QVector<int> pieceBreaks(int from = 0, int to = INT_MAX) const;
+    // The text from `from` to `to` (in either order) as the file holds it:
+    // line breaks as line feeds, and without the breaks the editor put
+    // between the pieces of a long line. Every other character, no-break
+    // spaces and line separators among them, stays as it is. This is the
+    // text the editor copies, cuts, drags and offers to be pasted.
+    QString textBetween(int from, int to) const;
     // The number the margin shows for `block`: its line's, or 0 for a
     // piece that goes on with the line of the block before it.
     int lineNumber(const QTextBlock &block) const;
@@ -139,6 +145,7 @@ public slots:
     void anewcmd();
 
 protected:
+    QMimeData *createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -155,6 +162,7 @@ private:
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
+    void selectAllOffered();
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();

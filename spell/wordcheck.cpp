@@ -57,9 +57,17 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
     int checkedEnd = -1;
     int walkedTo = -2;
     WordWalk walk(document, -1, -1);
+    // One stop for every word: its word's text goes into the same string.
+    WordWalk::Stop stop;
+    // What the words checked cover, white space between them included, for
+    // each spelling format at once at the end.
+    QVector<QPair<int, int>> covered;
     for (const auto &stretch : stretches) {
         int from = qBound(0, stretch.first, documentEnd);
         int to = qBound(from, stretch.second, documentEnd);
+        // Into the stretch's paragraph first, where the characters beside
+        // it are read.
+        walk.enterAt(from);
         // An apostrophe next to the edit may have come to join the words on
         // its two sides, or to part them.
         if (isApostrophe(walk.characterAt(from - 1)))
@@ -71,10 +79,11 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
         // From the character before, so that a word that ends where the
         // stretch starts is found even when punctuation starts it; unless
         // the walk over the stretch before came up to it (an edit of each
-        // line), and has seen every word that starts before it.
-        walk.restart(from <= walkedTo + 1 ? from : qMax(0, from - 1), to);
+        // line), and has seen every word that starts before it, or the
+        // stretch starts a paragraph, where no word of the one before ends.
+        const bool fromItsStart = from <= walkedTo + 1 || walk.characterAt(from - 1) == QChar::ParagraphSeparator;
+        walk.restart(fromItsStart ? from : qMax(0, from - 1), to);
         walkedTo = to;
-        WordWalk::Stop stop;
         while (walk.next(&stop)) {
             if (pump)
                 pump->pump();
@@ -88,8 +97,15 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
             checkedEnd = stop.wordEnd;
             renew(stop, marks);
         }
-        clearSpelling(checkedFrom, checkedTo, marks);
+        if (!covered.isEmpty() && checkedFrom >= covered.last().first && checkedFrom <= covered.last().second + 1)
+            covered.last().second = qMax(covered.last().second, checkedTo);
+        else
+            covered.append(qMakePair(checkedFrom, checkedTo));
     }
+    if (covered.isEmpty())
+        return;
+    for (const QTextCharFormat &format : spellingFormats)
+        marks->clearTouching(covered, format);
 }
 
 void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const

@@ -19,6 +19,12 @@ void WordWalk::restart(int from, int last)
     position = blockStart + startOfWord(from - blockStart);
 }
 
+void WordWalk::enterAt(int at)
+{
+    if (at >= 0 && at <= documentEnd)
+        enterBlockAt(at);
+}
+
 // The characters a text cursor's word moves treat as separators.
 bool WordWalk::isCursorSeparator(QChar c)
 {
@@ -277,9 +283,10 @@ QChar WordWalk::characterAt(int at)
         return QChar();
     // One character of another paragraph is read where the document keeps
     // it: entering that paragraph would copy its whole text for it, and the
-    // walk comes back to the one it is in.
+    // walk comes back to the one it is in. The breaks on either side of the
+    // paragraph are known without.
     const int p = at - blockStart;
-    if (!block.isValid() || p < 0 || p > text.size())
+    if (!block.isValid() || p < -1 || p > text.size())
         return document->characterAt(at);
-    return p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
+    return p >= 0 && p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
 }

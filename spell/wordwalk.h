@@ -52,6 +52,10 @@ public:
     // paragraph last walked in is kept: a walk over many short stretches
     // of one paragraph reads its text once.
     void restart(int from, int last);
+    // Enters the paragraph that holds `at` (a position in the text) without
+    // walking: characterAt() then reads it, and the breaks on either side of
+    // it, from its text, and a walk restarted in it reads that text again.
+    void enterAt(int at);
 
     // The next stop; false once the walk has ended. Every stop lies past the
     // one before, so the walk always ends.

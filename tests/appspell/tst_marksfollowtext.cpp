@@ -246,10 +246,32 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
     // back lie past the end of what the Replace All left.
     QTest::newRow("words shortened") << QStringLiteral("the cat sat on a wrold mat. ").repeated(40) << "wrold"
                                      << "wd";
+    // Hits that start or end a line, whose words the check reads from the
+    // line alone.
+    QTest::newRow("hits at the start and the end of lines")
+        << QStringLiteral("ing teh caring\ningot wrold sing\n").repeated(20) << "ing" << "ixg";
+    // Two hits of one word: the second's check must not take back the
+    // first's.
+    QTest::newRow("two hits in one word") << QStringLiteral("singing teh ringing wrold\n").repeated(20) << "ing"
+                                          << "ixg";
+    // A word that ends where a hit starts, punctuation put in after it.
+    QTest::newRow("a word ending where a hit starts")
+        << QStringLiteral("tehx wroldx cat\nxcat sat\n").repeated(20) << "x" << ".";
+    QTest::newRow("a hit joining two words") << QStringLiteral("the cat sat on teh mat\n").repeated(20) << "t s"
+                                             << "ts";
+    QTest::newRow("a hit parting a word") << QStringLiteral("the wrold sat on teh mat\n").repeated(20) << "ro"
+                                          << "r o";
+    // Its Undo fills each emptied line again.
+    QTest::newRow("lines emptied") << QStringLiteral("teh wrold\nthe cat\n").repeated(20) << "teh wrold" << "";
+    // In a line shown in pieces the breaks between them are paragraph
+    // breaks to the words as well.
+    QTest::newRow("a long line shown in pieces")
+        << QStringLiteral("the wrold teh cat, ").repeated(6000) << "d t" << "d.t";
 }
 
 // Replace All, then Undo, Redo, Undo: each time the text it changed is
-// checked again whole, and the marks are those of a fresh check.
+// checked again whole, and the marks are those of a fresh check, the
+// Replace All's own too.
 void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
 {
     QFETCH(QString, text);
@@ -258,7 +280,11 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
     editor()->setPlainText(text);
     const QStringList original = freshCheck();
     SpellProbe(*window).replaceAll(find, replace, false, false);
+    QCOMPARE(editor()->toPlainText(), QString(text).replace(find, replace));
+    QStringList afterReplacing = SpellProbe(*window).marks();
+    std::sort(afterReplacing.begin(), afterReplacing.end());
     const QStringList replaced = freshCheck();
+    QCOMPARE(afterReplacing, replaced);
     for (const char *command : {"actionUndo", "actionRedo", "actionUndo"}) {
         trigger(command);
         QStringList found = SpellProbe(*window).marks();

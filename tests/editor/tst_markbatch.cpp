@@ -124,6 +124,15 @@ void TestMarkBatch::joined_data()
     QTest::newRow("one holding two, then one beyond")
         << Stretches{{20, 21}, {0, 10}, {2, 5}, {6, 8}} << Stretches{{0, 10}, {20, 21}};
     QTest::newRow("the same twice") << Stretches{{2, 5}, {2, 5}} << Stretches{{2, 5}};
+    // An Undo's, backwards.
+    QTest::newRow("backwards, apart") << Stretches{{20, 21}, {8, 9}, {4, 6}, {0, 3}}
+                                      << Stretches{{0, 3}, {4, 6}, {8, 9}, {20, 21}};
+    QTest::newRow("backwards, overlapping") << Stretches{{20, 21}, {8, 12}, {4, 9}, {0, 3}}
+                                            << Stretches{{0, 3}, {4, 12}, {20, 21}};
+    // The words at the cursor after those of the edits.
+    QTest::newRow("in order, then two before them")
+        << Stretches{{4, 6}, {8, 9}, {20, 21}, {30, 32}, {0, 2}, {9, 10}}
+        << Stretches{{0, 2}, {4, 6}, {8, 10}, {20, 21}, {30, 32}};
 }
 
 // The stretches a walk clears at once, each position covered as by the
