@@ -277,7 +277,7 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
     return from;
 }
 
-QChar WordWalk::characterAt(int at)
+QChar WordWalk::characterOutside(int at)
 {
     if (at < 0 || at >= documentEnd)
         return QChar();

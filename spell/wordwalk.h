@@ -62,7 +62,14 @@ public:
     bool next(Stop *stop);
     // The character at `at`, read from its paragraph's text (a paragraph
     // break as U+2029); a null character outside the text.
-    QChar characterAt(int at);
+    QChar characterAt(int at)
+    {
+        // Mostly within the paragraph entered, asked at every stretch.
+        const int p = at - blockStart;
+        if (characters && p >= 0 && p < text.size())
+            return characters[p];
+        return characterOutside(at);
+    }
 
     // The stop a walk from `position` makes first, without walking: the
     // word a cursor there selects as the word under it, and where
@@ -84,6 +91,7 @@ public:
 private:
     static bool isCursorSeparator(QChar c);
 
+    QChar characterOutside(int at);
     bool enterBlockAt(int position);
     void enter(const QTextBlock &entered, int start);
     void fill(Stop *stop, int position) const;
