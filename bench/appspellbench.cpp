@@ -169,7 +169,18 @@ public:
     void load()
     {
         editor->loadText(text);
-        QCoreApplication::processEvents();
+        waitForLayouts();
+    }
+
+    // Once a loaded text shows, the editor gives its paragraphs their
+    // layouts a few milliseconds at a time between other events. A user
+    // works after that has ended, and so does every timing here: a step
+    // timed while it runs would carry one of its stretches on each side.
+    void waitForLayouts()
+    {
+        do
+            QCoreApplication::processEvents();
+        while (editor->pendingLayoutsFrom() >= 0);
     }
 
     // Milliseconds to paste `block` at the end of the document `times` times,
