@@ -188,24 +188,10 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
 
 QString QarnBasicTextEdit::joinedText() const
 {
-    if (!inPieces) {
-        QString text = document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        return text;
-    }
-    QString text;
-    text.reserve(document()->characterCount());
-    auto pieceBreak = pieceBreakPositions.cbegin();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin()) {
-            const int before = block.position() - 1;
-            while (pieceBreak != pieceBreakPositions.cend() && *pieceBreak < before)
-                ++pieceBreak;
-            if (pieceBreak == pieceBreakPositions.cend() || *pieceBreak != before)
-                text += QLatin1Char('\n');
-        }
-        text += block.text();
-    }
+    if (inPieces)
+        return textBetween(0, document()->characterCount() - 1);
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 
