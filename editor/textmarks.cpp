@@ -90,12 +90,14 @@ TextMarks::Place TextMarks::firstAfter(int position) const
     return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
 }
 
-template<typename Visit>
-void TextMarks::walk(Place begin, Place end, Visit visit)
+// The same walk over the chunks, read-only or not: `Chunks` is the list,
+// const or not.
+template<typename Chunks, typename Visit>
+void TextMarks::walkOver(Chunks &chunks, Place begin, Place end, Visit visit)
 {
     const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
     for (int c = begin.chunk; c <= lastChunk; ++c) {
-        Chunk &chunk = chunks[c];
+        auto &chunk = chunks[c];
         const int to = c == end.chunk ? end.index : int(chunk.entries.size());
         for (int i = c == begin.chunk ? begin.index : 0; i < to; ++i)
             visit(chunk.entries[i], chunk.offset);
@@ -103,15 +105,15 @@ void TextMarks::walk(Place begin, Place end, Visit visit)
 }
 
 template<typename Visit>
+void TextMarks::walk(Place begin, Place end, Visit visit)
+{
+    walkOver(chunks, begin, end, visit);
+}
+
+template<typename Visit>
 void TextMarks::walk(Place begin, Place end, Visit visit) const
 {
-    const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
-    for (int c = begin.chunk; c <= lastChunk; ++c) {
-        const Chunk &chunk = chunks[c];
-        const int to = c == end.chunk ? end.index : int(chunk.entries.size());
-        for (int i = c == begin.chunk ? begin.index : 0; i < to; ++i)
-            visit(chunk.entries[i], chunk.offset);
-    }
+    walkOver(chunks, begin, end, visit);
 }
 
 void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)

@@ -132,6 +132,8 @@ private:
     void walk(Place begin, Place end, Visit visit);
     template<typename Visit>
     void walk(Place begin, Place end, Visit visit) const;
+    template<typename Chunks, typename Visit>
+    static void walkOver(Chunks &chunks, Place begin, Place end, Visit visit);
     int formatIndex(const QTextCharFormat &format);
     static bool coversNothing(int anchor, int position, const QTextCharFormat &format);
     bool isEmptied(const Entry &entry) const;
