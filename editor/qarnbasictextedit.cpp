@@ -606,9 +606,17 @@ void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
     const QTextCursor selection = textCursor();
+    if (selection.hasSelection())
+        offerForMiddleClick(new SelectionMimeData(this, selection));
+}
+
+void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
+{
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (selection.hasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(new SelectionMimeData(this, selection), QClipboard::Selection);
+    if (clipboard->supportsSelection())
+        clipboard->setMimeData(offer, QClipboard::Selection);
+    else
+        delete offer;
 }
 
 // Paste comes here: the text goes in as one undo step of its own, as the

@@ -154,6 +154,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void customEvent(QEvent *event) override;
+    // Select All hands `offer` here, the whole text offered to be pasted
+    // by a middle click, to be put where the platform keeps that selection
+    // (deleted where it keeps none).
+    virtual void offerForMiddleClick(QMimeData *offer);
 
 private:
     enum class Insertion { Typed, Pasted };

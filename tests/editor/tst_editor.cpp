@@ -55,6 +55,8 @@ private slots:
     void keyRepaintsOnlyItsLine();
     void editsMoveMarksAsCursors_data();
     void editsMoveMarksAsCursors();
+    void editsMadeTellWhereTheirTextLies_data();
+    void editsMadeTellWhereTheirTextLies();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -1134,6 +1136,45 @@ void TestEditor::editsMoveMarksAsCursors()
                                     .arg(mark.position())));
         }
     }
+}
+
+void TestEditor::editsMadeTellWhereTheirTextLies_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Replace All made longer") << "cat" << "tiger" << "";
+    QTest::newRow("Replace All made longer, undone") << "cat" << "tiger" << "undo";
+    QTest::newRow("Replace All made longer, redone") << "cat" << "tiger" << "redo";
+    QTest::newRow("Replace All made shorter, undone") << "mat" << "m" << "undo";
+    QTest::newRow("Replace All by nothing, undone") << "sat " << "" << "undo";
+}
+
+// A step of many edits, its Undo or its Redo, tells where the text each of
+// its edits put in now lies: the document holds that text there.
+void TestEditor::editsMadeTellWhereTheirTextLies()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(QString, then);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("the cat sat on the mat, the cat sat\n").repeated(6));
+    const int matches = edit.toPlainText().count(find);
+    QVector<QVector<QPair<int, int>>> told;
+    connect(&edit, &QarnBasicTextEdit::editsMade, &edit,
+            [&told](const QVector<QPair<int, int>> &stretches) { told.append(stretches); });
+    replaceAll(edit, find, with);
+    if (!then.isEmpty()) {
+        edit.undo();
+        if (then == QLatin1String("redo"))
+            edit.redo();
+    }
+    QCOMPARE(told.size(), 1 + (then.isEmpty() ? 0 : then == QLatin1String("undo") ? 1 : 2));
+    const QString putIn = then == QLatin1String("undo") ? find : with;
+    const QString text = edit.toPlainText();
+    QCOMPARE(told.last().size(), matches);
+    for (const auto &stretch : qAsConst(told.last()))
+        QCOMPARE(text.mid(stretch.first, stretch.second - stretch.first), putIn);
 }
 
 // Records the texts a widget paints and where, so the test reads the line

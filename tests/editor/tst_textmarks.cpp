@@ -563,6 +563,10 @@ void TestTextMarks::chunkEdges_data()
     QTest::newRow("every mark taken out, then added again")
         << QStringList{"r 0 30", "e 0 0 x", "a 1 2", "a 3 4 5 6 0 1", "e 2 0 yy"};
     QTest::newRow("marks added into a full chunk") << QStringList{"a 7 8", "a 6 7", "a 9 8", "a 6 9", "e 7 0 w"};
+    // A batch in order, after the marks that start before the anchor of its
+    // first mark but not before where that mark starts.
+    QTest::newRow("a batch whose first mark is made backwards")
+        << QStringList{"a 18 15 18 19", "e 16 0 xx", "r 15 15"};
     QTest::newRow("a batch among the marks, out of order")
         << QStringList{"a 17 18 1 2 9 10 3 4 19 18", "e 10 1", "a 0 1 0 1"};
     QTest::newRow("the mark that reaches into later chunks")
