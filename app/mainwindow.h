@@ -3,6 +3,7 @@
 
 #include "lineends.h"
 #include "printmargins.h"
+#include "textrange.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -235,10 +236,10 @@ private:
     void writeMarks(const MarkBatch &batch);
     void writeCurrentMarks();
     void rtCheckWord(int position, const QString &word);
-    void checkEditedWords(const QVector<QPair<int, int>> &stretches);
-    void checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump = nullptr);
-    void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
-    QVector<QPair<int, int>> takeHeldEdits();
+    void checkEditedWords(const QVector<TextRange> &stretches);
+    void checkAfterEdit(const QVector<TextRange> &stretches, bool cursorWords, EventPump *pump = nullptr);
+    void checkCursorWords(const WordCheck &check, const QVector<TextRange> &touched, MarkBatch *marks);
+    QVector<TextRange> takeHeldEdits();
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
     void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
@@ -291,7 +292,7 @@ private:
     int spellingHolds = 0;
     std::optional<SpellingHold> settingsHold;
     // The stretches of the last edit made under a hold.
-    QVector<QPair<int, int>> heldEdits;
+    QVector<TextRange> heldEdits;
     // Where the check after the last edit found the cursor: the cursor's
     // move that the same edit reports next has had its words checked. Kept
     // until the events queued meanwhile have been handled.

@@ -74,7 +74,7 @@ void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
     // typing does.
     const int edits = editor->history().stepEdits(step == &QPlainTextEdit::redo);
     const bool hold = edits < 0 || edits > manyEdits;
-    QVector<QPair<int, int>> changed;
+    QVector<TextRange> changed;
     {
         const SpellingHold spellingHold(this);
         if (hold)
@@ -143,7 +143,7 @@ void MainWindow::on_actionPaste_triggered()
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
     // The pasted words are checked below, with the progress window up.
-    QVector<QPair<int, int>> pasted;
+    QVector<TextRange> pasted;
     QTextCursor saved;
     {
         const SpellingHold hold(this);

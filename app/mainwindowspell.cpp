@@ -217,7 +217,7 @@ void MainWindow::rtCheckWord(int position, const QString &word)
 // under a hold waits for the command that holds it; an earlier one of the
 // same command is checked now, before the text moves on from where its
 // stretches lie.
-void MainWindow::checkEditedWords(const QVector<QPair<int, int>> &stretches)
+void MainWindow::checkEditedWords(const QVector<TextRange> &stretches)
 {
     if (spellingHolds > 0) {
         if (!heldEdits.isEmpty())
@@ -228,13 +228,13 @@ void MainWindow::checkEditedWords(const QVector<QPair<int, int>> &stretches)
     // The words at a cursor the edit did not reach (a Replace All's) are
     // checked when it moves.
     const int cursor = ui->qarnPlainTextEdit->textCursor().position();
-    const bool atCursor = std::any_of(stretches.cbegin(), stretches.cend(), [cursor](const QPair<int, int> &stretch) {
-        return stretch.first <= cursor && cursor <= stretch.second;
+    const bool atCursor = std::any_of(stretches.cbegin(), stretches.cend(), [cursor](const TextRange &stretch) {
+        return stretch.from <= cursor && cursor <= stretch.to;
     });
     checkAfterEdit(stretches, atCursor);
 }
 
-QVector<QPair<int, int>> MainWindow::takeHeldEdits()
+QVector<TextRange> MainWindow::takeHeldEdits()
 {
     return std::exchange(heldEdits, {});
 }
@@ -242,13 +242,13 @@ QVector<QPair<int, int>> MainWindow::takeHeldEdits()
 // One check, with one verdict for each word, of the words the edits touched
 // and, with `cursorWords`, of the words at the cursor. Without a dictionary
 // every word would be marked: the words of an edit are left alone then.
-void MainWindow::checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump)
+void MainWindow::checkAfterEdit(const QVector<TextRange> &stretches, bool cursorWords, EventPump *pump)
 {
     if (!ui->actionEnable_RT_Spelling->isChecked())
         return;
     const WordCheck check = wordCheck();
     MarkBatch marks;
-    QVector<QPair<int, int>> touched;
+    QVector<TextRange> touched;
     if (!stretches.isEmpty() && realTimeCheckActive()) {
         touched = MarkBatch::joined(stretches);
         check.checkTouching(touched, &marks, pump);
@@ -274,14 +274,14 @@ void MainWindow::rtCheckCurrentWord()
 // two words before it and the one after it. Only these words are looked at,
 // so a keystroke costs the same in a long document as in a short one.
 // A word that touches one of `touched` has been checked with the edits.
-void MainWindow::checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched,
+void MainWindow::checkCursorWords(const WordCheck &check, const QVector<TextRange> &touched,
                                   MarkBatch *marks)
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
     const auto checkAt = [&](int position) {
         const WordWalk::Stop word = WordWalk::at(document, position);
         for (const auto &stretch : touched) {
-            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.first && word.wordStart <= stretch.second)
+            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.from && word.wordStart <= stretch.to)
                 return;
         }
         check.checkWord(word, marks);

@@ -144,13 +144,13 @@ QVector<int> EditRun::movedCharacters(const QVector<int> &positions) const
     return moved;
 }
 
-QVector<QPair<int, int>> EditRun::addedStretches() const
+QVector<TextRange> EditRun::addedStretches() const
 {
-    QVector<QPair<int, int>> stretches;
+    QVector<TextRange> stretches;
     if (edits.isEmpty())
         return stretches;
     if (order == Mixed) {
-        stretches.append(qMakePair(first, newEnd));
+        stretches.append({first, newEnd});
         return stretches;
     }
     stretches.reserve(edits.size());
@@ -159,7 +159,7 @@ QVector<QPair<int, int>> EditRun::addedStretches() const
         // Going forwards the edits after this one lie after its text; going
         // backwards they lie before it and move it by what they change.
         const int shift = order == Backwards && k + 1 < edits.size() ? shifts.at(k + 1) : 0;
-        stretches.append(qMakePair(edit.from + shift, edit.from + edit.added + shift));
+        stretches.append({edit.from + shift, edit.from + edit.added + shift});
     }
     return stretches;
 }

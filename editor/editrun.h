@@ -2,6 +2,7 @@
 #define EDITRUN_H
 
 #include "textchange.h"
+#include "textrange.h"
 
 #include <QVector>
 
@@ -32,11 +33,11 @@ public:
     // made, in order: unlike a text cursor, a character always has the text
     // put in at its place before it. Those the step takes out are left out.
     QVector<int> movedCharacters(const QVector<int> &positions) const;
-    // Where the text each edit put in lies once the step is made, as
-    // [start, end] pairs in the order of the edits: the words a step
+    // Where the text each edit put in lies once the step is made, in the
+    // order of the edits: the words a step
     // touched are those next to these, not every word of its stretch. For
     // edits that go neither forwards nor backwards, the whole stretch.
-    QVector<QPair<int, int>> addedStretches() const;
+    QVector<TextRange> addedStretches() const;
 
 private:
     enum Order { Forwards, Backwards, Mixed };

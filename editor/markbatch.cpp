@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
-QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
+QVector<TextRange> MarkBatch::joined(QVector<TextRange> stretches)
 {
     // A walk through the text gives its stretches in order and apart, one
     // for each word of a large text: those are handed on as they are, the
     // list neither copied nor sorted.
-    const auto apart = [](const QPair<int, int> &before, const QPair<int, int> &after) {
-        return before < after && after.first > before.second;
+    const auto apart = [](const TextRange &before, const TextRange &after) {
+        return before < after && after.from > before.to;
     };
     if (std::adjacent_find(stretches.cbegin(), stretches.cend(), std::not_fn(apart)) == stretches.cend())
         return stretches;
@@ -27,8 +27,8 @@ QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
     // the next of those kept.
     auto kept = stretches.begin();
     for (auto it = stretches.begin() + 1; it != stretches.end(); ++it) {
-        if (it->first <= kept->second)
-            kept->second = qMax(kept->second, it->second);
+        if (it->from <= kept->to)
+            kept->to = qMax(kept->to, it->to);
         else
             *++kept = *it;
     }
@@ -38,18 +38,18 @@ QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
 
 void MarkBatch::clear(int from, int to)
 {
-    QPair<int, int> *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
-    if (last && from <= last->second + 1 && from >= last->first) {
-        last->second = qMax(last->second, to);
+    TextRange *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
+    if (last && from <= last->to + 1 && from >= last->from) {
+        last->to = qMax(last->to, to);
     } else {
         if (cleared.isEmpty() || cleared.constLast().size() == clearedPiece) {
-            cleared.append(QVector<QPair<int, int>>());
+            cleared.append(QVector<TextRange>());
             // A batch that has filled a piece is a long walk's: the next
             // pieces get their room at once. A word's batch stays small.
             if (cleared.size() > 1)
                 cleared.last().reserve(clearedPiece);
         }
-        cleared.last().append(qMakePair(from, to));
+        cleared.last().append({from, to});
     }
     // Marks added in the order of the text end the search at the first one
     // that starts before the stretch.
@@ -62,13 +62,13 @@ void MarkBatch::clear(int from, int to)
     }
 }
 
-QVector<QPair<int, int>> &MarkBatch::touchingOf(const QTextCharFormat &format)
+QVector<TextRange> &MarkBatch::touchingOf(const QTextCharFormat &format)
 {
     int index = touchingFormats.indexOf(format);
     if (index < 0) {
         index = touchingFormats.size();
         touchingFormats.append(format);
-        touching.append(QVector<QPair<int, int>>());
+        touching.append(QVector<TextRange>());
     }
     return touching[index];
 }
@@ -78,26 +78,26 @@ void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
     appendTouching(touchingOf(format), from, to);
 }
 
-void MarkBatch::clearTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
+void MarkBatch::clearTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format)
 {
-    QVector<QPair<int, int>> &kept = touchingOf(format);
+    QVector<TextRange> &kept = touchingOf(format);
     // The first list of a format is kept as it is, not copied.
     if (kept.isEmpty()) {
         kept = stretches;
         return;
     }
     for (const auto &stretch : stretches)
-        appendTouching(kept, stretch.first, stretch.second);
+        appendTouching(kept, stretch.from, stretch.to);
 }
 
 // A walk comes to its stretches in the order of the text, often one right
 // after the other.
-void MarkBatch::appendTouching(QVector<QPair<int, int>> &stretches, int from, int to)
+void MarkBatch::appendTouching(QVector<TextRange> &stretches, int from, int to)
 {
-    if (!stretches.isEmpty() && from >= stretches.last().first && from <= stretches.last().second + 1)
-        stretches.last().second = qMax(stretches.last().second, to);
+    if (!stretches.isEmpty() && from >= stretches.last().from && from <= stretches.last().to + 1)
+        stretches.last().to = qMax(stretches.last().to, to);
     else
-        stretches.append(qMakePair(from, to));
+        stretches.append({from, to});
 }
 
 void MarkBatch::add(int start, int end, const QTextCharFormat &format)
@@ -120,7 +120,7 @@ void MarkBatch::applyTo(TextMarks &marks) const
         marks.removeTouching(joined(touching.at(i)), touchingFormats.at(i));
     // Each starts after the end of the one before. A mark goes when any
     // stretch holds its start, whichever piece the stretch is in.
-    for (const QVector<QPair<int, int>> &piece : cleared)
+    for (const QVector<TextRange> &piece : cleared)
         marks.removeStartingWithin(joined(piece));
     QVector<TextMarks::Mark> kept;
     kept.reserve(added.size());

@@ -551,13 +551,13 @@ void QarnBasicTextEdit::showMarksOver(const QList<QTextEdit::ExtraSelection> &sh
         hideMarks();
         return;
     }
-    const QPair<int, int> stretch = shownStretch();
+    const TextRange stretch = shownStretch();
     if (marksShown && stretch == marksStretch && textMarks.revision() == marksRevision)
         return;
     marksStretch = stretch;
     marksRevision = textMarks.revision();
     marksShown = true;
-    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second, shown));
+    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.from, stretch.to, shown));
 }
 
 void QarnBasicTextEdit::hideMarks()
@@ -568,7 +568,7 @@ void QarnBasicTextEdit::hideMarks()
     QPlainTextEdit::setExtraSelections({});
 }
 
-QPair<int, int> QarnBasicTextEdit::shownStretch()
+TextRange QarnBasicTextEdit::shownStretch()
 {
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())

@@ -3,6 +3,7 @@
 
 #include "editrecorder.h"
 #include "textmarks.h"
+#include "textrange.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -127,9 +128,9 @@ signals:
     // of the steps (history()); nothing else needs to hear of them.
     void addedUndoCmd();
     // A change to the text, other than a text put in whole, and where the
-    // text each of its edits put in now lies, as [start, end] pairs in no
-    // particular order; the marks have followed it already.
-    void editsMade(const QVector<QPair<int, int>> &stretches);
+    // text each of its edits put in now lies, in no particular order; the
+    // marks have followed it already.
+    void editsMade(const QVector<TextRange> &stretches);
 
 public slots:
     // cut() and insertPlainText() stand for the base class's, which are not
@@ -174,7 +175,7 @@ private:
     void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
     // The stretch of text from the first paragraph on screen to the end of
     // the last one.
-    QPair<int, int> shownStretch();
+    TextRange shownStretch();
 
     void loadText(const QString &text, int lineFeeds, int lines);
     void followPieceBreaks(const EditRun &run);
@@ -200,7 +201,7 @@ private:
     TextMarks textMarks;
     EditRecorder recorder;
     // What the extra selections were last made from.
-    QPair<int, int> marksStretch{0, -1};
+    TextRange marksStretch{0, -1};
     quint64 marksRevision = 0;
     bool marksShown = false;
     bool marksDue = false;

@@ -116,7 +116,7 @@ void TextMarks::walk(Place begin, Place end, Visit visit) const
     walkOver(chunks, begin, end, visit);
 }
 
-void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
+void TextMarks::removeStartingWithin(const QVector<TextRange> &stretches)
 {
     if (stretches.isEmpty() || count == 0)
         return;
@@ -125,14 +125,14 @@ void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
     int after = 0;
     const auto within = [&stretches, &after](const Entry &entry) {
         const int start = startOf(entry);
-        while (after < stretches.size() && stretches.at(after).first <= start)
+        while (after < stretches.size() && stretches.at(after).from <= start)
             ++after;
-        return after > 0 && start <= stretches.at(after - 1).second;
+        return after > 0 && start <= stretches.at(after - 1).to;
     };
-    removeIf(firstFrom(stretches.first().first), firstAfter(stretches.last().second), within);
+    removeIf(firstFrom(stretches.first().from), firstAfter(stretches.last().to), within);
 }
 
-bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
+bool TextMarks::removeTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format)
 {
     const int index = formats.indexOf(format);
     if (index < 0 || stretches.isEmpty())
@@ -140,19 +140,19 @@ bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const 
     int after = 0;
     const auto touching = [&stretches, &after, index](const Entry &entry) {
         const int start = startOf(entry);
-        while (after < stretches.size() && stretches.at(after).first <= start)
+        while (after < stretches.size() && stretches.at(after).from <= start)
             ++after;
         if (entry.format != index)
             return false;
         // The last stretch that begins at or before the mark, and the one
         // after it, which the mark may run into.
-        if (after > 0 && start <= stretches.at(after - 1).second)
+        if (after > 0 && start <= stretches.at(after - 1).to)
             return true;
-        return after < stretches.size() && qMax(entry.anchor, entry.position) > stretches.at(after).first;
+        return after < stretches.size() && qMax(entry.anchor, entry.position) > stretches.at(after).from;
     };
     // No mark that starts further back than the longest one can reach the
     // first stretch.
-    return removeIf(firstFrom(stretches.first().first - longest), firstAfter(stretches.last().second), touching);
+    return removeIf(firstFrom(stretches.first().from - longest), firstAfter(stretches.last().to), touching);
 }
 
 // Drops the entries of [begin, end) that `drop` picks (given each at its

@@ -1,6 +1,8 @@
 #ifndef TEXTMARKS_H
 #define TEXTMARKS_H
 
+#include "textrange.h"
+
 #include <QList>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -82,11 +84,11 @@ public:
     // Adds a mark without looking for the same one.
     void append(int anchor, int position, const QTextCharFormat &format);
 
-    // The same for many marks at once, each list walked once: the stretches
-    // as [from, to] pairs in text order, none overlapping another, and the
+    // The same for many marks at once, each list walked once: the ranges
+    // in text order, none overlapping another, and the
     // added marks after every mark there is, in their order.
-    void removeStartingWithin(const QVector<QPair<int, int>> &stretches);
-    bool removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format);
+    void removeStartingWithin(const QVector<TextRange> &stretches);
+    bool removeTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format);
     void append(const QVector<Mark> &marks);
 
 private:

@@ -1160,9 +1160,9 @@ void TestEditor::editsMadeTellWhereTheirTextLies()
     QarnBasicTextEdit edit;
     edit.loadText(QStringLiteral("the cat sat on the mat, the cat sat\n").repeated(6));
     const int matches = edit.toPlainText().count(find);
-    QVector<QVector<QPair<int, int>>> told;
+    QVector<QVector<TextRange>> told;
     connect(&edit, &QarnBasicTextEdit::editsMade, &edit,
-            [&told](const QVector<QPair<int, int>> &stretches) { told.append(stretches); });
+            [&told](const QVector<TextRange> &stretches) { told.append(stretches); });
     replaceAll(edit, find, with);
     if (!then.isEmpty()) {
         edit.undo();
@@ -1174,7 +1174,7 @@ void TestEditor::editsMadeTellWhereTheirTextLies()
     const QString text = edit.toPlainText();
     QCOMPARE(told.last().size(), matches);
     for (const auto &stretch : qAsConst(told.last()))
-        QCOMPARE(text.mid(stretch.first, stretch.second - stretch.first), putIn);
+        QCOMPARE(text.mid(stretch.from, stretch.to - stretch.from), putIn);
 }
 
 // Records the texts a widget paints and where, so the test reads the line

@@ -122,22 +122,22 @@ QString charactersAndTextFound(const QVector<TextChange> &edits, int length)
         return QStringLiteral("edits %1: the characters went to %2, not %3")
             .arg(described(edits), found.join(' '), wanted.join(' '));
     }
-    const QVector<QPair<int, int>> stretches = run.addedStretches();
+    const QVector<TextRange> stretches = run.addedStretches();
     const bool mixed = stretches.size() == 1 && edits.size() > 1;
     if (mixed)
-        return stretches.first() == qMakePair(run.from(), run.addedEnd()) ? QString() : QStringLiteral("not one stretch");
+        return stretches.first() == TextRange{run.from(), run.addedEnd()} ? QString() : QStringLiteral("not one stretch");
     if (stretches.size() != edits.size())
         return QStringLiteral("edits %1: %2 stretches").arg(described(edits)).arg(stretches.size());
     for (int k = 0; k < edits.size(); ++k) {
         if (putIn.at(k).isEmpty())
             continue;
         const int at = after.indexOf(putIn.at(k));
-        if (stretches.at(k) != qMakePair(at, at + putIn.at(k).size())) {
+        if (stretches.at(k) != TextRange{at, at + int(putIn.at(k).size())}) {
             return QStringLiteral("edits %1: edit %2's text lies at %3-%4, not %5-%6")
                 .arg(described(edits))
                 .arg(k)
-                .arg(stretches.at(k).first)
-                .arg(stretches.at(k).second)
+                .arg(stretches.at(k).from)
+                .arg(stretches.at(k).to)
                 .arg(at)
                 .arg(at + putIn.at(k).size());
         }

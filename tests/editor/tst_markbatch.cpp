@@ -153,7 +153,7 @@ void TestMarkBatch::stepsSameAsOneByOne()
     QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
 }
 
-using Stretches = QVector<QPair<int, int>>;
+using Stretches = QVector<TextRange>;
 
 void TestMarkBatch::joined_data()
 {
