@@ -19,13 +19,8 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
-#include <QtAlgorithms>
 
 #include <algorithm>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -57,129 +52,25 @@ constexpr qint64 layoutStretchNs = 8 * 1000 * 1000;
 // clock.
 constexpr int layoutsBetweenLooks = 256;
 
-bool endsBlock(QChar c)
-{
-    return QarnBasicTextEdit::breaksBlock(c.unicode());
-}
-
-bool hasLongBlock(const QString &text, int start, int end)
-{
-    int length = 0;
-    for (int i = start; i < end; ++i) {
-        length = endsBlock(text.at(i)) ? 0 : length + 1;
-        if (length > QarnBasicTextEdit::longLineLimit)
-            return true;
-    }
-    return false;
-}
-
-// Where the piece starting at `start` ends: after a space near its end if
-// there is one, and never between the two halves of a surrogate pair.
-int pieceEnd(const QString &text, int start, int lineEnd)
-{
-    int end = start + QarnBasicTextEdit::pieceLength;
-    if (end >= lineEnd)
-        return lineEnd;
-    const int space = text.lastIndexOf(QLatin1Char(' '), end - 1);
-    if (space >= end - QarnBasicTextEdit::pieceLength / 10)
-        return space + 1;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return end;
-}
-
-// The text broken into pieces, and where each break put between two pieces
-// stands in it.
-QString inPiecesOf(const QString &text, QVector<int> &breaks)
-{
-    QString shown;
-    shown.reserve(text.size() + text.size() / QarnBasicTextEdit::pieceLength + 1);
-    int start = 0;
-    while (start <= text.size()) {
-        int lineEnd = start;
-        while (lineEnd < text.size() && !endsBlock(text.at(lineEnd)))
-            ++lineEnd;
-        for (int piece = start; piece < lineEnd;) {
-            const int end = pieceEnd(text, piece, lineEnd);
-            if (piece > start) {
-                breaks.append(shown.size());
-                shown += QLatin1Char('\n');
-            }
-            shown.append(text.constData() + piece, end - piece);
-            piece = end;
-        }
-        if (lineEnd < text.size())
-            shown += text.at(lineEnd);
-        start = lineEnd + 1;
-    }
-    return shown;
-}
-
-struct TextLines
-{
-    int lineFeeds = 0;
-    bool longLine = false;
-};
-
-// One pass over the text for its line feeds and for a line longer than the
-// limit (closely looked at only when it is, since a paragraph separator may
-// still break it). Eight units are compared at a time where the processor
-// has SSE2: a 50 MB text is otherwise walked a unit at a time at the
-// optimisation level the program is normally built with.
-TextLines scanLines(const QString &text)
-{
-    const ushort *units = text.utf16();
-    const int size = text.size();
-    TextLines lines;
-    int lineStart = 0;
-    const auto lineEnds = [&](int end) {
-        if (!lines.longLine && end - lineStart > QarnBasicTextEdit::longLineLimit)
-            lines.longLine = hasLongBlock(text, lineStart, end);
-    };
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i lineFeed = _mm_set1_epi16(0x0A);
-    for (; size - i >= 8; i += 8) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-        // Two bits for each unit that is a line feed.
-        const quint32 hits = quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(here, lineFeed)));
-        if (hits == 0)
-            continue;
-        lines.lineFeeds += qPopulationCount(hits) / 2;
-        // Only the line ending at the first of them can be long.
-        lineEnds(i + int(qCountTrailingZeroBits(hits)) / 2);
-        lineStart = i + (31 - int(qCountLeadingZeroBits(hits))) / 2 + 1;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (units[i] == QChar::LineFeed) {
-            ++lines.lineFeeds;
-            lineEnds(i);
-            lineStart = i + 1;
-        }
-    }
-    lineEnds(size);
-    return lines;
-}
-
 } // namespace
 
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
-    const TextLines lines = scanLines(text);
+    const PieceBreaks::Lines lines = PieceBreaks::scan(text);
     inPieces = lines.longLine;
     setReadOnly(inPieces);
     // The text going in is no edit for the breaks to follow.
-    pieceBreakPositions.clear();
+    pieces.clear();
     if (!inPieces) {
         loadText(text, lines.lineFeeds, lines.lineFeeds + 1);
         return false;
     }
-    QVector<int> breaks;
-    const QString shown = inPiecesOf(text, breaks);
+    PieceBreaks broken;
+    const QString shown = broken.breakLines(text);
     // The margin numbers lines, not pieces.
-    loadText(shown, lines.lineFeeds + breaks.size(), int(std::count_if(text.cbegin(), text.cend(), endsBlock)) + 1);
-    pieceBreakPositions = breaks;
+    loadText(shown, lines.lineFeeds + broken.count(),
+             int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return breaksBlock(c.unicode()); })) + 1);
+    pieces = broken;
     // The block count the margin followed as the text went in counted the
     // pieces.
     updateLineReferenceAreaWidth(0);
@@ -195,8 +86,8 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
-// Read through a cursor, which copies only the stretch; the document's
-// text as a whole would be copied first.
+// Read through a cursor, which copies only the range; the document's text
+// as a whole would be copied first.
 QString QarnBasicTextEdit::textBetween(int from, int to) const
 {
     if (from > to)
@@ -204,63 +95,19 @@ QString QarnBasicTextEdit::textBetween(int from, int to) const
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
-    const QVector<int> breaks = pieceBreaks(from, to);
-    if (!breaks.isEmpty()) {
-        QString joined;
-        joined.reserve(text.size() - breaks.size());
-        int start = 0;
-        for (const int at : breaks) {
-            joined += text.midRef(start, at - from - start);
-            start = at - from + 1;
-        }
-        joined += text.midRef(start);
-        text = joined;
-    }
+    QString text = pieces.withoutBreaks(cursor.selectedText(), from);
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 
 QVector<int> QarnBasicTextEdit::pieceBreaks(int from, int to) const
 {
-    const auto first = std::lower_bound(pieceBreakPositions.cbegin(), pieceBreakPositions.cend(), from);
-    const auto last = std::lower_bound(first, pieceBreakPositions.cend(), to);
-    return QVector<int>(first, last);
+    return pieces.within(from, to);
 }
 
 int QarnBasicTextEdit::lineNumber(const QTextBlock &block) const
 {
-    const int start = block.position();
-    const auto before = std::lower_bound(pieceBreakPositions.cbegin(), pieceBreakPositions.cend(), start - 1);
-    if (before != pieceBreakPositions.cend() && *before == start - 1)
-        return 0;
-    return block.blockNumber() + 1 - int(before - pieceBreakPositions.cbegin());
-}
-
-// The breaks between pieces move with the text around them: as each edit is
-// made, and as an undo or a redo takes edits back or makes them again. No
-// edit takes one out (see replaceAroundPieceBreaks) or puts one in, and an
-// undo or a redo only takes back or makes again such edits: each break is a
-// character that text put in before it moves on, and text put in after it
-// does not.
-void QarnBasicTextEdit::followPieceBreaks(const EditRun &run)
-{
-    if (pieceBreakPositions.isEmpty())
-        return;
-    const auto first = std::lower_bound(pieceBreakPositions.begin(), pieceBreakPositions.end(), run.from());
-    // Those after the changed stretch shift by its change in length.
-    const auto last = std::lower_bound(first, pieceBreakPositions.end(), run.removedEnd());
-    const int shift = run.addedEnd() - run.removedEnd();
-    for (auto after = last; after != pieceBreakPositions.end(); ++after)
-        *after += shift;
-    if (first == last)
-        return;
-    QVector<int> within(first, last);
-    within = run.movedCharacters(within);
-    const int index = int(first - pieceBreakPositions.begin());
-    pieceBreakPositions.erase(first, last);
-    pieceBreakPositions.insert(index, within.size(), 0);
-    std::copy(within.cbegin(), within.cend(), pieceBreakPositions.begin() + index);
+    return pieces.lineNumber(block.position(), block.blockNumber());
 }
 
 // Arial at the size of the editor's font. Every property counts as set: a
@@ -278,7 +125,7 @@ QFont QarnBasicTextEdit::marginFont() const
 
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
-    return lineReferenceAreaWidth(blockCount() - pieceBreakPositions.size());
+    return lineReferenceAreaWidth(blockCount() - pieces.count());
 }
 
 int QarnBasicTextEdit::lineReferenceAreaWidth(int highestNumber) const
@@ -308,8 +155,8 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
-    pieceBreakPositions.clear();
-    const int lineFeeds = scanLines(text).lineFeeds;
+    pieces.clear();
+    const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
 }
 
@@ -439,7 +286,7 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     if (run.isEmpty())
         return;
     if (!followed)
-        followPieceBreaks(run);
+        pieces.follow(run);
     textMarks.follow(run, document()->characterCount() - 1);
     showMarksSoon();
     // A text put in whole (a document opened or made new) keeps no undo
@@ -715,8 +562,8 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
     // At once: inside an edit block the document tells of its edits only
     // once the block closes, and the next edit may need the breaks.
-    if (!pieceBreakPositions.isEmpty())
-        followPieceBreaks(EditRun({TextChange{start, removed, added}}));
+    if (!pieces.isEmpty())
+        pieces.follow(EditRun({TextChange{start, removed, added}}));
     if (text.isEmpty())
         cursor.removeSelectedText();
     else if (insertion == Insertion::Pasted)
@@ -735,22 +582,21 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
 {
     if (!cursor.hasSelection())
         return false;
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    const QVector<int> breaks = pieceBreaks(start, end);
-    if (breaks.isEmpty())
+    const QVector<TextRange> parts = pieces.partsBetween(cursor.selectionStart(), cursor.selectionEnd());
+    if (parts.size() < 2)
         return false;
     QTextCursor part(document());
     part.beginEditBlock();
-    for (int i = breaks.size() - 1; i >= 0; --i) {
-        part.setPosition(breaks.at(i) + 1);
-        part.setPosition(i + 1 < breaks.size() ? breaks.at(i + 1) : end, QTextCursor::KeepAnchor);
+    for (int i = parts.size() - 1; i > 0; --i) {
+        part.setPosition(parts.at(i).from);
+        part.setPosition(parts.at(i).to, QTextCursor::KeepAnchor);
         replaceSelection(part, QString());
     }
     // The first piece's part, made the way the selection runs.
+    const TextRange first = parts.first();
     const bool backwards = cursor.position() < cursor.anchor();
-    cursor.setPosition(backwards ? breaks.first() : start);
-    cursor.setPosition(backwards ? start : breaks.first(), QTextCursor::KeepAnchor);
+    cursor.setPosition(backwards ? first.to : first.from);
+    cursor.setPosition(backwards ? first.from : first.to, QTextCursor::KeepAnchor);
     replaceSelection(cursor, text);
     part.endEditBlock();
     return true;

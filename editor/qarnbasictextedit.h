@@ -2,6 +2,7 @@
 #define QARNBASICTEXTEDIT_H
 
 #include "editrecorder.h"
+#include "piecebreaks.h"
 #include "textmarks.h"
 #include "textrange.h"
 
@@ -25,27 +26,18 @@ class QTextBlock;
 // relays every press of the Delete key (deleteKeyPressed()), so that the
 // main window can check the words again.
 //
-// The toolkit lays out a whole paragraph at once, again on every resize and
-// every keystroke in it, and cannot lay out one of some hundred million
-// characters at all. A text with a line longer than longLineLimit is
-// therefore shown with such lines broken into pieces of at most pieceLength
-// characters, read-only; joinedText() gives the text back as it was.
+// A text with a line longer than longLineLimit is shown with such lines
+// broken into pieces of at most pieceLength characters (see PieceBreaks),
+// read-only; joinedText() gives the text back as it was.
 class QarnBasicTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
 
 public:
-    static constexpr int longLineLimit = 100000;
-    static constexpr int pieceLength = 10000;
+    static constexpr int longLineLimit = PieceBreaks::longLineLimit;
+    static constexpr int pieceLength = PieceBreaks::pieceLength;
 
-    // Whether the toolkit's text document ends a block at `unit`: at a line
-    // feed, at the paragraph separator U+2029, and at U+FDD0 and U+FDD1,
-    // which it takes for the start and end of a frame. Each of them comes
-    // back out of the document as a line break.
-    static constexpr bool breaksBlock(ushort unit)
-    {
-        return unit == '\n' || unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
-    }
+    static constexpr bool breaksBlock(ushort unit) { return PieceBreaks::breaksBlock(unit); }
 
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
@@ -178,7 +170,6 @@ private:
     TextRange shownStretch();
 
     void loadText(const QString &text, int lineFeeds, int lines);
-    void followPieceBreaks(const EditRun &run);
     void giveParagraphsLayoutsSoon();
     void giveParagraphsLayouts();
     void followLayoutWalk(int from, int removed, int added);
@@ -190,11 +181,7 @@ private:
     // their layout objects start, or -1 once none does.
     int layoutWalkPosition = -1;
     bool layoutsAsked = false;
-    // Where the line breaks the editor put between the pieces of a long
-    // line stand in the document, in order. The document's blocks cannot
-    // keep them: an undo or a removal that joins two blocks keeps the
-    // state of only one of them.
-    QVector<int> pieceBreakPositions;
+    PieceBreaks pieces;
 
     LineReferenceArea *lineReferenceArea;
 
