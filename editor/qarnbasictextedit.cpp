@@ -25,6 +25,7 @@
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
     , lineReferenceArea(new LineReferenceArea(this))
+    , display(this, [this] { return shownRange(); })
 {
     connect(this, &QPlainTextEdit::blockCountChanged, this, &QarnBasicTextEdit::updateLineReferenceAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
@@ -33,10 +34,6 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::followLayoutWalk);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
-        if (dy)
-            showMarksSoon();
-    });
     updateLineReferenceAreaWidth(0);
 }
 
@@ -173,7 +170,7 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // Marks belong to the text they were made on.
-    setExtraSelections({});
+    display.setSelections({});
 
     // The document takes the text itself. The text control's setPlainText
     // would then walk every character once more to give it the cursor's
@@ -256,13 +253,12 @@ void QarnBasicTextEdit::followLayoutWalk(int from, int removed, int added)
 
 QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
 {
-    return textMarks.selections(document());
+    return display.selections();
 }
 
 void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
 {
-    textMarks.setSelections(selections);
-    showMarks();
+    display.setSelections(selections);
 }
 
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
@@ -287,8 +283,8 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
         return;
     if (!followed)
         pieces.follow(run);
-    textMarks.follow(run, document()->characterCount() - 1);
-    showMarksSoon();
+    display.marks().follow(run, document()->characterCount() - 1);
+    display.showSoon();
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit.
     if (document()->isUndoRedoEnabled())
@@ -365,57 +361,9 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     recorder.dropNotes();
 }
 
-void QarnBasicTextEdit::showMarksSoon()
-{
-    if (marksDue || (textMarks.isEmpty() && !marksShown))
-        return;
-    marksDue = true;
-    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::showMarks, Qt::QueuedConnection);
-}
-
-void QarnBasicTextEdit::showMarks()
-{
-    showMarksOver(QPlainTextEdit::extraSelections());
-}
-
-void QarnBasicTextEdit::holdMarksOffScreen(bool hold)
-{
-    marksHeld = hold;
-    if (!hold) {
-        showMarksSoon();
-        return;
-    }
-    hideMarks();
-}
-
-// `shown` is what the view draws now.
-void QarnBasicTextEdit::showMarksOver(const QList<QTextEdit::ExtraSelection> &shown)
-{
-    marksDue = false;
-    if (marksHeld)
-        return;
-    if (textMarks.isEmpty()) {
-        hideMarks();
-        return;
-    }
-    const TextRange stretch = shownStretch();
-    if (marksShown && stretch == marksStretch && textMarks.revision() == marksRevision)
-        return;
-    marksStretch = stretch;
-    marksRevision = textMarks.revision();
-    marksShown = true;
-    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.from, stretch.to, shown));
-}
-
-void QarnBasicTextEdit::hideMarks()
-{
-    if (!marksShown)
-        return;
-    marksShown = false;
-    QPlainTextEdit::setExtraSelections({});
-}
-
-TextRange QarnBasicTextEdit::shownStretch()
+// The range of text from the first paragraph on screen to the end of the
+// last one.
+TextRange QarnBasicTextEdit::shownRange()
 {
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())
@@ -749,27 +697,19 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     return true;
 }
 
-// The marks on screen are brought up to date before each paint, so that
-// one scrolled or edited into view shows at once. What is on screen is
-// worked out from the layout as it stands before the paint, which the paint
-// itself may still change (lines of an edited paragraph laid out anew, the
-// view's first line put right): once painted, the view looks again, and
-// shows the marks anew when it was out.
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
-    const bool marked = !textMarks.isEmpty() || marksShown;
-    if (marked)
-        showMarksOver(QPlainTextEdit::extraSelections());
+    const bool marked = display.beforePaint();
     QPlainTextEdit::paintEvent(event);
-    if (marked && shownStretch() != marksStretch)
-        showMarksSoon();
+    if (marked)
+        display.afterPaint();
 }
 
 void QarnBasicTextEdit::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placeLineReferenceArea();
-    showMarksSoon();
+    display.showSoon();
 }
 
 void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)

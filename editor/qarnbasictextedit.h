@@ -2,6 +2,7 @@
 #define QARNBASICTEXTEDIT_H
 
 #include "editrecorder.h"
+#include "markdisplay.h"
 #include "piecebreaks.h"
 #include "textmarks.h"
 #include "textrange.h"
@@ -78,26 +79,22 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
-    // The editor's marks. They are kept as positions (see TextMarks) and
-    // only those on screen become QPlainTextEdit's extra selections. These
-    // two stand for the base class's, which are not virtual: read through
-    // the base class, the list holds the marks on screen only, and a list
-    // set through it is drawn until the marks are next shown.
+    // The editor's marks. They are kept as offsets (see TextMarks) and
+    // only those on screen become QPlainTextEdit's extra selections (see
+    // MarkDisplay). These two stand for the base class's, which are not
+    // virtual: read through the base class, the list holds the marks on
+    // screen only, and a list set through it is drawn until the marks are
+    // next shown.
     QList<QTextEdit::ExtraSelection> extraSelections() const;
     void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
-    TextMarks &marks() { return textMarks; }
+    TextMarks &marks() { return display.marks(); }
     // Shows the marks as they now are, after a change made through marks().
-    void showMarks();
-    // The same once the events already queued are handled: a command that
-    // changes the marks several times over (an Undo reports the cursor's
-    // move twice, and its walk writes the marks again) has them made into
-    // the view's selections once, each of which lays out its line.
-    void showMarksSoon();
-    // While a command of many edits runs (Replace All, a case change, the
-    // Undo and Redo of one), the view shows no marks: each it shows is a
-    // text cursor, which the document moves at every edit. They come back
-    // once the hold is let go.
-    void holdMarksOffScreen(bool hold);
+    void showMarks() { display.show(); }
+    // The same once the events already queued are handled.
+    void showMarksSoon() { display.showSoon(); }
+    // Shows no marks while a command of many edits runs, and shows them
+    // again once `hold` is false.
+    void holdMarksOffScreen(bool hold) { display.hold(hold); }
     // Replaces the selection of `cursor`, a cursor on the editor's document,
     // by `text` as QTextCursor::insertText() does (or takes it out, for an
     // empty `text`), and records the edit as it is made. Inside an edit
@@ -163,11 +160,7 @@ private:
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
-    void hideMarks();
-    void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
-    // The stretch of text from the first paragraph on screen to the end of
-    // the last one.
-    TextRange shownStretch();
+    TextRange shownRange();
 
     void loadText(const QString &text, int lineFeeds, int lines);
     void giveParagraphsLayoutsSoon();
@@ -185,14 +178,8 @@ private:
 
     LineReferenceArea *lineReferenceArea;
 
-    TextMarks textMarks;
+    MarkDisplay display;
     EditRecorder recorder;
-    // What the extra selections were last made from.
-    TextRange marksStretch{0, -1};
-    quint64 marksRevision = 0;
-    bool marksShown = false;
-    bool marksDue = false;
-    bool marksHeld = false;
 };
 
 #endif // QARNBASICTEXTEDIT_H
