@@ -6,6 +6,7 @@
 #include "piecebreaks.h"
 #include "textmarks.h"
 #include "textrange.h"
+#include "textsource.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -30,7 +31,7 @@ class QTextBlock;
 // A text with a line longer than longLineLimit is shown with such lines
 // broken into pieces of at most pieceLength characters (see PieceBreaks),
 // read-only; joinedText() gives the text back as it was.
-class QarnBasicTextEdit : public QPlainTextEdit
+class QarnBasicTextEdit : public QPlainTextEdit, public TextSource
 {
     Q_OBJECT
 
@@ -58,7 +59,7 @@ public:
     // between the pieces of a long line. Every other character, no-break
     // spaces and line separators among them, stays as it is. This is the
     // text the editor copies, cuts, drags and offers to be pasted.
-    QString textBetween(int from, int to) const;
+    QString textBetween(int from, int to) const override;
     // The number the margin shows for `block`: its line's, or 0 for a
     // piece that goes on with the line of the block before it.
     int lineNumber(const QTextBlock &block) const;

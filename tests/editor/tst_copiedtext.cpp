@@ -1,10 +1,12 @@
 #include "qarnbasictextedit.h"
 #include "selectionmimedata.h"
+#include "textsource.h"
 #include "testregistry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <algorithm>
@@ -25,6 +27,7 @@ private slots:
     void selectAllKey();
     void selectAllOffersTheText();
     void offeredTextFollowsTheEdits();
+    void offerReadsItsSource();
 };
 
 namespace {
@@ -261,6 +264,49 @@ void TestCopiedText::offeredTextFollowsTheEdits()
     QVERIFY(!offer.hasText());
     QVERIFY(offer.formats().isEmpty());
     QVERIFY(offer.text().isEmpty());
+}
+
+namespace {
+
+// Says which range it was asked for, of its own document.
+class RangeSource : public TextSource
+{
+public:
+    QString textBetween(int from, int to) const override
+    {
+        ++asked;
+        return QStringLiteral("%1-%2").arg(from).arg(to);
+    }
+
+    mutable int asked = 0;
+};
+
+} // namespace
+
+// The offer asks its source for the range of its cursor, as the edits have
+// moved it, only when its text is wanted, and not once the document is gone.
+void TestCopiedText::offerReadsItsSource()
+{
+    RangeSource source;
+    auto document = std::make_unique<QTextDocument>(QStringLiteral("one two three"));
+    QTextCursor range(document.get());
+    range.setPosition(8);
+    range.setPosition(4, QTextCursor::KeepAnchor);
+    SelectionMimeData offer(&source, range);
+    QCOMPARE(offer.formats(), QStringList{QStringLiteral("text/plain")});
+    QVERIFY(offer.hasText());
+    QVERIFY(!offer.hasHtml());
+    QCOMPARE(source.asked, 0);
+    QCOMPARE(offer.text(), QStringLiteral("8-4"));
+    QTextCursor(document.get()).insertText(QStringLiteral("zero "));
+    QCOMPARE(offer.text(), QStringLiteral("13-9"));
+    QCOMPARE(offer.data(QStringLiteral("text/plain")), QByteArray("13-9"));
+    const int asked = source.asked;
+    document.reset();
+    QVERIFY(!offer.hasText());
+    QVERIFY(offer.formats().isEmpty());
+    QVERIFY(offer.text().isEmpty());
+    QCOMPARE(source.asked, asked);
 }
 
 TESSORA_TEST(TestCopiedText)
