@@ -122,7 +122,7 @@ bool MainWindow::realTimeCheckActive() const
 
 void MainWindow::on_actionCut_triggered()
 {
-    ui->qarnPlainTextEdit->cut();
+    ui->qarnPlainTextEdit->cutSelection();
 }
 
 void MainWindow::on_actionCopy_triggered()

@@ -316,7 +316,7 @@ void MainWindow::checkCursorWords(const WordCheck &check, const QVector<TextRang
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
 {
     if (!enabled)
-        ui->qarnPlainTextEdit->setExtraSelections({});
+        ui->qarnPlainTextEdit->setMarkSelections({});
 }
 
 void MainWindow::on_actionCheck_Spelling_triggered()

@@ -202,12 +202,12 @@ public:
 
     double checkDocument(int *marks)
     {
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         QElapsedTimer timer;
         timer.start();
         check->trigger();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        *marks = editor->extraSelections().size();
+        *marks = editor->markSelections().size();
         return ms;
     }
 
@@ -215,7 +215,7 @@ public:
     // milliseconds; `*marks` gets the number of marks it leaves.
     double checkDocumentCpu(int *marks)
     {
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         QCoreApplication::processEvents();
         const double ms = BenchProcess::cpuMsUntilIdle([this] { check->trigger(); });
         *marks = editor->marks().size();
@@ -231,7 +231,7 @@ public:
         if (marked)
             check->trigger();
         if (marks)
-            *marks = editor->extraSelections().size();
+            *marks = editor->markSelections().size();
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(text.size() / 2);
         editor->setTextCursor(cursor);

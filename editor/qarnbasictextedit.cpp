@@ -251,16 +251,6 @@ void QarnBasicTextEdit::followLayoutWalk(int from, int removed, int added)
     layoutWalkPosition = from + removed < layoutWalkPosition ? layoutWalkPosition + added - removed : from;
 }
 
-QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
-{
-    return display.selections();
-}
-
-void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
-{
-    display.setSelections(selections);
-}
-
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
 // or redo; an undo of the last step leaves something to redo.
 void QarnBasicTextEdit::stacksMaybeCleared()
@@ -562,7 +552,7 @@ void QarnBasicTextEdit::insertAtCursor(const QString &text)
     cursor.endEditBlock();
 }
 
-void QarnBasicTextEdit::cut()
+void QarnBasicTextEdit::cutSelection()
 {
     QTextCursor cursor = textCursor();
     if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
@@ -572,10 +562,10 @@ void QarnBasicTextEdit::cut()
     setTextCursor(cursor);
 }
 
-// The base class's puts the text in through the view's cursor, with no
-// edit block of its own, so that typing next to it may join its undo step;
-// the view's cursor follows the edit here as the document moves it.
-void QarnBasicTextEdit::insertPlainText(const QString &text)
+// As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
+// so that typing next to it may join its undo step; the view's cursor
+// follows the edit as the document moves it.
+void QarnBasicTextEdit::insertText(const QString &text)
 {
     QTextCursor cursor = textCursor();
     replaceSelection(cursor, text);
@@ -601,7 +591,7 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         void (QarnBasicTextEdit::*edit)() = nullptr;
         if (action->objectName() == QLatin1String("edit-cut"))
-            edit = &QarnBasicTextEdit::cut;
+            edit = &QarnBasicTextEdit::cutSelection;
         else if (action->objectName() == QLatin1String("edit-delete"))
             edit = &QarnBasicTextEdit::deleteSelection;
         if (!edit)
@@ -654,7 +644,7 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Paste)
         return false;
     if (event == QKeySequence::Cut) {
-        cut();
+        cutSelection();
         return true;
     }
     QTextCursor cursor = textCursor();

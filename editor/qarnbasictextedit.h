@@ -80,14 +80,23 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
+    // QPlainTextEdit's cut(), insertPlainText(), extraSelections() and
+    // setExtraSelections() are not virtual. The first two edit through Qt's
+    // own cursor, past the record of edits that the marks follow; the other
+    // two read and set the selections the view draws, the marks on screen
+    // only. Called on the editor they do not compile: cutSelection(),
+    // insertText(), markSelections() and setMarkSelections() do their work.
+    void cut() = delete;
+    void insertPlainText(const QString &text) = delete;
+    QList<QTextEdit::ExtraSelection> extraSelections() const = delete;
+    void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections) = delete;
+
     // The editor's marks. They are kept as offsets (see TextMarks) and
-    // only those on screen become QPlainTextEdit's extra selections (see
-    // MarkDisplay). These two stand for the base class's, which are not
-    // virtual: read through the base class, the list holds the marks on
-    // screen only, and a list set through it is drawn until the marks are
-    // next shown.
-    QList<QTextEdit::ExtraSelection> extraSelections() const;
-    void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
+    // only those on screen become the view's extra selections (see
+    // MarkDisplay). Every mark as a selection, in the order made; and the
+    // marks replaced by those of `selections`, shown at once.
+    QList<QTextEdit::ExtraSelection> markSelections() const { return display.selections(); }
+    void setMarkSelections(const QList<QTextEdit::ExtraSelection> &selections) { display.setSelections(selections); }
     TextMarks &marks() { return display.marks(); }
     // Shows the marks as they now are, after a change made through marks().
     void showMarks() { display.show(); }
@@ -123,13 +132,12 @@ signals:
     void editsMade(const QVector<TextRange> &stretches);
 
 public slots:
-    // cut() and insertPlainText() stand for the base class's, which are not
-    // virtual and edit through the toolkit's own cursor, unrecorded: reached
-    // through this class (or by name, as a signal connected by name reaches
-    // them) they edit through replaceSelection(). cut() copies the selection
-    // to the clipboard and takes it out.
-    void cut();
-    void insertPlainText(const QString &text);
+    // Copies the selection to the clipboard and takes it out, as one undo
+    // step.
+    void cutSelection();
+    // Puts `text` in place of the selection, as typing does: typing next to
+    // it joins its undo step.
+    void insertText(const QString &text);
 
     void updateLineReferenceAreaWidth(int newBlockCount);
     void updateLineReferenceArea(const QRect &rect, int dy);

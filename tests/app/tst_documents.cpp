@@ -352,7 +352,7 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QCOMPARE(lastReadCodec, latin1);
     window->headerEnabled = window->footerEnabled = true;
     window->spelling->ignoreWord(QStringLiteral("word"));
-    editor()->insertPlainText(QStringLiteral("typed"));
+    editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     window->documentModified = false;
     const QStringList recent = storedRecentFiles();
@@ -383,7 +383,7 @@ void TestDocuments::openLoadsDocument()
     window->showEncodingReminder = false;
     window->setReadCodec(latin1);
     window->spelling->ignoreWord(QStringLiteral("word"));
-    editor()->insertPlainText(QStringLiteral("typed"));
+    editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     window->documentModified = false;
     window->findMatchSelected = true;

@@ -158,7 +158,7 @@ void TestLongRuns::nothingRunsUnderneath()
     QarnBasicTextEdit *editor = probe.editor();
     const RunResult expected = expectedResult(run);
     editor->setPlainText(expected.before);
-    editor->setExtraSelections({});
+    editor->setMarkSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;
     QApplication::clipboard()->setText(expected.after);
@@ -180,7 +180,7 @@ void TestLongRuns::nothingRunsUnderneath()
     QVERIFY(progressUpWhenTried);
     QVERIFY(window->isVisible());
     QCOMPARE(editor->toPlainText(), expected.after);
-    QCOMPARE(editor->extraSelections().size(), expected.marks);
+    QCOMPARE(editor->markSelections().size(), expected.marks);
     QVERIFY(!progressWindow());
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
 
@@ -232,7 +232,7 @@ void TestLongRuns::undoAndRedoLetNothingThrough()
         probe.action("actionUndo")->trigger();
         QVERIFY(editor->toPlainText().isEmpty());
     }
-    editor->setExtraSelections({});
+    editor->setMarkSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;
 
@@ -248,7 +248,7 @@ void TestLongRuns::undoAndRedoLetNothingThrough()
 
     QVERIFY(!tried);
     QCOMPARE(editor->toPlainText(), plain);
-    QCOMPARE(editor->extraSelections().size(), lineCount);
+    QCOMPARE(editor->markSelections().size(), lineCount);
 }
 
 void TestLongRuns::startRun(const QString &run)

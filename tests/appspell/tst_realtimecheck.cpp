@@ -71,7 +71,7 @@ void TestRealTimeCheck::wordsAroundTheCursor()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     probe.editor()->setPlainText(text);
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     QTextCursor cursor = probe.editor()->textCursor();
     cursor.setPosition(cursorAt);
     probe.editor()->setTextCursor(cursor);
@@ -312,7 +312,7 @@ void TestRealTimeCheck::replacedMarksLetGo()
             heldWhileLoading = probe.heldMarks();
     });
     if (clearFirst)
-        probe.editor()->setExtraSelections({});
+        probe.editor()->setMarkSelections({});
     probe.editor()->loadText(QStringLiteral("a new\ntext\n"));
     QCOMPARE(heldWhileLoading, 0);
 }
@@ -324,7 +324,7 @@ void TestRealTimeCheck::wordOfAWalk()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     probe.editor()->setPlainText(QStringLiteral("a teh <b"));
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     probe.rtCheckWord(2, QStringLiteral("teh"));
     probe.rtCheckWord(2, QStringLiteral("teh"));
     QCOMPARE(probe.marks(), QStringList{"2-5:m"});
@@ -352,7 +352,7 @@ void TestRealTimeCheck::pasteAndUndo()
     probe.action("actionPaste")->trigger();
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));
     QCOMPARE(probe.marks(), (QStringList{"4-7:m", "13-18:m"}));
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     probe.action("actionUndo")->trigger();
     probe.action("actionRedo")->trigger();
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));

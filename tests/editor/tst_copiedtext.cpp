@@ -100,7 +100,7 @@ void TestCopiedText::copyAndCut()
         load(edit, text, anchor, position);
     }
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    edit.cut();
+    edit.cutSelection();
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     bare.textCursor().removeSelectedText();
     QCOMPARE(edit.document()->toRawText(), bare.document()->toRawText());

@@ -477,7 +477,7 @@ void TestDocumentEncoding::newDocumentUsesLf()
     window->openFile(writeFile(QStringLiteral("crlf.txt"), "a\r\nb\r\n"));
     ModalDriver driver;
     window->on_actionNew_triggered();
-    editor()->insertPlainText(QStringLiteral("x\ny"));
+    editor()->insertText(QStringLiteral("x\ny"));
     driver.handle([](QWidget *dialog) {
         dialog->findChild<QRadioButton *>(QStringLiteral("currentRadioButton"))->setChecked(true);
         ModalDriver::clickButtonIn(dialog, QStringLiteral("okButton"));
@@ -500,7 +500,7 @@ void TestDocumentEncoding::outsideStandardAskedAtSave()
     window->openFile(path);
     QCOMPARE(window->currentFileName, path);
     editor()->moveCursor(QTextCursor::End);
-    editor()->insertPlainText(QStringLiteral("y"));
+    editor()->insertText(QStringLiteral("y"));
 
     ModalDriver driver;
     QString warning;
