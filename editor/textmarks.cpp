@@ -66,54 +66,46 @@ int TextMarks::lastStart(const Chunk &chunk)
     return startOf(chunk.entries.back()) + chunk.offset;
 }
 
-TextMarks::Place TextMarks::firstFrom(int position) const
+TextMarks::Place TextMarks::firstFrom(qint64 position) const
 {
     const auto chunk = std::partition_point(chunks.cbegin(), chunks.cend(),
                                             [position](const Chunk &c) { return lastStart(c) < position; });
     if (chunk == chunks.cend())
         return end();
-    const qint64 relative = qint64(position) - chunk->offset;
+    const qint64 relative = position - chunk->offset;
     const auto entry = std::partition_point(chunk->entries.cbegin(), chunk->entries.cend(),
                                             [relative](const Entry &e) { return startOf(e) < relative; });
-    return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
-}
-
-TextMarks::Place TextMarks::firstAfter(int position) const
-{
-    const auto chunk = std::partition_point(chunks.cbegin(), chunks.cend(),
-                                            [position](const Chunk &c) { return lastStart(c) <= position; });
-    if (chunk == chunks.cend())
-        return end();
-    const qint64 relative = qint64(position) - chunk->offset;
-    const auto entry = std::partition_point(chunk->entries.cbegin(), chunk->entries.cend(),
-                                            [relative](const Entry &e) { return startOf(e) <= relative; });
     return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
 }
 
 // The same walk over the chunks, read-only or not: `Chunks` is the list,
 // const or not.
 template<typename Chunks, typename Visit>
-void TextMarks::walkOver(Chunks &chunks, Place begin, Place end, Visit visit)
+void TextMarks::walkChunks(Chunks &chunks, Place begin, Place end, Visit visit)
 {
     const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
     for (int c = begin.chunk; c <= lastChunk; ++c) {
         auto &chunk = chunks[c];
-        const int to = c == end.chunk ? end.index : int(chunk.entries.size());
-        for (int i = c == begin.chunk ? begin.index : 0; i < to; ++i)
-            visit(chunk.entries[i], chunk.offset);
+        visit(chunk, c == begin.chunk ? begin.index : 0, c == end.chunk ? end.index : int(chunk.entries.size()));
     }
 }
 
 template<typename Visit>
 void TextMarks::walk(Place begin, Place end, Visit visit)
 {
-    walkOver(chunks, begin, end, visit);
+    walkChunks(chunks, begin, end, [&visit](Chunk &chunk, int from, int to) {
+        for (int i = from; i < to; ++i)
+            visit(chunk.entries[i], chunk.offset);
+    });
 }
 
 template<typename Visit>
 void TextMarks::walk(Place begin, Place end, Visit visit) const
 {
-    walkOver(chunks, begin, end, visit);
+    walkChunks(chunks, begin, end, [&visit](const Chunk &chunk, int from, int to) {
+        for (int i = from; i < to; ++i)
+            visit(chunk.entries[i], chunk.offset);
+    });
 }
 
 void TextMarks::removeStartingWithin(const QVector<TextRange> &stretches)
@@ -129,7 +121,7 @@ void TextMarks::removeStartingWithin(const QVector<TextRange> &stretches)
             ++after;
         return after > 0 && start <= stretches.at(after - 1).to;
     };
-    removeIf(firstFrom(stretches.first().from), firstAfter(stretches.last().to), within);
+    removeIf(firstFrom(stretches.first().from), firstFrom(qint64(stretches.last().to) + 1), within);
 }
 
 bool TextMarks::removeTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format)
@@ -152,38 +144,33 @@ bool TextMarks::removeTouching(const QVector<TextRange> &stretches, const QTextC
     };
     // No mark that starts further back than the longest one can reach the
     // first stretch.
-    return removeIf(firstFrom(stretches.first().from - longest), firstAfter(stretches.last().to), touching);
+    return removeIf(firstFrom(stretches.first().from - longest), firstFrom(qint64(stretches.last().to) + 1), touching);
 }
 
 // Drops the entries of [begin, end) that `drop` picks (given each at its
 // place in the text, in list order), keeping the order of the rest; only
-// the chunks of the stretch change. True when any went.
+// the chunks of the range change. True when any went.
 template<typename Predicate>
 bool TextMarks::removeIf(Place begin, Place end, Predicate drop)
 {
     int removed = 0;
-    const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
-    for (int c = begin.chunk; c <= lastChunk; ++c) {
-        std::vector<Entry> &entries = chunks[c].entries;
-        const int offset = chunks[c].offset;
-        const int to = c == end.chunk ? end.index : int(entries.size());
-        int kept = c == begin.chunk ? begin.index : 0;
-        for (int i = kept; i < to; ++i) {
-            if (drop(shifted(entries[i], offset)))
+    walkChunks(chunks, begin, end, [&](Chunk &chunk, int from, int to) {
+        std::vector<Entry> &entries = chunk.entries;
+        int kept = from;
+        for (int i = from; i < to; ++i) {
+            if (drop(shifted(entries[i], chunk.offset)))
                 continue;
             if (kept != i)
                 entries[kept] = entries[i];
             ++kept;
         }
-        if (kept >= to)
-            continue;
         entries.erase(entries.begin() + kept, entries.begin() + to);
         removed += to - kept;
-    }
+    });
     if (removed == 0)
         return false;
     count -= removed;
-    tidy(begin.chunk, lastChunk);
+    tidy(begin.chunk, end.chunk);
     ++changes;
     return true;
 }
@@ -244,37 +231,34 @@ void TextMarks::append(const QVector<Mark> &marks)
     // A check of the whole text brings millions of marks in the order of
     // the text, after any there are: they go straight on the end, with no
     // copy of them all to merge.
-    if (std::is_sorted(marks.cbegin(), marks.cend(), startsBefore)
-        && (chunks.empty() || lastStart(chunks.back()) <= qMin(marks.first().anchor, marks.first().position))) {
-        const int before = count;
-        for (const Mark &mark : marks) {
-            if (coversNothing(mark.anchor, mark.position, mark.format))
-                continue;
-            appendAtEnd({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
-            longest = qMax(longest, qAbs(mark.anchor - mark.position));
-            ++count;
-        }
-        if (count != before)
-            ++changes;
-        return;
-    }
+    const bool atEnd = std::is_sorted(marks.cbegin(), marks.cend(), startsBefore)
+                       && (chunks.empty() || lastStart(chunks.back()) <= qMin(marks.first().anchor, marks.first().position));
     std::vector<Entry> incoming;
-    incoming.reserve(std::size_t(marks.size()));
+    if (!atEnd)
+        incoming.reserve(std::size_t(marks.size()));
+    int added = 0;
     for (const Mark &mark : marks) {
         if (coversNothing(mark.anchor, mark.position, mark.format))
             continue;
-        incoming.push_back({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
+        const Entry entry{mark.anchor, mark.position, formatIndex(mark.format), nextOrder++};
         longest = qMax(longest, qAbs(mark.anchor - mark.position));
+        ++added;
+        if (atEnd)
+            appendAtEnd(entry);
+        else
+            incoming.push_back(entry);
     }
-    if (incoming.empty())
+    if (added == 0)
+        return;
+    count += added;
+    ++changes;
+    if (atEnd)
         return;
     // Entries that start at the same place stay in the order they came.
     const auto byStart = [](const Entry &a, const Entry &b) { return startOf(a) < startOf(b); };
     if (!std::is_sorted(incoming.cbegin(), incoming.cend(), byStart))
         std::stable_sort(incoming.begin(), incoming.end(), byStart);
     mergeIn(incoming);
-    count += int(incoming.size());
-    ++changes;
 }
 
 // Merges `incoming`, sorted by start and at their places in the text, into
@@ -383,7 +367,7 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     // One long mark makes every mark before the stretch a candidate: only
     // those that reach it are put in order.
     QVector<Entry> touching;
-    walk(firstFrom(qMax(0, from - longest)), firstAfter(to), [&](const Entry &stored, int offset) {
+    walk(firstFrom(qMax(0, from - longest)), firstFrom(qint64(to) + 1), [&](const Entry &stored, int offset) {
         const Entry entry = shifted(stored, offset);
         if (qMax(entry.anchor, entry.position) >= from && !isEmptied(entry))
             touching.append(entry);
@@ -416,7 +400,7 @@ void TextMarks::follow(const EditRun &run, int last)
     // (an edit near the top of a text marked all through), all shift by
     // the same amount and keep their length, unless the end of the text
     // stops them.
-    const Place tail = firstAfter(run.removedEnd());
+    const Place tail = firstFrom(qint64(run.removedEnd()) + 1);
     bool changed = false;
     bool emptied = false;
     walk(first, tail, [&](Entry &entry, int offset) {
@@ -484,7 +468,7 @@ void TextMarks::shiftFrom(Place place, int shift)
 
 bool TextMarks::removeStartingWithin(int from, int to)
 {
-    return removeIf(firstFrom(from), firstAfter(to), [](const Entry &) { return true; });
+    return removeIf(firstFrom(from), firstFrom(qint64(to) + 1), [](const Entry &) { return true; });
 }
 
 bool TextMarks::touches(int anchor, int position, int from, int to)
@@ -499,7 +483,7 @@ bool TextMarks::removeTouching(int from, int to, const QTextCharFormat &format)
     const int index = formats.indexOf(format);
     if (index < 0)
         return false;
-    return removeIf(firstFrom(from - longest), firstAfter(to), [=](const Entry &entry) {
+    return removeIf(firstFrom(from - longest), firstFrom(qint64(to) + 1), [=](const Entry &entry) {
         return entry.format == index && touches(entry.anchor, entry.position, from, to);
     });
 }
@@ -539,7 +523,7 @@ bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
         return false;
     const int start = qMin(anchor, position);
     bool present = false;
-    walk(firstFrom(start), firstAfter(start), [&](const Entry &entry, int offset) {
+    walk(firstFrom(start), firstFrom(qint64(start) + 1), [&](const Entry &entry, int offset) {
         present = present
                   || (entry.anchor + offset == anchor && entry.position + offset == position
                       && formats.at(entry.format) == format);
@@ -572,7 +556,7 @@ void TextMarks::insert(const Entry &entry)
         appendAtEnd(entry);
         return;
     }
-    const Place place = firstAfter(start);
+    const Place place = firstFrom(qint64(start) + 1);
     Chunk &chunk = chunks[place.chunk];
     chunk.entries.insert(chunk.entries.begin() + place.index, shifted(entry, -chunk.offset));
     if (chunk.entries.size() <= std::size_t(chunkSize))

@@ -123,10 +123,9 @@ private:
     static Entry shifted(Entry entry, int offset);
     static int firstStart(const Chunk &chunk);
     static int lastStart(const Chunk &chunk);
-    // The first entry that starts at or after `position`, and the first one
-    // past it.
-    Place firstFrom(int position) const;
-    Place firstAfter(int position) const;
+    // The first entry that starts at or after `position`; the first past
+    // an offset is the first from the offset after it.
+    Place firstFrom(qint64 position) const;
     Place end() const { return {int(chunks.size()), 0}; }
     // Calls `visit` with each entry of [begin, end) as stored and its
     // chunk's offset, in list order.
@@ -134,8 +133,10 @@ private:
     void walk(Place begin, Place end, Visit visit);
     template<typename Visit>
     void walk(Place begin, Place end, Visit visit) const;
+    // Calls `visit` with each chunk that holds entries of [begin, end), and
+    // the indexes [from, to) of those in it, in list order.
     template<typename Chunks, typename Visit>
-    static void walkOver(Chunks &chunks, Place begin, Place end, Visit visit);
+    static void walkChunks(Chunks &chunks, Place begin, Place end, Visit visit);
     int formatIndex(const QTextCharFormat &format);
     static bool coversNothing(int anchor, int position, const QTextCharFormat &format);
     bool isEmptied(const Entry &entry) const;
