@@ -12,7 +12,7 @@
 // a walk cost words times marks.
 //
 // The result is what the same removals and additions made one after the
-// other would leave: the marks that no cleared stretch touched, in their
+// other would leave: the marks that no cleared range touched, in their
 // order, then the added ones in the order they came.
 class MarkBatch
 {
@@ -24,23 +24,25 @@ public:
     // stay): what a walk checks afresh keeps none of the marks made there
     // before, wherever the edits since have moved them.
     void clearTouching(int from, int to, const QTextCharFormat &format);
-    // The same for each of `stretches`: a walk over many edits gathers
+    // The same for each of `ranges`: a walk over many edits gathers
     // them for all the formats it clears at once.
-    void clearTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format);
+    void clearTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format);
+    // Adds a mark from `start` to `end`, made forwards.
     void add(int start, int end, const QTextCharFormat &format);
     void applyTo(TextMarks &marks) const;
 
-    // The stretches in text order, those that overlap joined into one.
-    static QVector<TextRange> joined(QVector<TextRange> stretches);
+    // The ranges in the order of the text, those that overlap or share an
+    // end joined into one.
+    static QVector<TextRange> joined(QVector<TextRange> ranges);
 
 private:
     QVector<TextRange> &touchingOf(const QTextCharFormat &format);
-    static void appendTouching(QVector<TextRange> &stretches, int from, int to);
+    static void appendTouching(QVector<TextRange> &ranges, int from, int to);
 
-    // The stretches of clearTouching(), one list for each format.
+    // The ranges of clearTouching(), one list for each format.
     QVector<QTextCharFormat> touchingFormats;
     QVector<QVector<TextRange>> touching;
-    // The stretches of clear(), in pieces of a fixed size: a walk through
+    // The ranges of clear(), in pieces of a fixed size: a walk through
     // a large text clears one for each word, millions, and one list would be
     // copied to a new place again and again as it grew.
     static constexpr int clearedPiece = 1 << 16;

@@ -39,12 +39,12 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
 
 namespace {
 
-// Asks for the next stretch of giveParagraphsLayouts.
+// Asks for the next slice of giveParagraphsLayouts.
 const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
 
-// How long one stretch of giveParagraphsLayouts may hold the window: a key
+// How long one slice of giveParagraphsLayouts may hold the window: a key
 // pressed meanwhile waits no longer than this for its turn.
-constexpr qint64 layoutStretchNs = 8 * 1000 * 1000;
+constexpr qint64 layoutSliceNs = 8 * 1000 * 1000;
 // How many paragraphs are given their layouts between two looks at the
 // clock.
 constexpr int layoutsBetweenLooks = 256;
@@ -211,14 +211,14 @@ void QarnBasicTextEdit::giveParagraphsLayoutsSoon()
 }
 
 // When the widest paragraph it has laid out gets narrower, which typing in a
-// wrapped line soon makes happen, the toolkit's layout looks for the widest
+// wrapped line soon makes happen, Qt's layout looks for the widest
 // again over every paragraph's layout object, making one for each paragraph
 // that has none: on the first edits of a large file, a second or two and a
 // hundred megabytes. A view whose width changes once its text is in makes
 // them all then, as it clears them for the new width; this editor settles
 // the width before the text goes in (see loadText), so it makes them itself
 // once the text is in. None is laid out. Making them takes about a fifth of
-// the time a large file takes to open: it is done a short stretch at a time,
+// the time a large file takes to open: it is done a short slice at a time,
 // each after the events that came meanwhile, so that the text shows first
 // and the window answers while the rest are made.
 void QarnBasicTextEdit::giveParagraphsLayouts()
@@ -231,7 +231,7 @@ void QarnBasicTextEdit::giveParagraphsLayouts()
     for (int given = 1; block.isValid(); ++given) {
         block.layout();
         block = block.next();
-        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > layoutStretchNs)
+        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > layoutSliceNs)
             break;
     }
     if (!block.isValid()) {
@@ -261,7 +261,7 @@ void QarnBasicTextEdit::stacksMaybeCleared()
 
 // Every change of the text reaches the marks here, whoever made it: as the
 // edits the editor recorded, as the edits an undo or a redo takes back or
-// makes again, or as one edit. The document tells of an edit before its
+// makes again, or as one edit. The document reports an edit before its
 // layout has taken it in; the view is asked where the marks show only once
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
@@ -278,10 +278,10 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit.
     if (document()->isUndoRedoEnabled())
-        emit editsMade(run.addedStretches());
+        emit editsMade(run.addedRanges());
 }
 
-// The toolkit's own drop inserts the text inside its edit block and has the
+// QPlainTextEdit's own drop inserts the text inside its edit block and has the
 // view follow the cursor before the block is closed, on a layout that has
 // not taken the text in yet: a drop whose text wraps below the bottom of the
 // view crashed there. The drop is made here instead, as one undo step: the
@@ -310,11 +310,11 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
 }
 
-// An input method's commit can replace text around the cursor through a
-// cursor of the toolkit's own, and the document tells of it together with
-// the whole paragraph, whose composing text changed: as one change, every
-// mark on the line would go to its end. The edits are told of as the
-// toolkit makes them: the selection taken out, then the replacement.
+// An input method's commit can replace text around the cursor through
+// Qt's own cursor, and the document reports it together with the whole
+// paragraph, whose composing text changed: as one change, every mark on
+// the line would go to its end. The edits are recorded as Qt makes them:
+// the selection taken out, then the replacement.
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QTextCursor cursor = textCursor();
@@ -330,8 +330,7 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             at = cursor.selectionStart();
         }
         if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-            // A place outside the text leaves the toolkit's cursor where it
-            // was.
+            // A place outside the text leaves Qt's cursor where it was.
             const int end = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
             int from = at + event->replacementStart();
             if (from < 0 || from > end)
@@ -371,8 +370,8 @@ TextRange QarnBasicTextEdit::shownRange()
     return {from, to};
 }
 
-// Copy, Cut, drag and the selection a middle click pastes come here. The
-// toolkit's makes a formatted copy of the selected part of the document,
+// Copy, Cut, drag and the selection a middle click pastes come here. Qt's
+// own makes a formatted copy of the selected part of the document,
 // whose plain text has every no-break space made a space and every line
 // separator a line break: copied and pasted back, the text would change.
 QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
@@ -383,7 +382,7 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
     return data;
 }
 
-// The Select All key. The toolkit's offers the selection to be pasted by a
+// The Select All key. Qt's own offers the selection to be pasted by a
 // middle click as a copy of the whole document made at once, which takes
 // seconds for a text of some ten megabytes; it is offered here without a
 // copy, read when a program asks for it.
@@ -404,8 +403,8 @@ void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
         delete offer;
 }
 
-// Paste comes here: the text goes in as one undo step of its own, as the
-// toolkit's paste makes it.
+// Paste comes here: the text goes in as one undo step of its own, as
+// QPlainTextEdit's paste makes it.
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
@@ -458,7 +457,7 @@ int insertedLength(const QString &text)
     return text.size() - text.count(QLatin1String("\r\n"));
 }
 
-// Whether the key puts its text in, as the toolkit's text edits take keys.
+// Whether the key puts its text in, as Qt's text edits take keys.
 bool typesText(const QKeyEvent *event)
 {
     const QString text = event->text();
@@ -482,7 +481,7 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     replaceSelection(cursor, text, Insertion::Typed);
 }
 
-// A pasted or dropped text goes in as the toolkit's paste and drop put it
+// A pasted or dropped text goes in as QPlainTextEdit's paste and drop put it
 // in, as a fragment: the typing right after it then joins its undo step,
 // as it does after a typed text, where text put in line by line would
 // start a step of its own.
@@ -498,7 +497,7 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     // A selection made backwards is taken out as a cursor deleting forwards
     // takes text out: its undo leaves a cursor at its start.
     recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
-    // At once: inside an edit block the document tells of its edits only
+    // At once: inside an edit block the document reports its edits only
     // once the block closes, and the next edit may need the breaks.
     if (!pieces.isEmpty())
         pieces.follow(EditRun({TextChange{start, removed, added}}));
@@ -581,8 +580,8 @@ void QarnBasicTextEdit::deleteSelection()
     setTextCursor(cursor);
 }
 
-// The toolkit's standard menu, with its Cut and Delete made to edit as the
-// keys do: its own take the text out through the toolkit's cursor.
+// Qt's standard menu, with its Cut and Delete made to edit as the keys do:
+// its own take the text out through Qt's cursor, unrecorded.
 void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
@@ -604,8 +603,8 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 }
 
 // Backspace (`forwards` false) and Delete: the selection, or else the
-// character before or after the cursor. Without a selection the toolkit's
-// own deletion is used, which keeps a run of the same key one undo step.
+// character before or after the cursor. Without a selection Qt's own
+// deletion is used, which keeps a run of the same key one undo step.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
     if (cursor.hasSelection()) {
@@ -614,7 +613,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     }
     const int at = cursor.position();
     if (forwards) {
-        // Where the toolkit's deletion ends: after a whole character, a
+        // Where Qt's deletion ends: after a whole character, a
         // combining mark or a surrogate pair included.
         QTextCursor next = cursor;
         if (!next.movePosition(QTextCursor::NextCharacter))
@@ -632,7 +631,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     cursor.deletePreviousChar();
 }
 
-// The keys that edit, handled as the toolkit's text edits handle them, but
+// The keys that edit, handled as Qt's text edits handle them, but
 // through a cursor of the editor's, so that each edit is recorded with the
 // direction it really has: the deleting keys take text out backwards or
 // forwards, and typing over a selection takes it out the way it was made.
@@ -666,7 +665,7 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         }
         replaceSelection(cursor, QString());
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        // As the toolkit has it: from one character before the paragraph's
+        // As Qt has it: from one character before the paragraph's
         // end only that character goes.
         const QTextBlock block = cursor.block();
         if (cursor.position() == block.position() + block.length() - 2)

@@ -66,9 +66,9 @@ public:
 
     // Where the paragraphs of the text last loaded that still wait for the
     // layout objects the editor gives them start, or -1 once none does: the
-    // editor makes them once the text shows, a short stretch at a time. An
-    // edit that narrows the widest paragraph meanwhile has the toolkit make
-    // all the others at once.
+    // editor makes them once the text shows, a few at a time between other
+    // events. An edit that narrows the widest paragraph meanwhile has Qt
+    // make all the others at once.
     int pendingLayoutsFrom() const { return layoutWalkPosition; }
 
     int lineReferenceAreaWidth();
@@ -108,7 +108,7 @@ public:
     // Replaces the selection of `cursor`, a cursor on the editor's document,
     // by `text` as QTextCursor::insertText() does (or takes it out, for an
     // empty `text`), and records the edit as it is made. Inside an edit
-    // block the document tells of the block's edits only once it closes,
+    // block the document reports the block's edits only once it closes,
     // as one change from the first to the last: the marks in between
     // follow each edit all the same.
     void replaceSelection(QTextCursor &cursor, const QString &text);
@@ -129,7 +129,7 @@ signals:
     // A change to the text, other than a text put in whole, and where the
     // text each of its edits put in now lies, in no particular order; the
     // marks have followed it already.
-    void editsMade(const QVector<TextRange> &stretches);
+    void editsMade(const QVector<TextRange> &ranges);
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo

@@ -11,8 +11,9 @@
 
 namespace {
 
-// A chunk's offset only grows as edits shift it; past this its entries take
-// it in, so that no position stored relative to it can overflow.
+// A chunk's offset changes with each edit that shifts the chunk; beyond this
+// size either way the entries take it into their own positions, so that no
+// position stored relative to it can overflow.
 constexpr int largestOffset = 1 << 29;
 
 } // namespace
@@ -108,43 +109,43 @@ void TextMarks::walk(Place begin, Place end, Visit visit) const
     });
 }
 
-void TextMarks::removeStartingWithin(const QVector<TextRange> &stretches)
+void TextMarks::removeStartingWithin(const QVector<TextRange> &ranges)
 {
-    if (stretches.isEmpty() || count == 0)
+    if (ranges.isEmpty() || count == 0)
         return;
-    // The entries come in the order of their starts: the first stretch that
-    // begins past the mark only ever moves on.
+    // The entries come in the order of their starts, so the first range
+    // that begins past a mark's start only ever moves on.
     int after = 0;
-    const auto within = [&stretches, &after](const Entry &entry) {
+    const auto within = [&ranges, &after](const Entry &entry) {
         const int start = startOf(entry);
-        while (after < stretches.size() && stretches.at(after).from <= start)
+        while (after < ranges.size() && ranges.at(after).from <= start)
             ++after;
-        return after > 0 && start <= stretches.at(after - 1).to;
+        return after > 0 && start <= ranges.at(after - 1).to;
     };
-    removeIf(firstFrom(stretches.first().from), firstFrom(qint64(stretches.last().to) + 1), within);
+    removeIf(firstFrom(ranges.first().from), firstFrom(qint64(ranges.last().to) + 1), within);
 }
 
-bool TextMarks::removeTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format)
+bool TextMarks::removeTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format)
 {
     const int index = formats.indexOf(format);
-    if (index < 0 || stretches.isEmpty())
+    if (index < 0 || ranges.isEmpty())
         return false;
     int after = 0;
-    const auto touching = [&stretches, &after, index](const Entry &entry) {
+    const auto touching = [&ranges, &after, index](const Entry &entry) {
         const int start = startOf(entry);
-        while (after < stretches.size() && stretches.at(after).from <= start)
+        while (after < ranges.size() && ranges.at(after).from <= start)
             ++after;
         if (entry.format != index)
             return false;
-        // The last stretch that begins at or before the mark, and the one
+        // The last range that begins at or before the mark, and the one
         // after it, which the mark may run into.
-        if (after > 0 && start <= stretches.at(after - 1).to)
+        if (after > 0 && start <= ranges.at(after - 1).to)
             return true;
-        return after < stretches.size() && qMax(entry.anchor, entry.position) > stretches.at(after).from;
+        return after < ranges.size() && qMax(entry.anchor, entry.position) > ranges.at(after).from;
     };
     // No mark that starts further back than the longest one can reach the
-    // first stretch.
-    return removeIf(firstFrom(stretches.first().from - longest), firstFrom(qint64(stretches.last().to) + 1), touching);
+    // first range.
+    return removeIf(firstFrom(ranges.first().from - longest), firstFrom(qint64(ranges.last().to) + 1), touching);
 }
 
 // Drops the entries of [begin, end) that `drop` picks (given each at its
@@ -231,8 +232,9 @@ void TextMarks::append(const QVector<Mark> &marks)
     // A check of the whole text brings millions of marks in the order of
     // the text, after any there are: they go straight on the end, with no
     // copy of them all to merge.
+    const int batchStart = qMin(marks.first().anchor, marks.first().position);
     const bool atEnd = std::is_sorted(marks.cbegin(), marks.cend(), startsBefore)
-                       && (chunks.empty() || lastStart(chunks.back()) <= qMin(marks.first().anchor, marks.first().position));
+                       && (chunks.empty() || lastStart(chunks.back()) <= batchStart);
     std::vector<Entry> incoming;
     if (!atEnd)
         incoming.reserve(std::size_t(marks.size()));
@@ -364,7 +366,7 @@ QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) 
 QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to,
                                                                const QList<QTextEdit::ExtraSelection> &shown) const
 {
-    // One long mark makes every mark before the stretch a candidate: only
+    // One long mark makes every mark before the range a candidate: only
     // those that reach it are put in order.
     QVector<Entry> touching;
     walk(firstFrom(qMax(0, from - longest)), firstFrom(qint64(to) + 1), [&](const Entry &stored, int offset) {
@@ -387,16 +389,17 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     return list;
 }
 
-// The map never changes the order of two positions, so the entries stay
-// sorted by where they start. Only entries that start after the changed
-// stretch's start, or less than the longest mark before it, can reach it.
+// The map of a step never changes the order of two positions, so the
+// entries stay sorted by where they start. Only entries that start after
+// the start of the changed range, or less than the longest mark's length
+// before it, can reach into it.
 void TextMarks::follow(const EditRun &run, int last)
 {
     if (count == 0 || run.isEmpty())
         return;
     const int from = run.from();
     const Place first = firstFrom(from - longest);
-    // The marks that start past the changed stretch, often most of them
+    // The marks that start past the changed range, often most of them
     // (an edit near the top of a text marked all through), all shift by
     // the same amount and keep their length, unless the end of the text
     // stops them.
@@ -420,8 +423,8 @@ void TextMarks::follow(const EditRun &run, int last)
     bool emptiedAtEnd = false;
     if (shift != 0 && tail.chunk < int(chunks.size())) {
         shiftFrom(tail, shift);
-        // Only a mark that starts less than the longest one before the end
-        // can reach past it.
+        // Only a mark that starts less than the longest mark's length before
+        // the end of the text can reach past it.
         const Place reaching = firstFrom(last - longest);
         const bool later = reaching.chunk > tail.chunk
                            || (reaching.chunk == tail.chunk && reaching.index > tail.index);
@@ -437,7 +440,8 @@ void TextMarks::follow(const EditRun &run, int last)
     const auto isEmptiedEntry = [this](const Entry &entry) { return isEmptied(entry); };
     if (emptied)
         removeIf(first, tail, isEmptiedEntry);
-    // What the end of the text stopped now starts at most there.
+    // A mark the end of the text emptied now has both its ends at the
+    // text's last offset.
     if (emptiedAtEnd)
         removeIf(firstFrom(last), end(), isEmptiedEntry);
     if (changed)

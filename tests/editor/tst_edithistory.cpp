@@ -187,8 +187,10 @@ void TestEditHistory::undoAndRedoFindTheirStep_data()
         << QStringList{"type 4 a", "type 12 b", "undo", "undo", "redo", "redo"};
     QTest::newRow("three steps, one undone, redone, undone")
         << QStringList{"type 4 a", "backspace 11 2", "delete 0 1", "undo", "redo", "undo", "undo"};
-    QTest::newRow("typing that joins the step before") << QStringList{"type 4 a", "type 5 bc", "type 20 d", "undo", "undo"};
-    QTest::newRow("an undo, then a new step") << QStringList{"type 4 a", "type 12 b", "undo", "type 0 c", "undo", "redo"};
+    QTest::newRow("typing that joins the step before")
+        << QStringList{"type 4 a", "type 5 bc", "type 20 d", "undo", "undo"};
+    QTest::newRow("an undo, then a new step")
+        << QStringList{"type 4 a", "type 12 b", "undo", "type 0 c", "undo", "redo"};
 }
 
 // After each Undo the step it took back is found, with the cursor kept for
@@ -218,8 +220,9 @@ void TestEditHistory::undoAndRedoFindTheirStep()
                  qPrintable(where + QStringLiteral(": step %1, not %2").arg(history.currentStep()).arg(current)));
         QCOMPARE(history.stepCursors().size() > current, true);
         const int cursor = stepped >= 0 ? history.stepCursors().at(stepped) : -1;
-        QVERIFY2(history.steppedCursor() == cursor,
-                 qPrintable(where + QStringLiteral(": the cursor kept %1, not %2").arg(history.steppedCursor()).arg(cursor)));
+        QVERIFY2(history.steppedCursor() == cursor, qPrintable(where + QStringLiteral(": the cursor kept %1, not %2")
+                                                                           .arg(history.steppedCursor())
+                                                                           .arg(cursor)));
     }
 }
 

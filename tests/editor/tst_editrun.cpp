@@ -94,7 +94,7 @@ QString madeOnDistinctText(const QVector<TextChange> &edits, int length, QString
     return text;
 }
 
-// Checks the run's movedCharacters() and addedStretches() against the text
+// Checks the run's movedCharacters() and addedRanges() against the text
 // its edits leave: where each character of the text before ends, and where
 // each edit's text lies. For edits that go neither forwards nor backwards,
 // the whole changed stretch stands for their texts.
@@ -122,7 +122,7 @@ QString charactersAndTextFound(const QVector<TextChange> &edits, int length)
         return QStringLiteral("edits %1: the characters went to %2, not %3")
             .arg(described(edits), found.join(' '), wanted.join(' '));
     }
-    const QVector<TextRange> stretches = run.addedStretches();
+    const QVector<TextRange> stretches = run.addedRanges();
     const bool mixed = stretches.size() == 1 && edits.size() > 1;
     if (mixed)
         return stretches.first() == TextRange{run.from(), run.addedEnd()} ? QString() : QStringLiteral("not one stretch");
