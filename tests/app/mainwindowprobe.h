@@ -100,6 +100,9 @@ public:
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
     // The seam that stands in for the print dialog's and the preview's loops.
     auto &printDialogRunner() { return window.printDialogRunner; }
+    // Where the reader's and the writer's questions go: a stub put here
+    // answers them in place of the dialogs.
+    FileQuestions *&fileQuestions() { return window.fileQuestions; }
 
 private:
     MainWindow &window;

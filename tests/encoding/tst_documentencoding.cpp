@@ -1,6 +1,7 @@
 // What the open and save commands do about the characters the editor cannot
 // hold and about a file's line ends.
 #include "apptestsupport.h"
+#include "filequestionsstub.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -50,6 +50,7 @@ private:
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
+    FileQuestionsStub *questions = nullptr;
     QStringList offeredNames;
 };
 
@@ -65,6 +66,8 @@ void TestDocumentEncoding::init()
     QVERIFY(folder->isValid());
     window = new MainWindow;
     QCoreApplication::processEvents();
+    questions = new FileQuestionsStub;
+    MainWindowProbe(*window).fileQuestions() = questions;
     window->showEncodingReminder = false;
     offeredNames.clear();
     const auto chooser = [this](QWidget *, const QString &, const QString &, const QString &) {
@@ -78,6 +81,8 @@ void TestDocumentEncoding::cleanup()
 {
     delete window;
     window = nullptr;
+    delete questions;
+    questions = nullptr;
     delete folder;
     folder = nullptr;
     lastReadCodec = QByteArrayLiteral("NONE");
@@ -246,10 +251,9 @@ void TestDocumentEncoding::blockBreakInLongLineSaved()
     QVERIFY2(notice.contains(QStringLiteral("too long to be edited")), qPrintable(notice));
     QVERIFY(editor()->showsPieces());
 
-    ModalDriver saving;
-    saving.clickButton(QStringLiteral("No"));
+    questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
     window->on_actionSave_triggered();
-    expectAnswered(saving);
+    QCOMPARE(questions->pending(), 0);
     const QByteArray saved = fileBytes(path);
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
@@ -392,12 +396,9 @@ void TestDocumentEncoding::genericByteOrderKept()
     QFETCH(QByteArray, added);
     useCodec(codec);
     const QString path = writeFile(QStringLiteral("generic.txt"), bytes);
-    {
-        ModalDriver opening;
-        opening.clickButton(QStringLiteral("noButton"));
-        window->openFile(path);
-        expectAnswered(opening);
-    }
+    questions->answerMark(false);
+    window->openFile(path);
+    QCOMPARE(questions->pending(), 0);
     QCOMPARE(window->currentFileName, path);
     QCOMPARE(lastReadCodec, codec);
 
@@ -502,23 +503,20 @@ void TestDocumentEncoding::outsideStandardAskedAtSave()
     editor()->moveCursor(QTextCursor::End);
     editor()->insertPlainText(QStringLiteral("y"));
 
-    ModalDriver driver;
-    QString warning;
-    driver.handle([&warning](QWidget *box) {
-        warning = ModalDriver::textsOf(box);
-        ModalDriver::clickButtonIn(box, QStringLiteral("Cancel"));
-    });
+    questions->answerSaveAnyway(false);
     window->on_actionSave_triggered();
-    expectAnswered(driver);
+    QCOMPARE(questions->asked().size(), 1);
+    const QString warning = questions->asked().first().text;
     QVERIFY2(warning.contains(QStringLiteral("bytes outside the <b>Shift_JIS</b> standard")), qPrintable(warning));
     QVERIFY2(warning.contains(QStringLiteral("(U+E000) on line 2, written as F0 40.")), qPrintable(warning));
     QCOMPARE(fileBytes(path), bytes);
     QVERIFY(window->documentModified);
 
-    driver.clickButton(QStringLiteral("Save Anyway"));
+    questions->answerSaveAnyway(true);
     window->on_actionSave_triggered();
-    expectAnswered(driver);
+    QCOMPARE(questions->pending(), 0);
     QCOMPARE(fileBytes(path), bytes + "y");
+    QVERIFY(!window->documentModified);
 }
 
 void TestDocumentEncoding::refusalPointsToReadableCodec_data()
@@ -598,26 +596,17 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         bytes = TextioTest::iconvOutput("UTF-8", encoding, text.toUtf8());
     const QString path = writeFile(QStringLiteral("refused.txt"), bytes);
     useCodec(requested);
-    QString refusal;
-    {
-        ModalDriver driver;
-        driver.handle([&refusal](QWidget *dialog) {
-            refusal = ModalDriver::textsOf(dialog);
-            ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
-        });
-        offeredNames << path;
-        window->on_actionOpen_triggered();
-        expectAnswered(driver);
-    }
-    QVERIFY2(refusal.contains(QStringLiteral("cannot be read as <b>") + QString::fromLatin1(requested)),
-             qPrintable(refusal));
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(refusal);
-    QCOMPARE(match.hasMatch(), suggested);
+    offeredNames << path;
+    window->on_actionOpen_triggered();
+    QCOMPARE(questions->told().size(), 1);
+    const FileFailure refusal = questions->told().first();
+    QCOMPARE(refusal.kind(), FileFailure::CorruptInput);
+    QCOMPARE(refusal.codecName(), requested);
+    const QByteArray codec = refusal.suggestedCodec();
+    QCOMPARE(!codec.isEmpty(), suggested);
     if (!suggested)
         return;
-    const QByteArray codec = match.captured(1).toLatin1();
-    const bool markAdded = refusal.contains(QStringLiteral("the file would gain a byte order mark"));
+    const bool markAdded = refusal.markAdded();
     QTextCodec *reading = QTextCodec::codecForName(codec);
     if (encoding.isEmpty()) {
         // One character for each byte.
@@ -641,11 +630,10 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         expectAnswered(driver);
     }
     QCOMPARE(window->currentFileName, path);
-    ModalDriver saving;
     if (codec == "UTF-8")
-        saving.clickButton(QStringLiteral("No"));
+        questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
     window->on_actionSave_triggered();
-    expectAnswered(saving);
+    QCOMPARE(questions->pending(), 0);
     const QByteArray saved = fileBytes(path);
     QVERIFY(saved.endsWith(bytes));
     QCOMPARE(saved.size() > bytes.size(), markAdded);

@@ -1,5 +1,6 @@
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
+#include "filequestionsstub.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "spellchecker.h"
@@ -46,6 +47,7 @@ private:
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
+    FileQuestionsStub *questions = nullptr;
 };
 
 namespace {
@@ -66,6 +68,8 @@ void TestSafeDocuments::init()
     QVERIFY(folder->isValid());
     window = new MainWindow;
     QCoreApplication::processEvents();
+    questions = new FileQuestionsStub;
+    MainWindowProbe(*window).fileQuestions() = questions;
     window->setReadCodec(latin1);
     window->setWriteCodec(latin1);
     window->showEncodingReminder = false;
@@ -75,6 +79,8 @@ void TestSafeDocuments::cleanup()
 {
     delete window;
     window = nullptr;
+    delete questions;
+    questions = nullptr;
     delete folder;
     folder = nullptr;
 }
@@ -187,10 +193,9 @@ void TestSafeDocuments::recentEntryKeptUnlessUnopenable()
         if (kind == QLatin1String("pipe"))
             QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
     }
-    ModalDriver driver;
-    driver.pressEscape();
     window->recentDocumentsMenu->actions().first()->trigger();
-    expectAnswered(driver);
+    QCOMPARE(questions->told().size(), 1);
+    QCOMPARE(questions->told().first().kind(), kept ? FileFailure::CorruptInput : FileFailure::Message);
     QCOMPARE(QSettings().value(recentFilesKey).toStringList().contains(file), kept);
     QCOMPARE(window->recentDocumentsMenu->actions().size(), kept ? 1 : 0);
 }

@@ -1,0 +1,3 @@
+#include "filequestions.h"
+
+FileQuestions::~FileQuestions() = default;
