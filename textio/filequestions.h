@@ -27,6 +27,10 @@ public:
 
     virtual ~FileQuestions();
 
+    // The outcome of a read or a write, `done` or not: one that failed has
+    // its failure told first, unless it is None.
+    bool report(bool done, const FileFailure &failure);
+
     // The file's mark names `markCodec`, the read was asked for in
     // `requestedCodec`; `message` is rich text naming both.
     virtual MarkAnswer followByteOrderMark(const QByteArray &requestedCodec, const QByteArray &markCodec,

@@ -100,11 +100,8 @@ bool readWhole(QFile &file, qint64 size, QByteArray *bytes, LineBytes *lineBytes
 
 bool ReadTextFile::read(FileQuestions &questions)
 {
-    if (readFile(questions))
-        return true;
-    if (readFailure.kind() != FileFailure::None)
-        questions.tell(readFailure);
-    return false;
+    const bool done = readFile(questions);
+    return questions.report(done, readFailure);
 }
 
 bool ReadTextFile::readFile(FileQuestions &questions)

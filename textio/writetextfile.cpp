@@ -258,11 +258,8 @@ WriteTextFile::WriteTextFile(QObject *parent)
 
 bool WriteTextFile::write(FileQuestions &questions)
 {
-    if (writeFile(questions))
-        return true;
-    if (writeFailure.kind() != FileFailure::None)
-        questions.tell(writeFailure);
-    return false;
+    const bool done = writeFile(questions);
+    return questions.report(done, writeFailure);
 }
 
 bool WriteTextFile::writeFile(FileQuestions &questions)

@@ -12,25 +12,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace {
-
-QString kindName(FileFailure::Kind kind)
-{
-    switch (kind) {
-    case FileFailure::None:
-        return QStringLiteral("None");
-    case FileFailure::Message:
-        return QStringLiteral("Message");
-    case FileFailure::CorruptInput:
-        return QStringLiteral("CorruptInput");
-    case FileFailure::WriteFailed:
-        return QStringLiteral("WriteFailed");
-    }
-    return QString();
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (argc != 4)
@@ -49,9 +30,11 @@ int main(int argc, char **argv)
     writer.codec = "ISO-8859-1";
     writer.text = QString(QByteArray(argv[3]).toInt(), QLatin1Char('x'));
     const bool result = writer.write(questions);
+    // The names of FileFailure's kinds, in their order.
+    const char *const kinds[] = {"None", "Message", "CorruptInput", "WriteFailed"};
     QStringList told;
     for (const FileFailure &failure : questions.told())
-        told << kindName(failure.kind());
+        told << QString::fromLatin1(kinds[failure.kind()]);
     QTextStream(stdout) << "result=" << int(result) << " told=" << told.join(QLatin1Char(',')) << '\n';
     return 0;
 }
