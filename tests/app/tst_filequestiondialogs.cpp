@@ -5,6 +5,7 @@
 #include "apptestsupport.h"
 #include "filefailure.h"
 #include "filequestiondialogs.h"
+#include "filesizelimit.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
@@ -17,18 +18,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 class TestFileQuestionDialogs : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void byteOrderMarkAnswers_data();
     void byteOrderMarkAnswers();
-    void utf8MarkAnswers_data();
-    void utf8MarkAnswers();
-    void saveAnywayAnswers_data();
-    void saveAnywayAnswers();
+    void messageBoxAnswers_data();
+    void messageBoxAnswers();
     void failuresShown_data();
     void failuresShown();
     void askedInMainWindow_data();
@@ -36,7 +36,6 @@ private slots:
     void screenshots();
 };
 
-Q_DECLARE_METATYPE(FileQuestions::Utf8Mark)
 Q_DECLARE_METATYPE(FileFailure)
 
 namespace {
@@ -65,30 +64,25 @@ void answerWith(ModalDriver &driver, const QString &button, QString *shownClass,
 
 } // namespace
 
-void TestFileQuestionDialogs::initTestCase()
-{
-    useProgramSettings();
-}
-
 void TestFileQuestionDialogs::byteOrderMarkAnswers_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("tick");
-    QTest::addColumn<bool>("follow");
-    QTest::addColumn<bool>("always");
-    QTest::newRow("YES") << "YES" << false << true << false;
-    QTest::newRow("YES, box ticked") << "YES" << true << true << true;
+    // "follow", "follow always" or "keep" the codec asked for.
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("YES") << "YES" << false << "follow";
+    QTest::newRow("YES, box ticked") << "YES" << true << "follow always";
     // The box counts only with YES.
-    QTest::newRow("NO, box ticked") << "NO" << true << false << false;
-    QTest::newRow("Escape") << escape << false << false << false;
+    QTest::newRow("NO, box ticked") << "NO" << true << "keep";
+    QTest::newRow("Escape") << escape << false << "keep";
 }
 
 void TestFileQuestionDialogs::byteOrderMarkAnswers()
 {
     QFETCH(QString, button);
     QFETCH(bool, tick);
-    QFETCH(bool, follow);
-    QFETCH(bool, always);
+    QFETCH(QString, answer);
+    const bool follow = answer.startsWith(QLatin1String("follow"));
     const QString message = QStringLiteral("<p>This file has a byte order mark, UTF-16LE.</p>");
     ModalDriver driver;
     QString shownClass;
@@ -97,66 +91,58 @@ void TestFileQuestionDialogs::byteOrderMarkAnswers()
     if (follow)
         QTest::ignoreMessage(QtDebugMsg, tick ? "dialog show again true" : "dialog show again false");
     FileQuestionDialogs dialogs;
-    const FileQuestions::MarkAnswer answer = dialogs.followByteOrderMark("UTF-8", "UTF-16LE", message);
+    const FileQuestions::MarkAnswer given = dialogs.followByteOrderMark("UTF-8", "UTF-16LE", message);
     expectAnswered(driver);
     QCOMPARE(shownClass, QStringLiteral("UTFBOMDialog"));
     QVERIFY2(shownTexts.contains(message), qPrintable(shownTexts));
-    QCOMPARE(answer.follow, follow);
-    QCOMPARE(answer.always, always);
+    QCOMPARE(given.follow ? (given.always ? QStringLiteral("follow always") : QStringLiteral("follow"))
+                          : (given.always ? QStringLiteral("keep, always") : QStringLiteral("keep")),
+             answer);
 }
 
-void TestFileQuestionDialogs::utf8MarkAnswers_data()
+void TestFileQuestionDialogs::messageBoxAnswers_data()
 {
+    QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("button");
-    QTest::addColumn<FileQuestions::Utf8Mark>("answer");
-    QTest::newRow("Yes") << "Yes" << FileQuestions::Utf8Mark::Write;
-    QTest::newRow("No") << "No" << FileQuestions::Utf8Mark::Omit;
-    QTest::newRow("Cancel") << "Cancel" << FileQuestions::Utf8Mark::Cancel;
-    QTest::newRow("Escape") << escape << FileQuestions::Utf8Mark::Cancel;
-}
-
-void TestFileQuestionDialogs::utf8MarkAnswers()
-{
-    QFETCH(QString, button);
-    QFETCH(FileQuestions::Utf8Mark, answer);
-    const QString question = QStringLiteral("<p style=\"font-size:12pt;\">Do you want a BOM written on this file?");
-    ModalDriver driver;
-    QString shownClass;
-    QString shownTexts;
-    answerWith(driver, button, &shownClass, &shownTexts);
-    FileQuestionDialogs dialogs;
-    QCOMPARE(dialogs.askUtf8Mark(question), answer);
-    expectAnswered(driver);
-    QCOMPARE(shownClass, QStringLiteral("QMessageBox"));
-    QVERIFY2(shownTexts.contains(question), qPrintable(shownTexts));
-}
-
-void TestFileQuestionDialogs::saveAnywayAnswers_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("save");
-    QTest::newRow("Save Anyway") << "Save Anyway" << true;
-    QTest::newRow("Cancel") << "Cancel" << false;
-    QTest::newRow("Escape") << escape << false;
+    QTest::addColumn<QString>("answer");
+    const QString utf8 = QStringLiteral("UTF-8 byte order mark");
+    QTest::newRow("mark Yes") << utf8 << "Yes" << "write";
+    QTest::newRow("mark No") << utf8 << "No" << "omit";
+    QTest::newRow("mark Cancel") << utf8 << "Cancel" << "cancel";
+    QTest::newRow("mark Escape") << utf8 << escape << "cancel";
+    const QString anyway = QStringLiteral("save anyway");
+    QTest::newRow("Save Anyway") << anyway << "Save Anyway" << "save";
+    QTest::newRow("Cancel") << anyway << "Cancel" << "cancel";
+    QTest::newRow("Escape") << anyway << escape << "cancel";
     // Cancel is the default button: Return does not save.
-    QTest::newRow("Return") << returnKey << false;
+    QTest::newRow("Return") << anyway << returnKey << "cancel";
 }
 
-void TestFileQuestionDialogs::saveAnywayAnswers()
+// The writer's two questions are message boxes holding the writer's text.
+void TestFileQuestionDialogs::messageBoxAnswers()
 {
+    QFETCH(QString, question);
     QFETCH(QString, button);
-    QFETCH(bool, save);
-    const QString warning = QStringLiteral("<p style=\"font-size:12pt;\">The <b>ISO-8859-1</b> encoding cannot "
-                                           "represent every character of this text. Do you want to save anyway?</p>");
+    QFETCH(QString, answer);
+    const QString text = QStringLiteral("<p style=\"font-size:12pt;\">The question about the ") + question
+        + QStringLiteral(".</p>");
     ModalDriver driver;
     QString shownClass;
     QString shownTexts;
     answerWith(driver, button, &shownClass, &shownTexts);
     FileQuestionDialogs dialogs;
-    QCOMPARE(dialogs.confirmSaveAnyway(warning), save);
+    QString given;
+    if (question == QLatin1String("save anyway")) {
+        given = dialogs.confirmSaveAnyway(text) ? QStringLiteral("save") : QStringLiteral("cancel");
+    } else {
+        // In the order of FileQuestions::Utf8Mark.
+        const QStringList marks{QStringLiteral("write"), QStringLiteral("omit"), QStringLiteral("cancel")};
+        given = marks.at(int(dialogs.askUtf8Mark(text)));
+    }
     expectAnswered(driver);
+    QCOMPARE(given, answer);
     QCOMPARE(shownClass, QStringLiteral("QMessageBox"));
-    QVERIFY2(shownTexts.contains(warning), qPrintable(shownTexts));
+    QVERIFY2(shownTexts.contains(text), qPrintable(shownTexts));
 }
 
 void TestFileQuestionDialogs::failuresShown_data()
@@ -219,21 +205,26 @@ void TestFileQuestionDialogs::askedInMainWindow_data()
     QTest::addColumn<QString>("said");
     // The file after the save, or the document after the open, in UTF-8.
     QTest::addColumn<QByteArray>("result");
+    // Writes past this many bytes fail during the save; 0: no limit.
+    QTest::addColumn<int>("limit");
 
     QTest::newRow("byte order mark") << QByteArray("UTF-8") << QByteArray("\xFF\xFEh\0i\0", 6) << QString()
                                      << "yesButton" << "UTFBOMDialog"
-                                     << "specifying that it is encoded using a UTF-16LE format" << QByteArray("hi");
+                                     << "specifying that it is encoded using a UTF-16LE format" << QByteArray("hi") << 0;
     QTest::newRow("read failure") << QByteArray("ISO-8859-1") << QByteArray("<folder>") << QString() << "OK"
                                   << "QMessageBox" << "is a folder,\nnot a regular file.\nFile not read."
-                                  << QByteArray();
+                                  << QByteArray() << 0;
     QTest::newRow("corrupt input") << QByteArray("UTF-8") << QByteArray("caf\xE9\n") << QString() << "OK"
-                                   << "ReadFailureDialog" << "They are valid in <b>windows-1252</b>" << QByteArray();
+                                   << "ReadFailureDialog" << "They are valid in <b>windows-1252</b>" << QByteArray() << 0;
     QTest::newRow("UTF-8 byte order mark") << QByteArray("UTF-8") << QByteArray("caf\xC3\xA9") << "!" << "Yes"
                                            << "QMessageBox" << "Do you want a BOM written on this file?"
-                                           << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9!");
+                                           << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9!") << 0;
     QTest::newRow("save anyway") << QByteArray("ISO-8859-1") << QByteArray("caf\xE9") << QStringLiteral("\u0142") << "Save Anyway"
                                  << "QMessageBox" << "encoding cannot represent every character of this text."
-                                 << QByteArray("caf\xE9?");
+                                 << QByteArray("caf\xE9?") << 0;
+    QTest::newRow("write failed") << QByteArray("ISO-8859-1") << QByteArray("old\n")
+                                  << QString(100000, QLatin1Char('x')) << "OK" << "WriteFailureDialog"
+                                  << "The file on disk was left as it was." << QByteArray("old\n") << 60000;
 }
 
 void TestFileQuestionDialogs::askedInMainWindow()
@@ -245,7 +236,8 @@ void TestFileQuestionDialogs::askedInMainWindow()
     QFETCH(QString, shownBy);
     QFETCH(QString, said);
     QFETCH(QByteArray, result);
-    QSettings().clear();
+    QFETCH(int, limit);
+    useProgramSettings();
     QTemporaryDir folder;
     QString path = folder.path();
     if (bytes != "<folder>")
@@ -274,7 +266,11 @@ void TestFileQuestionDialogs::askedInMainWindow()
         QTextCursor cursor(probe.editor()->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(typed);
+        std::unique_ptr<FileSizeLimit> limited;
+        if (limit > 0)
+            limited = std::make_unique<FileSizeLimit>(rlim_t(limit));
         probe.action("actionSave")->trigger();
+        limited.reset();
         QCOMPARE(fileBytes(path), result);
     }
     expectAnswered(driver);

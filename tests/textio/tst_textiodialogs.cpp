@@ -1,4 +1,5 @@
 #include "utfbomdialog.h"
+#include "filefailure.h"
 #include "modaldriver.h"
 #include "newsavecodecdialog.h"
 #include "readfailuredialog.h"
@@ -45,6 +46,8 @@ private slots:
 private:
     static void dialogKinds();
 };
+
+Q_DECLARE_METATYPE(FileFailure)
 
 namespace {
 
@@ -297,45 +300,39 @@ void TestTextioDialogs::reminderShowAgain()
 
 void TestTextioDialogs::readFailureReasonShownWhole_data()
 {
-    QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QByteArray>("codec");
-    QTest::addColumn<QByteArray>("suggested");
-    QTest::addColumn<bool>("markAdded");
+    QTest::addColumn<FileFailure>("refusal");
     QTest::addColumn<QString>("reason");
 
+    // The sentences of the reason, as the user reads them.
     const QString refused = QStringLiteral("The file \u201C%1\u201D cannot be read as <b>%2</b>: its bytes are not valid "
                                            "in that encoding as this program knows it.");
     const QString valid = QStringLiteral(" They are valid in <b>%1</b>, which the Read File Encoding menu offers.");
     const QString gainsMark = QStringLiteral(" Saved in it, the file would gain a byte order mark at its start.");
-    QTest::newRow("nothing suggested") << QStringLiteral("/tmp/cut/fixture1.txt") << QByteArray("UTF-16LE")
-                                       << QByteArray() << false
-                                       << refused.arg(QStringLiteral("fixture1.txt"), QStringLiteral("UTF-16LE"));
-    QTest::newRow("another table") << QStringLiteral("/home/user/notes.txt") << QByteArray("UTF-8")
-                                   << QByteArray("windows-1252") << false
-                                   << refused.arg(QStringLiteral("notes.txt"), QStringLiteral("UTF-8"))
-            + valid.arg(QStringLiteral("windows-1252"));
-    QTest::newRow("UTF-16 adds a mark") << QStringLiteral("/home/user/a much longer name of a file.txt")
-                                        << QByteArray("UTF-16LE") << QByteArray("UTF-16BE") << true
-                                        << refused.arg(QStringLiteral("a much longer name of a file.txt"),
-                                                       QStringLiteral("UTF-16LE"))
+    QTest::newRow("nothing suggested")
+        << FileFailure::corruptInput(QStringLiteral("/tmp/cut/fixture1.txt"), "UTF-16LE", QByteArray(), false)
+        << refused.arg(QStringLiteral("fixture1.txt"), QStringLiteral("UTF-16LE"));
+    QTest::newRow("another table")
+        << FileFailure::corruptInput(QStringLiteral("/home/user/notes.txt"), "UTF-8", "windows-1252", false)
+        << refused.arg(QStringLiteral("notes.txt"), QStringLiteral("UTF-8")) + valid.arg(QStringLiteral("windows-1252"));
+    QTest::newRow("UTF-16 adds a mark")
+        << FileFailure::corruptInput(QStringLiteral("/home/user/a much longer name of a file.txt"), "UTF-16LE",
+                                     "UTF-16BE", true)
+        << refused.arg(QStringLiteral("a much longer name of a file.txt"), QStringLiteral("UTF-16LE"))
             + valid.arg(QStringLiteral("UTF-16BE")) + gainsMark;
     // The name is the user's, shown in rich text.
-    QTest::newRow("markup in the name") << QStringLiteral("/tmp/<b>&amp;.txt") << QByteArray("UTF-8")
-                                        << QByteArray() << false
-                                        << refused.arg(QStringLiteral("&lt;b&gt;&amp;amp;.txt"), QStringLiteral("UTF-8"));
+    QTest::newRow("markup in the name")
+        << FileFailure::corruptInput(QStringLiteral("/tmp/<b>&amp;.txt"), "UTF-8", QByteArray(), false)
+        << refused.arg(QStringLiteral("&lt;b&gt;&amp;amp;.txt"), QStringLiteral("UTF-8"));
 }
 
 // The reason is added under the form's heading after the dialog has sized
 // itself for the form's label: it must show whole.
 void TestTextioDialogs::readFailureReasonShownWhole()
 {
-    QFETCH(QString, fileName);
-    QFETCH(QByteArray, codec);
-    QFETCH(QByteArray, suggested);
-    QFETCH(bool, markAdded);
+    QFETCH(FileFailure, refusal);
     QFETCH(QString, reason);
     ReadFailureDialog dialog;
-    dialog.setReason(fileName, codec, suggested, markAdded);
+    dialog.setReason(refusal.fileName(), refusal.codecName(), refusal.suggestedCodec(), refusal.markAdded());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QLabel *label = dialog.findChild<QLabel *>(QStringLiteral("label_2"));
