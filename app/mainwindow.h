@@ -387,14 +387,8 @@ private:
     std::unique_ptr<FileQuestions> questionDialogs;
     FileQuestions *fileQuestions = nullptr;
 
+    // The tests reach the window's state through this one class.
     friend class MainWindowProbe;
-    friend class TestDocuments;
-    friend class TestDocumentEncoding;
-    friend class TestSaveCommands;
-    friend class EditingToolsProbe;
-    friend class TestPrintCommands;
-    friend class TestSafeDocuments;
-    friend class SpellProbe;
 };
 
 #endif // MAINWINDOW_H

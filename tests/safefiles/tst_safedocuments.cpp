@@ -43,7 +43,8 @@ private:
     {
         return writeFixture(QDir(folder->path()).filePath(name), bytes);
     }
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
+    MainWindowProbe probe() const { return MainWindowProbe(*window); }
+    QarnBasicTextEdit *editor() const { return probe().editor(); }
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
@@ -70,9 +71,9 @@ void TestSafeDocuments::init()
     QCoreApplication::processEvents();
     questions = new FileQuestionsStub;
     MainWindowProbe(*window).fileQuestions() = questions;
-    window->setReadCodec(latin1);
-    window->setWriteCodec(latin1);
-    window->showEncodingReminder = false;
+    probe().setReadCodec(latin1);
+    probe().setWriteCodec(latin1);
+    probe().showEncodingReminder() = false;
 }
 
 void TestSafeDocuments::cleanup()
@@ -109,11 +110,11 @@ void TestSafeDocuments::longLineFileOpensReadOnlyAndSavesWhole()
     QVERIFY(editor()->blockCount() > 4);
 
     QVERIFY(QFile::remove(file));
-    QVERIFY(window->writeDocument(file));
+    QVERIFY(probe().writeDocument(file));
     QCOMPARE(fileBytes(file), bytes);
 
     // New leaves the read-only view.
-    window->on_actionNew_triggered();
+    probe().newDocument();
     QVERIFY(!editor()->isReadOnly());
 }
 
@@ -137,7 +138,7 @@ void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
 // paste ends at once (before, it froze the window for over a minute).
 void TestSafeDocuments::largePasteWithoutDictionary()
 {
-    window->spelling->setActiveDictionaries({});
+    probe().spelling()->setActiveDictionaries({});
     const QString text = QStringLiteral("alpha beta gamma delta ").repeated(65000);
     QApplication::clipboard()->setText(text);
     MainWindowProbe(*window).action("actionPaste")->trigger();
@@ -184,20 +185,20 @@ void TestSafeDocuments::recentEntryKeptUnlessUnopenable()
     QFETCH(QString, kind);
     QFETCH(bool, kept);
     const QString file = writeFile(QStringLiteral("recent.txt"), "recent\n");
-    window->updateRecentFiles(file);
+    probe().updateRecentFiles(file);
     if (kind == QLatin1String("undecodable")) {
         writeFixture(file, "caf\xC3(\n");
-        window->setReadCodec("UTF-8");
+        probe().setReadCodec("UTF-8");
     } else {
         QVERIFY(QFile::remove(file));
         if (kind == QLatin1String("pipe"))
             QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
     }
-    window->recentDocumentsMenu->actions().first()->trigger();
+    probe().recentDocumentsMenu()->actions().first()->trigger();
     QCOMPARE(questions->told().size(), 1);
     QCOMPARE(questions->told().first().kind(), kept ? FileFailure::CorruptInput : FileFailure::Message);
     QCOMPARE(QSettings().value(recentFilesKey).toStringList().contains(file), kept);
-    QCOMPARE(window->recentDocumentsMenu->actions().size(), kept ? 1 : 0);
+    QCOMPARE(probe().recentDocumentsMenu()->actions().size(), kept ? 1 : 0);
 }
 
 void TestSafeDocuments::unusableStoredGeometryIgnored_data()
