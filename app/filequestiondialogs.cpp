@@ -43,8 +43,7 @@ bool FileQuestionDialogs::confirmSaveAnyway(const QString &warning)
 {
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Warning, warning);
-    QPushButton *saveAnyway = box.addButton(tr("Save Anyway"),
-                                            QMessageBox::AcceptRole);
+    QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);

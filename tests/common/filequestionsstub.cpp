@@ -65,12 +65,6 @@ void FileQuestionsStub::answerSaveAnyway(bool save)
     answers.append(answer);
 }
 
-void FileQuestionsStub::clearRecord()
-{
-    questions.clear();
-    failures.clear();
-}
-
 bool FileQuestionsStub::take(const Asked &asked, Answer *answer)
 {
     questions.append(asked);

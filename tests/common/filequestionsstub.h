@@ -48,8 +48,6 @@ public:
     QList<FileFailure> told() const { return failures; }
     // Answers queued that no question has taken yet.
     int pending() const { return answers.size(); }
-    // Forgets what was asked and told, for the next step of a test.
-    void clearRecord();
 
     MarkAnswer followByteOrderMark(const QByteArray &requestedCodec, const QByteArray &markCodec,
                                    const QString &message) override;
