@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "closemessagedialog.h"
+#include "filequestiondialogs.h"
 #include "findreplacedialog.h"
 #include "linetext.h"
 #include "programstate.h"
@@ -23,6 +24,8 @@
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , questionDialogs(std::make_unique<FileQuestionDialogs>())
+    , fileQuestions(questionDialogs.get())
 {
     ui->setupUi(this);
     spelling = new SpellChecker(this);

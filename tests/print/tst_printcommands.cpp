@@ -1,4 +1,6 @@
 #include "../app/apptestsupport.h"
+#include "../app/mainwindowprobe.h"
+#include "filesizelimit.h"
 #include "header_footerdialogbox.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
@@ -28,7 +30,6 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
 #include <sys/resource.h>
 
@@ -70,6 +71,7 @@ private slots:
     void newAndOpenSwitchHeaderAndFooterOff();
 
 private:
+    MainWindowProbe probe() const { return MainWindowProbe(*window); }
     QarnBasicTextEdit *editor() const;
     QString printToPdf(const QString &name = QStringLiteral("print.pdf"));
     void setHeader(const QString &text);
@@ -156,18 +158,18 @@ QString TestPrintCommands::printToPdf(const QString &name)
 {
     const QString path = folder->filePath(name);
     int dialogs = 0;
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         ++dialogs;
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
-        if (!printDialog || printDialog->printer() != window->printer)
+        if (!printDialog || printDialog->printer() != probe().printer())
             return 0;
-        window->printer->setOutputFormat(QPrinter::PdfFormat);
-        window->printer->setOutputFileName(path);
-        window->printer->setPageSize(QPageSize(QPageSize::A4));
+        probe().printer()->setOutputFormat(QPrinter::PdfFormat);
+        probe().printer()->setOutputFileName(path);
+        probe().printer()->setPageSize(QPageSize(QPageSize::A4));
         return int(QDialog::Accepted);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     return dialogs == 1 && QFile::exists(path) ? path : QString();
 }
 
@@ -177,7 +179,7 @@ void TestPrintCommands::unwritableFileReported()
 {
     editor()->setPlainText(lines(5));
     const QString path = folder->filePath(QStringLiteral("no such folder/print.pdf"));
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -192,37 +194,12 @@ void TestPrintCommands::unwritableFileReported()
         ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     expectAnswered(driver);
     QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed")),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
 }
-
-namespace {
-// Writes past `bytes` fail for as long as it lives, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        // Without this the kernel ends the process at the limit.
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {bytes, previous.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous;
-    void (*previousHandler)(int);
-};
-} // namespace
 
 void TestPrintCommands::fileCutShortReported_data()
 {
@@ -319,7 +296,7 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
         std::unique_ptr<FileSizeLimit> limit;
         if (failure == QLatin1String("size limit"))
             limit = std::make_unique<FileSizeLimit>(rlim_t(QFileInfo(whole).size() / 2));
-        window->printDialogRunner = [&](QDialog &dialog) {
+        probe().printDialogRunner() = [&](QDialog &dialog) {
             auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
             if (!printDialog)
                 return 0;
@@ -329,7 +306,7 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
             return int(QDialog::Accepted);
         };
         window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-        window->printDialogRunner = nullptr;
+        probe().printDialogRunner() = nullptr;
     }
     expectAnswered(driver);
     if (failure.isEmpty()) {
@@ -399,10 +376,10 @@ void TestPrintCommands::noRoomOnThePageReported()
 
 void TestPrintCommands::setHeader(const QString &text)
 {
-    delete window->headerDocument;
-    window->headerDocument = new QTextDocument;
-    window->headerDocument->setPlainText(text);
-    window->headerEnabled = true;
+    delete probe().headerDocument();
+    probe().headerDocument() = new QTextDocument;
+    probe().headerDocument()->setPlainText(text);
+    probe().headerEnabled() = true;
 }
 
 // The window's margins as stored settings (keys of the General group) give
@@ -414,7 +391,7 @@ bool TestPrintCommands::loadMargins(const QByteArray &settings)
     if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + settings) < 0)
         return false;
     file.close();
-    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    probe().printMargins().load(QSettings(stored, QSettings::IniFormat));
     return true;
 }
 
@@ -437,7 +414,7 @@ void TestPrintCommands::printThroughDialog()
     editor()->setPlainText(lines(120));
     setHeader(QStringLiteral("__n__ of __N__"));
     bool rangeOffered = true;
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -448,31 +425,31 @@ void TestPrintCommands::printThroughDialog()
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(!rangeOffered);
-    QVERIFY(!window->printer);
-    QVERIFY(!window->printDocument);
+    QVERIFY(!probe().printer());
+    QVERIFY(!probe().printDocument());
 
     // A second run makes its own printer and leaves none behind either.
     const QString pdf = printToPdf();
-    QVERIFY(!window->printer);
+    QVERIFY(!probe().printer());
     QCOMPARE(PdfReader::pageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page)
         QVERIFY(PdfReader::text(pdf, page).contains(QStringLiteral("%1 of 3").arg(page)));
     QCOMPARE(PdfReader::pageCount(folder->filePath("first.pdf")), 3);
     // The stored header keeps its placeholders for the next run.
-    QCOMPARE(window->headerDocument->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QCOMPARE(probe().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
 }
 
 void TestPrintCommands::cancelledPrintPaintsNothing()
 {
     editor()->setPlainText(QStringLiteral("text"));
     const QString path = folder->filePath(QStringLiteral("never.pdf"));
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         static_cast<QPrintDialog &>(dialog).printer()->setOutputFileName(path);
         return int(QDialog::Rejected);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!window->printer);
+    QVERIFY(!probe().printer());
 }
 
 void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
@@ -481,9 +458,9 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
     for (int run = 0; run < 2; ++run) {
         int pages = -1;
         QStringList problems;
-        window->printDialogRunner = [&](QDialog &dialog) {
+        probe().printDialogRunner() = [&](QDialog &dialog) {
             auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
-            if (!preview || preview->printer() != window->printer) {
+            if (!preview || preview->printer() != probe().printer()) {
                 problems << "not the preview of the window's printer";
                 return 0;
             }
@@ -520,11 +497,11 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
             return 0;
         };
         window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-        window->printDialogRunner = nullptr;
+        probe().printDialogRunner() = nullptr;
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
         QCOMPARE(pages, 3);
-        QVERIFY(!window->printer);
-        QVERIFY(!window->printDocument);
+        QVERIFY(!probe().printer());
+        QVERIFY(!probe().printDocument());
     }
 }
 
@@ -551,15 +528,15 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     QVERIFY(loadMargins(settings));
     if (partLines > 0) {
         setHeader(QStringLiteral("head\n").repeated(partLines));
-        window->footerDocument = new QTextDocument;
-        window->footerDocument->setPlainText(QStringLiteral("foot\n").repeated(partLines));
-        window->footerEnabled = true;
+        probe().footerDocument() = new QTextDocument;
+        probe().footerDocument()->setPlainText(QStringLiteral("foot\n").repeated(partLines));
+        probe().footerEnabled() = true;
     }
     editor()->setPlainText(lines(3));
 
     int previews = 0;
     int pages = -1;
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         ++previews;
         // As the preview's own modal run would: shown, its pages painted.
         dialog.show();
@@ -575,9 +552,9 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     ModalDriver driver;
     expectRefusal(driver, &shown, !room);
     window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     expectAnswered(driver);
-    QVERIFY(!window->printer);
+    QVERIFY(!probe().printer());
     if (room) {
         QCOMPARE(previews, 1);
         QVERIFY(pages > 0);
@@ -605,9 +582,9 @@ void TestPrintCommands::optionsHeaderPrintsPageNumbers()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QVERIFY(window->headerEnabled);
-    QCOMPARE(window->headerDocument->toPlainText(), QStringLiteral("__n__ of __N__"));
-    QVERIFY(!window->footerEnabled);
+    QVERIFY(probe().headerEnabled());
+    QCOMPARE(probe().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QVERIFY(!probe().footerEnabled());
 
     const QString pdf = printToPdf();
     QCOMPARE(PdfReader::pageCount(pdf), 3);
@@ -640,9 +617,9 @@ void TestPrintCommands::optionsHeaderPrintsPageNumbers()
 void TestPrintCommands::optionsCancelKeepsHeader()
 {
     setHeader(QStringLiteral("Kept header"));
-    QTextDocument *stored = window->headerDocument;
-    window->printMargins.unit = 2;
-    window->printMargins.leftF = 0.75f;
+    QTextDocument *stored = probe().headerDocument();
+    probe().printMargins().unit = 2;
+    probe().printMargins().leftF = 0.75f;
     ModalDriver driver;
     driver.handle([](QWidget *shown) {
         shown->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
@@ -652,11 +629,11 @@ void TestPrintCommands::optionsCancelKeepsHeader()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QVERIFY(window->headerEnabled);
-    QCOMPARE(window->headerDocument, stored);
+    QVERIFY(probe().headerEnabled());
+    QCOMPARE(probe().headerDocument(), stored);
     QCOMPARE(stored->toPlainText(), QStringLiteral("Kept header"));
-    QCOMPARE(window->printMargins.unit, 2);
-    QCOMPARE(window->printMargins.leftF, 0.75f);
+    QCOMPARE(probe().printMargins().unit, 2);
+    QCOMPARE(probe().printMargins().leftF, 0.75f);
 }
 
 void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind_data()
@@ -673,11 +650,11 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 {
     QFETCH(int, unit);
     QFETCH(bool, fractional);
-    PrintMargins &margins = window->printMargins;
+    PrintMargins &margins = probe().printMargins();
     margins.unit = 2;
     margins.left = margins.right = margins.top = margins.bottom = 10;
     margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
-    window->printLineNumbers = true;
+    probe().printLineNumbers() = true;
     ModalDriver driver;
     driver.handle([unit](QWidget *shown) {
         shown->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(unit);
@@ -695,7 +672,7 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
     QCOMPARE(margins.unit, unit);
-    QVERIFY(!window->printLineNumbers);
+    QVERIFY(!probe().printLineNumbers());
     const QList<int> whole{margins.left, margins.right, margins.top, margins.bottom};
     const QList<float> parts{margins.leftF, margins.rightF, margins.topF, margins.bottomF};
     if (fractional) {
@@ -712,8 +689,8 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 void TestPrintCommands::printingLeavesStoredMarginsAlone()
 {
     editor()->setPlainText(QStringLiteral("alpha\nbeta"));
-    window->printLineNumbers = false;
-    PrintMargins &margins = window->printMargins;
+    probe().printLineNumbers() = false;
+    PrintMargins &margins = probe().printMargins();
     margins.unit = 1;
     margins.left = margins.right = margins.top = margins.bottom = 36;
     margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
@@ -745,9 +722,9 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
 {
     editor()->setPlainText(QStringLiteral("body"));
     setHeader(QStringLiteral("HEAD"));
-    window->footerDocument = new QTextDocument;
-    window->footerDocument->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
-    window->footerEnabled = true;
+    probe().footerDocument() = new QTextDocument;
+    probe().footerDocument()->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
+    probe().footerEnabled() = true;
     setEditorFont(QFont(QStringLiteral("DejaVu Serif"), 14));
 
     ModalDriver driver;
@@ -755,15 +732,15 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
     window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
     expectAnswered(driver);
 
-    for (QTextDocument *document : {window->headerDocument, window->footerDocument}) {
+    for (QTextDocument *document : {probe().headerDocument(), probe().footerDocument()}) {
         QTextCursor cursor(document);
         cursor.movePosition(QTextCursor::NextCharacter);
         QCOMPARE(cursor.charFormat().font().family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(cursor.charFormat().font().pointSize(), 14);
     }
-    QVERIFY(window->footerDocument->firstBlock().blockFormat().alignment() & Qt::AlignRight);
+    QVERIFY(probe().footerDocument()->firstBlock().blockFormat().alignment() & Qt::AlignRight);
 
-    window->printLineNumbers = false;
+    probe().printLineNumbers() = false;
     const QString pdf = printToPdf();
     const QStringList fonts = PdfReader::fonts(pdf);
     QVERIFY2(fonts.filter(QStringLiteral("DejaVuSerif")).size() >= 1, qPrintable(fonts.join(' ')));
@@ -821,13 +798,13 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
     QFETCH(QString, command);
     QFETCH(QString, family);
     editor()->setPlainText(QStringLiteral("body"));
-    window->printLineNumbers = false;
-    delete window->headerDocument;
-    window->headerDocument = new QTextDocument;
-    window->headerDocument->setHtml(QStringLiteral(
+    probe().printLineNumbers() = false;
+    delete probe().headerDocument();
+    probe().headerDocument() = new QTextDocument;
+    probe().headerDocument()->setHtml(QStringLiteral(
         "<p><b>BOLD</b> <i>ITALIC</i> <span style=\"color:#ff0000\">RED</span> <u>UNDER</u> "
         "PLAIN</p>"));
-    window->headerEnabled = true;
+    probe().headerEnabled() = true;
 
     ModalDriver driver;
     if (command.startsWith(QLatin1String("options"))) {
@@ -840,7 +817,7 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
         window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
     }
     expectAnswered(driver);
-    QVERIFY(window->headerEnabled);
+    QVERIFY(probe().headerEnabled());
 
     const QString pdf = printToPdf();
     const QStringList fonts = PdfReader::fonts(pdf);
@@ -879,10 +856,10 @@ void TestPrintCommands::eachPartPrintsByItsOwnSwitch()
     QFETCH(bool, footer);
     editor()->setPlainText(QStringLiteral("body"));
     setHeader(QStringLiteral("HEAD"));
-    window->headerEnabled = header;
-    window->footerDocument = new QTextDocument;
-    window->footerDocument->setPlainText(QStringLiteral("FOOT"));
-    window->footerEnabled = footer;
+    probe().headerEnabled() = header;
+    probe().footerDocument() = new QTextDocument;
+    probe().footerDocument()->setPlainText(QStringLiteral("FOOT"));
+    probe().footerEnabled() = footer;
     const QString text = PdfReader::text(printToPdf());
     QVERIFY(text.contains(QStringLiteral("body")));
     QCOMPARE(text.contains(QStringLiteral("HEAD")), header);
@@ -901,26 +878,26 @@ void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff()
 {
     QFETCH(QString, command);
     setHeader(QStringLiteral("HEAD"));
-    window->footerEnabled = true;
-    window->footerDocument = new QTextDocument;
-    window->printLineNumbers = false;
+    probe().footerEnabled() = true;
+    probe().footerDocument() = new QTextDocument;
+    probe().printLineNumbers() = false;
     const QString path = writeFixture(folder->filePath(QStringLiteral("doc.txt")), "text\n");
     if (command == QLatin1String("new")) {
-        window->on_actionNew_triggered();
+        probe().newDocument();
     } else if (command == QLatin1String("open")) {
-        window->showEncodingReminder = false;
-        window->openFileNameChooser = [&](QWidget *, const QString &, const QString &,
+        probe().showEncodingReminder() = false;
+        probe().openFileNameChooser() = [&](QWidget *, const QString &, const QString &,
                                           const QString &) { return path; };
-        window->on_actionOpen_triggered();
+        probe().open();
         QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
     } else {
         window->openFile(path);
         QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
     }
-    QVERIFY(!window->headerEnabled);
-    QVERIFY(!window->footerEnabled);
+    QVERIFY(!probe().headerEnabled());
+    QVERIFY(!probe().footerEnabled());
     // Only the switches: the line-number choice stays.
-    QVERIFY(!window->printLineNumbers);
+    QVERIFY(!probe().printLineNumbers());
 }
 
 TESSORA_TEST(TestPrintCommands)

@@ -20,47 +20,13 @@
 #include <QTimer>
 #include <functional>
 
-// Reaches the main window's find and replace state for the editing tool
-// tests (a friend of MainWindow).
-class EditingToolsProbe
+// The main window's find and replace state for the editing tool tests.
+class EditingToolsProbe : public MainWindowProbe
 {
 public:
-    explicit EditingToolsProbe(MainWindow &window)
-        : window(window)
-    {
-    }
+    using MainWindowProbe::MainWindowProbe;
 
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(window).editor(); }
-    QAction *action(const char *name) const { return MainWindowProbe(window).action(name); }
-    FindReplaceDialog *dialog() const { return window.findReplaceDialog; }
-
-    bool findMatchSelected() const { return window.findMatchSelected; }
-    bool &documentModified() { return window.documentModified; }
-    QString lastFindText() const { return window.lastFindText; }
-
-    void findNext(const QString &text, bool matchCase, bool wholeWord, bool down)
-    {
-        window.receiveFindNext(text, matchCase, wholeWord, down);
-    }
-    void replace(const QString &text, const QString &with, bool matchCase, bool wholeWord,
-                 bool down)
-    {
-        window.receiveReplaceText(text, with, matchCase, wholeWord, down);
-    }
-    void replaceFind(const QString &text, const QString &with, bool matchCase, bool wholeWord,
-                     bool down)
-    {
-        window.receiveReplaceFindText(text, with, matchCase, wholeWord, down);
-    }
-    void replaceAll(const QString &text, const QString &with, bool matchCase, bool wholeWord)
-    {
-        window.receiveReplaceAllText(text, with, matchCase, wholeWord);
-    }
-    void openFile(const QString &path) { window.openFile(path); }
-    void save() { window.on_actionSave_triggered(); }
-
-private:
-    MainWindow &window;
+    FindReplaceDialog *dialog() const { return findReplaceDialog(); }
 };
 
 // A main window shown for one test function; the caller deletes it.
