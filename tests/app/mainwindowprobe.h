@@ -37,6 +37,13 @@ public:
     // where the cursor stood once each was made.
     int undoIndex() const { return editor()->history().currentStep(); }
     QVector<int> undoCursorPositions() const { return editor()->history().stepCursors(); }
+    // Whether the window's slot for new undo steps was connected to the
+    // editor; it is not afterwards.
+    bool disconnectUndoStepSlot()
+    {
+        return QObject::disconnect(editor(), &QarnBasicTextEdit::addedUndoCmd, &window,
+                                   &MainWindow::undoCmdAdded);
+    }
     bool shiftPressed() const { return window.shiftPressed; }
     bool firstSettingsLoad() const { return window.settingsHold.has_value(); }
     QStringList userDictionaryWords() const { return window.spelling->userWords(); }
