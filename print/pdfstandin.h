@@ -25,7 +25,6 @@ public:
 
     // Whether the printer writes to the temporary file.
     bool active() const { return bool(temporary); }
-    QString temporaryName() const { return temporaryPath; }
     // Puts the temporary file's bytes in place of the chosen file. False
     // when they could not be written there; the chosen file is then as it
     // was.
