@@ -34,12 +34,21 @@ QSize frameOf(const QWidget *window)
     return (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
 }
 
+// A window asked for without a title bar gets no frame from the window
+// system either.
+bool unframed(const QWidget *window)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    return flags.testFlag(Qt::FramelessWindowHint)
+           || (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowTitleHint));
+}
+
 // The title bar and borders. The window system puts them on as a window is
 // first shown; until then, those of the window it opens over tell.
 QSize frameExtent(const QWidget *window, const QWidget *anchor)
 {
     const QSize own = frameOf(window);
-    return own.isNull() ? frameOf(anchor) : own;
+    return own.isNull() && !unframed(window) ? frameOf(anchor) : own;
 }
 
 // The least size the contents take at `width`: a size set on the dialog may
@@ -169,7 +178,7 @@ void ScreenFitter::place(QDialog *dialog)
     dialog->setProperty(openedAtProperty, topLeft);
     // Until the window system has framed the dialog, a move places its
     // inside, below the title bar that the frame then adds.
-    if (frameOf(dialog).isNull())
+    if (frameOf(dialog).isNull() && !unframed(dialog))
         moveUnasked(dialog, topLeft + anchor->geometry().topLeft() - over.topLeft());
     else
         moveUnasked(dialog, topLeft);
