@@ -109,6 +109,7 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
+    connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
 }

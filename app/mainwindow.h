@@ -147,6 +147,7 @@ private slots:
     void on_actionInsert_Unicode_triggered();
     void modifyDictionaries(QAction *action);
     void insertEntityCharacters(QAction *action);
+    void undoCmdAdded();
     void on_actionTo_Lower_Case_triggered();
     void on_actionTo_Upper_Case_triggered();
     void showContextMenu(const QPoint &position);

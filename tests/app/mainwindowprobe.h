@@ -56,6 +56,13 @@ public:
     int undoIndex() const { return editor()->history().currentStep(); }
     QVector<int> undoCursorPositions() const { return editor()->history().stepCursors(); }
     bool &shiftPressed() { return window.shiftPressed; }
+    // Whether the window's slot for new undo steps was connected to the
+    // editor; it is not afterwards.
+    bool disconnectUndoStepSlot()
+    {
+        return QObject::disconnect(editor(), &QarnBasicTextEdit::addedUndoCmd, &window,
+                                   &MainWindow::undoCmdAdded);
+    }
     bool firstSettingsLoad() const { return window.settingsHold.has_value(); }
     QStringList userDictionaryWords() const { return window.spelling->userWords(); }
     QStringList activeDictionaries() const { return window.spelling->activeDictionaries(); }

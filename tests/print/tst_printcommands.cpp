@@ -8,6 +8,7 @@
 #include "qarnbasictextedit.h"
 #include "smalldisk.h"
 #include "testregistry.h"
+#include "unprivileged.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -52,6 +54,8 @@ private slots:
     void fileCutShortReported();
     void failedPrintKeepsTheOldFile_data();
     void failedPrintKeepsTheOldFile();
+    void unwritableTargetReported_data();
+    void unwritableTargetReported();
     void noRoomOnThePageReported_data();
     void noRoomOnThePageReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
@@ -196,7 +200,8 @@ void TestPrintCommands::unwritableFileReported()
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     probe().printDialogRunner() = nullptr;
     expectAnswered(driver);
-    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed")),
+    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed"))
+                 && shown.contains(QStringLiteral("folder does not exist")),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
 }
@@ -240,7 +245,7 @@ void TestPrintCommands::fileCutShortReported()
     }
     QVERIFY2(shown.contains(QStringLiteral("could not be written"))
                  && shown.contains(QStringLiteral("Nothing was printed"))
-                 && shown.contains(path),
+                 && shown.contains(path) && shown.contains(QStringLiteral("file size limit")),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
 }
@@ -248,9 +253,10 @@ void TestPrintCommands::fileCutShortReported()
 void TestPrintCommands::failedPrintKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("none") << QString();
-    QTest::newRow("file size limit") << QStringLiteral("size limit");
-    QTest::newRow("full disk") << QStringLiteral("full disk");
+    QTest::addColumn<QString>("cause"); // as the message names it
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("file size limit") << QStringLiteral("size limit") << QStringLiteral("file size limit");
+    QTest::newRow("full disk") << QStringLiteral("full disk") << QStringLiteral("not enough free disk space");
 }
 
 // The PDF writer empties its file as it starts; a print that then fails must
@@ -258,6 +264,7 @@ void TestPrintCommands::failedPrintKeepsTheOldFile_data()
 void TestPrintCommands::failedPrintKeepsTheOldFile()
 {
     QFETCH(QString, failure);
+    QFETCH(QString, cause);
     const bool fullDisk = failure == QLatin1String("full disk");
     if (fullDisk)
         TESSORA_RUN_WITH_SMALL_DISK();
@@ -313,7 +320,8 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
         QCOMPARE(PdfReader::pageCount(path), PdfReader::pageCount(whole));
         return;
     }
-    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(path),
+    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(path)
+                 && shown.contains(cause),
              qPrintable(shown));
     QFile kept(path);
     QVERIFY2(kept.open(QIODevice::ReadOnly), "the old file is gone");
@@ -321,6 +329,75 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
     // No stand-in file is left in the folder either.
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("pdf")),
              QStringList{QStringLiteral("out.pdf")});
+}
+
+void TestPrintCommands::unwritableTargetReported_data()
+{
+    QTest::addColumn<QString>("lock"); // what keeps the file from being written
+    QTest::addColumn<bool>("fileThere"); // a file printed before is in its place
+    QTest::newRow("read-only folder and file") << "permissions" << true;
+    QTest::newRow("read-only folder, no file yet") << "permissions" << false;
+    QTest::newRow("immutable folder and file") << "immutable" << true;
+}
+
+// A print whose file cannot be written, whether the print dialog saw that
+// or not, says so, naming the file and why; the file there stays as it was.
+void TestPrintCommands::unwritableTargetReported()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, fileThere);
+    const bool immutable = lock == QLatin1String("immutable");
+    if (!immutable)
+        TESSORA_RUN_UNPRIVILEGED();
+    editor()->setPlainText(lines(5));
+    const QString locked = folder->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/out.pdf");
+    const QByteArray oldBytes = "%PDF-1.4 the file printed last week\n";
+    if (fileThere)
+        writeFixture(path, oldBytes);
+    const auto unlock = qScopeGuard([&] {
+        if (immutable) {
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path, locked});
+        } else {
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    });
+    if (immutable) {
+        if (::geteuid() != 0)
+            QSKIP("only root may make a file immutable");
+        QStringList arguments{QStringLiteral("+i")};
+        if (fileThere)
+            arguments << path;
+        if (QProcess::execute(QStringLiteral("chattr"), arguments << locked) != 0)
+            QSKIP("the file system of the temporary folder keeps no immutable flag");
+    } else {
+        if (fileThere)
+            QFile::setPermissions(path, QFile::ReadOwner);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    QString shown;
+    ModalDriver driver;
+    driver.handle([&](QWidget *box) {
+        shown = ModalDriver::textsOf(box);
+        box->close();
+    });
+    window->printDialogRunner = [&](QDialog &dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog)
+            return 0;
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    window->printDialogRunner = nullptr;
+    expectAnswered(driver);
+    QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("Nothing was printed"))
+                 && shown.contains(QStringLiteral("Permission to write it was not granted")),
+             qPrintable(shown));
+    QCOMPARE(fileBytes(path), fileThere ? oldBytes : QByteArray("<missing>"));
 }
 
 void TestPrintCommands::noRoomOnThePageReported_data()

@@ -422,7 +422,9 @@ void TestSafeFileWriter::otherUsersFile()
     QFETCH(QString, expected);
     if (::geteuid() != 0)
         QSKIP("needs root to act as another user");
-    QTemporaryDir shared(QStringLiteral("/tmp/tessora-safefiles-XXXXXX"));
+    // In the temporary folder itself, which nobody may enter, unlike the
+    // runner's private scratch folder under it.
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/tessora-safefiles-XXXXXX"));
     QVERIFY(shared.isValid());
     QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), folderWritable ? 01777 : 0755) == 0);
     const QString cache = shared.filePath(QStringLiteral("cache"));
