@@ -26,6 +26,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     spelling = new SpellChecker(this);
+    realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -48,7 +49,7 @@ MainWindow::MainWindow(QWidget *parent)
         button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
 
-    settingsHold.emplace(this);
+    settingsHold.emplace(realTimeSpelling);
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
     // Every dialog, the toolkit's own among them, fits the screen it opens on.
@@ -106,7 +107,6 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
-    connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
 }
 

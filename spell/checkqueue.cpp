@@ -9,13 +9,6 @@ QVector<QPair<int, int>> CheckQueue::ranges() const
     return QVector<Range>(queued.cbegin(), queued.cend());
 }
 
-bool CheckQueue::reaches(int from, int to) const
-{
-    const auto first = std::partition_point(queued.cbegin(), queued.cend(),
-                                            [from](const Range &range) { return range.second < from; });
-    return first != queued.cend() && first->first <= to;
-}
-
 void CheckQueue::add(QVector<QPair<int, int>> ranges)
 {
     if (ranges.isEmpty())

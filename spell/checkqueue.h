@@ -22,10 +22,6 @@ public:
     // The ranges, in text order.
     QVector<QPair<int, int>> ranges() const;
 
-    // Whether a range overlaps [from, to]: the words that touch [from, to]
-    // include some of those still to be checked.
-    bool reaches(int from, int to) const;
-
     // Adds `ranges` ([from, to] pairs, from <= to), in any order.
     void add(QVector<QPair<int, int>> ranges);
     // Moves the ranges with the edits of `run`, made in the text since.

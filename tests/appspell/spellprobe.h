@@ -44,17 +44,36 @@ public:
     QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
     void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
     void saveUserDictionary() { window.saveUserDictionary(); }
-    void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
     void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
     void replaceAll(const QString &text, const QString &with, bool matchCase, bool wholeWord)
     {
         window.receiveReplaceAllText(text, with, matchCase, wholeWord);
     }
 
-    QStringList &activeDictionaries() { return window.spelling->active; }
+    // The lists the word test goes by, to be changed in place: the answers
+    // the spell checker keeps are forgotten, as a change made through it
+    // forgets them.
+    QStringList &activeDictionaries()
+    {
+        window.spelling->forgetAnswers();
+        return window.spelling->active;
+    }
     QHash<QString, ZORSpeller *> &spellers() { return window.spelling->spellers; }
-    QStringList &ignoreWords() { return window.spelling->ignored; }
-    QStringList &userDictionaryWords() { return window.spelling->userDictionary; }
+    QStringList &ignoreWords()
+    {
+        window.spelling->forgetAnswers();
+        return window.spelling->ignored;
+    }
+    QStringList &userDictionaryWords()
+    {
+        window.spelling->forgetAnswers();
+        return window.spelling->userDictionary;
+    }
+    // Forgets the word test's answers, so that a check that follows asks
+    // the dictionaries afresh.
+    void forgetAnswers() { window.spelling->forgetAnswers(); }
+    // Whether text waits for the real-time check.
+    bool checksQueued() const { return window.realTimeSpelling->hasQueued(); }
     // How often the word test's set was made from the whole user dictionary.
     int userDictionarySetsBuilt() const { return window.spelling->userDictionaryLookup.builds(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
