@@ -426,6 +426,7 @@ void MainWindow::on_actionHighlight_triggered()
     const QString text = dialog.highlightText();
     if (code == HighlightDialog::Clear) {
         editor->setExtraSelections({});
+        realTimeSpelling->dropQueued();
         return;
     }
     if (code != HighlightDialog::Highlight || text.isEmpty())
@@ -440,8 +441,10 @@ void MainWindow::on_actionHighlight_triggered()
 
     editingToolRunning = true;
     // The highlights replace every mark: no spelling mark comes between
-    // them while the progress window lets events through.
-    std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
+    // them while the progress window lets events through, nor after them
+    // from text that waited to be checked.
+    const RealTimeSpelling::Hold hold(realTimeSpelling);
+    realTimeSpelling->dropQueued();
     const QRect place = geometry();
     ProgressWindow progress(tr("Highlight Progress"), plain.count(text, Qt::CaseInsensitive),
                             editor, findReplaceDialog);
@@ -463,8 +466,6 @@ void MainWindow::on_actionHighlight_triggered()
     progress.finish(marks.size());
     editor->showMarks();
     editingToolRunning = false;
-    hold.reset();
-    realTimeSpelling->resume();
 }
 
 // Another line puts the cursor at its start; the cursor's own line keeps

@@ -294,6 +294,12 @@ void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<QP
     }
 }
 
+void RealTimeSpelling::dropQueued()
+{
+    queue.clear();
+    slices.stop();
+}
+
 void RealTimeSpelling::renewed(int from, int last)
 {
     if (from <= 0 && last >= editor->document()->characterCount() - 1) {

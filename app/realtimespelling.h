@@ -66,9 +66,13 @@ public:
     // Once a command made under a hold is done: the queued text on screen
     // and the words at the cursor are checked now, the rest after.
     void checkAfterCommand();
-    // Once a command that made no edit (Check Spelling, Highlight) is done
+    // Once a command that made no edit (Check Spelling) is done
     // under a hold: the queue is worked again.
     void resume();
+    // Every mark was replaced (Highlight): the text that waited is left
+    // unchecked, as the rest of the text is, and its words keep the new
+    // marks until they are checked again.
+    void dropQueued();
     // Check Spelling renewed the marks of the words from the one at `from`
     // to the last that starts at or before `last`: they leave the queue.
     void renewed(int from, int last);

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void editsWhileTextWaits();
     void switchedOffNothingWaits();
     void rightClickChecksTheWord();
+    void highlightsStay();
 
 private:
     void act(const QString &action);
@@ -262,6 +264,33 @@ void TestQueuedChecks::rightClickChecksTheWord()
     expectAnswered(driver);
     QVERIFY(shown);
     QCOMPARE(whenShown, QStringList{"2-7:m"});
+}
+
+// Highlight replaces every mark: the text that waited to be checked is not
+// checked after it, which would take the highlights off its words. The text
+// goes in while the Highlight dialog is up, so that all of it still waits
+// when the highlights are made.
+void TestQueuedChecks::highlightsStay()
+{
+    SpellProbe probe(*window);
+    const QString text = manyLines(3000, 1);
+    bool waited = false;
+    ModalDriver driver;
+    driver.handle([&](QWidget *dialog) {
+        editor()->setPlainText(text);
+        waited = probe.checksQueued();
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("cat"));
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    trigger("actionHighlight");
+    expectAnswered(driver);
+    QVERIFY(waited);
+    waitForChecks();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QStringList marks = probe.marks();
+    QCOMPARE(marks.size(), text.count(QStringLiteral("cat"), Qt::CaseInsensitive));
+    QVERIFY(std::all_of(marks.cbegin(), marks.cend(), [](const QString &mark) { return mark.endsWith(QLatin1String(":x")); }));
 }
 
 TESSORA_TEST(TestQueuedChecks)
