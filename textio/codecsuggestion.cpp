@@ -1,6 +1,7 @@
 #include "codecsuggestion.h"
 
 #include "charsetdetector.h"
+#include "codeccorrection.h"
 #include "codecnames.h"
 #include "decodedfile.h"
 #include "textconversion.h"
@@ -424,10 +425,10 @@ bool detectorAgrees(const Candidate &candidate, const QTextCodec *detected, cons
         int unencodable = 0;
         const QByteArray written = encodeText(probe, candidate.sample.constData(), candidate.sample.size(),
                                               &unencodable);
-        if (unencodable > 0 || probe->toUnicode(written) != candidate.sample)
+        if (unencodable > 0 || correctedToUnicode(probe, written) != candidate.sample)
             continue;
         const QTextCodec *named = detectedCodec(written);
-        if (named && agrees(named, named->toUnicode(written), probe))
+        if (named && agrees(named, correctedToUnicode(named, written), probe))
             return true;
     }
     return false;
