@@ -278,6 +278,12 @@ void TestReadTextFile::corruptInputRefused_data()
     QTest::newRow("IBM852 AA") << QByteArray("IBM852") << QByteArray("\xAA\n");
     QTest::newRow("hp-roman8 A0") << QByteArray("hp-roman8") << QByteArray("\xA0");
     QTest::newRow("ISO-2022-KR euro sign") << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)C\x0E\x22\x66\x0F\n");
+    // A line end before the return to ASCII: iconv reads the next line as
+    // pairs, the toolkit as ASCII.
+    QTest::newRow("ISO-2022-JP CR inside pairs")
+        << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\x4B\x5C\x1B(B\r");
+    QTest::newRow("ISO-2022-JP CR LF inside pairs")
+        << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\n\x4B\x5C\x1B(B\r\n");
     // A sentence, long enough to tell its language by.
     QTest::newRow("UTF-8 refusing windows-1252")
         << QByteArray("UTF-8") << QByteArray("Le caf\xE9 de la gare est ferm\xE9 le dimanche.\n");
