@@ -258,11 +258,13 @@ constexpr int languageCount = int(sizeof languages / sizeof languages[0]);
 // Whether the table above has languages of the script.
 bool hasLanguages(int script)
 {
-    for (const Language &language : languages) {
-        if (language.script == script)
-            return true;
-    }
-    return false;
+    static const std::vector<bool> scripts = [] {
+        std::vector<bool> found(QChar::ScriptCount, false);
+        for (const Language &language : languages)
+            found[size_t(language.script)] = true;
+        return found;
+    }();
+    return script >= 0 && script < QChar::ScriptCount && scripts[size_t(script)];
 }
 
 // Each language's words, for looking a reading's words up in.
