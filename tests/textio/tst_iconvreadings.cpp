@@ -4,7 +4,7 @@
 // iconv reads them as are written as iconv writes them, and what the
 // encoding has no bytes for is asked about before it is written.
 #include "codecnames.h"
-#include "modaldriver.h"
+#include "filequestionsstub.h"
 #include "readstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
@@ -137,9 +137,9 @@ void TestIconvReadings::bytesTable()
 
 QString TestIconvReadings::read(const QString &file, const QByteArray &codec, bool *ok)
 {
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(file, codec);
-    *ok = reader.read() && driver.unexpected().isEmpty() && reader.saveDifference().isEmpty();
+    *ok = reader.read(questions) && questions.asked().isEmpty() && reader.saveDifference().isEmpty();
     return reader.text();
 }
 
@@ -175,13 +175,13 @@ void TestIconvReadings::writtenAsIconvWritesThem()
     QFETCH(QByteArray, iconvName);
     QFETCH(QByteArray, bytes);
     const QByteArray text = iconvConverted(iconvName, "UTF-8", bytes);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = path(QStringLiteral("written.txt"));
     writer.text = QString::fromUtf8(text);
     writer.codec = codec;
-    QVERIFY(writer.write());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(writer.write(questions));
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(hexOf(readBytes(writer.fileName)), hexOf(iconvConverted("UTF-8", iconvName, text)));
 }
 
@@ -204,28 +204,28 @@ void TestIconvReadings::convertedAsIconvConvertsThem()
     const QString text = read(original, codec, &ok);
     QVERIFY(ok);
     {
-        ModalDriver driver;
-        driver.clickButton(QStringLiteral("No"));
+        FileQuestionsStub questions;
+        questions.answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
         WriteTextFile writer;
         writer.fileName = path(QStringLiteral("utf8.txt"));
         writer.text = text;
         writer.codec = "UTF-8";
-        QVERIFY(writer.write());
-        QVERIFY(driver.unanswered().isEmpty());
-        QVERIFY(driver.unexpected().isEmpty());
+        QVERIFY(writer.write(questions));
+        QCOMPARE(questions.pending(), 0);
+        QCOMPARE(questions.asked().size(), 1);
     }
     const QByteArray utf8 = readBytes(path(QStringLiteral("utf8.txt")));
     QCOMPARE(hexOf(utf8), hexOf(iconvConverted(iconvName, "UTF-8", bytes)));
 
     const QString back = read(path(QStringLiteral("utf8.txt")), "UTF-8", &ok);
     QVERIFY(ok);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = path(QStringLiteral("back.txt"));
     writer.text = back;
     writer.codec = codec;
-    QVERIFY(writer.write());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(writer.write(questions));
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(hexOf(readBytes(writer.fileName)), hexOf(iconvConverted("UTF-8", iconvName, utf8)));
 }
 
@@ -256,18 +256,16 @@ void TestIconvReadings::unwritableAskedAbout()
     bool ok = true;
     TextioTest::iconvOutput("UTF-8", iconvName, text.toUtf8(), &ok);
     QVERIFY(!ok);
-    QString warning;
-    ModalDriver driver;
-    driver.handle([&warning](QWidget *window) {
-        warning = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("Save Anyway"));
-    });
+    FileQuestionsStub questions;
+    questions.answerSaveAnyway(true);
     WriteTextFile writer;
     writer.fileName = path(QStringLiteral("asked.txt"));
     writer.text = text;
     writer.codec = codec;
-    QVERIFY(writer.write());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(writer.write(questions));
+    QCOMPARE(questions.pending(), 0);
+    QCOMPARE(questions.asked().size(), 1);
+    const QString warning = questions.asked().first().text;
     QVERIFY2(warning.contains(QStringLiteral("encoding cannot represent every character of this text")),
              qPrintable(warning));
     QVERIFY2(warning.contains(named), qPrintable(warning));
