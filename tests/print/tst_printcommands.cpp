@@ -383,7 +383,7 @@ void TestPrintCommands::unwritableTargetReported()
         shown = ModalDriver::textsOf(box);
         box->close();
     });
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -392,7 +392,7 @@ void TestPrintCommands::unwritableTargetReported()
         return int(QDialog::Accepted);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     expectAnswered(driver);
     QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("Nothing was printed"))
                  && shown.contains(QStringLiteral("Permission to write it was not granted")),
