@@ -278,7 +278,9 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit.
     if (document()->isUndoRedoEnabled())
-        emit editsMade(run.addedRanges());
+        emit editsMade(run);
+    else
+        emit textReplaced();
 }
 
 // QPlainTextEdit's own drop inserts the text inside its edit block and has the
@@ -350,9 +352,7 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     recorder.dropNotes();
 }
 
-// The range of text from the first paragraph on screen to the end of the
-// last one.
-TextRange QarnBasicTextEdit::shownRange()
+TextRange QarnBasicTextEdit::shownRange() const
 {
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())

@@ -2,6 +2,7 @@
 #define QARNBASICTEXTEDIT_H
 
 #include "editrecorder.h"
+#include "editrun.h"
 #include "markdisplay.h"
 #include "piecebreaks.h"
 #include "textmarks.h"
@@ -14,7 +15,6 @@
 
 #include <climits>
 
-class EditRun;
 class LineReferenceArea;
 class QTextBlock;
 
@@ -23,10 +23,11 @@ class QTextBlock;
 // the commands that edit through replaceSelection()) is recorded as it is
 // made, so that the marks on its text move as text cursors would; it keeps
 // a record of its document's undo steps, with where the cursor stood once
-// each was made, for Undo and Redo to do the same. It announces the text
-// each change put in once the marks have followed it (editsMade()), and
-// relays every press of the Delete key (deleteKeyPressed()), so that the
-// main window can check the words again.
+// each was made, for Undo and Redo to do the same. It announces the edits
+// of each change once the marks have followed them (editsMade()), and a
+// text put in whole (textReplaced()), and relays every press of the Delete
+// key (deleteKeyPressed()), so that the main window can check the words
+// again.
 //
 // A text with a line longer than longLineLimit is shown with such lines
 // broken into pieces of at most pieceLength characters (see PieceBreaks),
@@ -80,6 +81,10 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
+    // The range of text from the first paragraph on screen to the end of
+    // the last one, as the layout now stands; {0, -1} when none is.
+    TextRange shownRange() const;
+
     // QPlainTextEdit's cut(), insertPlainText(), extraSelections() and
     // setExtraSelections() are not virtual. The first two edit through Qt's
     // own cursor, past the record of edits that the marks follow; the other
@@ -126,10 +131,14 @@ signals:
     // The document added an undo command. The editor keeps its own record
     // of the steps (history()); nothing else needs to hear of them.
     void addedUndoCmd();
-    // A change to the text, other than a text put in whole, and where the
-    // text each of its edits put in now lies, in no particular order; the
-    // marks have followed it already.
-    void editsMade(const QVector<TextRange> &ranges);
+    // A change to the text, other than a text put in whole, as the edits
+    // that made it: how positions move with it, and where the text each
+    // edit put in now lies (EditRun::addedRanges()). The marks have
+    // followed it already.
+    void editsMade(const EditRun &run);
+    // The whole text was replaced by one put in whole (a document opened
+    // or made new), which is no edit.
+    void textReplaced();
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
@@ -169,7 +178,6 @@ private:
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
-    TextRange shownRange();
 
     void loadText(const QString &text, int lineFeeds, int lines);
     void giveParagraphsLayoutsSoon();

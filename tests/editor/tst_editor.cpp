@@ -1162,7 +1162,7 @@ void TestEditor::editsMadeTellWhereTheirTextLies()
     const int matches = edit.toPlainText().count(find);
     QVector<QVector<TextRange>> told;
     connect(&edit, &QarnBasicTextEdit::editsMade, &edit,
-            [&told](const QVector<TextRange> &stretches) { told.append(stretches); });
+            [&told](const EditRun &run) { told.append(run.addedRanges()); });
     replaceAll(edit, find, with);
     if (!then.isEmpty()) {
         edit.undo();
