@@ -116,7 +116,7 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 
 void MainWindow::on_actionCut_triggered()
 {
-    ui->qarnPlainTextEdit->cut();
+    ui->qarnPlainTextEdit->cutSelection();
 }
 
 void MainWindow::on_actionCopy_triggered()
