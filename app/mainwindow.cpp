@@ -112,6 +112,7 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
+    connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
 }
 
 void MainWindow::disableTextActions()

@@ -80,6 +80,7 @@ private slots:
     void receiveCopyAvailable(bool available);
     void receiveTextChange();
     void receiveSelectionChanged();
+    void receivePiecesShown(bool shown);
     void rtCheckCurrentWord();
     void receiveFindNext(const QString &find, bool matchCase, bool wholeWord, bool searchDown);
     void receiveReplaceText(const QString &find, const QString &replace, bool matchCase,
@@ -183,6 +184,7 @@ private:
     void loadDocument(const QString &text, const QString &path);
     void showText(const QString &text);
     void showLongLineNotice();
+    void showEditedLongLineNotice();
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -202,6 +204,7 @@ private:
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QPlainTextEdit::*step)());
     void restyleHeaderFooter();
+    void enableCutAndPaste();
 
     // Printing.
     int runPrintDialog(QDialog &dialog);

@@ -19,6 +19,7 @@
 #include "tessoramessagebox.h"
 #include "writetextfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -214,7 +215,9 @@ void MainWindow::openFile(const QString &path)
 // window rather than stand over the splash screen.
 void MainWindow::showText(const QString &text)
 {
-    if (!ui->qarnPlainTextEdit->setDocumentText(text))
+    const bool inPieces = ui->qarnPlainTextEdit->setDocumentText(text);
+    enableCutAndPaste();
+    if (!inPieces)
         return;
     if (isVisible())
         showLongLineNotice();
@@ -242,6 +245,29 @@ void MainWindow::showLongLineNotice()
                                         "and the document is read-only. Saving writes every line whole, as it "
                                         "was read.")
                                          .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
+                                     + QStringLiteral("</p>")));
+    box.exec();
+}
+
+// An edit made a line too long to be laid out whole: the text is shown as
+// a file with such a line is, and the user hears of it once the command is
+// over. A progress window, which takes the keys and clicks of every other
+// window while its run lets events through, is left to go first.
+void MainWindow::showEditedLongLineNotice()
+{
+    if (!ui->qarnPlainTextEdit->showsPieces())
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->property("tessoraSelfClosing").toBool()) {
+        QTimer::singleShot(0, this, &MainWindow::showEditedLongLineNotice);
+        return;
+    }
+    QMessageBox box;
+    setUpMessageBox(box, MessageIcon::Information,
+                    messageParagraph(tr("An edit made a line longer than %1 characters, too long to be edited. "
+                                        "Such lines are shown broken into pieces, without line numbers on the "
+                                        "pieces, and the document is read-only. Saving writes every line whole.")
+                                         .arg(QLocale().toString(QarnBasicTextEdit::pieceLength))
                                      + QStringLiteral("</p>")));
     box.exec();
 }
@@ -382,6 +408,7 @@ void MainWindow::on_actionNew_triggered()
     setWindowTitle(tr("Tessora Text Editor: New File"));
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
+    enableCutAndPaste();
     headerEnabled = false;
     footerEnabled = false;
     lastReadCodec = noCodec;

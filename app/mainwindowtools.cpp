@@ -155,29 +155,37 @@ QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const LineText &li
 // no line break of the file, and writing the selected text back whole would
 // make every piece end one. One undo step; the cursor ends after the text.
 // Each block's change is told to the editor, so that the marks follow them
-// one by one.
+// one by one. A change may make a block longer (ß to SS), and the editor
+// may then break it: the next block to change starts after the text the
+// change put in.
 void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 {
     const QTextCursor selection = editor->textCursor();
     if (!selection.hasSelection())
         return;
     QTextDocument *document = editor->document();
-    const int start = selection.selectionStart();
+    int at = selection.selectionStart();
     int end = selection.selectionEnd();
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
-    for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
-        const int blockEnd = block.position() + block.length() - 1;
-        const bool last = end <= blockEnd;
-        cursor.setPosition(qMax(start, block.position()));
-        cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
-        const QString part = cursor.selectedText();
-        const QString changed = upper ? part.toUpper() : part.toLower();
-        editor->replaceSelection(cursor, changed);
-        end += changed.size() - part.size();
-        if (last)
-            break;
+    {
+        const QarnBasicTextEdit::OnwardEdits onward(editor);
+        for (;;) {
+            const QTextBlock block = document->findBlock(at);
+            const int blockEnd = block.position() + block.length() - 1;
+            const bool last = end <= blockEnd;
+            cursor.setPosition(at);
+            cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
+            const QString part = cursor.selectedText();
+            const QString changed = upper ? part.toUpper() : part.toLower();
+            const int before = document->characterCount();
+            editor->replaceSelection(cursor, changed);
+            end += document->characterCount() - before;
+            if (last)
+                break;
+            at = cursor.position() + 1;
+        }
     }
     cursor.endEditBlock();
     editor->holdMarksOffScreen(false);
@@ -387,15 +395,18 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // replacement may be longer or shorter than its match (a line break
     // written as CR LF is one character).
     int shift = 0;
-    for (int count = 0;; ++count) {
-        progress.advance(count);
-        if (count == matches.size())
-            break;
-        cursor.setPosition(matches.at(count).first + shift);
-        cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
-        const int before = document->characterCount();
-        editor->replaceSelection(cursor, replace);
-        shift += document->characterCount() - before;
+    {
+        const QarnBasicTextEdit::OnwardEdits onward(editor);
+        for (int count = 0;; ++count) {
+            progress.advance(count);
+            if (count == matches.size())
+                break;
+            cursor.setPosition(matches.at(count).first + shift);
+            cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+            const int before = document->characterCount();
+            editor->replaceSelection(cursor, replace);
+            shift += document->characterCount() - before;
+        }
     }
     progress.finish(matches.size());
     cursor.endEditBlock();

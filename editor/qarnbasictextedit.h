@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <climits>
+#include <functional>
 
 class LineReferenceArea;
 class QTextBlock;
@@ -31,7 +32,11 @@ class QTextBlock;
 //
 // A text with a line longer than longLineLimit is shown with such lines
 // broken into pieces of at most pieceLength characters (see PieceBreaks),
-// read-only; joinedText() gives the text back as it was.
+// read-only; joinedText() gives the text back as it was. An edit that leaves
+// a line longer than pieceLength breaks it into pieces as it is made, in the
+// same undo step, and the text is then shown so too: Qt lays a paragraph
+// out whole, again on each edit in it, in time that grows faster than its
+// length.
 class QarnBasicTextEdit : public QPlainTextEdit, public TextSource
 {
     Q_OBJECT
@@ -47,7 +52,7 @@ public:
     // Replaces the document by `text`, editable, or read-only and in pieces
     // when it holds a line longer than longLineLimit; true in that case.
     bool setDocumentText(const QString &text);
-    bool showsPieces() const { return inPieces; }
+    bool showsPieces() const { return !pieces.isEmpty(); }
     // The document's text with every line break the editor added removed
     // and LF between lines.
     QString joinedText() const;
@@ -110,6 +115,9 @@ public:
     // Shows no marks while a command of many edits runs, and shows them
     // again once `hold` is false.
     void holdMarksOffScreen(bool hold) { display.hold(hold); }
+    // Asked before a paste or a drop puts `text` in: it goes in only when
+    // this answers true.
+    void setPasteCheck(const std::function<bool(const QString &text)> &check) { pasteCheck = check; }
     // Replaces the selection of `cursor`, a cursor on the editor's document,
     // by `text` as QTextCursor::insertText() does (or takes it out, for an
     // empty `text`), and records the edit as it is made. Inside an edit
@@ -120,6 +128,25 @@ public:
     // Puts `text` in place of the selection of the editor's own cursor,
     // which then stands after it, as one undo step.
     void insertAtCursor(const QString &text);
+
+    // Lives while a command makes its edits one after another on through
+    // the text, at places it found before the first (Replace All, a change
+    // of case), inside its edit block: an edit that leaves a line longer
+    // than a piece then puts breaks in the rest of the line after it only
+    // once the next edit has passed them, or once this goes, which must be
+    // before the block closes. The text further on stays where the command
+    // found it, less what its own edits changed.
+    class OnwardEdits
+    {
+    public:
+        explicit OnwardEdits(QarnBasicTextEdit *editor);
+        ~OnwardEdits();
+        OnwardEdits(const OnwardEdits &) = delete;
+        OnwardEdits &operator=(const OnwardEdits &) = delete;
+
+    private:
+        QarnBasicTextEdit *editor;
+    };
     // The steps of the document's undo stack and where the cursor stood
     // once each was made.
     const EditHistory &history() const { return recorder.history(); }
@@ -139,11 +166,23 @@ signals:
     // The whole text was replaced by one put in whole (a document opened
     // or made new), which is no edit.
     void textReplaced();
+    // An edit, an undo or a redo broke the text's first line into pieces
+    // (true) or took the last break between pieces out (false); the editor
+    // is read-only while the text is shown in pieces. A text put in whole
+    // tells it through setDocumentText().
+    void piecesShownChanged(bool shown);
+    // Select All offers `offer`, the whole text, to be pasted by a middle
+    // click: the platform keeps it, or it is deleted at once where there is
+    // no such selection.
+    void offeredForMiddleClick(const QMimeData *offer);
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
     // step.
     void cutSelection();
+    // Selects the whole text and offers it to be pasted by a middle click,
+    // without a copy: it is read when a program asks for it.
+    void selectAllOffered();
     // Puts `text` in place of the selection, as typing does: typing next to
     // it joins its undo step.
     void insertText(const QString &text);
@@ -162,10 +201,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void customEvent(QEvent *event) override;
-    // Select All hands `offer` here, the whole text offered to be pasted
-    // by a middle click, to be put where the platform keeps that selection
-    // (deleted where it keeps none).
-    virtual void offerForMiddleClick(QMimeData *offer);
 
 private:
     enum class Insertion { Typed, Pasted };
@@ -174,8 +209,12 @@ private:
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
-    void selectAllOffered();
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
+    bool mayLeaveLongLine(int from, int to, int added) const;
+    bool replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion);
+    void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
+    void putPieceBreak(int at);
+    void followPiecesShown();
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
 
@@ -186,7 +225,11 @@ private:
     QFont marginFont() const;
     void placeLineReferenceArea();
 
-    bool inPieces = false;
+    // Whether the text was last seen shown in pieces, made read-only.
+    bool piecesShown = false;
+    // Set while an OnwardEdits lives.
+    bool editingOnward = false;
+    std::function<bool(const QString &)> pasteCheck;
     // Where the paragraphs of the text last loaded that still wait for
     // their layout objects start, or -1 once none does.
     int layoutWalkPosition = -1;

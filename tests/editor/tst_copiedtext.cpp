@@ -194,20 +194,27 @@ void TestCopiedText::selectAllKey()
 
 namespace {
 
-// Keeps what Select All offers to be pasted by a middle click, which the
-// offscreen platform, holding no such selection, would drop.
+// What Select All offers to be pasted by a middle click, read as it is
+// offered: the offscreen platform, holding no such selection, drops it.
 class OfferKeeper : public QarnBasicTextEdit
 {
 public:
-    std::unique_ptr<QMimeData> offer;
-    int offers = 0;
-
-protected:
-    void offerForMiddleClick(QMimeData *data) override
+    struct Offer
     {
-        offer.reset(data);
-        ++offers;
+        QStringList formats;
+        QString text;
+    };
+
+    OfferKeeper()
+    {
+        connect(this, &QarnBasicTextEdit::offeredForMiddleClick, this, [this](const QMimeData *data) {
+            offer.reset(new Offer{data->formats(), data->text()});
+            ++offers;
+        });
     }
+
+    std::unique_ptr<Offer> offer;
+    int offers = 0;
 };
 
 } // namespace
@@ -224,8 +231,8 @@ void TestCopiedText::selectAllOffersTheText()
     QTest::keySequence(&edit, QKeySequence::SelectAll);
     QCOMPARE(edit.offers, 1);
     QVERIFY(edit.offer);
-    QCOMPARE(edit.offer->formats(), QStringList{QStringLiteral("text/plain")});
-    QCOMPARE(edit.offer->text(), text);
+    QCOMPARE(edit.offer->formats, QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(edit.offer->text, text);
     QTest::keySequence(&edit, QKeySequence::SelectAll);
     QCOMPARE(edit.offers, 2);
 
