@@ -143,7 +143,7 @@ void MainWindow::on_actionCopy_triggered()
 
 void MainWindow::on_actionSelect_All_triggered()
 {
-    ui->qarnPlainTextEdit->selectAll();
+    ui->qarnPlainTextEdit->selectAllOffered();
 }
 
 // The cursor ends at the start of the pasted text. The progress window
