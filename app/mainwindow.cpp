@@ -113,6 +113,7 @@ void MainWindow::connectEditor()
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
+    editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
 }
 
 void MainWindow::disableTextActions()

@@ -185,6 +185,7 @@ private:
     void showText(const QString &text);
     void showLongLineNotice();
     void showEditedLongLineNotice();
+    bool confirmBreakCharacters(const QString &text);
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -218,6 +219,7 @@ private:
     bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
     const LineText &lineText();
     void showNotFound(const QString &findText);
+    bool replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase);
 
     // Character insertion.
     void createEntityMenu();

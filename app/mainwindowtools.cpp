@@ -328,21 +328,31 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
     showNotFound(findText);
 }
 
-// Replaces the selection only when it is the match that the last search
-// selected (and nothing has changed it since).
 void MainWindow::receiveReplaceText(const QString &findText, const QString &replace,
                                     bool matchCase, bool, bool)
+{
+    replaceFoundMatch(findText, replace, matchCase);
+}
+
+// Replaces the selection only when it is the match that the last search
+// selected (and nothing has changed it since). False when the user chose
+// not to put in a replacement that the document would break into lines.
+bool MainWindow::replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     const QString selected = selectedLineText();
     if (matchCase && selected != findText)
-        return;
+        return true;
     if (selected.toLower() != findText.toLower())
-        return;
-    if (findMatchSelected && !findText.isEmpty())
+        return true;
+    if (findMatchSelected && !findText.isEmpty()) {
+        if (!confirmBreakCharacters(replace))
+            return false;
         editor->insertAtCursor(replace);
+    }
     findMatchSelected = false;
     documentModified = true;
+    return true;
 }
 
 void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
@@ -350,9 +360,10 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
 {
     QTextCursor block = ui->qarnPlainTextEdit->textCursor();
     block.beginEditBlock();
-    receiveReplaceText(findText, replace, matchCase, wholeWord, searchDown);
+    const bool replaced = replaceFoundMatch(findText, replace, matchCase);
     block.endEditBlock();
-    receiveFindNext(findText, matchCase, wholeWord, searchDown);
+    if (replaced)
+        receiveFindNext(findText, matchCase, wholeWord, searchDown);
 }
 
 // Replaces every match from the start of the document, matches that do not
@@ -371,6 +382,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // The replaced words are checked once all are in: the progress window
     // lets events through meanwhile.
     std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
+    const QTextCursor startCursor = editor->textCursor();
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
@@ -385,6 +397,14 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
             matches.append(qMakePair(lines.startInDocument(start), lines.endInDocument(start + findText.size())));
     } else {
         matches = matchesByLines(document, findText, sensitivity, wholeWord);
+    }
+    // Asked only when there is something to replace; declined, nothing
+    // changes.
+    if (!matches.isEmpty() && !confirmBreakCharacters(replace)) {
+        cursor.endEditBlock();
+        editor->holdMarksOffScreen(false);
+        editor->setTextCursor(startCursor);
+        return;
     }
 
     editingToolRunning = true;
