@@ -340,8 +340,13 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             int to = from + event->replacementLength();
             if (to > end)
                 to = from;
-            recorder.note({from, to - from, int(event->commitString().size())});
-            noted = true;
+            // Nothing taken out and nothing put in is no edit: recorded, it
+            // would join the deletion before it in the undo record and
+            // change how that deletion's undo moves the marks.
+            if (to > from || !event->commitString().isEmpty()) {
+                recorder.note({from, to - from, int(event->commitString().size())});
+                noted = true;
+            }
         }
     }
     // Otherwise only the composing text, which the paragraph's layout
