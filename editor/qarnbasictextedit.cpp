@@ -494,11 +494,25 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 {
     if (replaceAroundPieceBreaks(cursor, text))
         return;
+    if (!noteReplacement(cursor, text))
+        return;
+    if (text.isEmpty())
+        cursor.removeSelectedText();
+    else if (insertion == Insertion::Pasted)
+        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
+    else
+        cursor.insertText(text);
+}
+
+// Records the replacement of the selection of `cursor` by `text` about to be
+// made; false, with nothing recorded, for one that changes nothing.
+bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString &text)
+{
     const int start = cursor.selectionStart();
     const int removed = cursor.selectionEnd() - start;
     const int added = insertedLength(text);
     if (removed == 0 && added == 0)
-        return;
+        return false;
     // A selection made backwards is taken out as a cursor deleting forwards
     // takes text out: its undo leaves a cursor at its start.
     recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
@@ -506,12 +520,21 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     // once the block closes, and the next edit may need the breaks.
     if (!pieces.isEmpty())
         pieces.follow(EditRun({TextChange{start, removed, added}}));
-    if (text.isEmpty())
-        cursor.removeSelectedText();
-    else if (insertion == Insertion::Pasted)
-        cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
-    else
-        cursor.insertText(text);
+    return true;
+}
+
+// Qt's own cursor makes the edit, as QPlainTextEdit::insertPlainText() has
+// it do: the place on its line that Up and Down keep for the cursor is then
+// worked out anew where the text ends. Made through a copy, the edit would
+// move the view's cursor along and leave it the place it had before: Up
+// would go back to the old column. The view does not scroll to the cursor.
+void QarnBasicTextEdit::replaceViewSelection(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    if (replaceAroundPieceBreaks(cursor, text))
+        return;
+    if (noteReplacement(cursor, text))
+        QPlainTextEdit::insertPlainText(text);
 }
 
 // The line breaks the editor put between the pieces of a long line stay
@@ -544,16 +567,15 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
     return true;
 }
 
-// An undo step of its own, as a command makes it. The view's cursor follows
-// the edit as the document moves it: setting it would have the view follow
-// it at once, and a caller's edit block may still be open, its layout not
-// yet current.
+// An undo step of its own, as a command makes it. The view's cursor is not
+// set: that would have the view follow it at once, and a caller's edit
+// block may still be open, its layout not yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    replaceSelection(cursor, text);
-    cursor.endEditBlock();
+    QTextCursor block = textCursor();
+    block.beginEditBlock();
+    replaceViewSelection(text);
+    block.endEditBlock();
 }
 
 void QarnBasicTextEdit::cutSelection()
@@ -567,12 +589,10 @@ void QarnBasicTextEdit::cutSelection()
 }
 
 // As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
-// so that typing next to it may join its undo step; the view's cursor
-// follows the edit as the document moves it.
+// so that typing next to it may join its undo step.
 void QarnBasicTextEdit::insertText(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    replaceSelection(cursor, text);
+    replaceViewSelection(text);
 }
 
 // The standard menu's Delete.

@@ -171,6 +171,8 @@ private:
     enum class Insertion { Typed, Pasted };
 
     void replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion);
+    bool noteReplacement(const QTextCursor &cursor, const QString &text);
+    void replaceViewSelection(const QString &text);
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
