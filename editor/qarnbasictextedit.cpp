@@ -53,6 +53,7 @@ constexpr int layoutsBetweenLooks = 256;
 
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
+    keepOfferedText();
     const PieceBreaks::Lines lines = PieceBreaks::scan(text);
     inPieces = lines.longLine;
     setReadOnly(inPieces);
@@ -152,6 +153,7 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
+    keepOfferedText();
     pieces.clear();
     const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
@@ -326,8 +328,8 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     if (composing && !isReadOnly()) {
         int at = cursor.position();
         if (cursor.hasSelection()) {
-            recorder.note({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
-                           cursor.position() < cursor.anchor()});
+            noteEdit({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
+                      cursor.position() < cursor.anchor()});
             noted = true;
             at = cursor.selectionStart();
         }
@@ -344,7 +346,7 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             // would join the deletion before it in the undo record and
             // change how that deletion's undo moves the marks.
             if (to > from || !event->commitString().isEmpty()) {
-                recorder.note({from, to - from, int(event->commitString().size())});
+                noteEdit({from, to - from, int(event->commitString().size())});
                 noted = true;
             }
         }
@@ -395,8 +397,42 @@ void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
     const QTextCursor selection = textCursor();
-    if (selection.hasSelection())
-        offerForMiddleClick(new SelectionMimeData(this, selection));
+    if (!selection.hasSelection())
+        return;
+    auto *offer = new SelectionMimeData(this, selection);
+    offered = offer;
+    offerForMiddleClick(offer);
+}
+
+// What Select All offered stays what it was until another selection
+// replaces it, as the copy a bare QPlainTextEdit offers does: the offer
+// copies its text now, before the text changes, and is left alone from then
+// on. The clipboard deletes it once another selection is offered.
+void QarnBasicTextEdit::keepOfferedText()
+{
+    if (!offered)
+        return;
+    offered->keepText();
+    offered.clear();
+}
+
+// Every edit the editor makes is recorded here, before it is made.
+void QarnBasicTextEdit::noteEdit(const TextChange &edit)
+{
+    keepOfferedText();
+    recorder.note(edit);
+}
+
+void QarnBasicTextEdit::undo()
+{
+    keepOfferedText();
+    QPlainTextEdit::undo();
+}
+
+void QarnBasicTextEdit::redo()
+{
+    keepOfferedText();
+    QPlainTextEdit::redo();
 }
 
 void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
@@ -515,7 +551,7 @@ bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString
         return false;
     // A selection made backwards is taken out as a cursor deleting forwards
     // takes text out: its undo leaves a cursor at its start.
-    recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
+    noteEdit({start, removed, added, cursor.position() < cursor.anchor()});
     // At once: inside an edit block the document reports its edits only
     // once the block closes, and the next edit may need the breaks.
     if (!pieces.isEmpty())
@@ -606,7 +642,8 @@ void QarnBasicTextEdit::deleteSelection()
 }
 
 // Qt's standard menu, with its Cut and Delete made to edit as the keys do:
-// its own take the text out through Qt's cursor, unrecorded.
+// its own take the text out through Qt's cursor, unrecorded. Its Undo and
+// Redo are the editor's, as the keys'.
 void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
@@ -618,6 +655,10 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
             edit = &QarnBasicTextEdit::cutSelection;
         else if (action->objectName() == QLatin1String("edit-delete"))
             edit = &QarnBasicTextEdit::deleteSelection;
+        else if (action->objectName() == QLatin1String("edit-undo"))
+            edit = &QarnBasicTextEdit::undo;
+        else if (action->objectName() == QLatin1String("edit-redo"))
+            edit = &QarnBasicTextEdit::redo;
         if (!edit)
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
@@ -643,7 +684,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         QTextCursor next = cursor;
         if (!next.movePosition(QTextCursor::NextCharacter))
             return;
-        recorder.note({at, next.position() - at, 0, true});
+        noteEdit({at, next.position() - at, 0, true});
         cursor.deleteChar();
         return;
     }
@@ -652,7 +693,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     const QTextDocument *text = document();
     const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
     const int length = pair ? 2 : 1;
-    recorder.note({at - length, length, 0});
+    noteEdit({at - length, length, 0});
     cursor.deletePreviousChar();
 }
 
@@ -663,9 +704,18 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 // False for any other key.
 bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 {
-    // Undo and Redo go through the document, whose changes the record
-    // follows; Paste through insertFromMimeData().
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Paste)
+    // Undo and Redo go through the editor's own, and so through the
+    // document, whose changes the record follows; Paste through
+    // insertFromMimeData().
+    if (event == QKeySequence::Undo) {
+        undo();
+        return true;
+    }
+    if (event == QKeySequence::Redo) {
+        redo();
+        return true;
+    }
+    if (event == QKeySequence::Paste)
         return false;
     if (event == QKeySequence::Cut) {
         cutSelection();
