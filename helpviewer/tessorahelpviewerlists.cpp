@@ -372,10 +372,9 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     QTextCharFormat hidden = markerFormat;
     hidden.setForeground(QBrush(QColor(0, 0, 0, 0)));
     buildCursor.insertText(QStringLiteral("   "), hidden);
-    // A number reads as one with its full stop after it ("1.", "a.",
-    // "iv."); the stop is drawn only, the marker kept for counting on.
-    const bool numbered = !unordered && !item.marker.isEmpty();
-    buildCursor.insertText(numbered ? item.marker + QLatin1Char('.') : item.marker, markerFormat);
+    // The bare number, letters or numeral ("1", "a", "iv"): the next item
+    // counts on from the marker as drawn.
+    buildCursor.insertText(item.marker, markerFormat);
     buildCursor.insertText(QStringLiteral(" "), hidden);
     buildCursor.setCharFormat(markerFormat);
     buildCursor.movePosition(QTextCursor::EndOfBlock);

@@ -870,7 +870,7 @@ void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
         const auto value = context.attributes.constFind(QStringLiteral("value"));
         if (value != context.attributes.cend())
             list.next = toInt(*value);
-        marker = TessoraRTFUtils::listMarker(list.next, list.type) + QLatin1Char('.');
+        marker = TessoraRTFUtils::listMarker(list.next, list.type);
         if (list.next < INT_MAX)
             ++list.next;
     }

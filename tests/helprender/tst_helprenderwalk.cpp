@@ -264,11 +264,12 @@ QString nestedBody(const QString &open, const QString &close, int levels)
     return body + close.repeated(levels);
 }
 
-// The non-space characters of words, in order, list markers left out.
+// The non-space characters of words, in order, list markers (a bullet, or
+// a bare number, letters or Roman numeral) left out.
 QString wordCharacters(const QStringList &words)
 {
     static const QRegularExpression marker(
-        QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|[0-9A-Za-z]+\\.)$"));
+        QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|[0-9]+|[A-Za-z]{1,2}|[IVXLCDM]+|[ivxlcdm]+)$"));
     QString text;
     for (const QString &word : words) {
         if (!marker.match(word).hasMatch())
@@ -408,7 +409,7 @@ void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
             > blockWith(document, QStringLiteral("quote9")).blockFormat().leftMargin());
     const QTextBlock item = blockWith(document, QStringLiteral("item11"));
     QCOMPARE(tableWith(document, QStringLiteral("item11")), tableWith(document, QStringLiteral("item5")));
-    QCOMPARE(item.text(), QStringLiteral("A. item11"));
+    QCOMPARE(item.text(), QStringLiteral("A item11"));
     QVERIFY(item.blockFormat().leftMargin()
             > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
 }
@@ -421,13 +422,13 @@ void TestHelpRenderWalk::deepItemStartingWithAParagraph_data()
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("secondLine");
     QTest::newRow("paragraph") << "<li><p>first words</p><p>more words</p></li>"
-                               << "I. first words" << "more words";
+                               << "I first words" << "more words";
     QTest::newRow("address") << "<li><address>first words</address>more words</li>"
-                             << "I. first words" << "more words";
-    QTest::newRow("box") << "<li><div>first words</div>more words</li>" << "I. first words"
+                             << "I first words" << "more words";
+    QTest::newRow("box") << "<li><div>first words</div>more words</li>" << "I first words"
                          << "more words";
     QTest::newRow("words before the paragraph") << "<li>lead<p>first words</p></li>"
-                                                << "I. lead" << "first words";
+                                                << "I lead" << "first words";
 }
 
 void TestHelpRenderWalk::deepItemStartingWithAParagraph()
@@ -440,7 +441,7 @@ void TestHelpRenderWalk::deepItemStartingWithAParagraph()
                            .replace(QStringLiteral("item7"), QStringLiteral("item7<ol>") + item
                                                                 + QStringLiteral("</ol>")));
     const QTextDocument *document = viewer.document();
-    const QTextBlock first = blockWith(document, firstLine.mid(3));
+    const QTextBlock first = blockWith(document, firstLine.section(QLatin1Char(' '), 1));
     QVERIFY(first.isValid());
     QCOMPARE(first.text(), firstLine);
     QCOMPARE(first.next().text(), secondLine);
