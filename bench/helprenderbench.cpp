@@ -6,16 +6,18 @@
 // turns; the figures are the median and the minimum of each, as ratios of
 // the walk against setHtml; the target is a walk no slower than three times
 // setHtml.
-// With --paragraphs N, --rows N, --blockquotes N or --lists N the page is
-// made instead: N paragraphs, a table of N rows of two cells, N blockquotes
-// or N lists nested in one another, each level with a line of its own. It
-// is XHTML already, so both read the same text. Such pages show how the
-// build and the layout grow with the size of a page and with the depth of
-// its boxes. A member list of Qt's documentation, such as
+// With --paragraphs N, --rows N, --blockquotes N, --lists N, --divs N or
+// --attributes N the page is made instead: N paragraphs, a table of N rows
+// of two cells, N blockquotes, N lists or N bordered divs nested in one
+// another, each level with a line of its own, or one paragraph with N
+// attributes. It is XHTML already, so both read the same text. Such pages
+// show how the build and the layout grow with the size of a page and with
+// the depth of its boxes, and what a page past the walk's limits costs. A member list of Qt's documentation, such as
 // qtcore/qstring-members.html, is read as any other named page.
 //
 //   tessora-helprender-bench [--runs N] [--paragraphs N] [--rows N]
-//                            [--blockquotes N] [--lists N] [page.html]
+//                            [--blockquotes N] [--lists N] [--divs N]
+//                            [--attributes N] [page.html]
 #include "benchprocess.h"
 #include "tessorahelpviewer.h"
 
@@ -64,15 +66,23 @@ struct MadeCounts
     int rows = 0;
     int blockquotes = 0;
     int lists = 0;
+    int divs = 0;
+    int attributes = 0;
 
-    bool any() const { return paragraphs > 0 || rows > 0 || blockquotes > 0 || lists > 0; }
+    bool any() const
+    {
+        return paragraphs > 0 || rows > 0 || blockquotes > 0 || lists > 0 || divs > 0 || attributes > 0;
+    }
     QString text() const
     {
-        return QStringLiteral("made: %1 paragraphs, %2 rows, %3 nested blockquotes, %4 nested lists")
+        return QStringLiteral("made: %1 paragraphs, %2 rows, %3 nested blockquotes, %4 nested lists, "
+                              "%5 nested bordered divs, a paragraph of %6 attributes")
             .arg(paragraphs)
             .arg(rows)
             .arg(blockquotes)
-            .arg(lists);
+            .arg(lists)
+            .arg(divs)
+            .arg(attributes);
     }
 };
 
@@ -93,6 +103,15 @@ QString madePage(const MadeCounts &counts)
     for (int i = 0; i < counts.lists; ++i)
         body += QStringLiteral("<ul><li>Item level %1, with a few words in it.\n").arg(i);
     body += QStringLiteral("</li></ul>").repeated(counts.lists);
+    for (int i = 0; i < counts.divs; ++i)
+        body += QStringLiteral("<div style=\"border: 1px solid #808080\">Box level %1\n").arg(i);
+    body += QStringLiteral("</div>").repeated(counts.divs);
+    if (counts.attributes > 0) {
+        body += QStringLiteral("<p");
+        for (int i = 0; i < counts.attributes; ++i)
+            body += QStringLiteral(" a%1=\"v\"").arg(i);
+        body += QStringLiteral(">x</p>\n");
+    }
     return QStringLiteral("<html><head><title>made</title></head><body>\n") + body
            + QStringLiteral("</body></html>\n");
 }
@@ -536,6 +555,10 @@ int main(int argc, char **argv)
             counts.blockquotes = qMax(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--lists") && i + 1 < args.size())
             counts.lists = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--divs") && i + 1 < args.size())
+            counts.divs = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--attributes") && i + 1 < args.size())
+            counts.attributes = qMax(0, args.at(++i).toInt());
         else
             page = args.at(i);
     }

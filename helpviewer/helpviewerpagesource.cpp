@@ -56,6 +56,53 @@ qint64 numericReference(const QString &page, int at, int *end)
     return value;
 }
 
+// Where the end of the piece of markup `end` names, from `from` on, lies:
+// after it, or at the page's end when it never comes.
+int after(const QString &page, int from, QLatin1String end)
+{
+    const int found = page.indexOf(end, from);
+    return found < 0 ? page.size() : found + end.size();
+}
+
+// Where a declaration that starts at `at` ("<!DOCTYPE ...", "<!ENTITY ...")
+// ends. A document type declaration may hold an internal subset in
+// brackets, whose declarations hold ">" and whose quoted values, comments
+// and processing instructions may hold "]" too. The start tags written in
+// the subset's quoted values (an entity's text) are counted in `tags`.
+int declarationEnd(const QString &page, int at, int *tags)
+{
+    bool subset = false;
+    int p = at + 2;
+    while (p < page.size()) {
+        const QChar c = page.at(p);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = page.indexOf(c, p + 1);
+            const int end = close < 0 ? page.size() : close;
+            if (tags) {
+                // "&#60;" in an entity's value is a "<" of its text, too.
+                const QStringView value = QStringView(page).mid(p, end - p);
+                *tags += int(value.count(QLatin1Char('<')) + value.count(QStringView(u"&#")));
+            }
+            p = end + 1;
+        } else if (subset && QStringView(page).mid(p).startsWith(QLatin1String("<!--"))) {
+            p = after(page, p + 4, QLatin1String("-->"));
+        } else if (subset && QStringView(page).mid(p).startsWith(QLatin1String("<?"))) {
+            p = after(page, p + 2, QLatin1String("?>"));
+        } else if (c == QLatin1Char('[') && !subset) {
+            subset = true;
+            ++p;
+        } else if (c == QLatin1Char(']') && subset) {
+            subset = false;
+            ++p;
+        } else if (c == QLatin1Char('>') && !subset) {
+            return p + 1;
+        } else {
+            ++p;
+        }
+    }
+    return page.size();
+}
+
 // Where a piece of markup that holds no references ends: a comment, a
 // CDATA section, a processing instruction or a declaration that starts at
 // `at`; -1 when none starts there.
@@ -75,16 +122,8 @@ int markupWithoutReferencesEnd(const QString &page, int at)
             return found < 0 ? page.size() : found + end.size();
         }
     }
-    if (QStringView(page).mid(at).startsWith(QLatin1String("<!"))) {
-        // A document type declaration may hold an internal subset in brackets.
-        const int bracket = page.indexOf(QLatin1Char('['), at);
-        const int close = page.indexOf(QLatin1Char('>'), at);
-        if (bracket >= 0 && (close < 0 || bracket < close)) {
-            const int subsetEnd = page.indexOf(QLatin1String("]>"), bracket);
-            return subsetEnd < 0 ? page.size() : subsetEnd + 2;
-        }
-        return close < 0 ? page.size() : close + 1;
-    }
+    if (QStringView(page).mid(at).startsWith(QLatin1String("<!")))
+        return declarationEnd(page, at, nullptr);
     return -1;
 }
 
@@ -217,6 +256,60 @@ bool HelpViewerPageSource::writeSupplementaryReferences(QString &page, BadRefere
         page = out;
     }
     return true;
+}
+
+HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &page, int depthLimit,
+                                                                 int attributeLimit)
+{
+    TagCounts counts;
+    int depth = 0;
+    int deepest = 0;
+    int entityTags = 0;
+    int at = 0;
+    while (counts.depth <= depthLimit && counts.attributes <= attributeLimit) {
+        at = page.indexOf(QLatin1Char('<'), at);
+        if (at < 0)
+            break;
+        const QStringView rest = QStringView(page).mid(at);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            at = after(page, at + 4, QLatin1String("-->"));
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            at = after(page, at + 9, QLatin1String("]]>"));
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            at = after(page, at + 2, QLatin1String("?>"));
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            at = declarationEnd(page, at, &entityTags);
+        } else if (rest.startsWith(QLatin1String("</"))) {
+            --depth;
+            at = after(page, at + 2, QLatin1String(">"));
+        } else {
+            // A start tag, or a "<" the parser refuses. Its quoted values
+            // may hold ">", "/" and "="; outside them each attribute has
+            // one "=".
+            int p = at + 1;
+            int attributes = 0;
+            QChar quote;
+            for (; p < page.size(); ++p) {
+                const QChar c = page.at(p);
+                if (!quote.isNull()) {
+                    if (c == quote)
+                        quote = QChar();
+                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                    quote = c;
+                } else if (c == QLatin1Char('=')) {
+                    ++attributes;
+                } else if (c == QLatin1Char('>')) {
+                    break;
+                }
+            }
+            if (p >= page.size() || page.at(p - 1) != QLatin1Char('/'))
+                deepest = qMax(deepest, ++depth);
+            counts.attributes = qMax(counts.attributes, attributes);
+            at = p + 1;
+        }
+        counts.depth = deepest + entityTags;
+    }
+    return counts;
 }
 
 QStringList HelpViewerPageSource::readableParagraphs(const QString &page)

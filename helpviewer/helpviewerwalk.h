@@ -105,6 +105,10 @@ QVector<BorderSide> borderSides(const QHash<QString, CssValue> &declarations,
 bool sidesDiffer(const QVector<BorderSide> &sides);
 void setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides);
 
+// An element's attributes, by name in lower case: names that differ only in
+// case give one entry.
+QHash<QString, QString> attributeTable(const QDomElement &element);
+
 // An integer attribute or declaration text; 0 when it is no number.
 int toInt(const QString &text);
 qreal toReal(const QString &text);

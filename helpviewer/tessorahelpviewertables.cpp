@@ -95,16 +95,11 @@ void readSideWord(const QString &word, bool &bottom)
 // of presentation.
 void readCaptionSide(const QDomElement &caption, const QString &sheetSide, bool &bottom)
 {
-    const QDomNamedNodeMap attributes = caption.attributes();
-    QString style;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        const QString name = attribute.nodeName().toLower();
-        if (name == QLatin1String("align"))
-            readSideWord(attribute.nodeValue().toLower(), bottom);
-        else if (name == QLatin1String("style"))
-            style = attribute.nodeValue().toLower();
-    }
+    const QHash<QString, QString> attributes = attributeTable(caption);
+    const auto align = attributes.constFind(QStringLiteral("align"));
+    if (align != attributes.cend())
+        readSideWord(align->toLower(), bottom);
+    const QString style = attributes.value(QStringLiteral("style")).toLower();
     readSideWord(sheetSide, bottom);
     const QStringList pieces = style.split(QLatin1Char(';'));
     for (const QString &piece : pieces) {
@@ -760,11 +755,7 @@ QString TessoraHelpViewer::sheetCaptionSide(const QDomElement &caption,
 {
     if (rules.isEmpty())
         return QString();
-    QHash<QString, QString> attributes;
-    const QDomNamedNodeMap map = caption.attributes();
-    for (int i = 0; i < map.count(); ++i)
-        attributes.insert(map.item(i).nodeName().toLower(), map.item(i).nodeValue());
-    const QHash<QString, CssValue> declarations = matchStyleRules(caption, rules, attributes);
+    const QHash<QString, CssValue> declarations = matchStyleRules(caption, rules, attributeTable(caption));
     const auto side = declarations.constFind(QStringLiteral("caption-side"));
     return side == declarations.cend() ? QString() : side->value.toString().trimmed().toLower();
 }

@@ -3,6 +3,8 @@
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +41,10 @@ private slots:
     void deepRuleStaysVisible_data();
     void deepRuleStaysVisible();
     void tooDeepPageSaysWhy();
+    void nestingLimit_data();
+    void nestingLimit();
+    void manyAttributes_data();
+    void manyAttributes();
     void deepItemStartingWithAParagraph_data();
     void deepItemStartingWithAParagraph();
     void visibleViewerLaysOutOnce();
@@ -230,12 +236,13 @@ void TestHelpRenderWalk::deepNesting_data()
     QTest::newRow("table") << "table><tr><td";
 }
 
-// Ten thousand levels must neither overflow the stack nor hang the walk or
-// the layout; the innermost text is still shown.
+// As deep as a page may nest (the limit less html and body), elements must
+// neither overflow the stack nor hang the walk or the layout; the innermost
+// text is still shown.
 void TestHelpRenderWalk::deepNesting()
 {
     QFETCH(QString, element);
-    const int levels = 10000;
+    const int levels = 998;
     const QStringList parts = element.split(QStringLiteral("><"));
     QString open;
     QString close;
@@ -248,6 +255,7 @@ void TestHelpRenderWalk::deepNesting()
     TessoraHelpViewer viewer;
     renderBody(viewer, page);
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("deep text")));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("could not be read")));
     viewer.resize(600, 400);
     viewer.document()->setTextWidth(600);
     QVERIFY(viewer.document()->size().height() > 0);
@@ -539,6 +547,135 @@ void TestHelpRenderWalk::deepRuleStaysVisible()
     const QRect rule = paintedRule(viewer.document(), 600);
     QVERIFY2(rule.width() > 100, qPrintable(QStringLiteral("rule %1 px wide").arg(rule.width())));
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
+}
+
+namespace {
+
+// How python reads a page: its depth and the attributes of the element with
+// the most (element_shape.py).
+QJsonObject pythonShape(const QString &page, QString *error)
+{
+    return QJsonDocument::fromJson(pythonReading(QStringLiteral("element_shape.py"), page, error).toUtf8())
+        .object();
+}
+
+const QString refusedLine = QStringLiteral("This page could not be read: ");
+
+} // namespace
+
+// A page is refused when its elements nest more than 1,000 deep, counted in
+// one pass over its text; what a comment, a CDATA section, a processing
+// instruction, an attribute's value or a declaration holds is no element.
+// Each row's page is built at python's depths of 1,000 and 1,001 (the body's
+// chain of b elements made as long as that takes). Elements an entity's
+// text brings in may count for more than they nest: there only a page too
+// deep must be refused.
+void TestHelpRenderWalk::nestingLimit_data()
+{
+    QTest::addColumn<QString>("doctype");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("plain") << "" << "" << "deep" << true;
+    QTest::newRow("comment holding tags") << "" << "<!-- <b><b><b> </b> -->" << "<!--<i><i>-->deep" << true;
+    QTest::newRow("CDATA holding tags") << "" << "" << "<![CDATA[<b><b><b>]]>deep" << true;
+    QTest::newRow("processing instruction") << "" << "<?note <b><b> ?>" << "deep<?x <i>?>" << true;
+    QTest::newRow("attribute values holding markup")
+        << "" << "<span title=\"/>\" class='a>b'>s</span><img src=\"x.png\" alt=\"&gt;\"/>"
+        << "<span title=\"x/\">deep</span>" << true;
+    QTest::newRow("end tags with spaces") << "" << "<i>a</i ><br />" << "deep" << true;
+    QTest::newRow("internal subset holding > and ]")
+        << "<!DOCTYPE html [<!ENTITY close \"]>\"><!-- ] > --><!ATTLIST p x CDATA \"a>b\"><?pi ]>?>]>"
+        << "<p>&close;</p>" << "deep" << true;
+    QTest::newRow("entity holding elements")
+        << "<!DOCTYPE html [<!ENTITY deep \"<i><i><i>deep</i></i></i>\">]>" << "" << "&deep;" << false;
+    QTest::newRow("entity holding a referenced element")
+        << "<!DOCTYPE html [<!ENTITY deep \"&#60;i>deep&#60;/i>\">]>" << "" << "&deep;" << false;
+}
+
+void TestHelpRenderWalk::nestingLimit()
+{
+    QFETCH(QString, doctype);
+    QFETCH(QString, before);
+    QFETCH(QString, inner);
+    QFETCH(bool, exact);
+    const auto page = [&](int levels) -> QString {
+        return doctype + QStringLiteral("<html><head><title>T</title></head><body>") + before
+               + QStringLiteral("<b>").repeated(levels) + inner + QStringLiteral("</b>").repeated(levels)
+               + QStringLiteral("</body></html>");
+    };
+    QString error;
+    const auto depthOf = [&](int levels) {
+        return pythonShape(page(levels), &error).value(QLatin1String("depth")).toInt();
+    };
+    for (const int depth : {1000, 1001}) {
+        // The chain's length for that depth: the page's own elements may
+        // reach deeper than the chain's start.
+        int levels = depth - depthOf(0);
+        for (int tries = 0; tries < 3 && depthOf(levels) != depth; ++tries)
+            levels += depth - depthOf(levels);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(depthOf(levels), depth);
+        TessoraHelpViewer viewer;
+        render(viewer, page(levels));
+        const QString shown = viewer.toPlainText().remove(zwsp());
+        if (depth > 1000) {
+            QVERIFY2(shown.startsWith(refusedLine + QStringLiteral("its elements are nested more than 1000 deep")),
+                     qPrintable(shown.left(200)));
+        } else if (exact) {
+            QVERIFY2(!shown.contains(refusedLine), qPrintable(shown.left(200)));
+        }
+        QVERIFY(shown.contains(QStringLiteral("deep")));
+    }
+}
+
+// Up to 1,000 attributes (the row's count, id and style among them), an
+// element keeps every one of them, read as
+// python reads them (references, quotes and all); an element with more is
+// refused at once, before the parser reads it.
+void TestHelpRenderWalk::manyAttributes_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("40") << 40;
+    QTest::newRow("500") << 500;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("1001") << 1001;
+    QTest::newRow("50000") << 50000;
+}
+
+void TestHelpRenderWalk::manyAttributes()
+{
+    QFETCH(int, count);
+    QString attributes;
+    // Besides the id and the style.
+    for (int i = 0; i < count - 2; ++i) {
+        attributes += i % 2 ? QStringLiteral(" A%1='single \"%1\" &amp; &lt;b&gt; ]]&gt; &#x1F600;'").arg(i)
+                            : QStringLiteral(" a%1=\"v%1 &#10;&#9;&#13; &apos; &quot;q&quot; \u00e9 &#38;amp;\"").arg(i);
+    }
+    const QString page = QStringLiteral("<html><head><title>T</title></head><body><p id=\"many\"")
+                         + attributes + QStringLiteral(" style=\"color:#ff0000\">red words</p></body></html>");
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    render(viewer, page);
+    if (count > 1000) {
+        const QString shown = viewer.toPlainText().remove(zwsp());
+        QVERIFY2(shown.startsWith(refusedLine + QStringLiteral("an element has more than 1000 attributes")),
+                 qPrintable(shown.left(200)));
+        QVERIFY(viewer.toPlainText().contains(QStringLiteral("red words")));
+        return;
+    }
+    QString error;
+    const QJsonObject expected = pythonShape(page, &error).value(QLatin1String("attributes")).toObject();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(expected.size(), count);
+    const QTextBlock block = blockWith(viewer.document(), QStringLiteral("red words"));
+    QVERIFY(block.isValid());
+    const QHash<QString, QString> read =
+        access.blockElementData().value(viewer.blockDataKey(block.blockFormat())).attributes;
+    QCOMPARE(read.size(), expected.size());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        QCOMPARE(read.value(it.key()), it.value().toString());
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("red words")).foreground().color(), QColor(255, 0, 0));
 }
 
 void TestHelpRenderWalk::tooDeepPageSaysWhy()
