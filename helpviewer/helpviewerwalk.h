@@ -21,6 +21,10 @@ struct TessoraHelpViewer::ElementContext
     TessoraRTFTagData record;
     int id = 0;
     ElementCategory category = ElementCategory::Body;
+    // The children to walk instead of the element's own, in their order,
+    // where that differs from the page's (a table drawn without a frame).
+    bool reordered = false;
+    QList<QDomNode> readingOrder;
 };
 
 namespace HelpViewerWalk {

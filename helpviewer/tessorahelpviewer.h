@@ -228,6 +228,8 @@ private:
     struct ElementContext;
     void walkChildren(const QDomNode &parent, const QList<CssRule> &rules,
                       const QTextCharFormat *formatBeforeEach = nullptr);
+    void walkNodes(const QList<QDomNode> &nodes, const QList<CssRule> &rules,
+                   const QTextCharFormat *formatBeforeEach = nullptr);
     void walkText(const QDomNode &node, bool inPre);
     void markPendingSpace();
     void insertPendingSpace();
@@ -267,6 +269,7 @@ private:
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     QString sheetCaptionSide(const QDomElement &caption, const QList<CssRule> &rules) const;
     void buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules);
+    QList<QDomNode> flattenedTableOrder(const QDomElement &table, const QList<CssRule> &rules) const;
     bool walkTextNode(const QDomNode &node, bool inPre);
     void insertCollapsedText(QString text);
     void breakFlattenedLine();

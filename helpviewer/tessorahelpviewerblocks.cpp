@@ -265,7 +265,10 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     blockElementData.insert(key, record);
 
     insertFlattenedMarker(context);
-    walkChildren(context.element, rules, &charFormat);
+    if (context.reordered)
+        walkNodes(context.readingOrder, rules, &charFormat);
+    else
+        walkChildren(context.element, rules, &charFormat);
     // White space at the paragraph's end shows nothing, whatever follows.
     spacePending = false;
 

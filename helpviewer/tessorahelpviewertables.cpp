@@ -738,6 +738,48 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
     leaveFrame(table);
 }
 
+// The children of a table too deep for frames, in the order its grid would
+// show them: what stands before its rows, a caption placed above, the
+// table's head with what follows it, the rest as written, every foot with
+// what follows it, and a caption placed below. Nothing is left out: what the
+// grid would not hold keeps its words among the plain blocks.
+QList<QDomNode> TessoraHelpViewer::flattenedTableOrder(const QDomElement &table,
+                                                       const QList<CssRule> &rules) const
+{
+    QList<QDomNode> before;
+    QList<QDomNode> captions;
+    QList<QDomNode> head;
+    QList<QDomNode> middle;
+    QList<QDomNode> feet;
+    bool captionAtBottom = false;
+    // Where what stands outside the grid goes: after the part before it.
+    QList<QDomNode> *current = &before;
+    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "caption")) {
+            captions.append(child);
+            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement(), rules),
+                            captionAtBottom);
+            continue;
+        }
+        if (named(child, "thead") && head.isEmpty())
+            current = &head;
+        else if (named(child, "tfoot"))
+            current = &feet;
+        else if (named(child, "thead") || named(child, "tbody") || named(child, "tr")
+                 || named(child, "td") || named(child, "th")
+                 || (child.isElement() && !outsideGrid(child, tableParts)))
+            current = &middle;
+        current->append(child);
+    }
+    QList<QDomNode> order = before;
+    if (!captionAtBottom)
+        order += captions;
+    order += head + middle + feet;
+    if (captionAtBottom)
+        order += captions;
+    return order;
+}
+
 // The captions of a table, each on lines of its own.
 void TessoraHelpViewer::buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules)
 {

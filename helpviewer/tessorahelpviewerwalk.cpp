@@ -556,6 +556,16 @@ void TessoraHelpViewer::walkChildren(const QDomNode &parent, const QList<CssRule
     }
 }
 
+void TessoraHelpViewer::walkNodes(const QList<QDomNode> &nodes, const QList<CssRule> &rules,
+                                  const QTextCharFormat *formatBeforeEach)
+{
+    for (const QDomNode &node : nodes) {
+        if (formatBeforeEach)
+            buildCursor.setCharFormat(*formatBeforeEach);
+        buildNode(node, rules);
+    }
+}
+
 void TessoraHelpViewer::walkText(const QDomNode &node, bool inPre)
 {
     if (inPre) {
@@ -876,6 +886,12 @@ void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<C
     if (list)
         flatLists.append(flattenedList(context));
     flatIndent += flattenedIndent(context);
+    // A table reads as its frames would show it: its head first, its feet
+    // and a caption placed below after its body.
+    if (context.name == QLatin1String("table")) {
+        context.readingOrder = flattenedTableOrder(context.element, rules);
+        context.reordered = true;
+    }
     ++flatBoxDepth;
     buildParagraph(context, rules);
     --flatBoxDepth;

@@ -38,6 +38,8 @@ private slots:
     void deepBoxesKeepIndentAndMarkers();
     void sixLevelsOfBoxes_data();
     void sixLevelsOfBoxes();
+    void tablePartsInReadingOrder_data();
+    void tablePartsInReadingOrder();
     void deepRuleStaysVisible_data();
     void deepRuleStaysVisible();
     void tooDeepPageSaysWhy();
@@ -528,6 +530,50 @@ void TestHelpRenderWalk::deepRuleStaysVisible_data()
         QTest::addRow("%d bordered divs", levels) << div << "</div>" << levels;
         QTest::addRow("%d blockquotes", levels) << quote << "</blockquote>" << levels;
         QTest::addRow("%d lists", levels) << item << "</li></ul>" << levels;
+    }
+}
+
+// A table's head comes first, its feet and a caption placed below after its
+// body, as visible_text.py reads them, however deep in boxes the table
+// stands: in frames of its own (up to five boxes around it) and among plain
+// blocks (from six on).
+void TestHelpRenderWalk::tablePartsInReadingOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    const QString body = QStringLiteral("<tr><td>BODY1</td><td>cell</td></tr>");
+    QTest::newRow("foot written first")
+        << "<table><tfoot><tr><td>FOOT</td></tr></tfoot>" + body + "</table>";
+    QTest::newRow("foot, body group and row")
+        << "<table><tfoot><tr><td>FOOT</td></tr></tfoot><tbody><tr><td>GROUP</td></tr></tbody>" + body
+               + "</table>";
+    QTest::newRow("head written last")
+        << "<table><tbody>" + body + "</tbody><thead><tr><th>HEAD</th></tr></thead></table>";
+    QTest::newRow("caption above") << "<table><caption>CAPTION</caption>" + body + "</table>";
+    QTest::newRow("caption below by its style")
+        << "<table><caption style=\"caption-side: bottom\">CAPTION</caption>" + body + "</table>";
+    QTest::newRow("caption below by align")
+        << "<table><caption align=\"BOTTOM\">CAPTION</caption><tfoot><tr><td>FOOT</td></tr></tfoot>" + body
+               + "</table>";
+}
+
+void TestHelpRenderWalk::tablePartsInReadingOrder()
+{
+    QFETCH(QString, table);
+    for (const int boxes : {0, 5, 6, 8}) {
+        const QString open = QStringLiteral("<div style=\"border:1px solid #ff0000\">").repeated(boxes);
+        const QString page = QStringLiteral("<html><head><title>T</title></head><body><p>before</p>") + open
+                             + table + QStringLiteral("</div>").repeated(boxes)
+                             + QStringLiteral("<p>after</p></body></html>");
+        QString error;
+        const QString python = pythonReading(QStringLiteral("visible_text.py"), page, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        TessoraHelpViewer viewer;
+        render(viewer, page);
+        QString shown = visibleText(viewer.document());
+        for (const QChar c : {QChar('\n'), QChar(QChar::LineSeparator)})
+            shown.remove(c);
+        QVERIFY2(shown.contains(QStringLiteral("BODY1")), qPrintable(shown));
+        QCOMPARE(shown, python);
     }
 }
 
