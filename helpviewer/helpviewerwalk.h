@@ -51,6 +51,9 @@ bool isUnread(const QString &name);
 // The sections of newer pages (section, article, nav and the like):
 // blocks the element table does not know.
 bool isSection(const QString &name);
+// The elements the walk builds as a div when it meets them inside the
+// page's body: the sections, and a body or html element.
+bool walkedAsDiv(const QString &name);
 // Whether an element (its name in lower case) stands on lines of its own.
 bool isBlockLike(const QString &name);
 

@@ -656,10 +656,20 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const int gridKey = newFrameDataKey(gridFormat);
     frameElementData.insert(gridKey, record);
     // A table without rows or cells has no grid, and nothing is built
-    // against one.
-    if (hasGrid)
+    // against one: its row groups and what stands after them keep their
+    // words in plain blocks.
+    if (hasGrid) {
         buildTableGrid(plan.parts, plan.contentAfter, plan.rows.size(), plan.columns, gridFormat,
                        rules);
+    } else {
+        for (int i = 0; i < plan.parts.size(); ++i) {
+            buildNode(plan.parts.at(i), rules);
+            for (const QDomNode &node : plan.contentAfter.value(i)) {
+                markPendingSpace();
+                buildNode(node, rules);
+            }
+        }
+    }
 
     if (plan.captionAtBottom)
         buildCaptions(plan.captions, rules);

@@ -220,12 +220,19 @@ bool HelpViewerWalk::isSection(const QString &name)
     return sections.contains(name);
 }
 
+// A body or html element inside the page's body stands on lines of its own,
+// as its content would in a page of its own.
+bool HelpViewerWalk::walkedAsDiv(const QString &name)
+{
+    return isSection(name) || name == QLatin1String("body") || name == QLatin1String("html");
+}
+
 bool HelpViewerWalk::isBlockLike(const QString &name)
 {
     const ElementCategory category =
         TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(name),
                                                       ElementCategory::Body);
-    return isSection(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
+    return walkedAsDiv(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
 }
 
 QString HelpViewerWalk::visibleText(const QTextBlock &block)
@@ -504,9 +511,10 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         return true;
     }
     if (context.category == ElementCategory::Body) {
-        // The sections of newer pages are blocks, walked like div; any
-        // other element the table does not know is walked like span.
-        context.name = isSection(context.name) ? QStringLiteral("div") : QStringLiteral("span");
+        // The sections of newer pages, and a body or html element inside
+        // the body, are blocks, walked like div; any other element the
+        // table does not know is walked like span.
+        context.name = walkedAsDiv(context.name) ? QStringLiteral("div") : QStringLiteral("span");
         context.record.tagName = context.name;
         context.id = elementIds().value(context.name);
         context.category = elementCategories().value(context.id);

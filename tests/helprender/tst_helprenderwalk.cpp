@@ -329,6 +329,14 @@ void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
     QTest::newRow("caption in a div") << "<div>a<caption>c1 words</caption>b</div>" << false;
     QTest::newRow("caption in a list") << "<ul><li>a</li><caption>c1 words</caption><li>b</li></ul>" << false;
     QTest::newRow("caption in an item") << "<ul><li>a<caption>c1 words</caption>b</li></ul>" << false;
+    // A table without a grid still shows what its row groups and the table
+    // itself hold.
+    QTest::newRow("empty foot, then text") << "<p>a</p><table><tfoot/>w129</table><p>b</p>" << false;
+    QTest::newRow("row groups without rows")
+        << "<table><thead>in head</thead>w1<tbody>in body</tbody>w2<tfoot/>w3</table>" << false;
+    // A body or html element inside the page's body is a block of its own.
+    QTest::newRow("body in a div") << "<div><body>inner body</body>after</div>" << false;
+    QTest::newRow("html in a paragraph") << "<p>a<html>inner</html>b</p>" << false;
     QTest::newRow("two captions of a table")
         << "<p>a</p><table><caption>c1 words</caption><caption>c2 more</caption>"
            "<tr><td>cell</td></tr></table><p>b</p>"
