@@ -168,12 +168,14 @@ void TestHelpRenderWalk::unknownElementsWalkedLikeSpan_data()
     QTest::newRow("a section in a cell")
         << "<table><tr><td>a<section>b</section></td></tr></table><p>after</p>"
         << QStringList{"a", "b", "after"};
+    // A body or html element there is a block, as a section is: its words
+    // do not run into those before and after it.
     QTest::newRow("body in a cell") << "<table><tr><td>a<body>b</body></td></tr></table><p>after</p>"
-                                    << QStringList{"ab", "after"};
+                                    << QStringList{"a", "b", "after"};
     QTest::newRow("body in a list") << "<ul><li>a<body><p>b</p></body></li></ul><p>after</p>"
                                     << QStringList{"a", "b", "after"};
     QTest::newRow("html in a div") << "<div>a<html><body>b</body></html></div><p>after</p>"
-                                   << QStringList{"ab", "after"};
+                                   << QStringList{"a", "b", "after"};
 }
 
 void TestHelpRenderWalk::unknownElementsWalkedLikeSpan()
