@@ -258,6 +258,148 @@ bool HelpViewerPageSource::writeSupplementaryReferences(QString &page, BadRefere
     return true;
 }
 
+namespace {
+
+// The declaration "<!ENTITY name SYSTEM ...>" or "<!ENTITY name PUBLIC ...>"
+// at `at`, up to `end`, as one whose text is `text`; the name in `name`.
+// False for any other declaration: an internal, a parameter or an unparsed
+// (NDATA) entity.
+bool externalEntity(const QString &page, int at, int end, QString *name)
+{
+    int p = at + 8; // after "<!ENTITY"
+    const auto skipSpace = [&] {
+        while (p < end && page.at(p).isSpace())
+            ++p;
+    };
+    skipSpace();
+    if (p >= end || page.at(p) == QLatin1Char('%'))
+        return false;
+    const int nameStart = p;
+    while (p < end && !page.at(p).isSpace() && page.at(p) != QLatin1Char('>'))
+        ++p;
+    *name = page.mid(nameStart, p - nameStart);
+    skipSpace();
+    const QStringView rest = QStringView(page).mid(p, end - p);
+    if (!rest.startsWith(QLatin1String("SYSTEM")) && !rest.startsWith(QLatin1String("PUBLIC")))
+        return false;
+    // NDATA outside the quoted identifiers makes it unparsed.
+    QChar quote;
+    for (; p < end; ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (QStringView(page).mid(p, end - p).startsWith(QLatin1String("NDATA"))) {
+            return false;
+        }
+    }
+    return !name->isEmpty();
+}
+
+// Where the declaration at `at` ends, after its ">", its quoted values
+// skipped.
+int markupDeclarationEnd(const QString &page, int at)
+{
+    QChar quote;
+    for (int p = at + 2; p < page.size(); ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            return p + 1;
+        }
+    }
+    return page.size();
+}
+
+// An entity value whose text is `text`: each character as a reference
+// whose own "&" is written as a reference, since the parser reads the
+// references of an entity's value once where it is declared and once more
+// where the entity is named.
+QString entityValueFor(const QString &text)
+{
+    QString value;
+    for (const uint c : text.toUcs4())
+        value += QStringLiteral("&#38;#%1;").arg(c);
+    return value;
+}
+
+} // namespace
+
+void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
+{
+    // The document type declaration comes before the first element.
+    int at = 0;
+    while (true) {
+        at = page.indexOf(QLatin1Char('<'), at);
+        if (at < 0)
+            return;
+        const QStringView rest = QStringView(page).mid(at);
+        if (rest.startsWith(QLatin1String("<!DOCTYPE")))
+            break;
+        if (rest.startsWith(QLatin1String("<!--")))
+            at = after(page, at + 4, QLatin1String("-->"));
+        else if (rest.startsWith(QLatin1String("<?")))
+            at = after(page, at + 2, QLatin1String("?>"));
+        else
+            return;
+    }
+    const int declaration = at;
+    const int end = declarationEnd(page, declaration, nullptr);
+    int p = declaration + 9;
+    // Up to the internal subset, past the quoted identifiers of an
+    // external one.
+    QChar quote;
+    for (; p < end; ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            break;
+        }
+    }
+    QString out;
+    int copied = 0;
+    while (++p < end) {
+        const QChar c = page.at(p);
+        const QStringView rest = QStringView(page).mid(p, end - p);
+        if (c == QLatin1Char(']'))
+            break;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = page.indexOf(c, p + 1);
+            p = close < 0 ? end : close;
+        } else if (rest.startsWith(QLatin1String("<!--"))) {
+            p = after(page, p + 4, QLatin1String("-->")) - 1;
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            p = after(page, p + 2, QLatin1String("?>")) - 1;
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            const int declarationEnd = markupDeclarationEnd(page, p);
+            QString name;
+            if (rest.startsWith(QLatin1String("<!ENTITY"))
+                && externalEntity(page, p, declarationEnd, &name)) {
+                out.append(QStringView(page).mid(copied, p - copied));
+                out += QStringLiteral("<!ENTITY ") + name + QStringLiteral(" \"")
+                       + entityValueFor(TessoraRTFUtils::decodeEntities(QLatin1Char('&') + name + QLatin1Char(';')))
+                       + QStringLiteral("\">");
+                copied = declarationEnd;
+            }
+            p = declarationEnd - 1;
+        }
+    }
+    if (copied > 0) {
+        out.append(QStringView(page).mid(copied));
+        page = out;
+    }
+}
+
 HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &page, int depthLimit,
                                                                  int attributeLimit)
 {

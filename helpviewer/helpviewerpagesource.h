@@ -40,6 +40,14 @@ struct TagCounts
 };
 TagCounts tagCounts(const QString &page, int depthLimit, int attributeLimit);
 
+// Qt's XML reader reads no external entity, and puts a reference to one
+// before the text that precedes it in its element. The page's own
+// declarations of external general entities are written as internal ones
+// whose text is the reference as an undeclared one shows ("&name;", or the
+// character an HTML name stands for), so that each shows where it is
+// written; nothing is read from where they point.
+void writeExternalEntitiesAsText(QString &page);
+
 // The text of a page no XML parser reads, as a lenient reading finds it:
 // one paragraph for each block the page opens, white space collapsed,
 // character references replaced, what is not for reading left out.

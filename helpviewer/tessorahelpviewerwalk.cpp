@@ -359,6 +359,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
                                      .arg(bad.column));
         return;
     }
+    HelpViewerPageSource::writeExternalEntitiesAsText(source);
     if (!parsePage(pageDocument, source, &error, &line, &column)) {
         showUnreadablePage(page, tr("%1 (line %2, column %3)").arg(error).arg(line).arg(column));
         return;
