@@ -85,6 +85,11 @@ inline void mergeCharProperties(const TessoraHelpViewer &viewer, QTextFormat &ce
 // minus its width and its padding moved into the cell.
 QTextTableFormat boxTableFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frameFormat);
 
+// Whether the declarations give a border width of their own. A frame
+// format starts as a copy of the box it stands in, border included: a box
+// or table that gives none draws none.
+bool borderWidthGiven(const QHash<QString, CssValue> &declarations);
+
 // Centres, right- or left-aligns a table whose side margins are "auto".
 void applyAutoMargins(QTextTableFormat &table, const QHash<QString, CssValue> &declarations);
 

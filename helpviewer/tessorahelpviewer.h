@@ -262,7 +262,8 @@ private:
                               const TessoraRTFTagData &list, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
-    QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening);
+    QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening,
+                                 bool captioned);
     void buildTableGrid(const QList<QDomElement> &parts, const QList<QList<QDomNode>> &contentAfter,
                         int rows, int columns, const QTextTableFormat &format,
                         const QList<CssRule> &rules);

@@ -11,6 +11,7 @@
 #include <QTextTable>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -409,15 +410,6 @@ void applyTableAttributes(QTextTableFormat &format, const QHash<QString, QString
             QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
 }
 
-bool borderWidthGiven(const QHash<QString, CssValue> &declarations)
-{
-    for (const char *side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"}) {
-        if (declarations.contains(QLatin1String(side)))
-            return true;
-    }
-    return false;
-}
-
 TableBoxFormat tableBoxFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frame,
                               const QHash<QString, CssValue> &declarations,
                               const QHash<QString, QString> &attributes)
@@ -633,7 +625,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         // the width of its columns. The grid has columns of its own.
         if (innermostTable(buildCursor) && wrapperFormat.width().type() != QTextLength::VariableLength)
             wrapperFormat.setColumnWidthConstraints({wrapperFormat.width()});
-        wrapper = openTableWrapper(record, wrapperFormat, !captionAbove);
+        wrapper = openTableWrapper(record, wrapperFormat, !captionAbove,
+                                   hasGrid && !plan.captions.isEmpty());
         wrapperFormat.clearProperty(QTextFormat::TableColumnWidthConstraints);
     }
 
@@ -693,26 +686,36 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 // tree, so the grid's insertion enters both with one scan; a caption above
 // the grid, or no grid, takes its own.
 QTextTable *TessoraHelpViewer::openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format,
-                                                bool bareOpening)
+                                                bool bareOpening, bool captioned)
 {
     const int wrapperKey = newFrameDataKey(format);
     frameElementData.insert(wrapperKey, record);
-    QTextTable *wrapper = buildCursor.insertTable(1, 1, format);
+    // A caption stands outside the table's box: the grid paints the
+    // table's background, and the wrapper around grid and caption none.
+    QTextTableFormat own = format;
+    if (captioned)
+        own.clearBackground();
+    QTextTable *wrapper = buildCursor.insertTable(1, 1, own);
     frameStack.append(wrapper);
     // Above the grid the cell opens with an empty line; with nothing to
     // paint it takes no room, where a background would leave a band between
-    // the table's top border and its first row.
+    // the table's top border and its first row. Captions, which take their
+    // block formats from it, show no background of the table's either.
     QTextBlockFormat opening = record.blockFormat;
-    if (bareOpening) {
-        opening.clearBackground();
+    if (bareOpening)
         opening.clearProperty(QTextFormat::PageBreakPolicy);
-    }
+    if (bareOpening || captioned)
+        opening.clearBackground();
+    QTextCharFormat openingChars = record.charFormat;
+    if (captioned)
+        openingChars.clearBackground();
     buildCursor.setBlockFormat(opening);
-    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setBlockCharFormat(openingChars);
 
+    // The cell's format takes the character format's background as its own.
     QTextTableCell cell = wrapper->cellAt(0, 0);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-    mergeCharProperties(*this, cellFormat, record.charFormat);
+    mergeCharProperties(*this, cellFormat, openingChars);
     const int cellKey = newCellDataKey(cellFormat);
     cellElementData.insert(cellKey, record);
     cell.setFormat(cellFormat);
@@ -817,6 +820,16 @@ void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRul
     TessoraRTFTagData &record = context.record;
     if (!context.declarations.contains(QStringLiteral("text-align")))
         record.blockFormat.setAlignment(Qt::AlignHCenter);
+    // A caption stands outside the table's box: the formats it starts from
+    // are the table's, whose background is not the caption's.
+    const auto ownBackground = std::find_if(context.declarations.keyBegin(), context.declarations.keyEnd(),
+                                            [](const QString &property) {
+                                                return property.startsWith(QLatin1String("background"));
+                                            });
+    if (ownBackground == context.declarations.keyEnd()) {
+        record.blockFormat.clearBackground();
+        record.charFormat.clearBackground();
+    }
     buildCursor.setCharFormat(record.charFormat);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);

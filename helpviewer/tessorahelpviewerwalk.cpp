@@ -276,6 +276,15 @@ void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
         table.setAlignment(Qt::AlignLeft);
 }
 
+bool HelpViewerWalk::borderWidthGiven(const QHash<QString, CssValue> &declarations)
+{
+    for (const char *side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"}) {
+        if (declarations.contains(QLatin1String(side)))
+            return true;
+    }
+    return false;
+}
+
 int HelpViewerWalk::toInt(const QString &text)
 {
     bool ok = false;
