@@ -425,6 +425,32 @@ void TestHelpLoading::unreadableProject_data()
         bzip2File.write(bzip2.bytes());
     QTest::newRow("bzip2 entries only") << bzip2Path << "bzip2";
 
+    // Info-ZIP's zip, asked for bzip2 or a password, packs every page so
+    // and stores the folder entries plainly: no page can be read, and the
+    // project is refused as the one above, not opened as folders whose every
+    // page says it could not be read.
+    const QString tree = folder.filePath(QStringLiteral("tree"));
+    QDir().mkpath(tree + QStringLiteral("/Contents/A"));
+    const QByteArray pageText = QByteArray("<html><body><p>A page of the help.</p></body></html>\n").repeated(20);
+    for (const char *name : {"/Contents/source.txt", "/Contents/A/source.txt"}) {
+        QFile page(tree + QLatin1String(name));
+        if (page.open(QIODevice::WriteOnly))
+            page.write(pageText);
+    }
+    const QList<QPair<QString, QStringList>> packings = {
+        {QStringLiteral("bzip2"), {QStringLiteral("-Z"), QStringLiteral("bzip2")}},
+        {QStringLiteral("encrypted"), {QStringLiteral("-P"), QStringLiteral("secret")}}};
+    for (const auto &packing : packings) {
+        const QString zipPath = folder.filePath(QStringLiteral("info-%1.zip").arg(packing.first));
+        QProcess zip;
+        zip.setWorkingDirectory(tree);
+        zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r")} + packing.second
+                                             + QStringList{zipPath, QStringLiteral("Contents")});
+        zip.waitForFinished(TestBudget::milliseconds());
+        QTest::addRow("zip -r, %s pages and folder entries", qPrintable(packing.first))
+            << zipPath << packing.first;
+    }
+
     // An end record that miscounts its whole directory: damaged, neither
     // a project without pages nor one of which some pages might be read.
     ZipTestArchive miscounted;
