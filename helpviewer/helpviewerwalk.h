@@ -80,6 +80,10 @@ inline void mergeCharProperties(const TessoraHelpViewer &viewer, QTextFormat &ce
     viewer.mergeFormat(cell, properties);
 }
 
+// A cell format without the font of the characters merged into it (see
+// its definition).
+QTextCharFormat cellOnly(const QTextCharFormat &format);
+
 // The one-cell table of a box: no border, padding or spacing of its own,
 // the element's frame format over that, its border drawn by a spacing of
 // minus its width and its padding moved into the cell.

@@ -276,6 +276,35 @@ void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
         table.setAlignment(Qt::AlignLeft);
 }
 
+// What a table cell's format keeps in the document, a grid's or a list's:
+// the cell's own properties (keys, background, padding, borders, vertical
+// alignment), without the font of the characters merged into it. Each
+// cell's format is
+// one of its own, for its keys; with a whole font in each, a big table
+// took kilobytes a cell, and Qt's layout, which copies a cell's format
+// whenever it asks for the cell's spans, took several times as long. The
+// cell's text carries its own format, and the records keep the whole one.
+//
+// The format is built afresh rather than copied and cleared: a merged
+// format keeps room for all the properties it once had, and the document
+// keeps two copies of each cell's format (with and without its table's
+// index), each with that room, for as long as the page is shown.
+QTextCharFormat HelpViewerWalk::cellOnly(const QTextCharFormat &format)
+{
+    QTextCharFormat cell;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int property = it.key();
+        const bool font = (property >= QTextFormat::FirstFontProperty
+                           && property <= QTextFormat::LastFontProperty)
+                          || property == QTextFormat::FontLetterSpacingType
+                          || property == QTextFormat::FontStretch;
+        if (!font)
+            cell.setProperty(property, it.value());
+    }
+    return cell;
+}
+
 bool HelpViewerWalk::borderWidthGiven(const QHash<QString, CssValue> &declarations)
 {
     for (const char *side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"}) {
