@@ -1,7 +1,9 @@
 #include "writetextfile.h"
 
+#include "codeccorrection.h"
 #include "codecstandard.h"
 #include "filekind.h"
+#include "filequestions.h"
 #include "messagebox.h"
 #include "safefilewriter.h"
 #include "savedifference.h"
@@ -9,14 +11,12 @@
 #include "writefailurecause.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStringList>
 #include <QTextCodec>
 
 namespace {
 
-QMessageBox::StandardButton askUtf8ByteOrderMark()
+QString utf8MarkQuestion()
 {
     const QString question =
         QStringLiteral("You are writing this text file with UTF-8 encoding "
@@ -28,21 +28,7 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
                        "with a BOM or they will fail. However, other programs (especially older ones)"
                        " require that the text file does not have a BOM or they will fail. "
                        "It all depends on your intended use. Do you want a BOM written on this file?");
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    setUpMessageBox(box, MessageIcon::Question, messageParagraph(question));
-    return QMessageBox::StandardButton(box.exec());
-}
-
-// ISO-2022-KR writes the won sign as 5C, which the toolkit reads back as it
-// but every other program as a backslash (the byte's meaning in ASCII, which
-// the encoding's single bytes are): for the file's other readers the
-// character is lost as much as one the encoding cannot hold.
-constexpr ushort wonSign = 0x20A9;
-
-bool readElsewhereAsAnother(const QTextCodec *codec, const QChar *chars, int length)
-{
-    return codec->name() == "ISO-2022-KR" && QStringView(chars, length).contains(QChar(wonSign));
+    return messageParagraph(question);
 }
 
 // Written without a substitute, and read back as itself. The codecs with
@@ -51,8 +37,7 @@ bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
     int unencodable = 0;
     const QByteArray bytes = encodeText(codec, chars, length, &unencodable);
-    return unencodable == 0 && !readElsewhereAsAnother(codec, chars, length)
-        && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
+    return unencodable == 0 && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
 }
 
 bool encodesWithinStandard(const QTextCodec *codec, const QChar *chars, int length)
@@ -130,11 +115,8 @@ QString writtenInstead(const QTextCodec *codec, const QString &character)
     const QByteArray bytes = encodedInText(codec, character);
     if (bytes.isEmpty())
         return QStringLiteral("it would be left out");
-    if (readElsewhereAsAnother(codec, character.constData(), character.size()))
-        return QStringLiteral("it would be written as ") + hexBytes(bytes)
-            + QStringLiteral(", which other programs read as \u201C\\\u201D (U+005C)");
     QTextCodec::ConverterState state;
-    const QString back = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QString back = correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
     QString shown;
     bool printable = !back.isEmpty();
     for (const uint codePoint : back.toUcs4()) {
@@ -260,7 +242,13 @@ WriteTextFile::WriteTextFile(QObject *parent)
 {
 }
 
-bool WriteTextFile::write()
+bool WriteTextFile::write(FileQuestions &questions)
+{
+    const bool done = writeFile(questions);
+    return questions.report(done, writeFailure);
+}
+
+bool WriteTextFile::writeFile(FileQuestions &questions)
 {
     if (fileName.isEmpty())
         return false;
@@ -271,10 +259,10 @@ bool WriteTextFile::write()
 
     QByteArray mark = fixedByteOrderMark(textCodec, byteOrder);
     if (name == "UTF-8") {
-        const QMessageBox::StandardButton answer = askUtf8ByteOrderMark();
-        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        const FileQuestions::Utf8Mark answer = questions.askUtf8Mark(utf8MarkQuestion());
+        if (answer == FileQuestions::Utf8Mark::Cancel)
             return false;
-        if (answer == QMessageBox::Yes)
+        if (answer == FileQuestions::Utf8Mark::Write)
             mark = byteOrderMark(textCodec);
     }
 
@@ -287,10 +275,8 @@ bool WriteTextFile::write()
     // written as a substitute.
     if (unencodable == 0 && !convertsWithState(textCodec) && !readsBack(textCodec, fileText, bytes))
         unencodable = 1;
-    if (unencodable == 0 && readElsewhereAsAnother(textCodec, fileText.constData(), fileText.size()))
-        unencodable = 1;
     const bool outside = !withinStandard(textCodec, bytes);
-    if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside))
+    if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside, questions))
         return false;
     // What a codec with state writes is read back before the old file is
     // replaced. Once the user has accepted substitutes the text cannot come
@@ -308,16 +294,10 @@ bool WriteTextFile::write()
 // Qt would silently write a substitute for every character the codec cannot
 // represent, so a conversion could destroy text while reporting success;
 // `outside` tells that some bytes would be outside the encoding's standard.
-bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside) const
+bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside,
+                                      FileQuestions &questions) const
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, confirmWriteText(textCodec, text, lossy, outside));
-    QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == saveAnyway;
+    return questions.confirmSaveAnyway(confirmWriteText(textCodec, text, lossy, outside));
 }
 
 // A failure in the middle of the write (a full disk, a size limit) leaves
