@@ -30,7 +30,7 @@ class PagePainter;
 class QAction;
 class QDialog;
 class QMenu;
-class QPlainTextEdit;
+class QarnBasicTextEdit;
 class QPrinter;
 class ProgressWindow;
 class QTextDocument;
@@ -200,7 +200,7 @@ private:
     static QString fontFamilyStyleSheet(const QFont &font);
     void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
-    void stepThroughHistory(void (QPlainTextEdit::*step)());
+    void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
 
     // Printing.

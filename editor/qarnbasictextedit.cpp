@@ -53,6 +53,7 @@ constexpr int layoutsBetweenLooks = 256;
 
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
+    keepOfferedText();
     const PieceBreaks::Lines lines = PieceBreaks::scan(text);
     inPieces = lines.longLine;
     setReadOnly(inPieces);
@@ -152,6 +153,7 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
+    keepOfferedText();
     pieces.clear();
     const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
@@ -326,8 +328,8 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     if (composing && !isReadOnly()) {
         int at = cursor.position();
         if (cursor.hasSelection()) {
-            recorder.note({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
-                           cursor.position() < cursor.anchor()});
+            noteEdit({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
+                      cursor.position() < cursor.anchor()});
             noted = true;
             at = cursor.selectionStart();
         }
@@ -340,8 +342,13 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             int to = from + event->replacementLength();
             if (to > end)
                 to = from;
-            recorder.note({from, to - from, int(event->commitString().size())});
-            noted = true;
+            // Nothing taken out and nothing put in is no edit: recorded, it
+            // would join the deletion before it in the undo record and
+            // change how that deletion's undo moves the marks.
+            if (to > from || !event->commitString().isEmpty()) {
+                noteEdit({from, to - from, int(event->commitString().size())});
+                noted = true;
+            }
         }
     }
     // Otherwise only the composing text, which the paragraph's layout
@@ -390,8 +397,42 @@ void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
     const QTextCursor selection = textCursor();
-    if (selection.hasSelection())
-        offerForMiddleClick(new SelectionMimeData(this, selection));
+    if (!selection.hasSelection())
+        return;
+    auto *offer = new SelectionMimeData(this, selection);
+    offered = offer;
+    offerForMiddleClick(offer);
+}
+
+// What Select All offered stays what it was until another selection
+// replaces it, as the copy a bare QPlainTextEdit offers does: the offer
+// copies its text now, before the text changes, and is left alone from then
+// on. The clipboard deletes it once another selection is offered.
+void QarnBasicTextEdit::keepOfferedText()
+{
+    if (!offered)
+        return;
+    offered->keepText();
+    offered.clear();
+}
+
+// Every edit the editor makes is recorded here, before it is made.
+void QarnBasicTextEdit::noteEdit(const TextChange &edit)
+{
+    keepOfferedText();
+    recorder.note(edit);
+}
+
+void QarnBasicTextEdit::undo()
+{
+    keepOfferedText();
+    QPlainTextEdit::undo();
+}
+
+void QarnBasicTextEdit::redo()
+{
+    keepOfferedText();
+    QPlainTextEdit::redo();
 }
 
 void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
@@ -489,24 +530,47 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 {
     if (replaceAroundPieceBreaks(cursor, text))
         return;
-    const int start = cursor.selectionStart();
-    const int removed = cursor.selectionEnd() - start;
-    const int added = insertedLength(text);
-    if (removed == 0 && added == 0)
+    if (!noteReplacement(cursor, text))
         return;
-    // A selection made backwards is taken out as a cursor deleting forwards
-    // takes text out: its undo leaves a cursor at its start.
-    recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
-    // At once: inside an edit block the document reports its edits only
-    // once the block closes, and the next edit may need the breaks.
-    if (!pieces.isEmpty())
-        pieces.follow(EditRun({TextChange{start, removed, added}}));
     if (text.isEmpty())
         cursor.removeSelectedText();
     else if (insertion == Insertion::Pasted)
         cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     else
         cursor.insertText(text);
+}
+
+// Records the replacement of the selection of `cursor` by `text` about to be
+// made; false, with nothing recorded, for one that changes nothing.
+bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString &text)
+{
+    const int start = cursor.selectionStart();
+    const int removed = cursor.selectionEnd() - start;
+    const int added = insertedLength(text);
+    if (removed == 0 && added == 0)
+        return false;
+    // A selection made backwards is taken out as a cursor deleting forwards
+    // takes text out: its undo leaves a cursor at its start.
+    noteEdit({start, removed, added, cursor.position() < cursor.anchor()});
+    // At once: inside an edit block the document reports its edits only
+    // once the block closes, and the next edit may need the breaks.
+    if (!pieces.isEmpty())
+        pieces.follow(EditRun({TextChange{start, removed, added}}));
+    return true;
+}
+
+// Qt's own cursor makes the edit, as QPlainTextEdit::insertPlainText() has
+// it do: the place on its line that Up and Down keep for the cursor is then
+// worked out anew where the text ends. Made through a copy, the edit would
+// move the view's cursor along and leave it the place it had before: Up
+// would go back to the old column. The view does not scroll to the cursor.
+void QarnBasicTextEdit::replaceViewSelection(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    if (replaceAroundPieceBreaks(cursor, text))
+        return;
+    if (noteReplacement(cursor, text))
+        QPlainTextEdit::insertPlainText(text);
 }
 
 // The line breaks the editor put between the pieces of a long line stay
@@ -539,16 +603,15 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
     return true;
 }
 
-// An undo step of its own, as a command makes it. The view's cursor follows
-// the edit as the document moves it: setting it would have the view follow
-// it at once, and a caller's edit block may still be open, its layout not
-// yet current.
+// An undo step of its own, as a command makes it. The view's cursor is not
+// set: that would have the view follow it at once, and a caller's edit
+// block may still be open, its layout not yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    replaceSelection(cursor, text);
-    cursor.endEditBlock();
+    QTextCursor block = textCursor();
+    block.beginEditBlock();
+    replaceViewSelection(text);
+    block.endEditBlock();
 }
 
 void QarnBasicTextEdit::cutSelection()
@@ -562,12 +625,10 @@ void QarnBasicTextEdit::cutSelection()
 }
 
 // As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
-// so that typing next to it may join its undo step; the view's cursor
-// follows the edit as the document moves it.
+// so that typing next to it may join its undo step.
 void QarnBasicTextEdit::insertText(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    replaceSelection(cursor, text);
+    replaceViewSelection(text);
 }
 
 // The standard menu's Delete.
@@ -581,7 +642,8 @@ void QarnBasicTextEdit::deleteSelection()
 }
 
 // Qt's standard menu, with its Cut and Delete made to edit as the keys do:
-// its own take the text out through Qt's cursor, unrecorded.
+// its own take the text out through Qt's cursor, unrecorded. Its Undo and
+// Redo are the editor's, as the keys'.
 void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
@@ -593,6 +655,10 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
             edit = &QarnBasicTextEdit::cutSelection;
         else if (action->objectName() == QLatin1String("edit-delete"))
             edit = &QarnBasicTextEdit::deleteSelection;
+        else if (action->objectName() == QLatin1String("edit-undo"))
+            edit = &QarnBasicTextEdit::undo;
+        else if (action->objectName() == QLatin1String("edit-redo"))
+            edit = &QarnBasicTextEdit::redo;
         if (!edit)
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
@@ -618,7 +684,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         QTextCursor next = cursor;
         if (!next.movePosition(QTextCursor::NextCharacter))
             return;
-        recorder.note({at, next.position() - at, 0, true});
+        noteEdit({at, next.position() - at, 0, true});
         cursor.deleteChar();
         return;
     }
@@ -627,7 +693,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     const QTextDocument *text = document();
     const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
     const int length = pair ? 2 : 1;
-    recorder.note({at - length, length, 0});
+    noteEdit({at - length, length, 0});
     cursor.deletePreviousChar();
 }
 
@@ -638,9 +704,18 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 // False for any other key.
 bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 {
-    // Undo and Redo go through the document, whose changes the record
-    // follows; Paste through insertFromMimeData().
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Paste)
+    // Undo and Redo go through the editor's own, and so through the
+    // document, whose changes the record follows; Paste through
+    // insertFromMimeData().
+    if (event == QKeySequence::Undo) {
+        undo();
+        return true;
+    }
+    if (event == QKeySequence::Redo) {
+        redo();
+        return true;
+    }
+    if (event == QKeySequence::Paste)
         return false;
     if (event == QKeySequence::Cut) {
         cutSelection();

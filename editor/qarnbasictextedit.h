@@ -10,6 +10,7 @@
 #include "textsource.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QVector>
 
@@ -17,6 +18,7 @@
 
 class LineReferenceArea;
 class QTextBlock;
+class SelectionMimeData;
 
 // The document editor: a plain-text edit with a line-number margin on its
 // left. Every edit it makes (typing, the deleting keys, paste, drop, cut, and
@@ -147,6 +149,10 @@ public slots:
     // Puts `text` in place of the selection, as typing does: typing next to
     // it joins its undo step.
     void insertText(const QString &text);
+    // QPlainTextEdit's, with what Select All offered kept first. The keys
+    // and the standard menu come here too.
+    void undo();
+    void redo();
 
     void updateLineReferenceAreaWidth(int newBlockCount);
     void updateLineReferenceArea(const QRect &rect, int dy);
@@ -171,10 +177,14 @@ private:
     enum class Insertion { Typed, Pasted };
 
     void replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion);
+    bool noteReplacement(const QTextCursor &cursor, const QString &text);
+    void replaceViewSelection(const QString &text);
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
     void selectAllOffered();
+    void keepOfferedText();
+    void noteEdit(const TextChange &edit);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
@@ -197,6 +207,9 @@ private:
 
     MarkDisplay display;
     EditRecorder recorder;
+    // What Select All last offered to be pasted by a middle click, while it
+    // still reads the text from the document.
+    QPointer<SelectionMimeData> offered;
 };
 
 #endif // QARNBASICTEXTEDIT_H
