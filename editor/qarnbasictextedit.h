@@ -10,6 +10,7 @@
 
 #include <climits>
 
+class DocumentLoad;
 class EditRun;
 class LineReferenceArea;
 class QTextBlock;
@@ -49,8 +50,22 @@ public:
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
     // Replaces the document by `text`, editable, or read-only and in pieces
-    // when it holds a line longer than longLineLimit; true in that case.
+    // when it holds a line longer than longLineLimit; true in that case. A
+    // long text goes in a slice at a time (see DocumentLoad): its start
+    // shows at once, and a load still going on stops.
     bool setDocumentText(const QString &text);
+    // Whether part of the text last loaded is still to go in. Until it is
+    // all in, the editor takes no edit: the keys that edit, the commands
+    // (replaceSelection(), insertAtCursor(), cut(), paste) and drops do
+    // nothing.
+    bool isLoading() const;
+    // The number of blocks the document has once the text loading now is
+    // all in; blockCount() when none is.
+    int blockCountWhenLoaded() const;
+    // Puts the cursor at the start of block `number` (from 0), centred. A
+    // block still to be loaded is gone to once it is in, the cursor waiting
+    // at the end of the text meanwhile, as long as it stays there.
+    void goToBlock(int number);
     bool showsPieces() const { return inPieces; }
     // The document's text with every line break the editor added removed
     // and LF between lines.
@@ -71,10 +86,10 @@ public:
 
     // Where the paragraphs of the text last loaded that still wait for the
     // layout objects the editor gives them start, or -1 once none does: the
-    // editor makes them once the text shows, a short stretch at a time. An
-    // edit that narrows the widest paragraph meanwhile has the toolkit make
-    // all the others at once.
-    int pendingLayoutsFrom() const { return layoutWalkPosition; }
+    // editor makes them as the text goes in, a short stretch at a time (see
+    // DocumentLoad). An edit that narrows the widest paragraph meanwhile
+    // has Qt make all the others at once.
+    int pendingLayoutsFrom() const;
 
     int lineReferenceAreaWidth();
     // The margin's width for numbers up to `highestNumber`.
@@ -130,6 +145,11 @@ signals:
     // text each of its edits put in now lies, as [start, end] pairs in no
     // particular order; the marks have followed it already.
     void editsMade(const QVector<QPair<int, int>> &stretches);
+    // A part of the text being loaded went in, from `from` up to `to`: the
+    // first at once, the others at the end of the document.
+    void loadAppended(int from, int to);
+    // The text last loaded is all in and the document takes edits.
+    void loadFinished();
 
 public slots:
     // cut() and insertPlainText() stand for the base class's, which are not
@@ -153,7 +173,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void customEvent(QEvent *event) override;
 
 private:
     enum class Insertion { Typed, Pasted };
@@ -173,23 +192,26 @@ private:
     QPair<int, int> shownStretch();
 
     void loadText(const QString &text, int lineFeeds, int lines);
+    void partLoaded(int from, int to, int at);
+    void takeLoadedPart(int from, int to, int at);
     void followPieceBreaks(const EditRun &run);
-    void giveParagraphsLayoutsSoon();
-    void giveParagraphsLayouts();
-    void followLayoutWalk(int from, int removed, int added);
     QFont marginFont() const;
     void placeLineReferenceArea();
 
     bool inPieces = false;
-    // Where the paragraphs of the text last loaded that still wait for
-    // their layout objects start, or -1 once none does.
-    int layoutWalkPosition = -1;
-    bool layoutsAsked = false;
     // Where the line breaks the editor put between the pieces of a long
     // line stand in the document, in order. The document's blocks cannot
     // keep them: an undo or a removal that joins two blocks keeps the
     // state of only one of them.
     QVector<int> pieceBreakPositions;
+    DocumentLoad *load;
+    // Where those breaks stand in the text being loaded, for the parts
+    // still to go in; the lines and blocks of that text once it is in.
+    QVector<int> loadBreaks;
+    int loadLines = 1;
+    int loadBlocks = 1;
+    // The block goToBlock() waits for, or -1.
+    int blockWaitedFor = -1;
 
     LineReferenceArea *lineReferenceArea;
 

@@ -1,0 +1,79 @@
+#ifndef DOCUMENTLOAD_H
+#define DOCUMENTLOAD_H
+
+#include <QObject>
+#include <QString>
+
+class QElapsedTimer;
+class QTextDocument;
+
+// Puts a text into a plain-text document a slice at a time: the first part
+// at once, so that the view can show it, and the rest between events, each
+// stretch of work short enough that a key pressed meanwhile waits about a
+// frame. Every slice ends after a line break (or with the text), so that no
+// paragraph of the document is ever half in. While the rest goes in, the
+// document's undo stack records nothing and the document stays as modified
+// as it was: the loaded text is one state, with no undo step.
+//
+// It also gives every paragraph of the text its layout object as the
+// paragraph goes in, without laying it out. When the widest paragraph it
+// has laid out gets narrower, which typing in a wrapped line soon makes
+// happen, QPlainTextEdit's layout looks for the widest again over every
+// paragraph's layout object, making one for each paragraph that has none:
+// on the first keys typed after a large file opened, a second or two and a
+// hundred megabytes in one key.
+class DocumentLoad : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The first part's length and each slice's, in characters: each ends
+    // at the first line break from there on.
+    static constexpr int firstPartLength = 1 << 20;
+    static constexpr int sliceLength = 1 << 16;
+
+    explicit DocumentLoad(QTextDocument *document, QObject *parent = nullptr);
+
+    // Replaces the document's text by the first part of `text` (the whole
+    // of a short one) and puts the rest in once the events queued meanwhile
+    // have been handled. A load still going on stops first. Returns where
+    // the first part ends in `text`.
+    int start(const QString &text);
+    // Stops a load, leaving the document as far as it got.
+    void stop();
+    // Whether part of the text is still to go in.
+    bool isLoading() const { return !rest.isNull(); }
+    // Where the paragraphs still waiting for their layout objects start, or
+    // -1 once every paragraph of the whole text has one.
+    int pendingLayoutsFrom() const { return layoutWalkPosition; }
+
+signals:
+    // A later part of the text, from `from` up to `to`, went in at the
+    // document's end, which was at `at`.
+    void appended(int from, int to, int at);
+    // The last of those parts has gone in.
+    void finished();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    static int partEnd(const QString &text, int from, int length);
+    void appendSlice();
+    bool giveLayouts(const QElapsedTimer &clock);
+    void goOnSoon();
+    void goOn();
+    void followChange(int from, int removed, int added);
+
+    QTextDocument *document;
+    // The text being loaded, and where in it the part still to go in
+    // starts; null when nothing is being loaded.
+    QString rest;
+    int restFrom = 0;
+    // Where the paragraphs that still wait for their layout objects start,
+    // or -1 once none does.
+    int layoutWalkPosition = -1;
+    bool asked = false;
+};
+
+#endif // DOCUMENTLOAD_H
