@@ -107,6 +107,8 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
+    // Queued: the save's dialogs are not to run inside the load's stretch.
+    connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
 }
 

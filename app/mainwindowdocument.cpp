@@ -219,9 +219,11 @@ void MainWindow::openFile(const QString &path)
 }
 
 // A file opened before the window is shown has its notice wait for the
-// window rather than stand over the splash screen.
+// window rather than stand over the splash screen. A save waiting for the
+// text before was for another document.
 void MainWindow::showText(const QString &text)
 {
+    saveWaitingForLoad = nullptr;
     if (!ui->qarnPlainTextEdit->setDocumentText(text))
         return;
     if (isVisible())
@@ -243,15 +245,49 @@ void MainWindow::showEvent(QShowEvent *event)
 // break that is not in the file; saving writes the lines whole.
 void MainWindow::showLongLineNotice()
 {
+    showNotice(tr("This file has lines longer than %1 characters, too long to be edited. "
+                  "They are shown broken into pieces, without line numbers on the pieces, "
+                  "and the document is read-only. Saving writes every line whole, as it "
+                  "was read.")
+                   .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit)));
+}
+
+void MainWindow::showNotice(const QString &text)
+{
     QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Information,
-                    messageParagraph(tr("This file has lines longer than %1 characters, too long to be edited. "
-                                        "They are shown broken into pieces, without line numbers on the pieces, "
-                                        "and the document is read-only. Saving writes every line whole, as it "
-                                        "was read.")
-                                         .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
-                                     + QStringLiteral("</p>")));
+    setUpMessageBox(box, MessageIcon::Information, messageParagraph(text + QStringLiteral("</p>")));
     box.exec();
+}
+
+// A large file shows its start at once and the rest goes in while the
+// window answers (see QarnBasicTextEdit::setDocumentText). Until it is all
+// in, no command edits the document and none prints it: each would work on
+// a part of the text only. True, once the user has been told, while so.
+bool MainWindow::stillLoading()
+{
+    if (!ui->qarnPlainTextEdit->isLoading())
+        return false;
+    showNotice(tr("This file is still being read in. Until all of it is in, the document takes no edit "
+                  "and does not print; a save waits for it."));
+    return true;
+}
+
+// A save asked for while the text is still going in writes the whole text:
+// it runs once the text is all in. True, once the user has been told, while
+// the save waits.
+bool MainWindow::saveWhenLoaded(void (MainWindow::*save)())
+{
+    if (!ui->qarnPlainTextEdit->isLoading())
+        return false;
+    saveWaitingForLoad = save;
+    showNotice(tr("This file is still being read in. It will be saved once all of it is in."));
+    return true;
+}
+
+void MainWindow::saveLoadedText()
+{
+    if (auto save = std::exchange(saveWaitingForLoad, nullptr))
+        (this->*save)();
 }
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -388,6 +424,7 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
+    saveWaitingForLoad = nullptr;
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     headerEnabled = false;
@@ -579,6 +616,8 @@ bool MainWindow::writeDocument(const QString &fileName)
 
 void MainWindow::on_actionSave_triggered()
 {
+    if (saveWhenLoaded(&MainWindow::on_actionSave_triggered))
+        return;
     if (currentFileName.isEmpty()) {
         saveDocumentAs();
         return;
@@ -589,6 +628,8 @@ void MainWindow::on_actionSave_triggered()
 
 void MainWindow::on_actionSave_as_triggered()
 {
+    if (saveWhenLoaded(&MainWindow::on_actionSave_as_triggered))
+        return;
     saveDocumentAs();
 }
 

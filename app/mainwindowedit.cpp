@@ -122,6 +122,8 @@ bool MainWindow::realTimeCheckActive() const
 
 void MainWindow::on_actionCut_triggered()
 {
+    if (stillLoading())
+        return;
     ui->qarnPlainTextEdit->cut();
 }
 
@@ -137,6 +139,8 @@ void MainWindow::on_actionSelect_All_triggered()
 
 void MainWindow::on_actionPaste_triggered()
 {
+    if (stillLoading())
+        return;
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextCursor before = editor->textCursor();
     int start = before.position();
@@ -170,6 +174,8 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionDelete_triggered()
 {
+    if (stillLoading())
+        return;
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.beginEditBlock();
     ui->qarnPlainTextEdit->replaceSelection(cursor, QString());

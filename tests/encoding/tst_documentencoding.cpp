@@ -641,6 +641,8 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         expectAnswered(driver);
     }
     QCOMPARE(window->currentFileName, path);
+    // A large file goes in a slice at a time, and its save waits for it.
+    QTRY_VERIFY(!editor()->isLoading());
     ModalDriver saving;
     if (codec == "UTF-8")
         saving.clickButton(QStringLiteral("No"));
