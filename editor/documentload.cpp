@@ -45,6 +45,21 @@ int DocumentLoad::partEnd(const QString &text, int from, int length)
     return text.size();
 }
 
+// The start of the slice that ends at `end`: after the last line break
+// before `end - sliceLength`, or `from` (which follows one) when there is
+// none after it.
+int DocumentLoad::sliceStart(const QString &text, int from, int end)
+{
+    if (end - from <= sliceLength)
+        return from;
+    const ushort *units = text.utf16();
+    for (int i = end - sliceLength - 1; i >= from; --i) {
+        if (QarnBasicTextEdit::breaksBlock(units[i]))
+            return i + 1;
+    }
+    return from;
+}
+
 int DocumentLoad::start(const QString &text)
 {
     stop();
@@ -52,8 +67,11 @@ int DocumentLoad::start(const QString &text)
     document->setPlainText(firstEnd == text.size() ? text : text.left(firstEnd));
     layoutWalkPosition = 0;
     if (firstEnd < text.size()) {
+        loading = true;
         rest = text;
+        textLength = text.size();
         restFrom = firstEnd;
+        cutFrom = textLength;
         document->setUndoRedoEnabled(false);
     }
     goOnSoon();
@@ -62,10 +80,11 @@ int DocumentLoad::start(const QString &text)
 
 void DocumentLoad::stop()
 {
-    if (!isLoading())
+    if (!loading)
         return;
+    loading = false;
     rest = QString();
-    restFrom = 0;
+    slices.clear();
     document->setUndoRedoEnabled(true);
 }
 
@@ -89,16 +108,21 @@ void DocumentLoad::goOnSoon()
     QCoreApplication::postEvent(this, new QEvent(loadDue), Qt::LowEventPriority);
 }
 
-// The paragraphs in get their layouts before the next slice goes in, so
+// The text still to go in is first cut into slices, when nothing else holds
+// it. The paragraphs in get their layouts before the next slice goes in, so
 // that the text is never whole with many of them still waiting.
 void DocumentLoad::goOn()
 {
     QElapsedTimer clock;
     clock.start();
+    if (loading && restFrom < cutFrom && rest.isDetached() && !cutRest(clock)) {
+        goOnSoon();
+        return;
+    }
     while (layoutWalkPosition >= 0) {
         if (!giveLayouts(clock))
             break;
-        if (!isLoading()) {
+        if (!loading) {
             layoutWalkPosition = -1;
             return;
         }
@@ -107,6 +131,27 @@ void DocumentLoad::goOn()
             break;
     }
     goOnSoon();
+}
+
+// A slice taken from the text as it goes in would leave the whole text in
+// memory beside the document's own copy of it until the end. Cut from the
+// end of the text, each slice gives its characters back as it is cut and
+// again once it is in: a text of some hundred megabytes is held about once.
+// True once all is cut, false when the time ran out first.
+bool DocumentLoad::cutRest(const QElapsedTimer &clock)
+{
+    while (restFrom < cutFrom) {
+        const int start = sliceStart(rest, restFrom, cutFrom);
+        slices.append(rest.mid(start, cutFrom - start));
+        cutFrom = start;
+        rest.truncate(cutFrom);
+        rest.squeeze();
+        if (clock.nsecsElapsed() > stretchNs && restFrom < cutFrom)
+            return false;
+    }
+    // What is left is in the document already.
+    rest = QString();
+    return true;
 }
 
 // True once every paragraph in the document has its layout object, false
@@ -135,15 +180,23 @@ void DocumentLoad::appendSlice()
 {
     const int at = document->characterCount() - 1;
     const int from = restFrom;
-    const int to = partEnd(rest, from, sliceLength);
+    QString slice;
+    if (restFrom < cutFrom) {
+        const int to = qMin(partEnd(rest, from, sliceLength), cutFrom);
+        slice = rest.mid(from, to - from);
+    } else {
+        slice = slices.takeLast();
+    }
+    const int to = from + slice.size();
+    restFrom = to;
     const bool modified = document->isModified();
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(rest.mid(from, to - from));
+    end.insertText(slice);
+    slice = QString();
     if (!modified)
         document->setModified(false);
-    restFrom = to;
-    const bool last = to == rest.size();
+    const bool last = to == textLength;
     if (last)
         stop();
     emit appended(from, to, at);

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 class QElapsedTimer;
 class QTextDocument;
@@ -28,7 +29,7 @@ class DocumentLoad : public QObject
 
 public:
     // The first part's length and each slice's, in characters: each ends
-    // at the first line break from there on.
+    // at a line break from there on.
     static constexpr int firstPartLength = 1 << 20;
     static constexpr int sliceLength = 1 << 16;
 
@@ -42,7 +43,7 @@ public:
     // Stops a load, leaving the document as far as it got.
     void stop();
     // Whether part of the text is still to go in.
-    bool isLoading() const { return !rest.isNull(); }
+    bool isLoading() const { return loading; }
     // Where the paragraphs still waiting for their layout objects start, or
     // -1 once every paragraph of the whole text has one.
     int pendingLayoutsFrom() const { return layoutWalkPosition; }
@@ -59,6 +60,8 @@ protected:
 
 private:
     static int partEnd(const QString &text, int from, int length);
+    static int sliceStart(const QString &text, int from, int end);
+    bool cutRest(const QElapsedTimer &clock);
     void appendSlice();
     bool giveLayouts(const QElapsedTimer &clock);
     void goOnSoon();
@@ -66,10 +69,16 @@ private:
     void followChange(int from, int removed, int added);
 
     QTextDocument *document;
-    // The text being loaded, and where in it the part still to go in
-    // starts; null when nothing is being loaded.
+    bool loading = false;
+    // The text being loaded, as far as it is not cut into `slices`, and its
+    // length.
     QString rest;
+    int textLength = 0;
+    // Where the text still to go in starts, and where its part cut into
+    // `slices` starts: the text beyond is in `slices`, the next one last.
     int restFrom = 0;
+    int cutFrom = 0;
+    QVector<QString> slices;
     // Where the paragraphs that still wait for their layout objects start,
     // or -1 once none does.
     int layoutWalkPosition = -1;
