@@ -391,6 +391,7 @@ private:
 
     friend class MainWindowProbe;
     friend class TestDocuments;
+    friend class TestDocumentLoad;
     friend class TestDocumentEncoding;
     friend class TestSaveCommands;
     friend class EditingToolsProbe;
