@@ -18,6 +18,7 @@
 #include "tessoramessagebox.h"
 #include "writetextfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -273,21 +274,31 @@ bool MainWindow::stillLoading()
 }
 
 // A save asked for while the text is still going in writes the whole text:
-// it runs once the text is all in. True, once the user has been told, while
-// the save waits.
+// it runs once the text is all in, and not before the notice has gone,
+// so that its questions do not come up under the notice or take a key
+// meant for it. True, once the user has been told.
 bool MainWindow::saveWhenLoaded(void (MainWindow::*save)())
 {
     if (!ui->qarnPlainTextEdit->isLoading())
         return false;
-    saveWaitingForLoad = save;
     showNotice(tr("This file is still being read in. It will be saved once all of it is in."));
+    saveWaitingForLoad = save;
+    if (!ui->qarnPlainTextEdit->isLoading())
+        saveLoadedText();
     return true;
 }
 
+// A window the user has open meanwhile (the Go To Line question, a
+// character grid) is answered first.
 void MainWindow::saveLoadedText()
 {
-    if (auto save = std::exchange(saveWaitingForLoad, nullptr))
-        (this->*save)();
+    if (!saveWaitingForLoad || ui->qarnPlainTextEdit->isLoading())
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &MainWindow::saveLoadedText);
+        return;
+    }
+    (this->*std::exchange(saveWaitingForLoad, nullptr))();
 }
 
 void MainWindow::openFileOnceShown(const QString &path)

@@ -334,16 +334,20 @@ void TestDocumentLoad::noEditWhileLoading()
 
 void TestDocumentLoad::saveWaitsForTheWholeText_data()
 {
+    // Whether the notice is answered only once the text is all in.
     QTest::addColumn<bool>("saveAs");
-    QTest::newRow("Save") << false;
-    QTest::newRow("Save As") << true;
+    QTest::addColumn<bool>("answeredLate");
+    QTest::newRow("Save") << false << false;
+    QTest::newRow("Save As") << true << false;
+    QTest::newRow("Save, its notice answered once the text is in") << false << true;
 }
 
 // A save asked for while the text goes in says so and writes the whole text
-// once it is in.
+// once it is in, and once its notice is answered.
 void TestDocumentLoad::saveWaitsForTheWholeText()
 {
     QFETCH(bool, saveAs);
+    QFETCH(bool, answeredLate);
     const QByteArray bytes = latinLines(3000000, 3);
     const QString path = writeFile(QStringLiteral("whole.txt"), bytes);
     window->openFile(path);
@@ -354,7 +358,12 @@ void TestDocumentLoad::saveWaitsForTheWholeText()
     QString notice;
     {
         ModalDriver driver;
-        driver.handle(noted(&notice));
+        driver.handle([this, answeredLate, &notice, &path](QWidget *box) {
+            while (answeredLate && editor()->isLoading())
+                QCoreApplication::processEvents();
+            QVERIFY(!QFile::exists(path));
+            noted(&notice)(box);
+        });
         MainWindowProbe(*window).call(saveAs ? "on_actionSave_as_triggered" : "on_actionSave_triggered");
         expectAnswered(driver);
     }
