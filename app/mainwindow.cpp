@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "closemessagedialog.h"
+#include "filequestiondialogs.h"
 #include "findreplacedialog.h"
 #include "linetext.h"
 #include "programstate.h"
@@ -23,6 +24,8 @@
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::MainWindow)
+    , questionDialogs(std::make_unique<FileQuestionDialogs>())
+    , fileQuestions(questionDialogs.get())
 {
     ui->setupUi(this);
     spelling = new SpellChecker(this);
@@ -106,6 +109,7 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
+    connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
     // Queued: the save's dialogs are not to run inside the load's stretch.
     connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);

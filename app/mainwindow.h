@@ -20,6 +20,7 @@
 #include <optional>
 
 class CloseMessageDialog;
+class FileQuestions;
 class FindReplaceDialog;
 class LineText;
 class EventPump;
@@ -146,6 +147,7 @@ private slots:
     void on_actionInsert_Unicode_triggered();
     void modifyDictionaries(QAction *action);
     void insertEntityCharacters(QAction *action);
+    void undoCmdAdded();
     void on_actionTo_Lower_Case_triggered();
     void on_actionTo_Upper_Case_triggered();
     void showContextMenu(const QPoint &position);
@@ -388,16 +390,13 @@ private:
     // Stand-in for running the print dialog and the print preview modally;
     // when empty, they are run with exec().
     std::function<int(QDialog &)> printDialogRunner;
+    // Where the reader and the writer put their questions and tell their
+    // failures: the program's dialogs, unless a stand-in takes their place.
+    std::unique_ptr<FileQuestions> questionDialogs;
+    FileQuestions *fileQuestions = nullptr;
 
+    // The tests reach the window's state through this one class.
     friend class MainWindowProbe;
-    friend class TestDocuments;
-    friend class TestDocumentLoad;
-    friend class TestDocumentEncoding;
-    friend class TestSaveCommands;
-    friend class EditingToolsProbe;
-    friend class TestPrintCommands;
-    friend class TestSafeDocuments;
-    friend class SpellProbe;
 };
 
 #endif // MAINWINDOW_H

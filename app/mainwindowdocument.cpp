@@ -8,6 +8,7 @@
 #include "spellchecker.h"
 
 #include "checkfilesavedialog.h"
+#include "filequestions.h"
 #include "messagebox.h"
 #include "newsavecodecdialog.h"
 #include "programstate.h"
@@ -163,15 +164,6 @@ bool askToOpen(const QString &question)
     return box.clickedButton() == open;
 }
 
-// Reads the file, and tells the user what stopped a read that failed.
-bool readTold(ReadTextFile &reader)
-{
-    if (reader.read())
-        return true;
-    reader.failure().show();
-    return false;
-}
-
 } // namespace
 
 // Asked before the document is shown, so that declining changes nothing: the
@@ -209,7 +201,7 @@ void MainWindow::openFile(const QString &path)
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
     bool changed = false;
-    if (!readTold(reader) || !confirmReadText(reader, previousCodec, &changed))
+    if (!reader.read(*fileQuestions) || !confirmReadText(reader, previousCodec, &changed))
         return;
     const QString text = reader.text();
     showText(text);
@@ -460,7 +452,7 @@ void MainWindow::on_actionOpen_triggered()
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
     bool changed = false;
-    if (readTold(reader) && confirmReadText(reader, previousCodec, &changed)) {
+    if (reader.read(*fileQuestions) && confirmReadText(reader, previousCodec, &changed)) {
         loadDocument(reader.text(), path);
         adoptReadFile(reader, changed);
     }
@@ -475,7 +467,7 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
         return;
     const QByteArray previousCodec = lastReadCodec;
     ReadTextFile reader(path, readCodec, nullptr);
-    if (!readTold(reader)) {
+    if (!reader.read(*fileQuestions)) {
         // Only a file that could not be opened leaves the list; one that
         // opened but did not read (corrupt, too large) may read another time.
         if (!reader.opened())
@@ -610,14 +602,11 @@ bool MainWindow::writeDocument(const QString &fileName)
         writer.lineEnds = documentLineEnds;
         writer.byteOrder = documentByteOrder;
         writer.fileName = fileName;
-        if (!writer.write()) {
-            writer.failure().show();
+        if (!writer.write(*fileQuestions))
             return false;
-        }
     } catch (const std::bad_alloc &) {
-        FileFailure::message(tr("There is not enough memory\nto save the file.\n"
-                                "The file on disk was left as it was.\nDocument not saved."))
-            .show();
+        fileQuestions->tell(FileFailure::message(tr("There is not enough memory\nto save the file.\n"
+                                                    "The file on disk was left as it was.\nDocument not saved.")));
         return false;
     }
     ui->qarnPlainTextEdit->document()->setModified(false);

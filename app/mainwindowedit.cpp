@@ -48,6 +48,13 @@ const int manyEdits = 100;
 
 } // namespace
 
+// The editor's record has already taken the new undo step and where the
+// cursor stood as it was made (QarnBasicTextEdit::history()), and Undo and
+// Redo read it there: the window keeps no list of its own beside it.
+void MainWindow::undoCmdAdded()
+{
+}
+
 void MainWindow::on_actionUndo_triggered()
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();

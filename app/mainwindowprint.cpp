@@ -28,12 +28,17 @@ bool isLongPrint(const QTextDocument *text)
 
 // A printer that cannot start (a PDF file in a folder that cannot be written,
 // a printer gone away) would otherwise leave the user thinking it printed.
-void showPrintFailure(const QPrinter *printer)
+// A file that was not written is named, with the cause where it is known.
+void showPrintFailure(const QPrinter *printer, const QString &cause)
 {
     QString text = MainWindow::tr("Printing could not start.\nNothing was printed.");
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-        text = MainWindow::tr("The file %1\ncould not be written.\nNothing was printed.")
-                   .arg(printer->outputFileName().toHtmlEscaped());
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        QString failed = MainWindow::tr("The file %1\ncould not be written.")
+                             .arg(printer->outputFileName().toHtmlEscaped());
+        if (!cause.isEmpty())
+            failed += QLatin1Char('\n') + cause.toHtmlEscaped();
+        text = failed + MainWindow::tr("\nNothing was printed.");
+    }
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
     box.exec();
@@ -203,6 +208,6 @@ void MainWindow::qarnPrint(QPrinter *target)
     } else if (painter.noRoom()) {
         showNoRoom();
     } else if (!printed) {
-        showPrintFailure(target);
+        showPrintFailure(target, painter.failureCause());
     }
 }

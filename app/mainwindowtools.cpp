@@ -252,8 +252,9 @@ void MainWindow::on_actionReplace_triggered()
     }
     findReplaceDialog->setFindText(selectedFirstLine());
     // A dialog that is still open stays where the user has it; one that
-    // comes back goes where its last Cancel or close left it.
-    if (findDialogShown && !findReplaceDialog->isVisible())
+    // comes back goes where its last Cancel or close left it. Hidden by
+    // Escape before either, it opens centred as the first time.
+    if (findDialogShown && !findReplaceDialog->isVisible() && findReplaceDialog->positionRecorded())
         findReplaceDialog->move(findReplaceDialog->lastPosition());
     findReplaceDialog->show();
     findReplaceDialog->raise();

@@ -5,25 +5,28 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
 constexpr char scrollAreaName[] = "screenFitterScrollArea";
+// Where the dialog's frame was put as it was last shown.
+constexpr char openedAtProperty[] = "screenFitterOpenedAt";
 
-// The window a dialog opens over: the one it belongs to, else the active
-// one, as the dialog places itself over that one.
-const QWidget *anchorOf(const QWidget *dialog)
+QWidget *mainWindowAbove(QWidget *widget)
 {
-    const QWidget *anchor = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-    if (!anchor)
-        anchor = QApplication::activeWindow();
-    return anchor ? anchor : dialog;
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QMainWindow *>(widget))
+            return widget;
+    }
+    return nullptr;
 }
 
 QSize frameOf(const QWidget *window)
@@ -31,12 +34,21 @@ QSize frameOf(const QWidget *window)
     return (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
 }
 
+// A window asked for without a title bar gets no frame from the window
+// system either.
+bool unframed(const QWidget *window)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    return flags.testFlag(Qt::FramelessWindowHint)
+           || (flags.testFlag(Qt::CustomizeWindowHint) && !flags.testFlag(Qt::WindowTitleHint));
+}
+
 // The title bar and borders. The window system puts them on as a window is
 // first shown; until then, those of the window it opens over tell.
 QSize frameExtent(const QWidget *window, const QWidget *anchor)
 {
     const QSize own = frameOf(window);
-    return own.isNull() ? frameOf(anchor) : own;
+    return own.isNull() && !unframed(window) ? frameOf(anchor) : own;
 }
 
 // The least size the contents take at `width`: a size set on the dialog may
@@ -62,10 +74,18 @@ QPoint placeWithin(const QRect &area, const QPoint &wanted, const QSize &size)
     return {x, y};
 }
 
+// A move of ours is no choice of the owner's: shown again, the dialog is
+// centred again.
+void moveUnasked(QWidget *dialog, const QPoint &topLeft)
+{
+    dialog->move(topLeft);
+    dialog->setAttribute(Qt::WA_Moved, false);
+}
+
 } // namespace
 
-ScreenFitter::ScreenFitter(QObject *parent)
-    : QObject(parent)
+ScreenFitter::ScreenFitter(QWidget *mainWindow)
+    : QObject(mainWindow)
 {
     qApp->installEventFilter(this);
 }
@@ -80,7 +100,19 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if ((type != QEvent::Show && type != QEvent::Resize && type != QEvent::LayoutRequest)
-        || event->spontaneous() || !target->isWidgetType())
+        || event->spontaneous())
+        return false;
+    // A widget's window is shown after the widget's own show event, in which
+    // a message box takes its size and a dialog centres itself over its
+    // parent, and before the window system shows it: the moment to place it.
+    if (target->isWindowType()) {
+        if (type == QEvent::Show) {
+            if (QDialog *dialog = dialogOf(static_cast<QWindow *>(target)))
+                place(dialog);
+        }
+        return false;
+    }
+    if (!target->isWidgetType())
         return false;
     // A message box sizes itself for its screen whenever its layout changes,
     // from its own layout: one put in a scroll area would shrink to the area.
@@ -88,16 +120,15 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
     if (!dialog || !dialog->isWindow() || qobject_cast<QMessageBox *>(dialog))
         return false;
     if (type == QEvent::Show) {
-        // A dialog without a parent would centre itself on the screen,
-        // wherever the window it is about may be.
-        if (!dialog->parentWidget() && !dialog->testAttribute(Qt::WA_Moved))
-            centreOverAnchor(dialog);
+        dialog->setProperty(openedAtProperty, QVariant());
         // Before the dialog places itself: it then centres the size given
-        // here, within the screen. One that was placed already is moved.
-        fit(dialog, dialog->testAttribute(Qt::WA_Moved));
-        // Its place is checked again once it is shown: the dialog places
-        // itself by a guess at its frame, over a window that may reach past
-        // the screen's edge.
+        // here, within the screen.
+        fit(dialog);
+        // One its owner placed is moved onto the screen first.
+        if (dialog->testAttribute(Qt::WA_Moved))
+            keepOnScreen(dialog);
+        // Its place is checked again once it is shown: it was placed by a
+        // guess at its frame.
         fitLater(dialog);
     } else if (dialog->isVisible()) {
         // Its contents grown (a part switched on, more options shown): the
@@ -108,28 +139,49 @@ bool ScreenFitter::eventFilter(QObject *target, QEvent *event)
     return false;
 }
 
-// Placed as a dialog places itself over its parent. The place is no choice
-// of the user's: shown again, the dialog is centred again.
-void ScreenFitter::centreOverAnchor(QDialog *dialog)
+const QWidget *ScreenFitter::anchorOf(const QWidget *dialog) const
+{
+    if (const QWidget *above = mainWindowAbove(dialog->parentWidget()))
+        return above;
+    if (const QWidget *active = mainWindowAbove(QApplication::activeWindow()))
+        return active;
+    return qobject_cast<const QWidget *>(parent());
+}
+
+QDialog *ScreenFitter::dialogOf(const QWindow *window)
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        if (widget->windowHandle() == window)
+            return qobject_cast<QDialog *>(widget);
+    }
+    return nullptr;
+}
+
+// Centred over the main window, within its screen, unless its owner has
+// moved it. Where it opens is kept: the check once it is shown goes by it.
+void ScreenFitter::place(QDialog *dialog)
 {
     const QWidget *anchor = anchorOf(dialog);
-    if (anchor == dialog || !anchor->isVisible() || anchor->isMinimized())
+    QScreen *screen = anchor ? anchor->screen() : nullptr;
+    if (dialog->testAttribute(Qt::WA_Moved) || !screen || !anchor->isVisible()
+        || anchor->isMinimized()) {
+        dialog->setProperty(openedAtProperty, dialog->frameGeometry().topLeft());
         return;
+    }
     const QSize outer = dialog->size() + frameExtent(dialog, anchor);
-    QPoint topLeft = anchor->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+    const QRect over = anchor->frameGeometry();
+    const QPoint centred = over.topLeft()
+                           + QPoint((over.width() - outer.width()) / 2,
+                                    (over.height() - outer.height()) / 2);
+    const QPoint topLeft = placeWithin(screen->availableGeometry(), centred, outer);
+    dialog->setProperty(openedAtProperty, topLeft);
     // Until the window system has framed the dialog, a move places its
     // inside, below the title bar that the frame then adds.
-    if (frameOf(dialog).isNull())
-        topLeft += anchor->geometry().topLeft() - anchor->frameGeometry().topLeft();
-    dialog->move(topLeft);
-    const QPointer<QDialog> later(dialog);
-    QMetaObject::invokeMethod(
-        this,
-        [later] {
-            if (later)
-                later->setAttribute(Qt::WA_Moved, false);
-        },
-        Qt::QueuedConnection);
+    if (frameOf(dialog).isNull() && !unframed(dialog))
+        moveUnasked(dialog, topLeft + anchor->geometry().topLeft() - over.topLeft());
+    else
+        moveUnasked(dialog, topLeft);
 }
 
 void ScreenFitter::fitLater(QDialog *dialog)
@@ -137,21 +189,23 @@ void ScreenFitter::fitLater(QDialog *dialog)
     const QPointer<QDialog> later(dialog);
     QMetaObject::invokeMethod(
         this,
-        [later] {
-            if (later && later->isVisible())
-                fit(later, true);
+        [this, later] {
+            if (later && later->isVisible()) {
+                fit(later);
+                keepOnScreen(later);
+            }
         },
         Qt::QueuedConnection);
 }
 
-void ScreenFitter::fit(QDialog *dialog, bool place)
+void ScreenFitter::fit(QDialog *dialog)
 {
     const QWidget *anchor = anchorOf(dialog);
-    QScreen *screen = anchor->screen();
+    QScreen *screen = anchor ? anchor->screen() : dialog->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize room = available.size() - frameExtent(dialog, anchor);
+    const QSize room = available.size() - frameExtent(dialog, anchor ? anchor : dialog);
     const QSize size = dialog->size();
     const QSize needed = neededSize(dialog, qMin(size.width(), room.width()));
     if (needed.width() > room.width() || needed.height() > room.height()) {
@@ -172,12 +226,31 @@ void ScreenFitter::fit(QDialog *dialog, bool place)
     } else if (size.width() > room.width() || size.height() > room.height()) {
         dialog->resize(size.boundedTo(room));
     }
-    if (place) {
-        const QRect outer = dialog->frameGeometry();
-        const QPoint topLeft = placeWithin(available, outer.topLeft(), outer.size());
-        if (topLeft != outer.topLeft())
-            dialog->move(topLeft);
-    }
+}
+
+// While the window system frames and places a window it may report it for
+// a moment at the screen's corner, its title bar above the screen. So a
+// frame found off the screen goes back to where the dialog opened, brought
+// within the screen, rather than the least way in from where it seems to be.
+void ScreenFitter::keepOnScreen(QDialog *dialog)
+{
+    const QWidget *anchor = anchorOf(dialog);
+    QScreen *screen = anchor ? anchor->screen() : dialog->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect outer = dialog->frameGeometry();
+    if (available.contains(outer))
+        return;
+    const QVariant openedAt = dialog->property(openedAtProperty);
+    const QPoint wanted = openedAt.isValid() ? openedAt.toPoint() : outer.topLeft();
+    const QPoint topLeft = placeWithin(available, wanted, outer.size());
+    if (topLeft == outer.topLeft())
+        return;
+    if (dialog->testAttribute(Qt::WA_Moved))
+        dialog->move(topLeft);
+    else
+        moveUnasked(dialog, topLeft);
 }
 
 // The dialog's own layout, or the widgets of a form placed by hand, go into

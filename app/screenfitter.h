@@ -5,23 +5,29 @@
 
 class QDialog;
 class QWidget;
+class QWindow;
 
-// Keeps every dialog of the application on the screen it opens on. The
-// forms are laid out for a screen of ordinary size; at a large scale factor
-// some are taller than a small screen, and their lower buttons would be out
-// of reach. A dialog that does not fit is made as large as the screen
-// allows, and when its contents cannot shrink that far they scroll.
+// Keeps every dialog of the application on the screen it opens on, and
+// opens it centred over the main window it belongs to. The forms are laid
+// out for a screen of ordinary size; at a large scale factor some are taller
+// than a small screen, and their lower buttons would be out of reach. A
+// dialog that does not fit is made as large as the screen allows, and when
+// its contents cannot shrink that far they scroll.
 //
 // From its construction on it watches the application's events: a dialog is
-// fitted as it is shown, before it places itself, and again whenever its
-// contents grow while it is shown. A dialog without a parent opens centred
-// over the active window, as one with a parent opens over that.
+// fitted as it is shown, placed just before the window system shows it, and
+// fitted again whenever its contents grow while it is shown. A dialog, or a
+// message box, opens centred over the main window above it, whoever its
+// parent is; one without a main window above it opens over the active
+// window's, else over the main window that made the fitter. A dialog its
+// owner has moved before showing it (Find and Replace goes back where the
+// user left it) keeps that place.
 class ScreenFitter : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ScreenFitter(QObject *parent = nullptr);
+    explicit ScreenFitter(QWidget *mainWindow);
     ~ScreenFitter() override;
 
     // Moves a top-level window onto the screen that shows most of it,
@@ -32,9 +38,12 @@ protected:
     bool eventFilter(QObject *target, QEvent *event) override;
 
 private:
-    void centreOverAnchor(QDialog *dialog);
+    const QWidget *anchorOf(const QWidget *dialog) const;
+    void place(QDialog *dialog);
     void fitLater(QDialog *dialog);
-    static void fit(QDialog *dialog, bool place);
+    void fit(QDialog *dialog);
+    void keepOnScreen(QDialog *dialog);
+    static QDialog *dialogOf(const QWindow *window);
     static void putInScrollArea(QDialog *dialog);
 };
 

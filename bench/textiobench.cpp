@@ -15,19 +15,18 @@
 //
 //   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]
 #include "benchprocess.h"
+#include "filefailure.h"
+#include "filequestions.h"
 #include "readtextfile.h"
 #include "writetextfile.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QTextStream>
-#include <QTimer>
 
 #include <functional>
 
@@ -158,16 +157,19 @@ int walkSequences(const QTextCodec *codec, const QByteArray &prefix)
     return oneWay;
 }
 
-// The writer asks whether a UTF-8 file gets a byte order mark; answer No.
-void answerQuestionsWithNo()
+// The writer asks whether a UTF-8 file gets a byte order mark: No. The
+// samples ask nothing else; anything else ends the run.
+class AnswerNo : public FileQuestions
 {
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::No)->click();
-    });
-    timer->start(0);
-}
+public:
+    MarkAnswer followByteOrderMark(const QByteArray &, const QByteArray &, const QString &) override
+    {
+        qFatal("unexpected byte order mark question");
+    }
+    Utf8Mark askUtf8Mark(const QString &) override { return Utf8Mark::Omit; }
+    bool confirmSaveAnyway(const QString &) override { qFatal("unexpected warning before a save"); }
+    void tell(const FileFailure &failure) override { qFatal("%s", qPrintable(failure.message())); }
+};
 
 } // namespace
 
@@ -186,7 +188,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir(base + QStringLiteral("/tessora-bench-XXXXXX"));
     if (!dir.isValid() || sizeMb <= 0 || runs <= 0)
         qFatal("usage: tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]");
-    answerQuestionsWithNo();
+    AnswerNo questions;
 
     QTextStream out(stdout);
     out << "Files of " << sizeMb << " MB in " << base << ", " << runs << " runs each\n";
@@ -217,7 +219,7 @@ int main(int argc, char **argv)
             Q_UNUSED(oneWay);
         }, [&] {
             ReadTextFile reader(small, name);
-            if (!reader.read())
+            if (!reader.read(questions))
                 qFatal("read failed");
         });
         out << BenchProcess::targetLine(QStringLiteral("  %1").arg(QString::fromLatin1(name), -12), first.ms,
@@ -248,7 +250,7 @@ int main(int argc, char **argv)
             Q_UNUSED(decoded);
         }, [&] {
             ReadTextFile reader(path, sample.codec);
-            if (!reader.read())
+            if (!reader.read(questions))
                 qFatal("read failed");
         });
 
@@ -258,7 +260,7 @@ int main(int argc, char **argv)
             writer.fileName = outPath;
             writer.text = text;
             writer.codec = sample.codec;
-            if (!writer.write())
+            if (!writer.write(questions))
                 qFatal("write failed");
         };
         const auto [writeFloor, write] =

@@ -1,8 +1,12 @@
 #include "pagepainter.h"
 
 #include "pdfstandin.h"
+#include "writefailurecause.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -15,7 +19,12 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <cerrno>
 #include <cmath>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 constexpr int devicePixelUnit = 6;
@@ -55,6 +64,38 @@ qreal bounded(qreal low, qreal value, qreal high)
     // A NaN from a damaged settings store ends up at the low bound.
     return qMax(low, qMin(high, value));
 }
+
+// Why a file could not be opened for writing, as the system tells it.
+QString openFailureCause(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return QCoreApplication::translate("PrintFailure", "Its folder does not exist.");
+    const QByteArray name = QFile::encodeName(info.exists() ? path : info.absolutePath());
+    return ::access(name.constData(), W_OK) == 0 ? QString() : writeFailureCause(errno);
+}
+
+// The PDF writer does not say why it stopped. A file that reached the size
+// limit the process runs under, or a disk with no block left, tells.
+QString cutShortCause(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    rlimit limit = {};
+    // The system compares file offsets with the limit as signed numbers.
+    if (::stat(name.constData(), &status) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0
+        && limit.rlim_cur != RLIM_INFINITY && qint64(status.st_size) >= qint64(limit.rlim_cur))
+        return writeFailureCause(EFBIG);
+    struct statvfs disk = {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::statvfs(folder.constData(), &disk) == 0
+        && (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0)
+        return writeFailureCause(ENOSPC);
+    return QString();
+}
+
 } // namespace
 
 PagePainter::PagePainter(QPrinter *printer)
@@ -122,12 +163,15 @@ bool PagePainter::paint(const QTextDocument *text)
 {
     wasCancelled = false;
     hadNoRoom = false;
+    failure.clear();
     prepare(text);
 
     PdfStandIn standIn(printer);
     QPainter painter;
-    if (!painter.begin(printer))
+    if (!painter.begin(printer)) {
+        failure = openFailureCause(printer->outputFileName());
         return false;
+    }
     const QSize body = bodySize(text);
     if (body.isEmpty()) {
         hadNoRoom = true;
@@ -378,6 +422,7 @@ bool isWholePdf(const QString &path)
         return false;
     return file.read(4) == "xref";
 }
+
 } // namespace
 
 // A run that did not end well leaves no new file behind: neither a
@@ -391,8 +436,16 @@ bool PagePainter::finishFile(bool painted, PdfStandIn &standIn)
     if (!toFile)
         return painted && printer->printerState() != QPrinter::Error;
     const bool whole = painted && isWholePdf(printer->outputFileName());
-    if (standIn.active())
-        return whole && standIn.replaceTarget();
+    if (!whole && !wasCancelled)
+        failure = cutShortCause(printer->outputFileName());
+    if (standIn.active()) {
+        if (!whole)
+            return false;
+        if (standIn.replaceTarget())
+            return true;
+        failure = standIn.failureCause();
+        return false;
+    }
     if (whole)
         return true;
     QFile::remove(printer->outputFileName());

@@ -64,6 +64,10 @@ public:
     // read.
     bool paint(const QTextDocument *text);
     bool cancelled() const { return wasCancelled; }
+    // After a run that left its output file unwritten: why, in the words the
+    // user is shown (as a save names a failed write's cause); empty when it
+    // is not known.
+    QString failureCause() const { return failure; }
     // After a run that was refused because a page had no room for a line of
     // the text: the margins, header and footer left the body empty or lower
     // or narrower than one line. Nothing was printed.
@@ -124,6 +128,7 @@ private:
     int pagesPerPiece = 100;
     bool wasCancelled = false;
     bool hadNoRoom = false;
+    QString failure;
     Part header;
     Part footer;
     QFont lineNumberFont;

@@ -25,17 +25,21 @@ public:
 
     // Whether the printer writes to the temporary file.
     bool active() const { return bool(temporary); }
-    QString temporaryName() const { return temporaryPath; }
     // Puts the temporary file's bytes in place of the chosen file. False
     // when they could not be written there; the chosen file is then as it
-    // was.
+    // was, unless failureCause() says otherwise.
     bool replaceTarget();
+    // After replaceTarget() failed: why, and what became of the chosen file
+    // where that is not the file as it was, in the words the user is shown.
+    // Empty when the cause is not known.
+    QString failureCause() const { return failure; }
 
 private:
     QPrinter *printer;
     QString target;
     QString temporaryPath;
     std::unique_ptr<QTemporaryFile> temporary;
+    QString failure;
 };
 
 #endif // PDFSTANDIN_H

@@ -1,11 +1,5 @@
 #include "filefailure.h"
 
-#include "messagebox.h"
-#include "readfailuredialog.h"
-#include "writefailuredialog.h"
-
-#include <QMessageBox>
-
 FileFailure FileFailure::message(const QString &text)
 {
     FileFailure failure;
@@ -19,10 +13,10 @@ FileFailure FileFailure::corruptInput(const QString &fileName, const QByteArray 
 {
     FileFailure failure;
     failure.failureKind = CorruptInput;
-    failure.fileName = fileName;
-    failure.codecName = codecName;
-    failure.suggestedCodec = suggestedCodec;
-    failure.markAdded = markAdded;
+    failure.refusedFile = fileName;
+    failure.readCodec = codecName;
+    failure.suggestion = suggestedCodec;
+    failure.suggestionAddsMark = markAdded;
     return failure;
 }
 
@@ -31,32 +25,6 @@ FileFailure FileFailure::writeFailed(const QString &cause, const QString &fileSt
     FileFailure failure;
     failure.failureKind = WriteFailed;
     failure.text = cause;
-    failure.fileState = fileState;
+    failure.writtenFileState = fileState;
     return failure;
-}
-
-void FileFailure::show() const
-{
-    switch (failureKind) {
-    case None:
-        break;
-    case Message: {
-        QMessageBox box;
-        setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-        box.exec();
-        break;
-    }
-    case CorruptInput: {
-        ReadFailureDialog dialog;
-        dialog.setReason(fileName, codecName, suggestedCodec, markAdded);
-        dialog.exec();
-        break;
-    }
-    case WriteFailed: {
-        WriteFailureDialog dialog;
-        dialog.setOutcome(text, fileState);
-        dialog.exec();
-        break;
-    }
-    }
 }

@@ -5,7 +5,8 @@
 #include <QString>
 
 // What stopped a read or a write of a text file, and why, in the words the
-// user is shown. The reader and the writer return it; the window shows it.
+// user is shown. The reader and the writer tell it through FileQuestions and
+// keep it for their callers.
 class FileFailure
 {
 public:
@@ -27,20 +28,26 @@ public:
     static FileFailure writeFailed(const QString &cause, const QString &fileState);
 
     Kind kind() const { return failureKind; }
+    // The warning's text, or why a write failed.
     QString message() const { return text; }
 
-    // Tells the user: a warning box, or the dialog of a corrupt input or a
-    // failed write. Nothing for None.
-    void show() const;
+    // Of a corrupt input: the file refused, the codec it was read in, and
+    // the one suggested instead (may be empty).
+    QString fileName() const { return refusedFile; }
+    QByteArray codecName() const { return readCodec; }
+    QByteArray suggestedCodec() const { return suggestion; }
+    bool markAdded() const { return suggestionAddsMark; }
+    // Of a failed write: what became of the file on disk (rich text).
+    QString fileState() const { return writtenFileState; }
 
 private:
     Kind failureKind = None;
     QString text;
-    QString fileName;
-    QString fileState;
-    QByteArray codecName;
-    QByteArray suggestedCodec;
-    bool markAdded = false;
+    QString refusedFile;
+    QString writtenFileState;
+    QByteArray readCodec;
+    QByteArray suggestion;
+    bool suggestionAddsMark = false;
 };
 
 #endif // FILEFAILURE_H

@@ -1,9 +1,9 @@
 #include "readtextfile.h"
 
-#include "utfbomdialog.h"
 #include "codecsuggestion.h"
 #include "decodedfile.h"
 #include "filekind.h"
+#include "filequestions.h"
 #include "platform.h"
 #include "readstate.h"
 #include "textconversion.h"
@@ -112,7 +112,13 @@ bool lineFeedIsOneByte(const QTextCodec *codec)
 
 } // namespace
 
-bool ReadTextFile::read()
+bool ReadTextFile::read(FileQuestions &questions)
+{
+    const bool done = readFile(questions);
+    return questions.report(done, readFailure);
+}
+
+bool ReadTextFile::readFile(FileQuestions &questions)
 {
     if (fileName.isEmpty())
         return false;
@@ -122,7 +128,7 @@ bool ReadTextFile::read()
     QFile file(fileName);
     if (!openRegularFile(file))
         return false;
-    settleByteOrderMark(file);
+    settleByteOrderMark(file, questions);
 
     const QTextCodec *codec = codecName.isEmpty() ? nullptr : QTextCodec::codecForName(codecName);
     if (!codec)
@@ -217,7 +223,7 @@ bool ReadTextFile::fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 li
     return false;
 }
 
-void ReadTextFile::settleByteOrderMark(QFile &file)
+void ReadTextFile::settleByteOrderMark(QFile &file, FileQuestions &questions)
 {
     const QTextCodec *markCodec = QTextCodec::codecForUtfText(file.peek(4), nullptr);
     if (!markCodec)
@@ -225,18 +231,19 @@ void ReadTextFile::settleByteOrderMark(QFile &file)
     const QByteArray markCodecName = markCodec->name();
     if (markCodecName == codecName)
         return;
-    if (!showBomDialog || askToFollowMark(markCodecName))
+    if (!showBomDialog || askToFollowMark(markCodecName, questions))
         codecName = markCodecName;
 }
 
-bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName)
+bool ReadTextFile::askToFollowMark(const QByteArray &markCodecName, FileQuestions &questions)
 {
-    UTFBOMDialog dialog(codecName, markCodecName);
-    dialog.setMessageText(byteOrderMarkMessage(QString::fromLatin1(markCodecName.constData()),
-                                               QString::fromLatin1(codecName.constData())));
-    if (dialog.exec() != 1)
+    const FileQuestions::MarkAnswer answer = questions.followByteOrderMark(
+        codecName, markCodecName,
+        byteOrderMarkMessage(QString::fromLatin1(markCodecName.constData()),
+                             QString::fromLatin1(codecName.constData())));
+    if (!answer.follow)
         return false;
-    showBomDialog = !dialog.alwaysConvert();
+    showBomDialog = !answer.always;
     return true;
 }
 

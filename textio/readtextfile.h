@@ -9,14 +9,16 @@
 #include <QString>
 #include <QSysInfo>
 
+class FileQuestions;
 class QFile;
 class QTextCodec;
 
 // Reads one whole text file through a named codec. A byte order mark that
 // announces another encoding is put to the user (or followed silently once
-// they asked for that). A read that fails says why in failure(), for the
-// caller to show. On success lastReadCodec names the codec that was used, and
-// saveDifference() tells whether the file would come back byte for byte.
+// they asked for that). A read that fails tells the user why, and keeps it in
+// failure(). Both go through the FileQuestions the read is given. On success
+// lastReadCodec names the codec that was used, and saveDifference() tells
+// whether the file would come back byte for byte.
 class ReadTextFile : public QObject
 {
     Q_OBJECT
@@ -24,7 +26,7 @@ class ReadTextFile : public QObject
 public:
     ReadTextFile(const QString &fileName, const QByteArray &codecName, QObject *parent = nullptr);
 
-    bool read();
+    bool read(FileQuestions &questions);
     QString text() const;
     // The form of the file's line ends; the text itself holds LF only.
     LineEnds lineEnds() const;
@@ -43,10 +45,11 @@ public:
     FileFailure failure() const { return readFailure; }
 
 private:
+    bool readFile(FileQuestions &questions);
     bool openRegularFile(QFile &file);
     bool fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines);
-    void settleByteOrderMark(QFile &file);
-    bool askToFollowMark(const QByteArray &markCodecName);
+    void settleByteOrderMark(QFile &file, FileQuestions &questions);
+    bool askToFollowMark(const QByteArray &markCodecName, FileQuestions &questions);
     void noteDifference(const QString &sentence);
 
     QString fileName;

@@ -2,6 +2,7 @@
 
 #include "codecstandard.h"
 #include "filekind.h"
+#include "filequestions.h"
 #include "messagebox.h"
 #include "safefilewriter.h"
 #include "savedifference.h"
@@ -9,14 +10,12 @@
 #include "writefailurecause.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStringList>
 #include <QTextCodec>
 
 namespace {
 
-QMessageBox::StandardButton askUtf8ByteOrderMark()
+QString utf8MarkQuestion()
 {
     const QString question =
         QStringLiteral("You are writing this text file with UTF-8 encoding "
@@ -28,10 +27,7 @@ QMessageBox::StandardButton askUtf8ByteOrderMark()
                        "with a BOM or they will fail. However, other programs (especially older ones)"
                        " require that the text file does not have a BOM or they will fail. "
                        "It all depends on your intended use. Do you want a BOM written on this file?");
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    setUpMessageBox(box, MessageIcon::Question, messageParagraph(question));
-    return QMessageBox::StandardButton(box.exec());
+    return messageParagraph(question);
 }
 
 // ISO-2022-KR writes the won sign as 5C, which the toolkit reads back as it
@@ -260,7 +256,13 @@ WriteTextFile::WriteTextFile(QObject *parent)
 {
 }
 
-bool WriteTextFile::write()
+bool WriteTextFile::write(FileQuestions &questions)
+{
+    const bool done = writeFile(questions);
+    return questions.report(done, writeFailure);
+}
+
+bool WriteTextFile::writeFile(FileQuestions &questions)
 {
     if (fileName.isEmpty())
         return false;
@@ -271,10 +273,10 @@ bool WriteTextFile::write()
 
     QByteArray mark = fixedByteOrderMark(textCodec, byteOrder);
     if (name == "UTF-8") {
-        const QMessageBox::StandardButton answer = askUtf8ByteOrderMark();
-        if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        const FileQuestions::Utf8Mark answer = questions.askUtf8Mark(utf8MarkQuestion());
+        if (answer == FileQuestions::Utf8Mark::Cancel)
             return false;
-        if (answer == QMessageBox::Yes)
+        if (answer == FileQuestions::Utf8Mark::Write)
             mark = byteOrderMark(textCodec);
     }
 
@@ -290,7 +292,7 @@ bool WriteTextFile::write()
     if (unencodable == 0 && readElsewhereAsAnother(textCodec, fileText.constData(), fileText.size()))
         unencodable = 1;
     const bool outside = !withinStandard(textCodec, bytes);
-    if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside))
+    if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside, questions))
         return false;
     // What a codec with state writes is read back before the old file is
     // replaced. Once the user has accepted substitutes the text cannot come
@@ -308,16 +310,10 @@ bool WriteTextFile::write()
 // Qt would silently write a substitute for every character the codec cannot
 // represent, so a conversion could destroy text while reporting success;
 // `outside` tells that some bytes would be outside the encoding's standard.
-bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside) const
+bool WriteTextFile::confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside,
+                                      FileQuestions &questions) const
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, confirmWriteText(textCodec, text, lossy, outside));
-    QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == saveAnyway;
+    return questions.confirmSaveAnyway(confirmWriteText(textCodec, text, lossy, outside));
 }
 
 // A failure in the middle of the write (a full disk, a size limit) leaves

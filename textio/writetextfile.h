@@ -9,13 +9,15 @@
 #include <QString>
 #include <QSysInfo>
 
+class FileQuestions;
 class QTextCodec;
 
 // Writes one string to a file through a named codec. A UTF-8 file gets a byte
 // order mark only when the user asks for one, UTF-16 and UTF-32 files always
 // get one, other encodings never. Only regular files are written, and a write
-// that fails part-way leaves the file as it was (SafeFileWriter). A write
-// that fails says why in failure(), for the caller to show.
+// that fails part-way leaves the file as it was (SafeFileWriter). The
+// questions, and the reason a write failed, go to the user through the
+// FileQuestions the write is given; failure() keeps the reason.
 class WriteTextFile : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ class WriteTextFile : public QObject
 public:
     explicit WriteTextFile(QObject *parent = nullptr);
 
-    bool write();
+    bool write(FileQuestions &questions);
     // What stopped the write, and why: None for an empty file name and when
     // the user stopped it at a question.
     FileFailure failure() const { return writeFailure; }
@@ -38,7 +40,8 @@ public:
     QSysInfo::Endian byteOrder = QSysInfo::ByteOrder;
 
 private:
-    bool confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside) const;
+    bool writeFile(FileQuestions &questions);
+    bool confirmLossyWrite(const QTextCodec *textCodec, bool lossy, bool outside, FileQuestions &questions) const;
     bool save(const QByteArray &mark, const QByteArray &bytes);
 
     FileFailure writeFailure;

@@ -86,6 +86,7 @@ void FindReplaceDialog::on_replaceAllPushButton_clicked()
 void FindReplaceDialog::on_cancelPushButton_clicked()
 {
     recordedPosition = pos();
+    hasRecordedPosition = true;
     setVisible(false);
 }
 
@@ -94,5 +95,6 @@ void FindReplaceDialog::on_cancelPushButton_clicked()
 void FindReplaceDialog::closeEvent(QCloseEvent *event)
 {
     recordedPosition = pos();
+    hasRecordedPosition = true;
     QDialog::closeEvent(event);
 }

@@ -29,6 +29,8 @@ public:
     // Where the window stood (frame included) at its last Cancel or close;
     // (0, 0) until then.
     QPoint lastPosition() const { return recordedPosition; }
+    // Whether a Cancel or close has recorded a position yet.
+    bool positionRecorded() const { return hasRecordedPosition; }
 
 signals:
     void findNext(const QString &findText, bool matchCase, bool matchWord, bool searchDown);
@@ -57,6 +59,7 @@ private:
     bool searchDown() const;
 
     QPoint recordedPosition;
+    bool hasRecordedPosition = false;
     Ui::FindReplaceDialog *ui;
     QPalette savedPalette;
 };

@@ -9,8 +9,9 @@
 #include <QMenu>
 #include <QMetaObject>
 
-// Reaches the main window's private state for the tests (a friend of
-// MainWindow). Form objects are found by object name, as users of the form do.
+// Reaches the main window's private state for the tests, the only friend of
+// MainWindow: the tests of each area, and their own probes, come here. Form
+// objects are found by object name, as users of the form do.
 class MainWindowProbe
 {
 public:
@@ -33,16 +34,41 @@ public:
     void call(const char *slot) const { QMetaObject::invokeMethod(&window, slot); }
     void loadSettings() const { window.loadSettings(); }
 
+    // The document commands, run as their menu entries run them, whether
+    // the entries are enabled or not.
+    void openFile(const QString &path) { window.openFile(path); }
+    void newDocument() { window.on_actionNew_triggered(); }
+    void open() { window.on_actionOpen_triggered(); }
+    void save() { window.on_actionSave_triggered(); }
+    void saveAs() { window.on_actionSave_as_triggered(); }
+    // Steps of the save commands.
+    bool confirmSaveCodec() { return window.confirmSaveCodec(); }
+    void popUpConvertToMenu() { window.popUpConvertToMenu(); }
+    bool writeDocument(const QString &fileName) { return window.writeDocument(fileName); }
+    void updateRecentFiles(const QString &path) { window.updateRecentFiles(path); }
+    // The text as Save writes it.
+    QString documentText() const { return window.documentText(); }
+    bool &documentModified() { return window.documentModified; }
+    bool saveCancelled() const { return window.saveCancelled; }
+
     // The editor's record of the undo steps: the last one not undone, and
     // where the cursor stood once each was made.
     int undoIndex() const { return editor()->history().currentStep(); }
     QVector<int> undoCursorPositions() const { return editor()->history().stepCursors(); }
-    bool shiftPressed() const { return window.shiftPressed; }
+    bool &shiftPressed() { return window.shiftPressed; }
+    // Whether the window's slot for new undo steps was connected to the
+    // editor; it is not afterwards.
+    bool disconnectUndoStepSlot()
+    {
+        return QObject::disconnect(editor(), &QarnBasicTextEdit::addedUndoCmd, &window,
+                                   &MainWindow::undoCmdAdded);
+    }
     bool firstSettingsLoad() const { return window.settingsHold.has_value(); }
     QStringList userDictionaryWords() const { return window.spelling->userWords(); }
     QStringList activeDictionaries() const { return window.spelling->activeDictionaries(); }
     QStringList spellerNames() const { return window.spelling->spellerNames(); }
 
+    PrintMargins &printMargins() { return window.printMargins; }
     int &marginUnit() { return window.printMargins.unit; }
     int &marginLeft() { return window.printMargins.left; }
     float &marginLeftF() { return window.printMargins.leftF; }
@@ -73,6 +99,11 @@ public:
     QTextDocument *&headerDocument() { return window.headerDocument; }
     bool &footerEnabled() { return window.footerEnabled; }
     QTextDocument *&footerDocument() { return window.footerDocument; }
+    bool &printLineNumbers() { return window.printLineNumbers; }
+    // The printer and the copy of the document being printed, while a print
+    // or a preview runs.
+    QPrinter *printer() const { return window.printer; }
+    QTextDocument *printDocument() const { return window.printDocument; }
 
     QString currentFileName() const { return window.currentFileName; }
     bool &showEncodingReminder() { return window.showEncodingReminder; }
@@ -94,12 +125,53 @@ public:
                                    &MainWindow::rtCheckCurrentWord);
     }
 
+    // The find and replace commands, as the dialog's signals call them.
+    FindReplaceDialog *findReplaceDialog() const { return window.findReplaceDialog; }
+    bool &findMatchSelected() { return window.findMatchSelected; }
+    QString lastFindText() const { return window.lastFindText; }
+    void findNext(const QString &text, bool matchCase, bool wholeWord, bool down)
+    {
+        window.receiveFindNext(text, matchCase, wholeWord, down);
+    }
+    void replace(const QString &text, const QString &with, bool matchCase, bool wholeWord, bool down)
+    {
+        window.receiveReplaceText(text, with, matchCase, wholeWord, down);
+    }
+    void replaceFind(const QString &text, const QString &with, bool matchCase, bool wholeWord, bool down)
+    {
+        window.receiveReplaceFindText(text, with, matchCase, wholeWord, down);
+    }
+    void replaceAll(const QString &text, const QString &with, bool matchCase, bool wholeWord)
+    {
+        window.receiveReplaceAllText(text, with, matchCase, wholeWord);
+    }
+
+    // Spell checking.
+    SpellChecker *spelling() const { return window.spelling; }
+    bool checkWord(const QString &word, const QTextCursor &cursor) { return window.checkWord(word, cursor); }
+    QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
+    void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
+    void saveUserDictionary() { window.saveUserDictionary(); }
+    void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
+    void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
+    QStringList wordSuggestions() const { return window.wordSuggestions; }
+    QAction *addWordAction() const { return window.addWordAction; }
+    QAction *ignoreWordAction() const { return window.ignoreWordAction; }
+    QMenu *contextMenu() const { return window.contextMenu; }
+    QMenu *editFunctionsMenu() const { return window.editFunctionsMenu; }
+    void showContextMenu(const QPoint &position) { window.showContextMenu(position); }
+    void processWordSuggestions(QAction *action) { window.processWordSuggestions(action); }
+    void modifyDictionaries(QAction *action) { window.modifyDictionaries(action); }
+
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
     QString &helpProjectPath() { return window.helpProjectPath; }
     CloseMessageDialog *&closeMessageDialog() { return window.closeMessageDialog; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
     // The seam that stands in for the print dialog's and the preview's loops.
     auto &printDialogRunner() { return window.printDialogRunner; }
+    // Where the reader's and the writer's questions go: a stub put here
+    // answers them in place of the dialogs.
+    FileQuestions *&fileQuestions() { return window.fileQuestions; }
 
 private:
     MainWindow &window;

@@ -1,6 +1,6 @@
 #include "../textio/textiotestutil.h"
 #include "apptestsupport.h"
-#include "mainwindowprobe.h"
+#include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "testregistry.h"
 
@@ -16,7 +16,7 @@
 // A large file shows its start at once and goes in a slice at a time while
 // the window answers: what the window does meanwhile, the text once it is
 // all in, and a file that cannot fit the memory, refused before it is read.
-class TestDocumentLoad : public QObject
+class TestDocumentLoad : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -39,19 +39,10 @@ private slots:
     void fileTooBigRefused();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        return writeFixture(QDir(folder->path()).filePath(name), bytes);
-    }
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
     void useCodec(const QByteArray &codec);
     void showWindow();
     void runCommand(const QString &command);
 
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
-    QStringList offeredOpenNames;
-    QStringList offeredSaveNames;
     int previews = 0;
 };
 
@@ -160,23 +151,11 @@ void TestDocumentLoad::initTestCase()
 
 void TestDocumentLoad::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    QCoreApplication::processEvents();
+    QVERIFY(setUpWindow());
     useCodec(latin1);
-    window->showEncodingReminder = false;
-    offeredOpenNames.clear();
-    offeredSaveNames.clear();
-    window->openFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
-        return offeredOpenNames.isEmpty() ? QString() : offeredOpenNames.takeFirst();
-    };
-    window->saveFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
-        return offeredSaveNames.isEmpty() ? QString() : offeredSaveNames.takeFirst();
-    };
+    probe().showEncodingReminder() = false;
     previews = 0;
-    window->printDialogRunner = [this](QDialog &) {
+    probe().printDialogRunner() = [this](QDialog &) {
         ++previews;
         return 0;
     };
@@ -185,16 +164,13 @@ void TestDocumentLoad::init()
 void TestDocumentLoad::cleanup()
 {
     qunsetenv("TESSORA_AVAILABLE_MEMORY");
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
+    tearDownWindow();
 }
 
 void TestDocumentLoad::useCodec(const QByteArray &codec)
 {
-    window->setReadCodec(codec);
-    window->setWriteCodec(codec);
+    probe().setReadCodec(codec);
+    probe().setWriteCodec(codec);
 }
 
 void TestDocumentLoad::showWindow()
@@ -238,14 +214,14 @@ void TestDocumentLoad::textAsTheFileHoldsIt()
     QTextDocument *document = editor()->document();
     QVERIFY(!document->isUndoAvailable());
     QVERIFY(!document->isModified());
-    QVERIFY(!window->documentModified);
+    QVERIFY(!probe().documentModified());
     const int lines = expected.count(QLatin1Char('\n')) + 1;
     QCOMPARE(editor()->lineNumber(document->lastBlock()), lines);
     QCOMPARE(editor()->pieceBreaks().size(), document->blockCount() - lines);
     QCOMPARE(editor()->pieceBreaks().isEmpty(), !pieces);
 
     QVERIFY(QFile::remove(path));
-    QVERIFY(window->writeDocument(path));
+    QVERIFY(probe().writeDocument(path));
     QVERIFY(fileBytes(path) == bytes);
 }
 
@@ -259,7 +235,7 @@ void TestDocumentLoad::noEditWhileLoading_data()
 
 void TestDocumentLoad::runCommand(const QString &command)
 {
-    const MainWindowProbe probe(*window);
+    MainWindowProbe probe(*window);
     if (command == QLatin1String("typing"))
         QTest::keyClicks(editor(), QStringLiteral("xyz"));
     else if (command == QLatin1String("Backspace"))
@@ -279,9 +255,7 @@ void TestDocumentLoad::runCommand(const QString &command)
     else if (command == QLatin1String("code point"))
         QVERIFY(QMetaObject::invokeMethod(window, "insertCodePoint", Q_ARG(int, 0x263A)));
     else if (command == QLatin1String("Replace All"))
-        QVERIFY(QMetaObject::invokeMethod(window, "receiveReplaceAllText", Q_ARG(QString, QStringLiteral("lorem")),
-                                          Q_ARG(QString, QStringLiteral("LOREM")), Q_ARG(bool, true),
-                                          Q_ARG(bool, false)));
+        probe.replaceAll(QStringLiteral("lorem"), QStringLiteral("LOREM"), true, false);
     else if (command == QLatin1String("Print Preview"))
         probe.call("on_actionPrint_Preview_triggered");
     else
@@ -318,7 +292,7 @@ void TestDocumentLoad::noEditWhileLoading()
     QVERIFY(editor()->joinedText() == textOfFile(bytes, latin1));
     QVERIFY(!editor()->document()->isUndoAvailable());
     QVERIFY(!editor()->document()->isModified());
-    QVERIFY(!window->documentModified);
+    QVERIFY(!probe().documentModified());
 
     selectFirst(editor(), 40);
     {
@@ -353,7 +327,7 @@ void TestDocumentLoad::saveWaitsForTheWholeText()
     window->openFile(path);
     QVERIFY(editor()->isLoading());
     QVERIFY(QFile::remove(path));
-    const QString target = saveAs ? QDir(folder->path()).filePath(QStringLiteral("copy.txt")) : path;
+    const QString target = saveAs ? this->path(QStringLiteral("copy.txt")) : path;
     offeredSaveNames << target;
     QString notice;
     {
@@ -364,15 +338,18 @@ void TestDocumentLoad::saveWaitsForTheWholeText()
             QVERIFY(!QFile::exists(path));
             noted(&notice)(box);
         });
-        MainWindowProbe(*window).call(saveAs ? "on_actionSave_as_triggered" : "on_actionSave_triggered");
+        if (saveAs)
+            probe().saveAs();
+        else
+            probe().save();
         expectAnswered(driver);
     }
     QVERIFY2(notice.contains(QStringLiteral("will be saved once all of it is in")), qPrintable(notice));
     TestRegistry::expectNoModalWindows();
     QTRY_VERIFY(!editor()->isLoading());
     QTRY_VERIFY(fileBytes(target) == bytes);
-    QCOMPARE(window->currentFileName, target);
-    QVERIFY(!window->documentModified);
+    QCOMPARE(probe().currentFileName(), target);
+    QVERIFY(!probe().documentModified());
 }
 
 void TestDocumentLoad::anotherDocumentStopsTheLoad_data()
@@ -396,7 +373,7 @@ void TestDocumentLoad::anotherDocumentStopsTheLoad()
     QVERIFY(editor()->isLoading());
     QByteArray nextBytes;
     if (next == QLatin1String("new")) {
-        MainWindowProbe(*window).call("on_actionNew_triggered");
+        probe().newDocument();
     } else if (next == QLatin1String("close")) {
         QVERIFY(window->close());
         QVERIFY(!window->isVisible());
@@ -407,7 +384,7 @@ void TestDocumentLoad::anotherDocumentStopsTheLoad()
     } else {
         nextBytes = next == QLatin1String("short") ? latinLines(2000, 5) : latinLines(2500000, 6);
         offeredOpenNames << writeFile(QStringLiteral("next.txt"), nextBytes);
-        MainWindowProbe(*window).call("on_actionOpen_triggered");
+        probe().open();
     }
     QTRY_VERIFY(!editor()->isLoading());
     QTRY_VERIFY(editor()->pendingLayoutsFrom() < 0);
@@ -416,10 +393,10 @@ void TestDocumentLoad::anotherDocumentStopsTheLoad()
     QTextDocument *document = editor()->document();
     QVERIFY(!document->isUndoAvailable());
     QVERIFY(!document->isModified());
-    QVERIFY(!window->documentModified);
+    QVERIFY(!probe().documentModified());
     QTest::keyClicks(editor(), QStringLiteral("x"));
     QVERIFY(document->isUndoAvailable());
-    QVERIFY(window->documentModified);
+    QVERIFY(probe().documentModified());
 }
 
 void TestDocumentLoad::placesStillToCome_data()
@@ -467,7 +444,7 @@ void TestDocumentLoad::placesStillToCome()
             input->setIntValue(target);
             input->accept();
         });
-        MainWindowProbe(*window).action("actionGo_To_Line")->trigger();
+        probe().action("actionGo_To_Line")->trigger();
         expectAnswered(driver);
         QCOMPARE(offered, lines);
         if (movedAway)
@@ -543,7 +520,7 @@ void TestDocumentLoad::fileTooBigRefused()
         expectAnswered(driver);
     }
     if (!refused) {
-        QCOMPARE(window->currentFileName, path);
+        QCOMPARE(probe().currentFileName(), path);
         QTRY_VERIFY(!editor()->isLoading());
         QVERIFY(editor()->joinedText() == textOfFile(bytes, codec));
         return;
@@ -555,7 +532,7 @@ void TestDocumentLoad::fileTooBigRefused()
                                 QStringLiteral("needs about "),
                                 QStringLiteral("but only %1 is free.").arg(locale.formattedDataSize(available))})
         QVERIFY2(message.contains(part), qPrintable(message + QStringLiteral(" lacks ") + part));
-    QVERIFY(window->currentFileName.isEmpty());
+    QVERIFY(probe().currentFileName().isEmpty());
     QCOMPARE(editor()->joinedText(), QStringLiteral("the text open before"));
 }
 

@@ -1,6 +1,6 @@
 #include "apptestsupport.h"
 #include "checkfilesavedialog.h"
-#include "mainwindowprobe.h"
+#include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "spellchecker.h"
@@ -16,7 +16,7 @@
 
 // New, Open, the recent documents, the command-line file, closing, and the
 // unsaved-changes prompt in front of each of them.
-class TestDocuments : public QObject
+class TestDocuments : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -49,17 +49,9 @@ private slots:
     void closeRemovesHelpWindowEvenWhenCancelled();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes) const;
     void loadModifiedDocument();
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
     QStringList storedRecentFiles() const;
     QStringList recentMenuTexts() const;
-
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
-    QStringList offeredOpenNames;
-    QStringList offeredSaveNames;
-    int openDialogs = 0;
 };
 
 namespace {
@@ -78,46 +70,24 @@ void TestDocuments::initTestCase()
 // the middle of a test.
 void TestDocuments::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    QCoreApplication::processEvents();
-    offeredOpenNames.clear();
-    offeredSaveNames.clear();
-    openDialogs = 0;
-    window->openFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
-        ++openDialogs;
-        return offeredOpenNames.isEmpty() ? QString() : offeredOpenNames.takeFirst();
-    };
-    window->saveFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
-        return offeredSaveNames.isEmpty() ? QString() : offeredSaveNames.takeFirst();
-    };
+    QVERIFY(setUpWindow());
 }
 
 void TestDocuments::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
-}
-
-QString TestDocuments::writeFile(const QString &name, const QByteArray &bytes) const
-{
-    return writeFixture(QDir(folder->path()).filePath(name), bytes);
+    tearDownWindow();
 }
 
 // A Latin-1 document read and written as Latin-1, so saving asks neither an
 // encoding nor a byte order mark question; then edited.
 void TestDocuments::loadModifiedDocument()
 {
-    window->setReadCodec(latin1);
-    window->setWriteCodec(latin1);
+    probe().setReadCodec(latin1);
+    probe().setWriteCodec(latin1);
     QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("docs")));
     window->openFile(writeFile(QStringLiteral("docs/doc.txt"), "old\n"));
     editor()->textCursor().insertText(QStringLiteral("edited "));
-    QVERIFY(window->documentModified);
+    QVERIFY(probe().documentModified());
 }
 
 QStringList TestDocuments::storedRecentFiles() const
@@ -128,7 +98,7 @@ QStringList TestDocuments::storedRecentFiles() const
 QStringList TestDocuments::recentMenuTexts() const
 {
     QStringList texts;
-    for (const QAction *entry : window->recentDocumentsMenu->actions())
+    for (const QAction *entry : probe().recentDocumentsMenu()->actions())
         texts << entry->text();
     return texts;
 }
@@ -218,9 +188,9 @@ void TestDocuments::promptGuardsUnsavedText()
     QFETCH(QByteArray, docOnDisk);
 
     loadModifiedDocument();
-    window->setWriteCodec(writeCodec);
-    window->showEncodingReminder = false;
-    const QString docPath = window->currentFileName;
+    probe().setWriteCodec(writeCodec);
+    probe().showEncodingReminder() = false;
+    const QString docPath = probe().currentFileName();
     // A file in a folder that no longer exists cannot be written.
     if (docOnDisk == "<missing>")
         QVERIFY(QFileInfo(docPath).dir().removeRecursively());
@@ -233,9 +203,9 @@ void TestDocuments::promptGuardsUnsavedText()
         driver.clickButton(answer);
     bool closed = false;
     if (command == QLatin1String("new"))
-        window->on_actionNew_triggered();
+        probe().newDocument();
     else if (command == QLatin1String("open"))
-        window->on_actionOpen_triggered();
+        probe().open();
     else
         closed = window->close();
     expectAnswered(driver);
@@ -250,7 +220,7 @@ void TestDocuments::promptGuardsUnsavedText()
             QVERIFY(closed);
     } else {
         QCOMPARE(text, QStringLiteral("edited old\n"));
-        QVERIFY(window->documentModified);
+        QVERIFY(probe().documentModified());
         QVERIFY(!closed);
         QCOMPARE(openDialogs, 0);
     }
@@ -259,15 +229,15 @@ void TestDocuments::promptGuardsUnsavedText()
 
 void TestDocuments::unmodifiedDocumentAsksNothing()
 {
-    window->showEncodingReminder = false;
-    window->setReadCodec(latin1);
+    probe().showEncodingReminder() = false;
+    probe().setReadCodec(latin1);
     offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
     ModalDriver driver;
-    window->on_actionOpen_triggered();
-    window->on_actionNew_triggered();
+    probe().open();
+    probe().newDocument();
     QCOMPARE(editor()->toPlainText(), QString());
-    window->on_actionOpen_triggered();
-    window->recentDocumentsMenu->actions().last()->trigger();
+    probe().open();
+    probe().recentDocumentsMenu()->actions().last()->trigger();
     QCOMPARE(editor()->toPlainText(), QStringLiteral("a"));
     QVERIFY(window->close());
     expectAnswered(driver);
@@ -305,7 +275,7 @@ void TestDocuments::reminderEndings()
     QFETCH(QString, ending);
 
     loadModifiedDocument();
-    window->setReadCodec(readCodec);
+    probe().setReadCodec(readCodec);
     offeredOpenNames << writeFile(QStringLiteral("other.txt"), "other");
     QString message;
     ModalDriver driver;
@@ -316,7 +286,7 @@ void TestDocuments::reminderEndings()
     });
     if (answer == QLatin1String("OK"))
         driver.clickButton(QStringLiteral("Discard"));
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
 
     QVERIFY2(message.startsWith(QStringLiteral("<p style=\"font-size:12pt;\">The text file will be "
@@ -336,91 +306,89 @@ void TestDocuments::reminderSilencedForSession()
         box->findChild<QCheckBox *>()->setChecked(true);
         ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
     });
-    window->on_actionOpen_triggered();
-    window->on_actionOpen_triggered();
+    probe().open();
+    probe().open();
     expectAnswered(driver);
     QCOMPARE(editor()->toPlainText(), QStringLiteral("b"));
 }
 
 void TestDocuments::newKeepsCodecsAndRecentList()
 {
-    window->showEncodingReminder = false;
-    window->setReadCodec(latin1);
-    window->setWriteCodec("UTF-16BE");
+    probe().showEncodingReminder() = false;
+    probe().setReadCodec(latin1);
+    probe().setWriteCodec("UTF-16BE");
     offeredOpenNames << writeFile(QStringLiteral("doc.txt"), "text");
-    window->on_actionOpen_triggered();
+    probe().open();
     QCOMPARE(lastReadCodec, latin1);
-    window->headerEnabled = window->footerEnabled = true;
-    window->spelling->ignoreWord(QStringLiteral("word"));
+    probe().headerEnabled() = probe().footerEnabled() = true;
+    probe().spelling()->ignoreWord(QStringLiteral("word"));
     editor()->insertPlainText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
-    window->documentModified = false;
+    probe().documentModified() = false;
     const QStringList recent = storedRecentFiles();
 
-    window->on_actionNew_triggered();
+    probe().newDocument();
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: New File"));
-    QCOMPARE(window->currentFileName, QString());
+    QCOMPARE(probe().currentFileName(), QString());
     QCOMPARE(editor()->toPlainText(), QString());
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
-    QCOMPARE(window->readCodec, latin1);
-    QCOMPARE(window->writeCodec, QByteArray("UTF-16BE"));
-    QVERIFY(!window->headerEnabled);
-    QVERIFY(!window->footerEnabled);
-    QVERIFY(!window->documentModified);
-    QVERIFY(window->spelling->ignoreWords().isEmpty());
+    QCOMPARE(probe().readCodec(), latin1);
+    QCOMPARE(probe().writeCodec(), QByteArray("UTF-16BE"));
+    QVERIFY(!probe().headerEnabled());
+    QVERIFY(!probe().footerEnabled());
+    QVERIFY(!probe().documentModified());
+    QVERIFY(probe().spelling()->ignoreWords().isEmpty());
     QVERIFY(editor()->history().stepCursors().isEmpty());
     QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), recent);
     QCOMPARE(recentMenuTexts().size(), 1);
-    MainWindowProbe probe(*window);
     for (const char *name : {"actionUndo", "actionRedo", "actionCut", "actionCopy", "actionSelect_All",
                              "actionReplace", "actionFind_Next", "actionHighlight", "actionDelete"})
-        QVERIFY2(!probe.action(name)->isEnabled(), name);
+        QVERIFY2(!probe().action(name)->isEnabled(), name);
 }
 
 void TestDocuments::openLoadsDocument()
 {
-    window->showEncodingReminder = false;
-    window->setReadCodec(latin1);
-    window->spelling->ignoreWord(QStringLiteral("word"));
+    probe().showEncodingReminder() = false;
+    probe().setReadCodec(latin1);
+    probe().spelling()->ignoreWord(QStringLiteral("word"));
     editor()->insertPlainText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
-    window->documentModified = false;
-    window->findMatchSelected = true;
+    probe().documentModified() = false;
+    probe().findMatchSelected() = true;
     const QString path = writeFile(QStringLiteral("caf\xc3\xa9.txt"), "caf\xe9\r\nend");
     offeredOpenNames << path;
-    window->on_actionOpen_triggered();
+    probe().open();
 
     QCOMPARE(editor()->toPlainText(), QStringLiteral("caf\u00e9\nend"));
-    QCOMPARE(window->currentFileName, path);
+    QCOMPARE(probe().currentFileName(), path);
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + path);
     QCOMPARE(lastReadCodec, latin1);
-    QVERIFY(!window->documentModified);
-    QVERIFY(!window->findMatchSelected);
-    QVERIFY(window->spelling->ignoreWords().isEmpty());
+    QVERIFY(!probe().documentModified());
+    QVERIFY(!probe().findMatchSelected());
+    QVERIFY(probe().spelling()->ignoreWords().isEmpty());
     QVERIFY(editor()->history().stepCursors().isEmpty());
     QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), QStringList{path});
-    QVERIFY(window->recentDocumentsMenu->menuAction()->isVisible());
-    MainWindowProbe probe(*window);
-    QVERIFY(probe.action("actionSelect_All")->isEnabled());
-    QVERIFY(probe.action("actionFind_Next")->isEnabled());
-    QVERIFY(!probe.action("actionUndo")->isEnabled());
+    QVERIFY(probe().recentDocumentsMenu()->menuAction()->isVisible());
+    QVERIFY(probe().action("actionSelect_All")->isEnabled());
+    QVERIFY(probe().action("actionFind_Next")->isEnabled());
+    QVERIFY(!probe().action("actionUndo")->isEnabled());
 }
 
 void TestDocuments::cancelledOpenKeepsModifiedText()
 {
     loadModifiedDocument();
-    window->showEncodingReminder = false;
-    const QString path = window->currentFileName;
+    probe().showEncodingReminder() = false;
+    const QString path = probe().currentFileName();
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Discard"));
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
     QCOMPARE(openDialogs, 1);
     QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
-    QVERIFY(window->documentModified);
-    QCOMPARE(window->currentFileName, path);
+    QVERIFY(probe().documentModified());
+    QCOMPARE(probe().currentFileName(), path);
 }
 
 // Start-up opens it before the window is shown: no reminder, no prompt, and
@@ -436,18 +404,18 @@ void TestDocuments::commandLineOpenNotRecorded()
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + path);
     QVERIFY(storedRecentFiles().isEmpty());
     QVERIFY(recentMenuTexts().isEmpty());
-    QVERIFY(!window->recentDocumentsMenu->menuAction()->isVisible());
+    QVERIFY(!probe().recentDocumentsMenu()->menuAction()->isVisible());
 }
 
 void TestDocuments::recentListKeepsTenNewestFirst()
 {
-    window->showEncodingReminder = false;
+    probe().showEncodingReminder() = false;
     QStringList paths;
     for (int i = 0; i < 12; ++i)
         paths << writeFile(QStringLiteral("file%1.txt").arg(i), QByteArray::number(i));
     offeredOpenNames = paths;
     for (int i = 0; i < 12; ++i)
-        window->on_actionOpen_triggered();
+        probe().open();
 
     QStringList newestFirst;
     for (int i = 11; i >= 2; --i)
@@ -456,7 +424,7 @@ void TestDocuments::recentListKeepsTenNewestFirst()
     QCOMPARE(recentMenuTexts(), newestFirst);
 
     offeredOpenNames << paths.at(5);
-    window->on_actionOpen_triggered();
+    probe().open();
     newestFirst.removeAll(paths.at(5));
     newestFirst.prepend(paths.at(5));
     QCOMPARE(storedRecentFiles(), newestFirst);
@@ -465,7 +433,7 @@ void TestDocuments::recentListKeepsTenNewestFirst()
 
 void TestDocuments::recentEntryShowsHomeAsDots()
 {
-    window->showEncodingReminder = false;
+    probe().showEncodingReminder() = false;
     const QString home = QDir::homePath();
     QVERIFY2(!folder->path().contains(home), "the scratch folder must lie outside the home folder");
     const QString notes = QDir(home).filePath(QStringLiteral("notes.txt"));
@@ -474,11 +442,11 @@ void TestDocuments::recentEntryShowsHomeAsDots()
     file.close();
     const QString elsewhere = writeFile(QStringLiteral("elsewhere.txt"), "x");
     offeredOpenNames << notes << elsewhere;
-    window->on_actionOpen_triggered();
-    window->on_actionOpen_triggered();
+    probe().open();
+    probe().open();
     QFile::remove(notes);
 
-    const QList<QAction *> entries = window->recentDocumentsMenu->actions();
+    const QList<QAction *> entries = probe().recentDocumentsMenu()->actions();
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries.at(0)->text(), elsewhere);
     QCOMPARE(entries.at(0)->data().toString(), elsewhere);
@@ -498,27 +466,27 @@ void TestDocuments::failedRecentEntryForgotten_data()
 void TestDocuments::failedRecentEntryForgotten()
 {
     QFETCH(bool, onlyEntry);
-    window->showEncodingReminder = false;
+    probe().showEncodingReminder() = false;
     const QString kept = writeFile(QStringLiteral("kept.txt"), "kept");
     const QString gone = writeFile(QStringLiteral("gone.txt"), "gone");
     if (!onlyEntry)
         offeredOpenNames << kept;
     offeredOpenNames << gone;
     while (!offeredOpenNames.isEmpty())
-        window->on_actionOpen_triggered();
+        probe().open();
     loadModifiedDocument();
     QVERIFY(QFile::remove(gone));
 
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Discard"));
     driver.clickButton(QStringLiteral("OK"));
-    window->recentDocumentsMenu->actions().first()->trigger();
+    probe().recentDocumentsMenu()->actions().first()->trigger();
     expectAnswered(driver);
 
     const QStringList remaining = onlyEntry ? QStringList() : QStringList{kept};
     QCOMPARE(recentMenuTexts(), remaining);
     QCOMPARE(storedRecentFiles(), remaining);
-    QVERIFY(window->recentDocumentsMenu->menuAction()->isVisible());
+    QVERIFY(probe().recentDocumentsMenu()->menuAction()->isVisible());
     QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
 }
 
@@ -527,17 +495,17 @@ void TestDocuments::failedRecentEntryForgotten()
 // that delivery is over.
 void TestDocuments::recentEntryOutlivesItsOwnTrigger()
 {
-    window->showEncodingReminder = false;
+    probe().showEncodingReminder() = false;
     offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
-    window->on_actionOpen_triggered();
-    window->on_actionOpen_triggered();
-    QPointer<QAction> chosen = window->recentDocumentsMenu->actions().last();
+    probe().open();
+    probe().open();
+    QPointer<QAction> chosen = probe().recentDocumentsMenu()->actions().last();
     QCOMPARE(chosen->data().toString(), QDir(folder->path()).filePath(QStringLiteral("a.txt")));
 
     chosen->trigger();
     QCOMPARE(editor()->toPlainText(), QStringLiteral("a"));
     QVERIFY(chosen);
-    QVERIFY(!window->recentDocumentsMenu->actions().contains(chosen.data()));
+    QVERIFY(!probe().recentDocumentsMenu()->actions().contains(chosen.data()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!chosen);
     QCOMPARE(recentMenuTexts().size(), 2);
@@ -546,10 +514,9 @@ void TestDocuments::recentEntryOutlivesItsOwnTrigger()
 void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
 {
     loadModifiedDocument();
-    MainWindowProbe probe(*window);
-    useQuickHelpProject(probe.helpProjectPath());
-    probe.action("actionContent_Search")->trigger();
-    QPointer<TessoraHelpMainWindow> help = window->helpWindow;
+    useQuickHelpProject(probe().helpProjectPath());
+    probe().action("actionContent_Search")->trigger();
+    QPointer<TessoraHelpMainWindow> help = probe().helpWindow();
     QVERIFY(help);
 
     ModalDriver driver;
@@ -557,12 +524,12 @@ void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
     QVERIFY(!window->close());
     expectAnswered(driver);
     QVERIFY(!help);
-    QVERIFY(!window->helpWindow);
+    QVERIFY(!probe().helpWindow());
     QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
     // The menu shows the window gone, and one trigger brings it back.
-    QVERIFY(!probe.action("actionContent_Search")->isChecked());
-    probe.action("actionContent_Search")->trigger();
-    QVERIFY(window->helpWindow);
+    QVERIFY(!probe().action("actionContent_Search")->isChecked());
+    probe().action("actionContent_Search")->trigger();
+    QVERIFY(probe().helpWindow());
 }
 
 TESSORA_TEST(TestDocuments)

@@ -70,6 +70,8 @@ void TestEditCommands::undoPositions()
     record(QStringLiteral("beta "), 0);
     record(QStringLiteral("gamma "), 0);
     QCOMPARE(added.count(), 3);
+    // The window hears of each new step through its slot for them.
+    QVERIFY(probe.disconnectUndoStepSlot());
     QCOMPARE(probe.undoIndex(), 2);
     QCOMPARE(probe.undoCursorPositions().size(), 3);
 

@@ -1,5 +1,5 @@
 #include "apptestsupport.h"
-#include "mainwindowprobe.h"
+#include "mainwindowfixture.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
@@ -16,7 +16,7 @@
 
 // Save and Save As with the choice of the write encoding: the conflict
 // dialogs, EQUATE, the To Encoding pop-up, and what ends up on disk.
-class TestSaveCommands : public QObject
+class TestSaveCommands : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -43,20 +43,11 @@ private slots:
     void dialogsOpenOverTheWindow();
 
 private:
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
-    QString path(const QString &name) const { return QDir(folder->path()).filePath(name); }
-    QString writeFile(const QString &name, const QByteArray &bytes) const;
     void loadLatin1Document(const QByteArray &writeCodec);
     void typeText(const QString &text) const;
     void chooseInMenu(const char *menuName, const QString &entry) const;
     static void queue(ModalDriver &driver, const QStringList &answers);
     static QStringList markedEntries(const QMenu *menu);
-
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
-    QStringList offeredOpenNames;
-    QStringList offeredSaveNames;
-    int saveDialogs = 0;
 };
 
 namespace {
@@ -78,49 +69,23 @@ void TestSaveCommands::initTestCase()
 
 void TestSaveCommands::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    QCoreApplication::processEvents();
-    offeredOpenNames.clear();
-    offeredSaveNames.clear();
-    saveDialogs = 0;
-    window->openFileNameChooser = [this](QWidget *, const QString &, const QString &, const QString &) {
-        return offeredOpenNames.isEmpty() ? QString() : offeredOpenNames.takeFirst();
-    };
-    window->saveFileNameChooser = [this](QWidget *parent, const QString &caption, const QString &folder,
-                                         const QString &filter) {
-        ++saveDialogs;
-        if (parent != window || caption != QLatin1String("Save As ...") || folder != QDir::homePath()
-            || filter != QLatin1String("All (*);;Text Files (*.txt)"))
-            qWarning("unexpected Save As file dialog");
-        return offeredSaveNames.isEmpty() ? QString() : offeredSaveNames.takeFirst();
-    };
+    QVERIFY(setUpWindow());
 }
 
 void TestSaveCommands::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
-}
-
-QString TestSaveCommands::writeFile(const QString &name, const QByteArray &bytes) const
-{
-    return writeFixture(QDir(folder->path()).filePath(name), bytes);
+    tearDownWindow();
 }
 
 // "café" read as Latin-1, with "ü" typed behind it.
 void TestSaveCommands::loadLatin1Document(const QByteArray &writeCodec)
 {
-    window->setReadCodec(latin1);
-    window->setWriteCodec(writeCodec);
+    probe().setReadCodec(latin1);
+    probe().setWriteCodec(writeCodec);
     window->openFile(writeFile(QStringLiteral("doc.txt"), latin1Bytes));
     QCOMPARE(lastReadCodec, latin1);
     typeText(QStringLiteral("\u00fc"));
-    QVERIFY(window->documentModified);
+    QVERIFY(probe().documentModified());
 }
 
 // Key events carrying the text, as a keyboard would send them; QTest's own
@@ -175,14 +140,14 @@ void TestSaveCommands::equalCodecsAskNothing()
     loadLatin1Document(latin1);
     const QString title = window->windowTitle();
     ModalDriver driver;
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
-    QCOMPARE(fileBytes(window->currentFileName), editedLatin1);
-    QVERIFY(!window->documentModified);
+    QCOMPARE(fileBytes(probe().currentFileName()), editedLatin1);
+    QVERIFY(!probe().documentModified());
     QVERIFY(!editor()->document()->isModified());
-    QVERIFY(!window->saveCancelled);
+    QVERIFY(!probe().saveCancelled());
     QCOMPARE(window->windowTitle(), title);
-    QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{window->currentFileName});
+    QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{probe().currentFileName()});
 
     // A further edit makes closing ask again.
     typeText(QStringLiteral("!"));
@@ -219,20 +184,19 @@ void TestSaveCommands::conflictChoices()
     loadLatin1Document("UTF-16BE");
     ModalDriver driver;
     queue(driver, answers);
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
     QCOMPARE(driver.seen().value(0), QStringLiteral("Save edit data"));
 
-    QCOMPARE(fileBytes(window->currentFileName), written);
-    QCOMPARE(window->writeCodec, writeCodecAfter);
-    QCOMPARE(window->saveCancelled, cancelled);
-    QCOMPARE(window->documentModified, cancelled);
+    QCOMPARE(fileBytes(probe().currentFileName()), written);
+    QCOMPARE(probe().writeCodec(), writeCodecAfter);
+    QCOMPARE(probe().saveCancelled(), cancelled);
+    QCOMPARE(probe().documentModified(), cancelled);
     QCOMPARE(lastReadCodec, latin1);
-    QCOMPARE(window->readCodec, latin1);
+    QCOMPARE(probe().readCodec(), latin1);
     const QString mark = QString::fromLatin1(writeCodecAfter);
-    MainWindowProbe probe(*window);
-    QCOMPARE(markedEntries(probe.menu("menuWrite_File_Encoding")), QStringList{mark});
-    QCOMPARE(markedEntries(window->convertToMenu), QStringList{mark});
+    QCOMPARE(markedEntries(probe().menu("menuWrite_File_Encoding")), QStringList{mark});
+    QCOMPARE(markedEntries(probe().convertToMenu()), QStringList{mark});
 }
 
 void TestSaveCommands::convertAsksAgainNextSave()
@@ -240,12 +204,12 @@ void TestSaveCommands::convertAsksAgainNextSave()
     loadLatin1Document("UTF-16BE");
     ModalDriver driver;
     driver.clickButton(QStringLiteral("CONVERT"));
-    window->on_actionSave_triggered();
+    probe().save();
     driver.clickButton(QStringLiteral("CONVERT"));
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
     QCOMPARE(driver.seen(), QStringList({"Save edit data", "Save edit data"}));
-    QCOMPARE(fileBytes(window->currentFileName), editedUtf16be);
+    QCOMPARE(fileBytes(probe().currentFileName()), editedUtf16be);
 }
 
 // A locale codec may have no entry of its own in the menus, only the
@@ -254,23 +218,22 @@ void TestSaveCommands::convertAsksAgainNextSave()
 void TestSaveCommands::equateWithoutOwnEntryMarksDefault()
 {
     loadLatin1Document("UTF-16BE");
-    MainWindowProbe probe(*window);
-    QMenu *writeMenu = probe.menu("menuWrite_File_Encoding");
-    const QString defaultEntry = QString::fromLatin1(window->localeCodec) + QStringLiteral(" (default)");
-    for (QMenu *menu : {writeMenu, window->convertToMenu}) {
+    QMenu *writeMenu = probe().menu("menuWrite_File_Encoding");
+    const QString defaultEntry = QString::fromLatin1(probe().localeCodec()) + QStringLiteral(" (default)");
+    for (QMenu *menu : {writeMenu, probe().convertToMenu()}) {
         for (QAction *entry : menu->actions()) {
-            if (entry->text() == QString::fromLatin1(window->localeCodec))
+            if (entry->text() == QString::fromLatin1(probe().localeCodec()))
                 menu->removeAction(entry);
         }
     }
-    lastReadCodec = window->localeCodec;
+    lastReadCodec = probe().localeCodec();
 
     ModalDriver driver;
     driver.clickButton(QStringLiteral("EQUATE"));
-    QVERIFY(window->confirmSaveCodec());
+    QVERIFY(probe().confirmSaveCodec());
     expectAnswered(driver);
-    QCOMPARE(window->writeCodec, window->localeCodec);
-    QCOMPARE(markedEntries(window->convertToMenu), QStringList{defaultEntry});
+    QCOMPARE(probe().writeCodec(), probe().localeCodec());
+    QCOMPARE(markedEntries(probe().convertToMenu()), QStringList{defaultEntry});
     QCOMPARE(markedEntries(writeMenu), QStringList{defaultEntry});
 }
 
@@ -300,17 +263,17 @@ void TestSaveCommands::saveAsConflictChoices()
     offeredSaveNames << target;
     ModalDriver driver;
     queue(driver, answers);
-    window->on_actionSave_as_triggered();
+    probe().saveAs();
     expectAnswered(driver);
     QCOMPARE(driver.seen().value(0), QStringLiteral("Save As options"));
 
     const bool cancelled = answers.first() == QLatin1String("CANCEL");
     QCOMPARE(saveDialogs, cancelled ? 0 : 1);
-    QCOMPARE(window->saveCancelled, cancelled);
+    QCOMPARE(probe().saveCancelled(), cancelled);
     QCOMPARE(fileBytes(target), written);
     QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
-    QCOMPARE(window->writeCodec, writeCodecAfter);
-    QCOMPARE(window->currentFileName, cancelled ? path(QStringLiteral("doc.txt")) : target);
+    QCOMPARE(probe().writeCodec(), writeCodecAfter);
+    QCOMPARE(probe().currentFileName(), cancelled ? path(QStringLiteral("doc.txt")) : target);
     QCOMPARE(lastReadCodec, latin1);
 }
 
@@ -319,8 +282,8 @@ void TestSaveCommands::saveAsConflictChoices()
 // got a name.
 void TestSaveCommands::newDocumentAsksForEncoding()
 {
-    window->setWriteCodec(latin1);
-    window->on_actionNew_triggered();
+    probe().setWriteCodec(latin1);
+    probe().newDocument();
     typeText(QStringLiteral("caf\u00e9"));
     const QString target = path(QStringLiteral("new.txt"));
     offeredSaveNames << target;
@@ -336,13 +299,13 @@ void TestSaveCommands::newDocumentAsksForEncoding()
             current->setChecked(true);
             ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
         });
-        window->on_actionSave_triggered();
+        probe().save();
         expectAnswered(driver);
         QCOMPARE(driver.seen(), QStringList{"New Write Encoding Selection"});
         QCOMPARE(offered, QStringLiteral("Use the current encoding of ISO-8859-1"));
     }
     QCOMPARE(fileBytes(target), latin1Bytes);
-    QCOMPARE(window->currentFileName, target);
+    QCOMPARE(probe().currentFileName(), target);
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + target);
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
 
@@ -353,9 +316,9 @@ void TestSaveCommands::newDocumentAsksForEncoding()
             popUp = qobject_cast<QMenu *>(menu);
             ModalDriver::clickButtonIn(menu, QStringLiteral("UTF-16LE"));
         });
-        window->on_actionSave_triggered();
+        probe().save();
         expectAnswered(driver);
-        QCOMPARE(popUp, window->convertToMenu);
+        QCOMPARE(popUp, probe().convertToMenu());
     }
     QCOMPARE(fileBytes(target), QByteArray("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00", 10));
 
@@ -364,10 +327,10 @@ void TestSaveCommands::newDocumentAsksForEncoding()
     {
         ModalDriver driver;
         driver.pressEscape();
-        window->on_actionSave_triggered();
+        probe().save();
         expectAnswered(driver);
     }
-    QCOMPARE(window->writeCodec, QByteArray("UTF-16LE"));
+    QCOMPARE(probe().writeCodec(), QByteArray("UTF-16LE"));
     QCOMPARE(fileBytes(target), QByteArray("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00!\x00", 12));
 
     {
@@ -378,7 +341,7 @@ void TestSaveCommands::newDocumentAsksForEncoding()
         });
         driver.clickButton(QStringLiteral("UTF-16BE"));
         offeredSaveNames << target;
-        window->on_actionSave_as_triggered();
+        probe().saveAs();
         expectAnswered(driver);
     }
     QCOMPARE(fileBytes(target), QByteArray("\xfe\xff\x00" "c\x00" "a\x00" "f\x00\xe9\x00!", 12));
@@ -386,10 +349,10 @@ void TestSaveCommands::newDocumentAsksForEncoding()
     {
         ModalDriver driver;
         driver.clickButton(QStringLiteral("CANCEL"));
-        window->on_actionSave_as_triggered();
+        probe().saveAs();
         expectAnswered(driver);
     }
-    QVERIFY(window->saveCancelled);
+    QVERIFY(probe().saveCancelled());
     QCOMPARE(saveDialogs, 2);
 }
 
@@ -398,10 +361,10 @@ void TestSaveCommands::newDocumentAsksForEncoding()
 // few entries stand for it.
 void TestSaveCommands::toEncodingPopsUpOnWindow()
 {
-    emit window->convertToMenu->aboutToShow();
-    const QList<QAction *> entries = window->convertToMenu->actions();
+    emit probe().convertToMenu()->aboutToShow();
+    const QList<QAction *> entries = probe().convertToMenu()->actions();
     for (int i = 3; i < entries.size(); ++i)
-        window->convertToMenu->removeAction(entries.at(i));
+        probe().convertToMenu()->removeAction(entries.at(i));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window->setGeometry(QRect(screen.center(), screen.size() / 3));
     window->show();
@@ -412,7 +375,7 @@ void TestSaveCommands::toEncodingPopsUpOnWindow()
         shown = menu->geometry();
         menu->close();
     });
-    window->popUpConvertToMenu();
+    probe().popUpConvertToMenu();
     expectAnswered(driver);
     const QPoint offset = shown.center() - window->geometry().center();
     QVERIFY2(offset.manhattanLength() < 4, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
@@ -421,16 +384,16 @@ void TestSaveCommands::toEncodingPopsUpOnWindow()
 void TestSaveCommands::cancelledSaveAsChangesNothing()
 {
     loadLatin1Document(latin1);
-    const QString name = window->currentFileName;
+    const QString name = probe().currentFileName();
     const QString title = window->windowTitle();
     const QStringList before = QSettings().value(recentFilesKey).toStringList();
     ModalDriver driver;
-    window->on_actionSave_as_triggered();
+    probe().saveAs();
     expectAnswered(driver);
     QCOMPARE(saveDialogs, 1);
-    QCOMPARE(window->currentFileName, name);
+    QCOMPARE(probe().currentFileName(), name);
     QCOMPARE(window->windowTitle(), title);
-    QVERIFY(window->documentModified);
+    QVERIFY(probe().documentModified());
     QVERIFY(editor()->document()->isModified());
     QCOMPARE(QSettings().value(recentFilesKey).toStringList(), before);
     QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"doc.txt"});
@@ -459,19 +422,19 @@ void TestSaveCommands::saveAsChoiceWritesOnce()
     driver.clickButton(QStringLiteral("CONVERT"));
     if (!saveAsName.isEmpty())
         driver.clickButton(QStringLiteral("No"));
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
 
     QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
     QCOMPARE(saveDialogs, 1);
     if (saveAsName.isEmpty()) {
-        QVERIFY(window->saveCancelled);
-        QVERIFY(window->documentModified);
-        QCOMPARE(window->currentFileName, path(QStringLiteral("doc.txt")));
+        QVERIFY(probe().saveCancelled());
+        QVERIFY(probe().documentModified());
+        QCOMPARE(probe().currentFileName(), path(QStringLiteral("doc.txt")));
     } else {
-        QVERIFY(!window->saveCancelled);
+        QVERIFY(!probe().saveCancelled());
         QCOMPARE(fileBytes(path(saveAsName)), QByteArray("caf\xc3\xa9\xc3\xbc"));
-        QCOMPARE(window->currentFileName, path(saveAsName));
+        QCOMPARE(probe().currentFileName(), path(saveAsName));
     }
 }
 
@@ -479,13 +442,13 @@ void TestSaveCommands::saveAsChoiceWritesOnce()
 // feed for the line separator.
 void TestSaveCommands::separatorsAndNoBreakSpacesSurvive()
 {
-    window->setReadCodec("UTF-8");
-    window->setWriteCodec("UTF-8");
+    probe().setReadCodec("UTF-8");
+    probe().setWriteCodec("UTF-8");
     window->openFile(writeFile(QStringLiteral("doc.txt"), "a\xc2\xa0" "b\xe2\x80\xa8" "c\nd"));
     typeText(QStringLiteral("\u00a0\u2028"));
     ModalDriver driver;
     driver.clickButton(QStringLiteral("No"));
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
     QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))),
              QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c\nd\xc2\xa0\xe2\x80\xa8"));
@@ -503,7 +466,7 @@ void TestSaveCommands::endToEndConversion()
     offeredOpenNames << source;
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
     typeText(QStringLiteral("\u20ac and \u00fc"));
     QCOMPARE(editor()->toPlainText(), expected);
@@ -511,7 +474,7 @@ void TestSaveCommands::endToEndConversion()
     chooseInMenu("menuWrite_File_Encoding", QStringLiteral("UTF-16LE"));
     offeredSaveNames << target;
     driver.clickButton(QStringLiteral("CONVERT"));
-    window->on_actionSave_as_triggered();
+    probe().saveAs();
     expectAnswered(driver);
     QCOMPARE(driver.seen().last(), QStringLiteral("Save As options"));
 
@@ -525,11 +488,11 @@ void TestSaveCommands::endToEndConversion()
     QCOMPARE(fileBytes(target), QByteArray("\xff\xfe") + iconv.readAllStandardOutput());
     QCOMPARE(fileBytes(source), QByteArray("Price: 10\x80 \x93quoted\x94\n"));
 
-    window->on_actionNew_triggered();
+    probe().newDocument();
     chooseInMenu("menuRead_File_Encoding", QStringLiteral("UTF-16LE"));
     offeredOpenNames << target;
     driver.clickButton(QStringLiteral("OK"));
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
     QCOMPARE(editor()->toPlainText(), expected);
     QCOMPARE(lastReadCodec, QByteArray("UTF-16LE"));

@@ -1,6 +1,7 @@
 #ifndef SPELLPROBE_H
 #define SPELLPROBE_H
 
+#include "../app/mainwindowprobe.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
@@ -10,79 +11,36 @@
 #include <QMenu>
 #include <QTextEdit>
 
-// Reaches the spell-checking state of a main window for the tests (a friend
-// of MainWindow).
-class SpellProbe
+// The spell-checking state of a main window for the tests: the window's
+// through MainWindowProbe, the spell checker's own as its friend.
+class SpellProbe : public MainWindowProbe
 {
 public:
-    explicit SpellProbe(MainWindow &window)
-        : window(window)
-    {
-    }
+    using MainWindowProbe::MainWindowProbe;
 
-    // Form objects by object name, as users of the form reach them.
-    QarnBasicTextEdit *editor() const
-    {
-        return window.findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
-    }
-    QAction *action(const char *name) const
-    {
-        return window.findChild<QAction *>(QLatin1String(name));
-    }
-    QMenu *dictionaryMenu() const
-    {
-        return window.findChild<QMenu *>(QStringLiteral("menuSelect_Dictionary"));
-    }
+    QMenu *dictionaryMenu() const { return menu("menuSelect_Dictionary"); }
+    QMenu *suggestionMenu() const { return contextMenu(); }
     // Whether the settings (and with them the dictionaries) have been
     // loaded by the constructor's zero-delay timer.
-    bool settingsLoaded() const { return !window.settingsHold.has_value(); }
+    bool settingsLoaded() const { return !firstSettingsLoad(); }
 
-    bool checkWord(const QString &word, const QTextCursor &cursor)
-    {
-        return window.checkWord(word, cursor);
-    }
-    QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
-    void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
-    void saveUserDictionary() { window.saveUserDictionary(); }
-    void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
-    void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
-    void replaceAll(const QString &text, const QString &with, bool matchCase, bool wholeWord)
-    {
-        window.receiveReplaceAllText(text, with, matchCase, wholeWord);
-    }
-
-    QStringList &activeDictionaries() { return window.spelling->active; }
-    QHash<QString, ZORSpeller *> &spellers() { return window.spelling->spellers; }
-    QStringList &ignoreWords() { return window.spelling->ignored; }
-    QStringList &userDictionaryWords() { return window.spelling->userDictionary; }
+    QStringList &activeDictionaries() { return spelling()->active; }
+    QHash<QString, ZORSpeller *> &spellers() { return spelling()->spellers; }
+    QStringList &ignoreWords() { return spelling()->ignored; }
+    QStringList &userDictionaryWords() { return spelling()->userDictionary; }
     // How often the word test's set was made from the whole user dictionary.
-    int userDictionarySetsBuilt() const { return window.spelling->userDictionaryLookup.builds(); }
-    QStringList wordSuggestions() const { return window.wordSuggestions; }
+    int userDictionarySetsBuilt() const { return spelling()->userDictionaryLookup.builds(); }
+    // Run just before the written user dictionary replaces the old one.
+    auto &beforeUserDictionaryCommit() { return spelling()->beforeUserDictionaryCommit; }
+    // Told of every word a speller is asked about.
+    auto &spellerQuestions() { return spelling()->spellerQuestions; }
     // How many marks the editor holds.
     int heldMarks() const { return editor()->marks().size(); }
-    bool &shiftPressed() { return window.shiftPressed; }
-    // The seam that stands in for the file dialog of Open.
-    auto &openFileNameChooser() { return window.openFileNameChooser; }
-    // Run just before the written user dictionary replaces the old one.
-    auto &beforeUserDictionaryCommit() { return window.spelling->beforeUserDictionaryCommit; }
-    // Told of every word a speller is asked about.
-    auto &spellerQuestions() { return window.spelling->spellerQuestions; }
-    QAction *addWordAction() const { return window.addWordAction; }
-    QAction *ignoreWordAction() const { return window.ignoreWordAction; }
-    QMenu *suggestionMenu() const { return window.contextMenu; }
-    QMenu *editFunctionsMenu() const { return window.editFunctionsMenu; }
-
-    void showContextMenu(const QPoint &position) { window.showContextMenu(position); }
-    void processWordSuggestions(QAction *action) { window.processWordSuggestions(action); }
-    void modifyDictionaries(QAction *action) { window.modifyDictionaries(action); }
 
     // The marks as (start, end, format is the misspelling mark) triples, in
     // list order, as text "start-end:m" or "start-end:o" (open markup) or
     // "start-end:x" (anything else).
     QStringList marks() const;
-
-private:
-    MainWindow &window;
 };
 
 #endif // SPELLPROBE_H

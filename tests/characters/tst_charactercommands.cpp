@@ -1,5 +1,6 @@
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
+#include "../app/windowquestionsstub.h"
 #include "charactertestsupport.h"
 #include "closemessagedialog.h"
 #include "fontcharacterdialog.h"
@@ -350,10 +351,11 @@ void TestCharacterCommands::savedCodePointsMatchIconv()
         for (int shift : {24, 16, 8, 0})
             utf32be += char((codePoint >> shift) & 0xFF);
     }
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("No"));
-    probe.call("on_actionSave_triggered");
-    expectAnswered(driver);
+    {
+        WindowQuestionsStub questions(*window);
+        questions.answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
+        probe.save();
+    }
 
     QProcess iconv;
     iconv.start(QStringLiteral("iconv"), {"-f", "UTF-32BE", "-t", "UTF-8"});

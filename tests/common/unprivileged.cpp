@@ -3,10 +3,12 @@
 #include "testrerun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <pwd.h>
+#include <sys/stat.h>
 
 namespace Unprivileged {
 
@@ -15,6 +17,20 @@ namespace {
 bool giveTo(const QString &path, uid_t user, gid_t group)
 {
     return ::chown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+// The first folder on the way to `path` that other users may not pass
+// through; empty when there is none.
+QString closedToOthers(const QString &path)
+{
+    for (QDir folder(QFileInfo(path).absolutePath());; ) {
+        struct stat status = {};
+        if (::stat(QFile::encodeName(folder.path()).constData(), &status) != 0
+            || !(status.st_mode & S_IXOTH))
+            return folder.path();
+        if (folder.isRoot() || !folder.cdUp())
+            return QString();
+    }
 }
 
 } // namespace
@@ -26,11 +42,17 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, QSt
         *output = QStringLiteral("no user \"nobody\" to run as");
         return false;
     }
-    // Under /tmp, not under the runner's private scratch folder, which
-    // nobody may not enter.
-    QTemporaryDir scratch(QStringLiteral("/tmp/tessora-unprivileged-XXXXXX"));
+    // In the temporary folder (TMPDIR), not under the runner's private
+    // scratch folder, which nobody may not enter.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tessora-unprivileged-XXXXXX"));
     if (!scratch.isValid()) {
-        *output = QStringLiteral("cannot make a scratch folder");
+        *output = QStringLiteral("cannot make a scratch folder in ") + QDir::tempPath();
+        return false;
+    }
+    const QString closed = closedToOthers(scratch.path());
+    if (!closed.isEmpty()) {
+        *output = QStringLiteral("nobody may not pass through %1: set TMPDIR to a folder others may enter")
+                      .arg(closed);
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

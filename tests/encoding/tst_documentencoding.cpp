@@ -1,6 +1,7 @@
 // What the open and save commands do about the characters the editor cannot
 // hold and about a file's line ends.
 #include "apptestsupport.h"
+#include "filequestionsstub.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -45,11 +45,13 @@ private slots:
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes) const;
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
+    MainWindowProbe probe() const { return MainWindowProbe(*window); }
+    QarnBasicTextEdit *editor() const { return probe().editor(); }
     void useCodec(const QByteArray &codec);
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
+    FileQuestionsStub *questions = nullptr;
     QStringList offeredNames;
 };
 
@@ -65,19 +67,23 @@ void TestDocumentEncoding::init()
     QVERIFY(folder->isValid());
     window = new MainWindow;
     QCoreApplication::processEvents();
-    window->showEncodingReminder = false;
+    questions = new FileQuestionsStub;
+    MainWindowProbe(*window).fileQuestions() = questions;
+    probe().showEncodingReminder() = false;
     offeredNames.clear();
     const auto chooser = [this](QWidget *, const QString &, const QString &, const QString &) {
         return offeredNames.isEmpty() ? QString() : offeredNames.takeFirst();
     };
-    window->openFileNameChooser = chooser;
-    window->saveFileNameChooser = chooser;
+    probe().openFileNameChooser() = chooser;
+    probe().saveFileNameChooser() = chooser;
 }
 
 void TestDocumentEncoding::cleanup()
 {
     delete window;
     window = nullptr;
+    delete questions;
+    questions = nullptr;
     delete folder;
     folder = nullptr;
     lastReadCodec = QByteArrayLiteral("NONE");
@@ -91,9 +97,8 @@ QString TestDocumentEncoding::writeFile(const QString &name, const QByteArray &b
 // Read and written in one codec, so saving asks no encoding question.
 void TestDocumentEncoding::useCodec(const QByteArray &codec)
 {
-    MainWindowProbe probe(*window);
-    probe.setReadCodec(codec);
-    probe.setWriteCodec(codec);
+    probe().setReadCodec(codec);
+    probe().setWriteCodec(codec);
 }
 
 void TestDocumentEncoding::blockBreakCharacterAsked_data()
@@ -141,20 +146,20 @@ void TestDocumentEncoding::blockBreakCharacterAsked()
         ModalDriver::clickButtonIn(window, open ? QStringLiteral("Open") : QStringLiteral("Cancel"));
     });
     offeredNames << path;
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
     QVERIFY2(message.contains(QStringLiteral("the character ") + named + QStringLiteral(" on line 2")),
              qPrintable(message));
 
     if (open) {
-        QCOMPARE(window->documentText(), firstLine + QStringLiteral("\ntwo \n three\n"));
-        QCOMPARE(window->currentFileName, path);
-        QVERIFY(window->documentModified);
+        QCOMPARE(probe().documentText(), firstLine + QStringLiteral("\ntwo \n three\n"));
+        QCOMPARE(probe().currentFileName(), path);
+        QVERIFY(probe().documentModified());
         QCOMPARE(lastReadCodec, QByteArray("UTF-8"));
     } else {
-        QCOMPARE(window->documentText(), QStringLiteral("old text"));
-        QCOMPARE(window->currentFileName, old);
-        QVERIFY(!window->documentModified);
+        QCOMPARE(probe().documentText(), QStringLiteral("old text"));
+        QCOMPARE(probe().currentFileName(), old);
+        QVERIFY(!probe().documentModified());
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
     }
 }
@@ -174,14 +179,14 @@ void TestDocumentEncoding::everyBlockBreakKindNamed()
         ModalDriver::clickButtonIn(box, QStringLiteral("Open"));
     });
     offeredNames << path;
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
     QVERIFY2(question.contains(QStringLiteral("This file holds the character U+2029 (paragraph separator) on line 2,"
                                               " the character U+FDD0 (a noncharacter) on line 3 and the character"
                                               " U+FDD1 (a noncharacter) on line 4, which the editor can only show as"
                                               " line breaks.")),
              qPrintable(question));
-    QCOMPARE(window->documentText(), QStringLiteral("line one\np\nq\nfd\nx MARK\nend \n z\nagain \n\n\n"));
+    QCOMPARE(probe().documentText(), QStringLiteral("line one\np\nq\nfd\nx MARK\nend \n z\nagain \n\n\n"));
 }
 
 void TestDocumentEncoding::blockBreakInLongLineSaved_data()
@@ -239,21 +244,20 @@ void TestDocumentEncoding::blockBreakInLongLineSaved()
             ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
         });
         offeredNames << path;
-        window->on_actionOpen_triggered();
+        probe().open();
         expectAnswered(opening);
     }
     QVERIFY2(question.contains(QStringLiteral("turns every such character into a line break")), qPrintable(question));
     QVERIFY2(notice.contains(QStringLiteral("too long to be edited")), qPrintable(notice));
     QVERIFY(editor()->showsPieces());
 
-    ModalDriver saving;
-    saving.clickButton(QStringLiteral("No"));
-    window->on_actionSave_triggered();
-    expectAnswered(saving);
+    questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
+    probe().save();
+    QCOMPARE(questions->pending(), 0);
     const QByteArray saved = fileBytes(path);
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
-    QVERIFY(window->documentText() == QString::fromUtf8(expected));
+    QVERIFY(probe().documentText() == QString::fromUtf8(expected));
 }
 
 void TestDocumentEncoding::commandLineOpenAsksToo()
@@ -265,7 +269,7 @@ void TestDocumentEncoding::commandLineOpenAsksToo()
     driver.clickButton(QStringLiteral("Cancel"));
     window->openFile(writeFile(QStringLiteral("odd.txt"), QByteArray("a\0\x29\x20", 4)));
     expectAnswered(driver);
-    QCOMPARE(window->documentText(), QStringLiteral("old"));
+    QCOMPARE(probe().documentText(), QStringLiteral("old"));
     QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
 }
 
@@ -274,13 +278,13 @@ void TestDocumentEncoding::declinedRecentEntryKept()
 {
     useCodec("UTF-8");
     const QString path = writeFile(QStringLiteral("odd.txt"), "a\xEF\xB7\x90" "b");
-    window->updateRecentFiles(path);
+    probe().updateRecentFiles(path);
     window->openFile(writeFile(QStringLiteral("other.txt"), "other"));
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Cancel"));
-    window->recentDocumentsMenu->actions().first()->trigger();
+    probe().recentDocumentsMenu()->actions().first()->trigger();
     expectAnswered(driver);
-    QCOMPARE(window->documentText(), QStringLiteral("other"));
+    QCOMPARE(probe().documentText(), QStringLiteral("other"));
     QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{path});
 }
 
@@ -344,7 +348,7 @@ void TestDocumentEncoding::saveDifferenceAsked()
         ModalDriver::clickButtonIn(window, open ? QStringLiteral("Open") : QStringLiteral("Cancel"));
     });
     offeredNames << path;
-    window->on_actionOpen_triggered();
+    probe().open();
     expectAnswered(driver);
     QVERIFY2(message.contains(QStringLiteral("Saving this file again in <b>") + QString::fromLatin1(codec)
                               + QStringLiteral("</b> would not give back every byte of it")),
@@ -353,13 +357,13 @@ void TestDocumentEncoding::saveDifferenceAsked()
     QVERIFY2(message.contains(QStringLiteral("Do you want to open the file?")), qPrintable(message));
 
     if (open) {
-        QCOMPARE(window->currentFileName, path);
-        QCOMPARE(window->documentText(), QTextCodec::codecForName(codec)->toUnicode(bytes));
-        QVERIFY(!window->documentModified);
+        QCOMPARE(probe().currentFileName(), path);
+        QCOMPARE(probe().documentText(), QTextCodec::codecForName(codec)->toUnicode(bytes));
+        QVERIFY(!probe().documentModified());
         QCOMPARE(lastReadCodec, codec);
     } else {
-        QCOMPARE(window->documentText(), QStringLiteral("old text"));
-        QCOMPARE(window->currentFileName, old);
+        QCOMPARE(probe().documentText(), QStringLiteral("old text"));
+        QCOMPARE(probe().currentFileName(), old);
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
     }
 }
@@ -392,24 +396,21 @@ void TestDocumentEncoding::genericByteOrderKept()
     QFETCH(QByteArray, added);
     useCodec(codec);
     const QString path = writeFile(QStringLiteral("generic.txt"), bytes);
-    {
-        ModalDriver opening;
-        opening.clickButton(QStringLiteral("noButton"));
-        window->openFile(path);
-        expectAnswered(opening);
-    }
-    QCOMPARE(window->currentFileName, path);
+    questions->answerMark(false);
+    window->openFile(path);
+    QCOMPARE(questions->pending(), 0);
+    QCOMPARE(probe().currentFileName(), path);
     QCOMPARE(lastReadCodec, codec);
 
     ModalDriver driver;
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
     QCOMPARE(fileBytes(path), bytes);
 
     QTextCursor cursor(editor()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("z"));
-    window->on_actionSave_triggered();
+    probe().save();
     expectAnswered(driver);
     QCOMPARE(fileBytes(path), bytes + added);
 }
@@ -450,22 +451,22 @@ void TestDocumentEncoding::lineEndsWrittenBack()
         ModalDriver opening;
         if (asked)
             opening.clickButton(QStringLiteral("Open"));
-        window->on_actionOpen_triggered();
+        probe().open();
         expectAnswered(opening);
     }
-    QCOMPARE(window->currentFileName, path);
+    QCOMPARE(probe().currentFileName(), path);
     QTextCursor cursor(editor()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral("added\nline"));
 
     ModalDriver driver;
-    window->on_actionSave_triggered();
+    probe().save();
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(fileBytes(path), saved);
 
     const QString copy = QDir(folder->path()).filePath(QStringLiteral("copy.txt"));
     offeredNames << copy;
-    window->on_actionSave_as_triggered();
+    probe().saveAs();
     QVERIFY(driver.unexpected().isEmpty());
     QCOMPARE(fileBytes(copy), saved);
 }
@@ -476,7 +477,7 @@ void TestDocumentEncoding::newDocumentUsesLf()
     useCodec("ISO-8859-1");
     window->openFile(writeFile(QStringLiteral("crlf.txt"), "a\r\nb\r\n"));
     ModalDriver driver;
-    window->on_actionNew_triggered();
+    probe().newDocument();
     editor()->insertPlainText(QStringLiteral("x\ny"));
     driver.handle([](QWidget *dialog) {
         dialog->findChild<QRadioButton *>(QStringLiteral("currentRadioButton"))->setChecked(true);
@@ -484,7 +485,7 @@ void TestDocumentEncoding::newDocumentUsesLf()
     });
     const QString path = QDir(folder->path()).filePath(QStringLiteral("new.txt"));
     offeredNames << path;
-    window->on_actionSave_as_triggered();
+    probe().saveAs();
     expectAnswered(driver);
     QCOMPARE(fileBytes(path), QByteArray("x\ny"));
 }
@@ -498,27 +499,24 @@ void TestDocumentEncoding::outsideStandardAskedAtSave()
     const QByteArray bytes("\x93\xFA\n\xF0\x40x\n");
     const QString path = writeFile(QStringLiteral("userarea.txt"), bytes);
     window->openFile(path);
-    QCOMPARE(window->currentFileName, path);
+    QCOMPARE(probe().currentFileName(), path);
     editor()->moveCursor(QTextCursor::End);
     editor()->insertPlainText(QStringLiteral("y"));
 
-    ModalDriver driver;
-    QString warning;
-    driver.handle([&warning](QWidget *box) {
-        warning = ModalDriver::textsOf(box);
-        ModalDriver::clickButtonIn(box, QStringLiteral("Cancel"));
-    });
-    window->on_actionSave_triggered();
-    expectAnswered(driver);
+    questions->answerSaveAnyway(false);
+    probe().save();
+    QCOMPARE(questions->asked().size(), 1);
+    const QString warning = questions->asked().first().text;
     QVERIFY2(warning.contains(QStringLiteral("bytes outside the <b>Shift_JIS</b> standard")), qPrintable(warning));
     QVERIFY2(warning.contains(QStringLiteral("(U+E000) on line 2, written as F0 40.")), qPrintable(warning));
     QCOMPARE(fileBytes(path), bytes);
-    QVERIFY(window->documentModified);
+    QVERIFY(probe().documentModified());
 
-    driver.clickButton(QStringLiteral("Save Anyway"));
-    window->on_actionSave_triggered();
-    expectAnswered(driver);
+    questions->answerSaveAnyway(true);
+    probe().save();
+    QCOMPARE(questions->pending(), 0);
     QCOMPARE(fileBytes(path), bytes + "y");
+    QVERIFY(!probe().documentModified());
 }
 
 void TestDocumentEncoding::refusalPointsToReadableCodec_data()
@@ -598,26 +596,17 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         bytes = TextioTest::iconvOutput("UTF-8", encoding, text.toUtf8());
     const QString path = writeFile(QStringLiteral("refused.txt"), bytes);
     useCodec(requested);
-    QString refusal;
-    {
-        ModalDriver driver;
-        driver.handle([&refusal](QWidget *dialog) {
-            refusal = ModalDriver::textsOf(dialog);
-            ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
-        });
-        offeredNames << path;
-        window->on_actionOpen_triggered();
-        expectAnswered(driver);
-    }
-    QVERIFY2(refusal.contains(QStringLiteral("cannot be read as <b>") + QString::fromLatin1(requested)),
-             qPrintable(refusal));
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(refusal);
-    QCOMPARE(match.hasMatch(), suggested);
+    offeredNames << path;
+    probe().open();
+    QCOMPARE(questions->told().size(), 1);
+    const FileFailure refusal = questions->told().first();
+    QCOMPARE(refusal.kind(), FileFailure::CorruptInput);
+    QCOMPARE(refusal.codecName(), requested);
+    const QByteArray codec = refusal.suggestedCodec();
+    QCOMPARE(!codec.isEmpty(), suggested);
     if (!suggested)
         return;
-    const QByteArray codec = match.captured(1).toLatin1();
-    const bool markAdded = refusal.contains(QStringLiteral("the file would gain a byte order mark"));
+    const bool markAdded = refusal.markAdded();
     QTextCodec *reading = QTextCodec::codecForName(codec);
     if (encoding.isEmpty()) {
         // One character for each byte.
@@ -637,17 +626,16 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         if (markAdded)
             driver.clickButton(QStringLiteral("Open"));
         offeredNames << path;
-        window->on_actionOpen_triggered();
+        probe().open();
         expectAnswered(driver);
     }
-    QCOMPARE(window->currentFileName, path);
+    QCOMPARE(probe().currentFileName(), path);
     // A large file goes in a slice at a time, and its save waits for it.
     QTRY_VERIFY(!editor()->isLoading());
-    ModalDriver saving;
     if (codec == "UTF-8")
-        saving.clickButton(QStringLiteral("No"));
-    window->on_actionSave_triggered();
-    expectAnswered(saving);
+        questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
+    probe().save();
+    QCOMPARE(questions->pending(), 0);
     const QByteArray saved = fileBytes(path);
     QVERIFY(saved.endsWith(bytes));
     QCOMPARE(saved.size() > bytes.size(), markAdded);

@@ -1,7 +1,7 @@
 // Faults of the reader and writer in the codecs outside the common ones, each
 // with its own small fixture.
 #include "lineends.h"
-#include "modaldriver.h"
+#include "filequestionsstub.h"
 #include "programstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
@@ -79,21 +79,15 @@ QString TestEncodingFaults::fixture(const QByteArray &bytes)
     return name;
 }
 
-// Reading the bytes fails, the read failure dialog is shown and answered,
-// and the codec of the last good read is kept.
+// Reading the bytes fails, the user is told of a corrupt input, and the
+// codec of the last good read is kept.
 void TestEncodingFaults::readRefused(const QByteArray &bytes, const QByteArray &codec)
 {
-    ModalDriver driver;
-    QByteArray shown;
-    driver.handle([&shown](QWidget *window) {
-        shown = window->metaObject()->className();
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture(bytes), codec);
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
-    QCOMPARE(shown, QByteArray("ReadFailureDialog"));
+    QVERIFY(!reader.read(questions));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::CorruptInput);
     QCOMPARE(lastReadCodec, QByteArray("PREVIOUS"));
 }
 
@@ -164,10 +158,10 @@ void TestEncodingFaults::lineEndInPairsRefused()
         return;
     const QByteArray written = TextioTest::iconvOutput("UTF-8", iconvCodec, iconvText, &ok);
     QVERIFY(ok);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture(written), codec);
-    QVERIFY2(reader.read(), written.toHex(' ').constData());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY2(reader.read(questions), written.toHex(' ').constData());
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(reader.text().toUtf8(), QByteArray(iconvText).replace('\r', '\n'));
 }
 
@@ -190,10 +184,10 @@ void TestEncodingFaults::otherUtf7SpellingsRead()
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
     QVERIFY(iconv.waitForFinished(TestBudget::milliseconds()) && iconv.exitCode() == 0);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture(iconv.readAllStandardOutput()), "UTF-7");
-    QVERIFY(reader.read());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(reader.read(questions));
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(reader.text(), text);
 }
 
@@ -222,14 +216,14 @@ void TestEncodingFaults::encoderStateClosed()
     QFETCH(QString, text);
     QFETCH(QByteArray, ending);
     QFETCH(QByteArray, pythonCodec);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     const QString file = dir.filePath(QStringLiteral("closed.txt"));
     WriteTextFile writer;
     writer.fileName = file;
     writer.text = text;
     writer.codec = codec;
-    QVERIFY(writer.write());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(writer.write(questions));
+    QVERIFY(questions.asked().isEmpty());
     const QByteArray bytes = readBytes(file);
     QVERIFY2(bytes.endsWith(ending), bytes.toHex(' ').constData());
     QCOMPARE(decodedByPython(file, pythonCodec.constData()), text);
@@ -240,19 +234,16 @@ void TestEncodingFaults::encoderStateClosed()
 void TestEncodingFaults::unfaithfulWriteRefused()
 {
     const QString file = fixture("old content");
-    ModalDriver driver;
-    QString message;
-    driver.handle([&message](QWidget *window) {
-        message = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = file;
     writer.text = QStringLiteral("ok\n\u0BAF\u0BC1") + QChar(0) + QStringLiteral("B");
     writer.codec = "TSCII";
-    QVERIFY(!writer.write());
-    writer.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(!writer.write(questions));
+    QVERIFY(questions.asked().isEmpty());
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::Message);
+    const QString message = questions.told().first().message();
     QCOMPARE(readBytes(file), QByteArray("old content"));
     QVERIFY2(message.contains(QStringLiteral("<b>TSCII</b> encoding would not write this text faithfully")),
              qPrintable(message));
@@ -294,10 +285,10 @@ void TestEncodingFaults::lineEndsKept()
     QFETCH(QByteArray, bytes);
     QFETCH(int, ends);
     QFETCH(QByteArray, written);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     const QString file = fixture(bytes);
     ReadTextFile reader(file, codec);
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QVERIFY(!reader.text().contains(QLatin1Char('\r')));
     QCOMPARE(int(reader.lineEnds()), ends);
 
@@ -306,8 +297,8 @@ void TestEncodingFaults::lineEndsKept()
     writer.text = reader.text();
     writer.codec = codec;
     writer.lineEnds = reader.lineEnds();
-    QVERIFY(writer.write());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(writer.write(questions));
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(readBytes(file), written);
 }
 

@@ -6,6 +6,8 @@
 // reads the file), the first bytes written otherwise and their line.
 #include "apptestsupport.h"
 #include "codecnames.h"
+#include "filefailure.h"
+#include "filequestions.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
@@ -23,6 +25,45 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
+
+namespace {
+
+// The reader's and the writer's questions in one round trip: the mark
+// question answered NO (the codec chosen is kept), the UTF-8 mark question
+// as the file has it, the question about bytes outside the encoding's
+// standard with Save Anyway. A refused file and anything else asked or told
+// are noted.
+class RoundTripAnswers : public FileQuestions
+{
+public:
+    bool fileHasUtf8Mark = false;
+    bool refused = false;
+    QStringList other;
+
+    MarkAnswer followByteOrderMark(const QByteArray &, const QByteArray &, const QString &) override
+    {
+        return MarkAnswer();
+    }
+    Utf8Mark askUtf8Mark(const QString &) override { return fileHasUtf8Mark ? Utf8Mark::Write : Utf8Mark::Omit; }
+    // The file holds those bytes already: writing them back is the round
+    // trip.
+    bool confirmSaveAnyway(const QString &warning) override
+    {
+        if (warning.contains(QStringLiteral("would be written as bytes outside the")))
+            return true;
+        other << warning;
+        return false;
+    }
+    void tell(const FileFailure &failure) override
+    {
+        if (failure.kind() == FileFailure::CorruptInput)
+            refused = true;
+        else
+            other << failure.message();
+    }
+};
+
+} // namespace
 
 class TestIconvRoundTrip : public QObject
 {
@@ -43,6 +84,7 @@ private:
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
+    RoundTripAnswers *answers = nullptr;
     // The codecs iconv knows too, with iconv's name for each, and the
     // files it wrote in them, made once for the whole run.
     QList<QPair<QByteArray, QByteArray>> codecs;
@@ -279,6 +321,8 @@ void TestIconvRoundTrip::initTestCase()
     // building a window per codec would cost more than the files do.
     window = new MainWindow;
     MainWindowProbe(*window).showEncodingReminder() = false;
+    answers = new RoundTripAnswers;
+    MainWindowProbe(*window).fileQuestions() = answers;
 }
 
 // The figures for the whole run, a codec a line.
@@ -286,6 +330,8 @@ void TestIconvRoundTrip::cleanupTestCase()
 {
     delete window;
     window = nullptr;
+    delete answers;
+    answers = nullptr;
     lastReadCodec = QByteArrayLiteral("NONE");
     QVector<int> total(4, 0);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -312,10 +358,9 @@ void TestIconvRoundTrip::cleanup()
     showBomDialog = true;
 }
 
-// Opened with the codec as both read and write codec, the mark question
-// answered NO (the codec chosen is kept), a warning at open answered Open,
-// the UTF-8 mark question answered as the file has it, the question about
-// bytes outside the encoding's standard with Save Anyway; then saved at once.
+// Opened with the codec as both read and write codec, a warning at open
+// answered Open, the file layer's questions as RoundTripAnswers answers
+// them; then saved at once.
 TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &codec, const QByteArray &iconvName,
                                                             const QByteArray &bytes, QString *detail)
 {
@@ -324,30 +369,19 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
     probe.setWriteCodec(codec);
     const QString path = writeFixture(
         QDir(folder->path()).filePath(QStringLiteral("file%1.txt").arg(++fileNumber)), bytes);
-    bool refused = false;
+    answers->fileHasUtf8Mark = bytes.startsWith("\xEF\xBB\xBF");
+    answers->refused = false;
+    answers->other.clear();
     bool warned = false;
     QString warning;
-    QStringList other;
+    QStringList &other = answers->other;
     ModalDriver driver;
     const auto answer = [&](QWidget *shown) {
         const QString texts = ModalDriver::textsOf(shown);
-        const QByteArray kind = shown->metaObject()->className();
-        if (kind == "UTFBOMDialog") {
-            ModalDriver::clickButtonIn(shown, QStringLiteral("noButton"));
-        } else if (kind == "ReadFailureDialog") {
-            refused = true;
-            qobject_cast<QDialog *>(shown)->reject();
-        } else if (texts.contains(QStringLiteral("Saving this file again"))) {
+        if (texts.contains(QStringLiteral("Saving this file again"))) {
             warned = true;
             warning = texts;
             ModalDriver::clickButtonIn(shown, QStringLiteral("Open"));
-        } else if (texts.contains(QStringLiteral("would be written as bytes outside the"))) {
-            // The file holds those bytes already: writing them back is the
-            // round trip.
-            ModalDriver::clickButtonIn(shown, QStringLiteral("Save Anyway"));
-        } else if (texts.contains(QStringLiteral("Do you want a BOM written"))) {
-            ModalDriver::clickButtonIn(shown, bytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("Yes")
-                                                                                : QStringLiteral("No"));
         } else {
             other << texts;
             if (auto *dialog = qobject_cast<QDialog *>(shown))
@@ -359,7 +393,7 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
     for (int i = 0; i < 4; ++i)
         driver.handle(answer);
     window->openFile(path);
-    if (refused)
+    if (answers->refused)
         return Refused;
     if (probe.currentFileName() != path) {
         *detail = QStringLiteral("not opened: ") + other.join(QStringLiteral(" | "));

@@ -1,59 +1,50 @@
 // Sample texts in many scripts written with every codec of the menus: each
 // comes back exactly when read, or the writer warns before it writes.
 #include "codecnames.h"
+#include "filefailure.h"
+#include "filequestions.h"
 #include "programstate.h"
 #include "readtextfile.h"
 #include "testregistry.h"
 #include "textiotestutil.h"
 #include "writetextfile.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
 
-// Answers every window at once (the sweep shows hundreds of them): the byte
-// order mark question with No, the warning about characters the codec cannot
-// represent with Cancel, anything else by closing it. Every text is kept.
-class QuickAnswers : public QObject
+// Answers every question at once, whatever comes (the sweep asks hundreds):
+// the UTF-8 byte order mark question with No, the warning about characters
+// the codec cannot represent with Cancel. The texts of those questions are
+// kept in `texts`, any other question or failure told in `others`.
+class QuickAnswers : public FileQuestions
 {
 public:
-    QuickAnswers()
-    {
-        connect(&timer, &QTimer::timeout, this, &QuickAnswers::answer);
-        timer.start(0);
-    }
-
     QStringList texts;
     QStringList others;
 
-private:
-    void answer()
+    MarkAnswer followByteOrderMark(const QByteArray &, const QByteArray &, const QString &message) override
     {
-        QWidget *window = QApplication::activeModalWidget();
-        if (!window)
-            return;
-        if (auto *box = qobject_cast<QMessageBox *>(window)) {
-            texts.append(box->text());
-            for (QMessageBox::StandardButton choice : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
-                if (QAbstractButton *button = box->button(choice)) {
-                    button->click();
-                    return;
-                }
-            }
-            box->close();
-            return;
-        }
-        others.append(QString::fromLatin1(window->metaObject()->className()));
-        window->close();
+        others.append(message);
+        return MarkAnswer();
     }
-
-    QTimer timer;
+    Utf8Mark askUtf8Mark(const QString &question) override
+    {
+        texts.append(question);
+        return Utf8Mark::Omit;
+    }
+    bool confirmSaveAnyway(const QString &warning) override
+    {
+        texts.append(warning);
+        return false;
+    }
+    void tell(const FileFailure &failure) override
+    {
+        others.append(failure.kind() == FileFailure::CorruptInput ? QStringLiteral("corrupt input")
+                                                                   : failure.message());
+    }
 };
 
 const QByteArray oldContent = QByteArrayLiteral("old content");
@@ -125,9 +116,7 @@ void TestSampleTexts::writtenOrWarned()
         writer.fileName = path;
         writer.text = sample.second;
         writer.codec = codec;
-        const bool written = writer.write();
-        if (!written)
-            writer.failure().show();
+        const bool written = writer.write(answers);
         const QString name = QString::fromLatin1(sample.first);
         const bool warned = !answers.texts.filter(QStringLiteral("cannot represent every character")).isEmpty()
             || !answers.texts.filter(QStringLiteral("would be written as bytes outside the")).isEmpty();
@@ -146,7 +135,7 @@ void TestSampleTexts::writtenOrWarned()
             continue;
         }
         ReadTextFile reader(path, codec);
-        if (!reader.read() || reader.text() != sample.second)
+        if (!reader.read(answers) || reader.text() != sample.second)
             failures << name + QStringLiteral(": read back as \"") + reader.text() + QLatin1Char('"');
         if (!answers.others.isEmpty())
             failures << name + QStringLiteral(": the read showed ") + answers.others.join(QStringLiteral(", "));

@@ -6,7 +6,7 @@
 #include "../appspell/spellprobe.h"
 #include "../appspell/spelltestsupport.h"
 #include "../helpwindow/helpwindowtestaccess.h"
-#include "filefailure.h"
+#include "filequestiondialogs.h"
 #include "helpmanualproject.h"
 #include "modaldriver.h"
 #include "readtextfile.h"
@@ -315,6 +315,8 @@ QStringList TestHelpManualWindow::programSays(const QString &what)
     if (what == QLatin1String("save of a named new document"))
         return {savingNamedNewDocument()};
     static QTemporaryDir folder;
+    // The program's own dialogs, as the main window puts them.
+    FileQuestionDialogs dialogs;
     if (what == QLatin1String("unrepresentable warning")) {
         WriteTextFile writer;
         writer.fileName = folder.filePath(QStringLiteral("euro.txt"));
@@ -327,7 +329,7 @@ QStringList TestHelpManualWindow::programSays(const QString &what)
                 warning = box->text();
             ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
         });
-        writer.write();
+        writer.write(dialogs);
         return {plainText(warning)};
     }
     if (what == QLatin1String("read refusal")) {
@@ -343,9 +345,8 @@ QStringList TestHelpManualWindow::programSays(const QString &what)
             ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
         });
         ReadTextFile reader(path, "UTF-8");
-        if (reader.read())
+        if (reader.read(dialogs))
             return {};
-        reader.failure().show();
         return {plainText(refusal.replace(QLatin1Char('\n'), QLatin1Char(' ')))};
     }
     MainWindow window;

@@ -1,4 +1,6 @@
 #include "../app/apptestsupport.h"
+#include "../app/mainwindowprobe.h"
+#include "filesizelimit.h"
 #include "header_footerdialogbox.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
@@ -6,6 +8,7 @@
 #include "qarnbasictextedit.h"
 #include "smalldisk.h"
 #include "testregistry.h"
+#include "unprivileged.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -28,7 +32,6 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
 #include <sys/resource.h>
 
@@ -51,6 +54,8 @@ private slots:
     void fileCutShortReported();
     void failedPrintKeepsTheOldFile_data();
     void failedPrintKeepsTheOldFile();
+    void unwritableTargetReported_data();
+    void unwritableTargetReported();
     void noRoomOnThePageReported_data();
     void noRoomOnThePageReported();
     void previewShowsPagesAndLimitsItsPrintDialog();
@@ -70,6 +75,7 @@ private slots:
     void newAndOpenSwitchHeaderAndFooterOff();
 
 private:
+    MainWindowProbe probe() const { return MainWindowProbe(*window); }
     QarnBasicTextEdit *editor() const;
     QString printToPdf(const QString &name = QStringLiteral("print.pdf"));
     void setHeader(const QString &text);
@@ -156,18 +162,18 @@ QString TestPrintCommands::printToPdf(const QString &name)
 {
     const QString path = folder->filePath(name);
     int dialogs = 0;
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         ++dialogs;
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
-        if (!printDialog || printDialog->printer() != window->printer)
+        if (!printDialog || printDialog->printer() != probe().printer())
             return 0;
-        window->printer->setOutputFormat(QPrinter::PdfFormat);
-        window->printer->setOutputFileName(path);
-        window->printer->setPageSize(QPageSize(QPageSize::A4));
+        probe().printer()->setOutputFormat(QPrinter::PdfFormat);
+        probe().printer()->setOutputFileName(path);
+        probe().printer()->setPageSize(QPageSize(QPageSize::A4));
         return int(QDialog::Accepted);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     return dialogs == 1 && QFile::exists(path) ? path : QString();
 }
 
@@ -177,7 +183,7 @@ void TestPrintCommands::unwritableFileReported()
 {
     editor()->setPlainText(lines(5));
     const QString path = folder->filePath(QStringLiteral("no such folder/print.pdf"));
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -192,37 +198,13 @@ void TestPrintCommands::unwritableFileReported()
         ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     expectAnswered(driver);
-    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed")),
+    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed"))
+                 && shown.contains(QStringLiteral("folder does not exist")),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
 }
-
-namespace {
-// Writes past `bytes` fail for as long as it lives, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        // Without this the kernel ends the process at the limit.
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {bytes, previous.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous;
-    void (*previousHandler)(int);
-};
-} // namespace
 
 void TestPrintCommands::fileCutShortReported_data()
 {
@@ -263,7 +245,7 @@ void TestPrintCommands::fileCutShortReported()
     }
     QVERIFY2(shown.contains(QStringLiteral("could not be written"))
                  && shown.contains(QStringLiteral("Nothing was printed"))
-                 && shown.contains(path),
+                 && shown.contains(path) && shown.contains(QStringLiteral("file size limit")),
              qPrintable(shown));
     QVERIFY(!QFile::exists(path));
 }
@@ -271,9 +253,10 @@ void TestPrintCommands::fileCutShortReported()
 void TestPrintCommands::failedPrintKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("none") << QString();
-    QTest::newRow("file size limit") << QStringLiteral("size limit");
-    QTest::newRow("full disk") << QStringLiteral("full disk");
+    QTest::addColumn<QString>("cause"); // as the message names it
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("file size limit") << QStringLiteral("size limit") << QStringLiteral("file size limit");
+    QTest::newRow("full disk") << QStringLiteral("full disk") << QStringLiteral("not enough free disk space");
 }
 
 // The PDF writer empties its file as it starts; a print that then fails must
@@ -281,6 +264,7 @@ void TestPrintCommands::failedPrintKeepsTheOldFile_data()
 void TestPrintCommands::failedPrintKeepsTheOldFile()
 {
     QFETCH(QString, failure);
+    QFETCH(QString, cause);
     const bool fullDisk = failure == QLatin1String("full disk");
     if (fullDisk)
         TESSORA_RUN_WITH_SMALL_DISK();
@@ -319,7 +303,7 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
         std::unique_ptr<FileSizeLimit> limit;
         if (failure == QLatin1String("size limit"))
             limit = std::make_unique<FileSizeLimit>(rlim_t(QFileInfo(whole).size() / 2));
-        window->printDialogRunner = [&](QDialog &dialog) {
+        probe().printDialogRunner() = [&](QDialog &dialog) {
             auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
             if (!printDialog)
                 return 0;
@@ -329,14 +313,15 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
             return int(QDialog::Accepted);
         };
         window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-        window->printDialogRunner = nullptr;
+        probe().printDialogRunner() = nullptr;
     }
     expectAnswered(driver);
     if (failure.isEmpty()) {
         QCOMPARE(PdfReader::pageCount(path), PdfReader::pageCount(whole));
         return;
     }
-    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(path),
+    QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(path)
+                 && shown.contains(cause),
              qPrintable(shown));
     QFile kept(path);
     QVERIFY2(kept.open(QIODevice::ReadOnly), "the old file is gone");
@@ -344,6 +329,75 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
     // No stand-in file is left in the folder either.
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("pdf")),
              QStringList{QStringLiteral("out.pdf")});
+}
+
+void TestPrintCommands::unwritableTargetReported_data()
+{
+    QTest::addColumn<QString>("lock"); // what keeps the file from being written
+    QTest::addColumn<bool>("fileThere"); // a file printed before is in its place
+    QTest::newRow("read-only folder and file") << "permissions" << true;
+    QTest::newRow("read-only folder, no file yet") << "permissions" << false;
+    QTest::newRow("immutable folder and file") << "immutable" << true;
+}
+
+// A print whose file cannot be written, whether the print dialog saw that
+// or not, says so, naming the file and why; the file there stays as it was.
+void TestPrintCommands::unwritableTargetReported()
+{
+    QFETCH(QString, lock);
+    QFETCH(bool, fileThere);
+    const bool immutable = lock == QLatin1String("immutable");
+    if (!immutable)
+        TESSORA_RUN_UNPRIVILEGED();
+    editor()->setPlainText(lines(5));
+    const QString locked = folder->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    const QString path = locked + QStringLiteral("/out.pdf");
+    const QByteArray oldBytes = "%PDF-1.4 the file printed last week\n";
+    if (fileThere)
+        writeFixture(path, oldBytes);
+    const auto unlock = qScopeGuard([&] {
+        if (immutable) {
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path, locked});
+        } else {
+            QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    });
+    if (immutable) {
+        if (::geteuid() != 0)
+            QSKIP("only root may make a file immutable");
+        QStringList arguments{QStringLiteral("+i")};
+        if (fileThere)
+            arguments << path;
+        if (QProcess::execute(QStringLiteral("chattr"), arguments << locked) != 0)
+            QSKIP("the file system of the temporary folder keeps no immutable flag");
+    } else {
+        if (fileThere)
+            QFile::setPermissions(path, QFile::ReadOwner);
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    QString shown;
+    ModalDriver driver;
+    driver.handle([&](QWidget *box) {
+        shown = ModalDriver::textsOf(box);
+        box->close();
+    });
+    probe().printDialogRunner() = [&](QDialog &dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog)
+            return 0;
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(path);
+        return int(QDialog::Accepted);
+    };
+    window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
+    probe().printDialogRunner() = nullptr;
+    expectAnswered(driver);
+    QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("Nothing was printed"))
+                 && shown.contains(QStringLiteral("Permission to write it was not granted")),
+             qPrintable(shown));
+    QCOMPARE(fileBytes(path), fileThere ? oldBytes : QByteArray("<missing>"));
 }
 
 void TestPrintCommands::noRoomOnThePageReported_data()
@@ -399,10 +453,10 @@ void TestPrintCommands::noRoomOnThePageReported()
 
 void TestPrintCommands::setHeader(const QString &text)
 {
-    delete window->headerDocument;
-    window->headerDocument = new QTextDocument;
-    window->headerDocument->setPlainText(text);
-    window->headerEnabled = true;
+    delete probe().headerDocument();
+    probe().headerDocument() = new QTextDocument;
+    probe().headerDocument()->setPlainText(text);
+    probe().headerEnabled() = true;
 }
 
 // The window's margins as stored settings (keys of the General group) give
@@ -414,7 +468,7 @@ bool TestPrintCommands::loadMargins(const QByteArray &settings)
     if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + settings) < 0)
         return false;
     file.close();
-    window->printMargins.load(QSettings(stored, QSettings::IniFormat));
+    probe().printMargins().load(QSettings(stored, QSettings::IniFormat));
     return true;
 }
 
@@ -437,7 +491,7 @@ void TestPrintCommands::printThroughDialog()
     editor()->setPlainText(lines(120));
     setHeader(QStringLiteral("__n__ of __N__"));
     bool rangeOffered = true;
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -448,31 +502,31 @@ void TestPrintCommands::printThroughDialog()
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(!rangeOffered);
-    QVERIFY(!window->printer);
-    QVERIFY(!window->printDocument);
+    QVERIFY(!probe().printer());
+    QVERIFY(!probe().printDocument());
 
     // A second run makes its own printer and leaves none behind either.
     const QString pdf = printToPdf();
-    QVERIFY(!window->printer);
+    QVERIFY(!probe().printer());
     QCOMPARE(PdfReader::pageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page)
         QVERIFY(PdfReader::text(pdf, page).contains(QStringLiteral("%1 of 3").arg(page)));
     QCOMPARE(PdfReader::pageCount(folder->filePath("first.pdf")), 3);
     // The stored header keeps its placeholders for the next run.
-    QCOMPARE(window->headerDocument->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QCOMPARE(probe().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
 }
 
 void TestPrintCommands::cancelledPrintPaintsNothing()
 {
     editor()->setPlainText(QStringLiteral("text"));
     const QString path = folder->filePath(QStringLiteral("never.pdf"));
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         static_cast<QPrintDialog &>(dialog).printer()->setOutputFileName(path);
         return int(QDialog::Rejected);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!window->printer);
+    QVERIFY(!probe().printer());
 }
 
 void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
@@ -481,9 +535,9 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
     for (int run = 0; run < 2; ++run) {
         int pages = -1;
         QStringList problems;
-        window->printDialogRunner = [&](QDialog &dialog) {
+        probe().printDialogRunner() = [&](QDialog &dialog) {
             auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
-            if (!preview || preview->printer() != window->printer) {
+            if (!preview || preview->printer() != probe().printer()) {
                 problems << "not the preview of the window's printer";
                 return 0;
             }
@@ -520,11 +574,11 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
             return 0;
         };
         window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-        window->printDialogRunner = nullptr;
+        probe().printDialogRunner() = nullptr;
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
         QCOMPARE(pages, 3);
-        QVERIFY(!window->printer);
-        QVERIFY(!window->printDocument);
+        QVERIFY(!probe().printer());
+        QVERIFY(!probe().printDocument());
     }
 }
 
@@ -551,15 +605,15 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     QVERIFY(loadMargins(settings));
     if (partLines > 0) {
         setHeader(QStringLiteral("head\n").repeated(partLines));
-        window->footerDocument = new QTextDocument;
-        window->footerDocument->setPlainText(QStringLiteral("foot\n").repeated(partLines));
-        window->footerEnabled = true;
+        probe().footerDocument() = new QTextDocument;
+        probe().footerDocument()->setPlainText(QStringLiteral("foot\n").repeated(partLines));
+        probe().footerEnabled() = true;
     }
     editor()->setPlainText(lines(3));
 
     int previews = 0;
     int pages = -1;
-    window->printDialogRunner = [&](QDialog &dialog) {
+    probe().printDialogRunner() = [&](QDialog &dialog) {
         ++previews;
         // As the preview's own modal run would: shown, its pages painted.
         dialog.show();
@@ -575,9 +629,9 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     ModalDriver driver;
     expectRefusal(driver, &shown, !room);
     window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-    window->printDialogRunner = nullptr;
+    probe().printDialogRunner() = nullptr;
     expectAnswered(driver);
-    QVERIFY(!window->printer);
+    QVERIFY(!probe().printer());
     if (room) {
         QCOMPARE(previews, 1);
         QVERIFY(pages > 0);
@@ -605,9 +659,9 @@ void TestPrintCommands::optionsHeaderPrintsPageNumbers()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QVERIFY(window->headerEnabled);
-    QCOMPARE(window->headerDocument->toPlainText(), QStringLiteral("__n__ of __N__"));
-    QVERIFY(!window->footerEnabled);
+    QVERIFY(probe().headerEnabled());
+    QCOMPARE(probe().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QVERIFY(!probe().footerEnabled());
 
     const QString pdf = printToPdf();
     QCOMPARE(PdfReader::pageCount(pdf), 3);
@@ -640,9 +694,9 @@ void TestPrintCommands::optionsHeaderPrintsPageNumbers()
 void TestPrintCommands::optionsCancelKeepsHeader()
 {
     setHeader(QStringLiteral("Kept header"));
-    QTextDocument *stored = window->headerDocument;
-    window->printMargins.unit = 2;
-    window->printMargins.leftF = 0.75f;
+    QTextDocument *stored = probe().headerDocument();
+    probe().printMargins().unit = 2;
+    probe().printMargins().leftF = 0.75f;
     ModalDriver driver;
     driver.handle([](QWidget *shown) {
         shown->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
@@ -652,11 +706,11 @@ void TestPrintCommands::optionsCancelKeepsHeader()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QVERIFY(window->headerEnabled);
-    QCOMPARE(window->headerDocument, stored);
+    QVERIFY(probe().headerEnabled());
+    QCOMPARE(probe().headerDocument(), stored);
     QCOMPARE(stored->toPlainText(), QStringLiteral("Kept header"));
-    QCOMPARE(window->printMargins.unit, 2);
-    QCOMPARE(window->printMargins.leftF, 0.75f);
+    QCOMPARE(probe().printMargins().unit, 2);
+    QCOMPARE(probe().printMargins().leftF, 0.75f);
 }
 
 void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind_data()
@@ -673,11 +727,11 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 {
     QFETCH(int, unit);
     QFETCH(bool, fractional);
-    PrintMargins &margins = window->printMargins;
+    PrintMargins &margins = probe().printMargins();
     margins.unit = 2;
     margins.left = margins.right = margins.top = margins.bottom = 10;
     margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
-    window->printLineNumbers = true;
+    probe().printLineNumbers() = true;
     ModalDriver driver;
     driver.handle([unit](QWidget *shown) {
         shown->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(unit);
@@ -695,7 +749,7 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
     QCOMPARE(margins.unit, unit);
-    QVERIFY(!window->printLineNumbers);
+    QVERIFY(!probe().printLineNumbers());
     const QList<int> whole{margins.left, margins.right, margins.top, margins.bottom};
     const QList<float> parts{margins.leftF, margins.rightF, margins.topF, margins.bottomF};
     if (fractional) {
@@ -712,8 +766,8 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 void TestPrintCommands::printingLeavesStoredMarginsAlone()
 {
     editor()->setPlainText(QStringLiteral("alpha\nbeta"));
-    window->printLineNumbers = false;
-    PrintMargins &margins = window->printMargins;
+    probe().printLineNumbers() = false;
+    PrintMargins &margins = probe().printMargins();
     margins.unit = 1;
     margins.left = margins.right = margins.top = margins.bottom = 36;
     margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
@@ -745,9 +799,9 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
 {
     editor()->setPlainText(QStringLiteral("body"));
     setHeader(QStringLiteral("HEAD"));
-    window->footerDocument = new QTextDocument;
-    window->footerDocument->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
-    window->footerEnabled = true;
+    probe().footerDocument() = new QTextDocument;
+    probe().footerDocument()->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
+    probe().footerEnabled() = true;
     setEditorFont(QFont(QStringLiteral("DejaVu Serif"), 14));
 
     ModalDriver driver;
@@ -755,15 +809,15 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
     window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
     expectAnswered(driver);
 
-    for (QTextDocument *document : {window->headerDocument, window->footerDocument}) {
+    for (QTextDocument *document : {probe().headerDocument(), probe().footerDocument()}) {
         QTextCursor cursor(document);
         cursor.movePosition(QTextCursor::NextCharacter);
         QCOMPARE(cursor.charFormat().font().family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(cursor.charFormat().font().pointSize(), 14);
     }
-    QVERIFY(window->footerDocument->firstBlock().blockFormat().alignment() & Qt::AlignRight);
+    QVERIFY(probe().footerDocument()->firstBlock().blockFormat().alignment() & Qt::AlignRight);
 
-    window->printLineNumbers = false;
+    probe().printLineNumbers() = false;
     const QString pdf = printToPdf();
     const QStringList fonts = PdfReader::fonts(pdf);
     QVERIFY2(fonts.filter(QStringLiteral("DejaVuSerif")).size() >= 1, qPrintable(fonts.join(' ')));
@@ -821,13 +875,13 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
     QFETCH(QString, command);
     QFETCH(QString, family);
     editor()->setPlainText(QStringLiteral("body"));
-    window->printLineNumbers = false;
-    delete window->headerDocument;
-    window->headerDocument = new QTextDocument;
-    window->headerDocument->setHtml(QStringLiteral(
+    probe().printLineNumbers() = false;
+    delete probe().headerDocument();
+    probe().headerDocument() = new QTextDocument;
+    probe().headerDocument()->setHtml(QStringLiteral(
         "<p><b>BOLD</b> <i>ITALIC</i> <span style=\"color:#ff0000\">RED</span> <u>UNDER</u> "
         "PLAIN</p>"));
-    window->headerEnabled = true;
+    probe().headerEnabled() = true;
 
     ModalDriver driver;
     if (command.startsWith(QLatin1String("options"))) {
@@ -840,7 +894,7 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
         window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
     }
     expectAnswered(driver);
-    QVERIFY(window->headerEnabled);
+    QVERIFY(probe().headerEnabled());
 
     const QString pdf = printToPdf();
     const QStringList fonts = PdfReader::fonts(pdf);
@@ -879,10 +933,10 @@ void TestPrintCommands::eachPartPrintsByItsOwnSwitch()
     QFETCH(bool, footer);
     editor()->setPlainText(QStringLiteral("body"));
     setHeader(QStringLiteral("HEAD"));
-    window->headerEnabled = header;
-    window->footerDocument = new QTextDocument;
-    window->footerDocument->setPlainText(QStringLiteral("FOOT"));
-    window->footerEnabled = footer;
+    probe().headerEnabled() = header;
+    probe().footerDocument() = new QTextDocument;
+    probe().footerDocument()->setPlainText(QStringLiteral("FOOT"));
+    probe().footerEnabled() = footer;
     const QString text = PdfReader::text(printToPdf());
     QVERIFY(text.contains(QStringLiteral("body")));
     QCOMPARE(text.contains(QStringLiteral("HEAD")), header);
@@ -901,26 +955,26 @@ void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff()
 {
     QFETCH(QString, command);
     setHeader(QStringLiteral("HEAD"));
-    window->footerEnabled = true;
-    window->footerDocument = new QTextDocument;
-    window->printLineNumbers = false;
+    probe().footerEnabled() = true;
+    probe().footerDocument() = new QTextDocument;
+    probe().printLineNumbers() = false;
     const QString path = writeFixture(folder->filePath(QStringLiteral("doc.txt")), "text\n");
     if (command == QLatin1String("new")) {
-        window->on_actionNew_triggered();
+        probe().newDocument();
     } else if (command == QLatin1String("open")) {
-        window->showEncodingReminder = false;
-        window->openFileNameChooser = [&](QWidget *, const QString &, const QString &,
+        probe().showEncodingReminder() = false;
+        probe().openFileNameChooser() = [&](QWidget *, const QString &, const QString &,
                                           const QString &) { return path; };
-        window->on_actionOpen_triggered();
+        probe().open();
         QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
     } else {
         window->openFile(path);
         QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
     }
-    QVERIFY(!window->headerEnabled);
-    QVERIFY(!window->footerEnabled);
+    QVERIFY(!probe().headerEnabled());
+    QVERIFY(!probe().footerEnabled());
     // Only the switches: the line-number choice stays.
-    QVERIFY(!window->printLineNumbers);
+    QVERIFY(!probe().printLineNumbers());
 }
 
 TESSORA_TEST(TestPrintCommands)

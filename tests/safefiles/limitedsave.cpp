@@ -4,18 +4,35 @@
 // The process is prepared as the editor prepares itself at start, unless
 // "killed" asks for the kernel's default, which ends it at the limit.
 // Output: "result=<SafeFileWriter::Result> inplace=<0|1>" for the file
-// mechanics alone, else "result=<0|1> dialogs=<class: text | ...>" (the
-// writer, with its dialogs).
-#include "modaldriver.h"
+// mechanics alone, else "result=<0|1> told=<kind: text | ...>" (the writer,
+// with the failures it told, each kind Message or WriteFailed with its words
+// in one line).
+#include "filequestionsstub.h"
 #include "platform.h"
 #include "safefilewriter.h"
 #include "writetextfile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
-#include <QWidget>
 
 #include <sys/resource.h>
+
+namespace {
+
+QString describe(const FileFailure &failure)
+{
+    switch (failure.kind()) {
+    case FileFailure::Message:
+        return QStringLiteral("Message: ") + failure.message().simplified();
+    case FileFailure::WriteFailed:
+        return QStringLiteral("WriteFailed: ")
+            + QString(failure.message() + QLatin1Char(' ') + failure.fileState()).simplified();
+    default:
+        return QStringLiteral("other");
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -28,7 +45,7 @@ int main(int argc, char **argv)
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
         return 3;
 
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
     QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
     const QString fileName = QString::fromLocal8Bit(argv[1]);
@@ -41,20 +58,15 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    ModalDriver driver;
-    QStringList dialogs;
-    driver.handle([&dialogs](QWidget *window) {
-        dialogs << QString::fromLatin1(window->metaObject()->className()) + QStringLiteral(": ")
-                + ModalDriver::textsOf(window).simplified();
-        window->close();
-    });
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = fileName;
     writer.codec = "ISO-8859-1";
     writer.text = QString(length, QLatin1Char('n'));
-    const bool result = writer.write();
-    if (!result)
-        writer.failure().show();
-    out << "result=" << int(result) << " dialogs=" << dialogs.join(QStringLiteral(" | ")) << '\n';
+    const bool result = writer.write(questions);
+    QStringList told;
+    for (const FileFailure &failure : questions.told())
+        told << describe(failure);
+    out << "result=" << int(result) << " told=" << told.join(QStringLiteral(" | ")) << '\n';
     return 0;
 }

@@ -2,7 +2,6 @@
 #define SAFEFILESTESTUTIL_H
 
 #include "../textio/textiotestutil.h"
-#include "modaldriver.h"
 #include "testbudget.h"
 
 #include <QByteArray>
@@ -18,15 +17,6 @@ namespace SafeFilesTest {
 
 using TextioTest::readBytes;
 using TextioTest::writeBytes;
-
-// The next message box: its text, in one line, into `shown`; then OK.
-inline void captureMessage(ModalDriver &driver, QString *shown)
-{
-    driver.handle([shown](QWidget *window) {
-        *shown = ModalDriver::textsOf(window).simplified();
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
-}
 
 inline struct stat statOf(const QString &path)
 {

@@ -1,5 +1,6 @@
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
+#include "filequestionsstub.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "spellchecker.h"
@@ -42,10 +43,12 @@ private:
     {
         return writeFixture(QDir(folder->path()).filePath(name), bytes);
     }
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(*window).editor(); }
+    MainWindowProbe probe() const { return MainWindowProbe(*window); }
+    QarnBasicTextEdit *editor() const { return probe().editor(); }
 
     QTemporaryDir *folder = nullptr;
     MainWindow *window = nullptr;
+    FileQuestionsStub *questions = nullptr;
 };
 
 namespace {
@@ -66,15 +69,19 @@ void TestSafeDocuments::init()
     QVERIFY(folder->isValid());
     window = new MainWindow;
     QCoreApplication::processEvents();
-    window->setReadCodec(latin1);
-    window->setWriteCodec(latin1);
-    window->showEncodingReminder = false;
+    questions = new FileQuestionsStub;
+    MainWindowProbe(*window).fileQuestions() = questions;
+    probe().setReadCodec(latin1);
+    probe().setWriteCodec(latin1);
+    probe().showEncodingReminder() = false;
 }
 
 void TestSafeDocuments::cleanup()
 {
     delete window;
     window = nullptr;
+    delete questions;
+    questions = nullptr;
     delete folder;
     folder = nullptr;
 }
@@ -103,11 +110,11 @@ void TestSafeDocuments::longLineFileOpensReadOnlyAndSavesWhole()
     QVERIFY(editor()->blockCount() > 4);
 
     QVERIFY(QFile::remove(file));
-    QVERIFY(window->writeDocument(file));
+    QVERIFY(probe().writeDocument(file));
     QCOMPARE(fileBytes(file), bytes);
 
     // New leaves the read-only view.
-    window->on_actionNew_triggered();
+    probe().newDocument();
     QVERIFY(!editor()->isReadOnly());
 }
 
@@ -131,7 +138,7 @@ void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
 // paste ends at once (before, it froze the window for over a minute).
 void TestSafeDocuments::largePasteWithoutDictionary()
 {
-    window->spelling->setActiveDictionaries({});
+    probe().spelling()->setActiveDictionaries({});
     const QString text = QStringLiteral("alpha beta gamma delta ").repeated(65000);
     QApplication::clipboard()->setText(text);
     MainWindowProbe(*window).action("actionPaste")->trigger();
@@ -178,21 +185,20 @@ void TestSafeDocuments::recentEntryKeptUnlessUnopenable()
     QFETCH(QString, kind);
     QFETCH(bool, kept);
     const QString file = writeFile(QStringLiteral("recent.txt"), "recent\n");
-    window->updateRecentFiles(file);
+    probe().updateRecentFiles(file);
     if (kind == QLatin1String("undecodable")) {
         writeFixture(file, "caf\xC3(\n");
-        window->setReadCodec("UTF-8");
+        probe().setReadCodec("UTF-8");
     } else {
         QVERIFY(QFile::remove(file));
         if (kind == QLatin1String("pipe"))
             QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
     }
-    ModalDriver driver;
-    driver.pressEscape();
-    window->recentDocumentsMenu->actions().first()->trigger();
-    expectAnswered(driver);
+    probe().recentDocumentsMenu()->actions().first()->trigger();
+    QCOMPARE(questions->told().size(), 1);
+    QCOMPARE(questions->told().first().kind(), kept ? FileFailure::CorruptInput : FileFailure::Message);
     QCOMPARE(QSettings().value(recentFilesKey).toStringList().contains(file), kept);
-    QCOMPARE(window->recentDocumentsMenu->actions().size(), kept ? 1 : 0);
+    QCOMPARE(probe().recentDocumentsMenu()->actions().size(), kept ? 1 : 0);
 }
 
 void TestSafeDocuments::unusableStoredGeometryIgnored_data()

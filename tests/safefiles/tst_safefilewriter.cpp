@@ -1,5 +1,5 @@
 #include "devicenodes.h"
-#include "modaldriver.h"
+#include "filequestionsstub.h"
 #include "safefilestestutil.h"
 #include "safefilewriter.h"
 #include "smalldisk.h"
@@ -39,8 +39,8 @@ private slots:
     void killedInPlaceWriteLeavesOriginal();
     void newBytesSyncedBeforeReplacing_data();
     void newBytesSyncedBeforeReplacing();
-    void failureDialogSaysFileKept_data();
-    void failureDialogSaysFileKept();
+    void failureSaysFileKept_data();
+    void failureSaysFileKept();
     void fullDiskSaysSo_data();
     void fullDiskSaysSo();
     void otherUsersFile_data();
@@ -195,16 +195,15 @@ void TestSafeFileWriter::refusalMessages()
     QString why;
     if (target == QLatin1String("null") && !makeNullDevice(&why))
         QSKIP(qPrintable(why));
-    ModalDriver driver;
-    QString shown;
-    captureMessage(driver, &shown);
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = path(target);
     writer.codec = "ISO-8859-1";
     writer.text = QStringLiteral("new");
-    QVERIFY(!writer.write());
-    writer.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(!writer.write(questions));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::Message);
+    const QString shown = questions.told().first().message().simplified();
     QVERIFY2(shown.endsWith(message), qPrintable(shown));
 }
 
@@ -322,36 +321,36 @@ void TestSafeFileWriter::newBytesSyncedBeforeReplacing()
     QCOMPARE(readBytes(file), QByteArray("<new"));
 }
 
-void TestSafeFileWriter::failureDialogSaysFileKept_data()
+void TestSafeFileWriter::failureSaysFileKept_data()
 {
     QTest::addColumn<bool>("hardLinked");
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("length");
-    QTest::addColumn<QString>("shownBy");
+    QTest::addColumn<QString>("kind");
     QTest::newRow("replaced by rename") << false << QStringLiteral("60000") << QStringLiteral("100000")
-                                        << QStringLiteral("WriteFailureDialog");
+                                        << QStringLiteral("WriteFailed");
     QTest::newRow("written in place") << true << QStringLiteral("60000") << QStringLiteral("100000")
-                                      << QStringLiteral("WriteFailureDialog");
+                                      << QStringLiteral("WriteFailed");
     // The original cannot be kept before an in-place write: refused untouched.
     QTest::newRow("original past the limit") << true << QStringLiteral("30000") << QStringLiteral("100")
-                                             << QStringLiteral("QMessageBox");
+                                             << QStringLiteral("Message");
 }
 
 // A save past the file size limit says that it met the limit (not that the
 // disk is full) and that the file is as it was (not that it may be
 // corrupted).
-void TestSafeFileWriter::failureDialogSaysFileKept()
+void TestSafeFileWriter::failureSaysFileKept()
 {
     QFETCH(bool, hardLinked);
     QFETCH(QString, limit);
     QFETCH(QString, length);
-    QFETCH(QString, shownBy);
+    QFETCH(QString, kind);
     const QString file = originalFile(QStringLiteral("dialog.txt"),
                                       hardLinked ? QStringLiteral("dialog-link.txt") : QString());
     QVERIFY(!file.isEmpty());
 
     const QString output = limitedSave({file, limit, length});
-    QVERIFY2(output.startsWith(QStringLiteral("result=0 dialogs=") + shownBy + QStringLiteral(": ")),
+    QVERIFY2(output.startsWith(QStringLiteral("result=0 told=") + kind + QStringLiteral(": ")),
              qPrintable(output));
     QVERIFY2(!output.contains(QLatin1String(" | ")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("file size limit this program runs under")), qPrintable(output));
@@ -388,19 +387,16 @@ void TestSafeFileWriter::fullDiskSaysSo()
                        QFile::encodeName(disk.filePath(QStringLiteral("link.txt"))).constData()) == 0);
     QVERIFY(SmallDisk::fill(disk.path()));
 
-    ModalDriver driver;
-    QStringList shown;
-    driver.handle([&shown](QWidget *window) {
-        shown << ModalDriver::textsOf(window).simplified();
-        window->close();
-    });
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = file;
     writer.codec = "ISO-8859-1";
     writer.text = QString(100000, QLatin1Char('n'));
-    QVERIFY(!writer.write());
-    writer.failure().show();
-    QCOMPARE(shown.size(), 1);
+    QVERIFY(!writer.write(questions));
+    QCOMPARE(questions.told().size(), 1);
+    QStringList shown;
+    for (const FileFailure &failure : questions.told())
+        shown << QString(failure.message() + QLatin1Char(' ') + failure.fileState()).simplified();
     QVERIFY2(shown.first().contains(QStringLiteral("not enough free disk space")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(QStringLiteral("left as it was.")), qPrintable(shown.first()));
     QVERIFY2(!shown.first().contains(QStringLiteral("corrupted")), qPrintable(shown.first()));
@@ -426,7 +422,9 @@ void TestSafeFileWriter::otherUsersFile()
     QFETCH(QString, expected);
     if (::geteuid() != 0)
         QSKIP("needs root to act as another user");
-    QTemporaryDir shared(QStringLiteral("/tmp/tessora-safefiles-XXXXXX"));
+    // In the temporary folder itself, which nobody may enter, unlike the
+    // runner's private scratch folder under it.
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/tessora-safefiles-XXXXXX"));
     QVERIFY(shared.isValid());
     QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), folderWritable ? 01777 : 0755) == 0);
     const QString cache = shared.filePath(QStringLiteral("cache"));

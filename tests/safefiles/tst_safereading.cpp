@@ -1,5 +1,5 @@
 #include "devicenodes.h"
-#include "modaldriver.h"
+#include "filequestionsstub.h"
 #include "readtextfile.h"
 #include "safefilestestutil.h"
 #include "testregistry.h"
@@ -66,14 +66,13 @@ void TestSafeReading::specialFilesRefused()
         if (!DeviceNodes::make(path(target), DeviceNodes::Zero, &why))
             QSKIP(qPrintable(why));
     }
-    ModalDriver driver;
-    QString shown;
-    captureMessage(driver, &shown);
+    FileQuestionsStub questions;
     ReadTextFile reader(path(target), "ISO-8859-1");
-    QVERIFY(!reader.read());
-    reader.failure().show();
+    QVERIFY(!reader.read(questions));
     QVERIFY(!reader.opened());
-    QVERIFY(driver.unanswered().isEmpty());
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::Message);
+    const QString shown = questions.told().first().message().simplified();
     QVERIFY2(shown.endsWith(message), qPrintable(shown));
 }
 
@@ -85,13 +84,12 @@ void TestSafeReading::hugeFileRefusedBeforeReading()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(qint64(1200) * 1000 * 1000));
     file.close();
-    ModalDriver driver;
-    QString shown;
-    captureMessage(driver, &shown);
+    FileQuestionsStub questions;
     ReadTextFile reader(file.fileName(), "ISO-8859-1");
-    QVERIFY(!reader.read());
-    reader.failure().show();
+    QVERIFY(!reader.read(questions));
     QVERIFY(reader.opened());
+    QCOMPARE(questions.told().size(), 1);
+    const QString shown = questions.told().first().message().simplified();
     QVERIFY(reader.text().isEmpty());
     QVERIFY2(shown.contains(QStringLiteral("The file is too large to open:")), qPrintable(shown));
     QVERIFY2(shown.endsWith(QStringLiteral("File not read.")), qPrintable(shown));

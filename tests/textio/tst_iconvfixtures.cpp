@@ -1,5 +1,5 @@
 #include "codecstandard.h"
-#include "modaldriver.h"
+#include "filequestionsstub.h"
 #include "readstate.h"
 #include "readtextfile.h"
 #include "savedifference.h"
@@ -176,12 +176,12 @@ void TestIconvFixtures::readerMatchesIconv()
     const QString file = dir.filePath(QStringLiteral("fixture.txt"));
     QVERIFY(writeBytes(file, (mark ? markFor(codec) : QByteArray()) + iconv("UTF-8", iconvName, sample.toUtf8())));
 
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(file, codec);
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QCOMPARE(reader.text(), sample);
     QCOMPARE(lastReadCodec, codec);
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(questions.asked().isEmpty());
 }
 
 void TestIconvFixtures::writerMatchesIconv_data()
@@ -200,16 +200,16 @@ void TestIconvFixtures::writerMatchesIconv()
     const QByteArray expected = (expectMark ? markFor(codec) : QByteArray())
         + iconv("UTF-8", iconvName, sample.toUtf8());
 
-    ModalDriver driver;
+    FileQuestionsStub questions;
     if (codec == "UTF-8")
-        driver.clickButton(mark ? QStringLiteral("Yes") : QStringLiteral("No"));
+        questions.answerUtf8Mark(mark ? FileQuestions::Utf8Mark::Write : FileQuestions::Utf8Mark::Omit);
     WriteTextFile writer;
     writer.fileName = dir.filePath(QStringLiteral("written.txt"));
     writer.text = sample;
     writer.codec = codec;
-    QVERIFY(writer.write());
-    QVERIFY(driver.unanswered().isEmpty());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(writer.write(questions));
+    QCOMPARE(questions.pending(), 0);
+    QCOMPARE(questions.asked().size(), codec == "UTF-8" ? 1 : 0);
     QCOMPARE(readBytes(writer.fileName), expected);
 }
 
@@ -244,10 +244,10 @@ void TestIconvFixtures::mixedLineEndsNamed()
     const QString file = dir.filePath(QStringLiteral("mixed.txt"));
     QVERIFY(writeBytes(file, (mark ? markFor(codec) : QByteArray()) + iconv("UTF-8", iconvName, text.toUtf8())));
 
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(file, codec);
-    QVERIFY(reader.read());
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(reader.read(questions));
+    QVERIFY(questions.asked().isEmpty());
     // UTF-16 and UTF-32 are saved with a mark: a file without one differs
     // at its start already, and the line ends are named after that.
     const QString difference = reader.saveDifference();
@@ -289,8 +289,9 @@ void TestIconvFixtures::savedFormRefusedElsewhere()
     QFETCH(QByteArray, bytes);
     const QString file = dir.filePath(QStringLiteral("oneway.txt"));
     QVERIFY(writeBytes(file, bytes));
+    FileQuestionsStub questions;
     ReadTextFile reader(file, codec);
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QCOMPARE(reader.text(), QString::fromUtf8(iconv(iconvName, "UTF-8", bytes)));
 
     const QRegularExpression written(QStringLiteral("would be written as ([0-9A-F ]+)\\.$"));
@@ -389,19 +390,16 @@ void TestIconvFixtures::outsideStandardNamed()
     const QString file = dir.filePath(QStringLiteral("outside.txt"));
     const QByteArray oldContent("old content\n");
     QVERIFY(writeBytes(file, oldContent));
-    ModalDriver driver;
-    QString warning;
-    driver.handle([&warning](QWidget *window) {
-        warning = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
-    });
+    FileQuestionsStub questions;
+    questions.answerSaveAnyway(false);
     WriteTextFile writer;
     writer.fileName = file;
     writer.text = text;
     writer.codec = codec;
-    QVERIFY(!writer.write());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(!writer.write(questions));
+    QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(readBytes(file), oldContent);
+    const QString warning = questions.asked().first().text;
     QVERIFY2(warning.contains(QStringLiteral("Some characters of this text would be written as bytes outside the <b>")
                               + QString::fromLatin1(codec)
                               + QStringLiteral("</b> standard, which other programs may refuse or read as other"
@@ -513,15 +511,17 @@ void TestIconvFixtures::dictionaryRoundTrip()
         QSKIP("the Polish hunspell dictionary is not installed");
     const QByteArray original = readBytes(file);
 
+    FileQuestionsStub questions;
     ReadTextFile reader(file, "ISO-8859-2");
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QVERIFY(reader.text() == QString::fromUtf8(iconv("ISO-8859-2", "UTF-8", original)));
 
     WriteTextFile writer;
     writer.fileName = dir.filePath(QStringLiteral("roundtrip.txt"));
     writer.text = reader.text();
     writer.codec = "ISO-8859-2";
-    QVERIFY(writer.write());
+    QVERIFY(writer.write(questions));
+    QVERIFY(questions.asked().isEmpty());
     QVERIFY(readBytes(writer.fileName) == original);
 }
 
@@ -535,15 +535,11 @@ void TestIconvFixtures::dictionaryIsNotUtf8()
     QFETCH(QString, file);
     if (!QFile::exists(file))
         QSKIP("the Polish hunspell dictionary is not installed");
-    ModalDriver driver;
-    driver.handle([](QWidget *window) {
-        QCOMPARE(window->metaObject()->className(), "ReadFailureDialog");
-        window->close();
-    });
+    FileQuestionsStub questions;
     ReadTextFile reader(file, "UTF-8");
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(!reader.read(questions));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::CorruptInput);
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
 }
 

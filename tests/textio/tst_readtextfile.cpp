@@ -1,23 +1,20 @@
-#include "modaldriver.h"
+#include "codecnames.h"
+#include "filequestionsstub.h"
 #include "readstate.h"
 #include "readtextfile.h"
-#include "codecnames.h"
 #include "testregistry.h"
 #include "unprivileged.h"
 #include "textiotestutil.h"
 
-#include <QCheckBox>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextCodec>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <unistd.h>
 
 using TextioTest::writeBytes;
+using Question = FileQuestionsStub::Question;
 
 class TestReadTextFile : public QObject
 {
@@ -81,133 +78,119 @@ QString TestReadTextFile::fixture(const QByteArray &bytes)
 
 void TestReadTextFile::emptyPathReadsNothing()
 {
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(QString(), "UTF-8");
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(!reader.read(questions));
+    QVERIFY(questions.asked().isEmpty());
+    QVERIFY(questions.told().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
 }
 
 void TestReadTextFile::emptyFile()
 {
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture(QByteArray()), "ISO-8859-2");
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QVERIFY(reader.text().isEmpty());
     QCOMPARE(lastReadCodec, QByteArray("ISO-8859-2"));
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(questions.asked().isEmpty());
 }
 
 void TestReadTextFile::utf8MarkReadAsUtf8()
 {
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture("\xEF\xBB\xBF" "caf\xC3\xA9"), "UTF-8");
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QCOMPARE(reader.text(), QStringLiteral("caf\u00E9"));
     QCOMPARE(lastReadCodec, QByteArray("UTF-8"));
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(questions.asked().isEmpty());
 }
 
 static const QByteArray utf16leFile("\xFF\xFE" "a\0\xE9\0" "\n\0", 8);
 
 void TestReadTextFile::conflictingMarkYes()
 {
-    ModalDriver driver;
-    QString message;
-    driver.handle([&message](QWidget *window) {
-        message = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("YES"));
-    });
-    QTest::ignoreMessage(QtDebugMsg, "dialog show again false");
+    FileQuestionsStub questions;
+    questions.answerMark(true);
     ReadTextFile reader(fixture(utf16leFile), "UTF-8");
-    QVERIFY(reader.read());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(reader.read(questions));
+    QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(reader.text(), QStringLiteral("a\u00E9\n"));
     QCOMPARE(lastReadCodec, QByteArray("UTF-16LE"));
     QVERIFY(showBomDialog);
-    QVERIFY(message.contains(QStringLiteral("encoded using a UTF-16LE format")));
-    QVERIFY(message.contains(QStringLiteral("current specified read format is UTF-8.")));
+    const FileQuestionsStub::Asked asked = questions.asked().first();
+    QCOMPARE(asked.question, Question::ByteOrderMark);
+    QCOMPARE(asked.requestedCodec, QByteArray("UTF-8"));
+    QCOMPARE(asked.markCodec, QByteArray("UTF-16LE"));
+    QVERIFY(asked.text.contains(QStringLiteral("encoded using a UTF-16LE format")));
+    QVERIFY(asked.text.contains(QStringLiteral("current specified read format is UTF-8.")));
 }
 
 void TestReadTextFile::conflictingMarkAlwaysConvert()
 {
-    ModalDriver driver;
-    driver.handle([](QWidget *window) {
-        window->findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
-        ModalDriver::clickButtonIn(window, QStringLiteral("YES"));
-    });
-    QTest::ignoreMessage(QtDebugMsg, "dialog show again true");
+    FileQuestionsStub questions;
+    questions.answerMark(true, true);
     ReadTextFile first(fixture(utf16leFile), "UTF-8");
-    QVERIFY(first.read());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(first.read(questions));
+    QCOMPARE(questions.pending(), 0);
     QVERIFY(!showBomDialog);
 
     const QByteArray utf32be("\0\0\xFE\xFF\0\0\0z", 8);
     ReadTextFile second(fixture(utf32be), "UTF-8");
-    QVERIFY(second.read());
+    QVERIFY(second.read(questions));
     QCOMPARE(second.text(), QStringLiteral("z"));
     QCOMPARE(lastReadCodec, QByteArray("UTF-32BE"));
-    QVERIFY(driver.unexpected().isEmpty());
+    QCOMPARE(questions.asked().size(), 1);
 }
 
 void TestReadTextFile::conflictingMarkNoKeepsRequestedCodec()
 {
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("NO"));
+    FileQuestionsStub questions;
+    questions.answerMark(false);
     ReadTextFile reader(fixture("\xEF\xBB\xBF" "x"), "ISO-8859-1");
-    QVERIFY(reader.read());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(reader.read(questions));
+    QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(reader.text(), QStringLiteral("\u00EF\u00BB\u00BFx"));
     QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
 }
 
+// The box ticked with NO counts for nothing: the next such file asks again.
 void TestReadTextFile::noWithTickedBoxAsksAgain()
 {
-    ModalDriver driver;
-    driver.handle([](QWidget *window) {
-        window->findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
-        ModalDriver::clickButtonIn(window, QStringLiteral("NO"));
-    });
-    driver.pressEscape();
+    FileQuestionsStub questions;
+    questions.answerMark(false, true);
+    questions.answerMark(false);
     const QString file = fixture("\xEF\xBB\xBF" "x");
     ReadTextFile first(file, "ISO-8859-1");
-    QVERIFY(first.read());
+    QVERIFY(first.read(questions));
     QVERIFY(showBomDialog);
     ReadTextFile second(file, "ISO-8859-1");
-    QVERIFY(second.read());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(second.read(questions));
+    QCOMPARE(questions.asked().size(), 2);
     QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
 }
 
 void TestReadTextFile::unknownCodecUsesLocale()
 {
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture("caf\xC3\xA9"), "no-such-codec");
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QCOMPARE(reader.text(), QStringLiteral("caf\u00E9"));
     QCOMPARE(lastReadCodec, QByteArray("no-such-codec"));
 }
 
 void TestReadTextFile::missingFileReportedOnce()
 {
-    ModalDriver driver;
-    QString message;
-    driver.handle([&message](QWidget *window) {
-        message = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    FileQuestionsStub questions;
     ReadTextFile reader(path(QStringLiteral("missing.txt")), "UTF-8");
-    QVERIFY(!reader.read());
-    // The read itself shows nothing: it says what failed, for the window.
-    QVERIFY(driver.unanswered().size() == 1);
+    QVERIFY(!reader.read(questions));
     QCOMPARE(reader.failure().kind(), FileFailure::Message);
     QCOMPARE(reader.failure().message(),
              QStringLiteral("A fatal/unspecified error occurred\nwhile trying to open the file.\nFile not read."));
-    reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
-    QVERIFY(driver.unexpected().isEmpty());
-    QVERIFY(message.contains(QStringLiteral("A fatal/unspecified error occurred")));
-    QVERIFY(message.contains(QStringLiteral("File not read.")));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::Message);
+    QCOMPARE(questions.told().first().message(), reader.failure().message());
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(lastReadCodec, previousCodec);
 }
 
@@ -216,16 +199,12 @@ void TestReadTextFile::unreadableFileReported()
     TESSORA_RUN_UNPRIVILEGED();
     const QString file = fixture("secret");
     QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-    ModalDriver driver;
-    QString message;
-    driver.handle([&message](QWidget *window) {
-        message = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    FileQuestionsStub questions;
     ReadTextFile reader(file, "UTF-8");
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(message.contains(QStringLiteral("Permission to read")));
+    QVERIFY(!reader.read(questions));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().message(),
+             QStringLiteral("Permission to read\nthe file denied.\nFile not read."));
 }
 
 void TestReadTextFile::corruptInputRefused_data()
@@ -258,51 +237,34 @@ void TestReadTextFile::corruptInputRefused()
 {
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
-    ModalDriver driver;
-    QString texts;
-    int shownHeight = 0;
-    int neededHeight = -1;
-    driver.handle([&](QWidget *window) {
-        QCOMPARE(window->metaObject()->className(), "ReadFailureDialog");
-        texts = ModalDriver::textsOf(window);
-        if (const QLabel *label = window->findChild<QLabel *>(QStringLiteral("label_2"))) {
-            shownHeight = label->height();
-            neededHeight = label->heightForWidth(label->width());
-        }
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+    FileQuestionsStub questions;
     const QString file = fixture(bytes);
     ReadTextFile reader(file, codec);
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(!reader.read(questions));
     QCOMPARE(lastReadCodec, previousCodec);
-    QVERIFY2(texts.contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")), qPrintable(texts));
-    // The longer text is shown whole, not cut at the window's bottom.
-    QVERIFY2(shownHeight >= neededHeight, qPrintable(QStringLiteral("%1 < %2").arg(shownHeight).arg(neededHeight)));
+    QCOMPARE(questions.told().size(), 1);
+    const FileFailure refusal = questions.told().first();
+    QCOMPARE(refusal.kind(), FileFailure::CorruptInput);
     // The refusal names the file and the codec, and where another codec of
     // the menus reads the bytes and would write them back, names that one.
-    QVERIFY2(texts.contains(QStringLiteral("The file \u201C") + QFileInfo(file).fileName()
-                            + QStringLiteral("\u201D cannot be read as <b>")
-                            + QString::fromLatin1(QTextCodec::codecForName(codec)->name()) + QStringLiteral("</b>")),
-             qPrintable(texts));
-    const QRegularExpressionMatch suggested
-        = QRegularExpression(QStringLiteral("They are valid in <b>([^<]+)</b>")).match(texts);
+    QCOMPARE(refusal.fileName(), file);
+    QCOMPARE(refusal.codecName(), QTextCodec::codecForName(codec)->name());
+    const QByteArray other = refusal.suggestedCodec();
     // Nothing is suggested where every reading holds a NUL or another
     // control: bytes cut from UTF-16 or UTF-32, or escape sequences.
-    if (!suggested.hasMatch()) {
+    if (other.isEmpty()) {
         QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32") || bytes.contains('\x1B'),
-                 qPrintable(texts));
+                 codec.constData());
+        QVERIFY(!refusal.markAdded());
         return;
     }
-    const QByteArray other = suggested.captured(1).toLatin1();
     QVERIFY(availableCodecNames().contains(other));
-    ModalDriver quiet;
+    FileQuestionsStub quiet;
     ReadTextFile again(file, other);
-    QVERIFY2(again.read(), other.constData());
-    QVERIFY(quiet.unexpected().isEmpty());
+    QVERIFY2(again.read(quiet), other.constData());
+    QVERIFY(quiet.asked().isEmpty());
     // A UTF-16 or UTF-32 codec is suggested with the mark a save adds named.
-    if (texts.contains(QStringLiteral("Saved in it, the file would gain a byte order mark at its start."))) {
+    if (refusal.markAdded()) {
         QVERIFY2(again.saveDifference().endsWith(QStringLiteral("which the file does not begin with.")),
                  qPrintable(again.saveDifference()));
         QVERIFY2(!again.saveDifference().contains(QStringLiteral("also differ")), qPrintable(again.saveDifference()));
@@ -359,24 +321,17 @@ void TestReadTextFile::likelyCodecSuggested()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, suggested);
     QFETCH(bool, markAdded);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     // A mark of another codec is put to the user: NO keeps the one chosen.
     const QTextCodec *markCodec = QTextCodec::codecForUtfText(bytes, nullptr);
     if (markCodec && markCodec->name() != codec)
-        driver.clickButton(QStringLiteral("noButton"));
-    QString texts;
-    driver.handle([&texts](QWidget *window) {
-        texts = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
+        questions.answerMark(false);
     ReadTextFile reader(fixture(bytes), codec);
-    QVERIFY(!reader.read());
-    reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
-    QVERIFY2(texts.contains(QStringLiteral("They are valid in <b>") + suggested + QStringLiteral("</b>")),
-             qPrintable(texts));
-    QCOMPARE(texts.contains(QStringLiteral("Saved in it, the file would gain a byte order mark at its start.")),
-             markAdded);
+    QVERIFY(!reader.read(questions));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::CorruptInput);
+    QCOMPARE(QString::fromLatin1(questions.told().first().suggestedCodec()), suggested);
+    QCOMPARE(questions.told().first().markAdded(), markAdded);
 }
 
 void TestReadTextFile::validInputAccepted_data()
@@ -402,12 +357,12 @@ void TestReadTextFile::validInputAccepted()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture(bytes), codec);
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QCOMPARE(reader.text(), text);
     QCOMPARE(lastReadCodec, codec);
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(questions.asked().isEmpty());
 }
 
 void TestReadTextFile::lineEnds_data()
@@ -430,8 +385,9 @@ void TestReadTextFile::lineEnds()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
+    FileQuestionsStub questions;
     ReadTextFile reader(fixture(bytes), codec);
-    QVERIFY(reader.read());
+    QVERIFY(reader.read(questions));
     QCOMPARE(reader.text(), text);
 }
 
@@ -560,15 +516,14 @@ void TestReadTextFile::saveDifferenceNamed()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, named);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     // A mark of another codec is put to the user: NO keeps the one chosen.
     const QTextCodec *markCodec = QTextCodec::codecForUtfText(bytes, nullptr);
     if (markCodec && markCodec->name() != codec)
-        driver.clickButton(QStringLiteral("noButton"));
+        questions.answerMark(false);
     ReadTextFile reader(fixture(bytes), codec);
-    QVERIFY(reader.read());
-    QVERIFY(driver.unexpected().isEmpty());
-    QVERIFY(driver.unanswered().isEmpty());
+    QVERIFY(reader.read(questions));
+    QCOMPARE(questions.pending(), 0);
     if (named.isEmpty()) {
         QCOMPARE(reader.saveDifference(), QString());
         return;
@@ -593,26 +548,20 @@ void TestReadTextFile::fileGrowingWhileOpenRefused()
 {
     QFETCH(int, length);
     const QString file = fixture("\xEF\xBB\xBF" + QByteArray(length, 'x'));
-    ModalDriver driver;
-    driver.handle([&file](QWidget *window) {
+    FileQuestionsStub questions;
+    questions.answerMark(false, false, [&file] {
         QFile writer(file);
         if (writer.open(QIODevice::Append))
             writer.write("appended meanwhile\n");
-        ModalDriver::clickButtonIn(window, QStringLiteral("NO"));
-    });
-    QString shown;
-    driver.handle([&shown](QWidget *window) {
-        shown = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
     });
     ReadTextFile reader(file, "ISO-8859-1");
-    const bool read = reader.read();
-    if (!read)
-        reader.failure().show();
-    QVERIFY(driver.unanswered().isEmpty());
+    const bool read = reader.read(questions);
+    QCOMPARE(questions.pending(), 0);
     QVERIFY2(!read, qPrintable(QStringLiteral("read %1 characters").arg(reader.text().size())));
     QCOMPARE(lastReadCodec, previousCodec);
-    QVERIFY2(shown.contains(QStringLiteral("The file changed while it was being read.")), qPrintable(shown));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().message(),
+             QStringLiteral("The file changed while it was being read.\nFile not read."));
 }
 
 TESSORA_TEST(TestReadTextFile)

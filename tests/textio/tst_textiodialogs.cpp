@@ -1,4 +1,5 @@
 #include "utfbomdialog.h"
+#include "filefailure.h"
 #include "modaldriver.h"
 #include "newsavecodecdialog.h"
 #include "readfailuredialog.h"
@@ -7,7 +8,6 @@
 #include "tessoramessagebox.h"
 #include "testregistry.h"
 #include "writefailuredialog.h"
-#include "writetextfile.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,6 +37,8 @@ private slots:
     void reminderIconScales_data();
     void reminderIconScales();
     void reminderShowAgain();
+    void readFailureReasonShownWhole_data();
+    void readFailureReasonShownWhole();
     void writeFailureOutcomeShownWhole_data();
     void writeFailureOutcomeShownWhole();
     void screenshots();
@@ -44,6 +46,8 @@ private slots:
 private:
     static void dialogKinds();
 };
+
+Q_DECLARE_METATYPE(FileFailure)
 
 namespace {
 
@@ -294,6 +298,52 @@ void TestTextioDialogs::reminderShowAgain()
     QVERIFY(!box.showAgain());
 }
 
+void TestTextioDialogs::readFailureReasonShownWhole_data()
+{
+    QTest::addColumn<FileFailure>("refusal");
+    QTest::addColumn<QString>("reason");
+
+    // The sentences of the reason, as the user reads them.
+    const QString refused = QStringLiteral("The file \u201C%1\u201D cannot be read as <b>%2</b>: its bytes are not valid "
+                                           "in that encoding as this program knows it.");
+    const QString valid = QStringLiteral(" They are valid in <b>%1</b>, which the Read File Encoding menu offers.");
+    const QString gainsMark = QStringLiteral(" Saved in it, the file would gain a byte order mark at its start.");
+    QTest::newRow("nothing suggested")
+        << FileFailure::corruptInput(QStringLiteral("/tmp/cut/fixture1.txt"), "UTF-16LE", QByteArray(), false)
+        << refused.arg(QStringLiteral("fixture1.txt"), QStringLiteral("UTF-16LE"));
+    QTest::newRow("another table")
+        << FileFailure::corruptInput(QStringLiteral("/home/user/notes.txt"), "UTF-8", "windows-1252", false)
+        << refused.arg(QStringLiteral("notes.txt"), QStringLiteral("UTF-8")) + valid.arg(QStringLiteral("windows-1252"));
+    QTest::newRow("UTF-16 adds a mark")
+        << FileFailure::corruptInput(QStringLiteral("/home/user/a much longer name of a file.txt"), "UTF-16LE",
+                                     "UTF-16BE", true)
+        << refused.arg(QStringLiteral("a much longer name of a file.txt"), QStringLiteral("UTF-16LE"))
+            + valid.arg(QStringLiteral("UTF-16BE")) + gainsMark;
+    // The name is the user's, shown in rich text.
+    QTest::newRow("markup in the name")
+        << FileFailure::corruptInput(QStringLiteral("/tmp/<b>&amp;.txt"), "UTF-8", QByteArray(), false)
+        << refused.arg(QStringLiteral("&lt;b&gt;&amp;amp;.txt"), QStringLiteral("UTF-8"));
+}
+
+// The reason is added under the form's heading after the dialog has sized
+// itself for the form's label: it must show whole.
+void TestTextioDialogs::readFailureReasonShownWhole()
+{
+    QFETCH(FileFailure, refusal);
+    QFETCH(QString, reason);
+    ReadFailureDialog dialog;
+    dialog.setReason(refusal.fileName(), refusal.codecName(), refusal.suggestedCodec(), refusal.markAdded());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QLabel *label = dialog.findChild<QLabel *>(QStringLiteral("label_2"));
+    QVERIFY(label);
+    QVERIFY2(label->text().contains(QStringLiteral("CORRUPT INPUT DATA DETECTED")), qPrintable(label->text()));
+    QVERIFY2(label->text().contains(QStringLiteral("font-size:12pt;\">") + reason + QStringLiteral("</p>")),
+             qPrintable(label->text()));
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+}
+
 void TestTextioDialogs::writeFailureOutcomeShownWhole_data()
 {
     QTest::addColumn<QString>("cause");
@@ -345,27 +395,6 @@ void TestTextioDialogs::screenshots()
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QVERIFY(dialog->grab().save(folder + QLatin1Char('/') + kind + QStringLiteral(".png")));
     }
-
-    // The writer's own message boxes, caught while they are up.
-    ModalDriver driver;
-    const auto grabAs = [&folder](const QString &name, const QString &button) {
-        return [folder, name, button](QWidget *window) {
-            window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-            ModalDriver::clickButtonIn(window, button);
-        };
-    };
-    driver.handle(grabAs(QStringLiteral("Utf8ByteOrderMarkQuestion"), QStringLiteral("Cancel")));
-    driver.handle(grabAs(QStringLiteral("UnencodableWarning"), QStringLiteral("Cancel")));
-    WriteTextFile writer;
-    writer.fileName = folder + QStringLiteral("/never-written.txt");
-    writer.text = QStringLiteral("Za\u017C\u00F3\u0142\u0107");
-    QVERIFY(!writer.write());
-    // Stopped at a question by the user: nothing failed that needs telling.
-    QCOMPARE(writer.failure().kind(), FileFailure::None);
-    writer.codec = "ISO-8859-1";
-    QVERIFY(!writer.write());
-    QCOMPARE(writer.failure().kind(), FileFailure::None);
-    QVERIFY(driver.unanswered().isEmpty());
 }
 
 TESSORA_TEST(TestTextioDialogs)

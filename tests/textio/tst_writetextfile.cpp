@@ -1,4 +1,4 @@
-#include "modaldriver.h"
+#include "filequestionsstub.h"
 #include "readstate.h"
 #include "testregistry.h"
 #include "unprivileged.h"
@@ -14,6 +14,8 @@
 
 using TextioTest::readBytes;
 using TextioTest::writeBytes;
+using Question = FileQuestionsStub::Question;
+using Utf8Mark = FileQuestions::Utf8Mark;
 
 class TestWriteTextFile : public QObject
 {
@@ -37,72 +39,70 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
-    static bool write(const QString &file, const QString &text, const QByteArray &codec);
+    static bool write(const QString &file, const QString &text, const QByteArray &codec,
+                      FileQuestions &questions);
 
     QTemporaryDir dir;
 };
 
 static const QByteArray oldContent = QByteArrayLiteral("old content\n");
 
-bool TestWriteTextFile::write(const QString &file, const QString &text, const QByteArray &codec)
+bool TestWriteTextFile::write(const QString &file, const QString &text, const QByteArray &codec,
+                              FileQuestions &questions)
 {
     WriteTextFile writer;
     writer.fileName = file;
     writer.text = text;
     writer.codec = codec;
-    const bool written = writer.write();
-    if (!written)
-        writer.failure().show();
-    return written;
+    return writer.write(questions);
 }
 
 void TestWriteTextFile::emptyNameWritesNothing()
 {
-    ModalDriver driver;
-    QVERIFY(!write(QString(), QStringLiteral("x"), "UTF-8"));
-    QVERIFY(driver.unexpected().isEmpty());
+    FileQuestionsStub questions;
+    QVERIFY(!write(QString(), QStringLiteral("x"), "UTF-8", questions));
+    QVERIFY(questions.asked().isEmpty());
+    QVERIFY(questions.told().isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void TestWriteTextFile::utf8Question_data()
 {
     QTest::addColumn<QByteArray>("codec");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Utf8Mark>("answer");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QByteArray>("bytes");
 
     const QByteArray body("caf\xC3\xA9\n");
-    QTest::newRow("Yes") << QByteArray("UTF-8") << "Yes" << true << QByteArray("\xEF\xBB\xBF" + body);
-    QTest::newRow("No") << QByteArray("UTF-8") << "No" << true << body;
-    QTest::newRow("Cancel") << QByteArray("UTF-8") << "Cancel" << false << oldContent;
-    QTest::newRow("Escape") << QByteArray("UTF-8") << "" << false << oldContent;
-    QTest::newRow("alias utf8") << QByteArray("utf8") << "No" << true << body;
-    QTest::newRow("empty name is the locale's UTF-8") << QByteArray() << "Yes" << true
+    QTest::newRow("Yes") << QByteArray("UTF-8") << Utf8Mark::Write << true << QByteArray("\xEF\xBB\xBF" + body);
+    QTest::newRow("No") << QByteArray("UTF-8") << Utf8Mark::Omit << true << body;
+    QTest::newRow("Cancel") << QByteArray("UTF-8") << Utf8Mark::Cancel << false << oldContent;
+    QTest::newRow("alias utf8") << QByteArray("utf8") << Utf8Mark::Omit << true << body;
+    QTest::newRow("empty name is the locale's UTF-8") << QByteArray() << Utf8Mark::Write << true
                                                      << QByteArray("\xEF\xBB\xBF" + body);
-    QTest::newRow("unknown name is the locale's UTF-8") << QByteArray("no-such-codec") << "No" << true << body;
+    QTest::newRow("unknown name is the locale's UTF-8") << QByteArray("no-such-codec") << Utf8Mark::Omit << true
+                                                       << body;
 }
 
 void TestWriteTextFile::utf8Question()
 {
     QFETCH(QByteArray, codec);
-    QFETCH(QString, answer);
+    QFETCH(Utf8Mark, answer);
     QFETCH(bool, result);
     QFETCH(QByteArray, bytes);
     const QString file = path(QStringLiteral("utf8.txt"));
     QVERIFY(writeBytes(file, oldContent));
 
-    ModalDriver driver;
-    QString question;
-    driver.handle([&question, answer](QWidget *window) {
-        question = ModalDriver::textsOf(window);
-        if (answer.isEmpty())
-            QTest::keyClick(window, Qt::Key_Escape);
-        else
-            ModalDriver::clickButtonIn(window, answer);
-    });
-    QCOMPARE(write(file, QStringLiteral("caf\u00E9\n"), codec), result);
-    QVERIFY(driver.unanswered().isEmpty());
+    FileQuestionsStub questions;
+    questions.answerUtf8Mark(answer);
+    QCOMPARE(write(file, QStringLiteral("caf\u00E9\n"), codec, questions), result);
+    QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(readBytes(file), bytes);
+    // Cancelled by the user: nothing failed that needs telling.
+    QVERIFY(questions.told().isEmpty());
+    const QString question = questions.asked().first().text;
+    QVERIFY(question.startsWith(QStringLiteral("<p style=\"font-size:12pt;\">You are writing this text file with "
+                                               "UTF-8 encoding")));
     QVERIFY(question.contains(QStringLiteral("UTF-8 text files can be written")));
     QVERIFY(question.contains(QStringLiteral("Do you want a BOM written on this file?")));
 }
@@ -134,10 +134,10 @@ void TestWriteTextFile::marksWithoutQuestion()
     QFETCH(QByteArray, codec);
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    ModalDriver driver;
+    FileQuestionsStub questions;
     const QString file = path(QStringLiteral("marks.txt"));
-    QVERIFY(write(file, text, codec));
-    QVERIFY(driver.unexpected().isEmpty());
+    QVERIFY(write(file, text, codec, questions));
+    QVERIFY(questions.asked().isEmpty());
     QCOMPARE(readBytes(file), bytes);
 }
 
@@ -146,73 +146,65 @@ void TestWriteTextFile::unencodableCancelKeepsFile_data()
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
-    QTest::addColumn<bool>("escape");
 
     QTest::newRow("Latin-1 cannot write l-stroke") << QByteArray("ISO-8859-1")
                                                   << QStringLiteral("ok\nZa\u017C\u00F3\u0142\u0107\n")
-                                                  << QStringLiteral("\"\u017C\" (U+017C) on line 2") << false;
+                                                  << QStringLiteral("\"\u017C\" (U+017C) on line 2");
     QTest::newRow("Shift_JIS cannot write an emoji") << QByteArray("Shift_JIS")
                                                     << QString::fromUcs4(U"a\nb\n\u3042\U0001F600")
-                                                    << QString::fromUcs4(U"\"\U0001F600\" (U+1F600) on line 3")
-                                                    << true;
+                                                    << QString::fromUcs4(U"\"\U0001F600\" (U+1F600) on line 3");
     QTest::newRow("UTF-8 cannot write a lone surrogate") << QByteArray("UTF-8")
                                                         << QStringLiteral("abc\n") + QChar(0xD800)
-                                                        << QStringLiteral("(U+D800) on line 2") << false;
+                                                        << QStringLiteral("(U+D800) on line 2");
     QTest::newRow("UTF-32BE cannot write a lone surrogate") << QByteArray("UTF-32BE")
                                                            << QStringLiteral("ab") + QChar(0xDC00)
-                                                           << QStringLiteral("(U+DC00) on line 1") << false;
+                                                           << QStringLiteral("(U+DC00) on line 1");
     QTest::newRow("UTF-16LE cannot write a lone surrogate") << QByteArray("UTF-16LE")
                                                            << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")
-                                                           << QStringLiteral("(U+D800) on line 1") << false;
+                                                           << QStringLiteral("(U+D800) on line 1");
     QTest::newRow("UTF-16BE cannot write a lone low surrogate") << QByteArray("UTF-16BE")
                                                                << QStringLiteral("x\n") + QChar(0xDC00)
-                                                               << QStringLiteral("(U+DC00) on line 2") << false;
+                                                               << QStringLiteral("(U+DC00) on line 2");
     QTest::newRow("UTF-16 cannot write a reversed pair") << QByteArray("UTF-16")
                                                          << QString(QChar(0xDE00)) + QChar(0xD83D)
-                                                         << QStringLiteral("(U+DE00) on line 1") << false;
+                                                         << QStringLiteral("(U+DE00) on line 1");
     QTest::newRow("windows-1252 escape") << QByteArray("windows-1252") << QStringLiteral("\u20AC \u0416")
-                                         << QStringLiteral("(U+0416) on line 1") << true;
+                                         << QStringLiteral("(U+0416) on line 1");
     // Written without a word from the encoder, as the bytes of another
     // character: lost all the same.
     QTest::newRow("Big5-HKSCS private use read back as another character")
         << QByteArray("Big5-HKSCS") << QStringLiteral("a\uE000b\n")
         << QString::fromUcs4(U"(U+E000) on line 1; it would be written as FA 40, which reads back as "
-                             U"\u201C\U00020547\u201D (U+20547).")
-        << false;
+                             U"\u201C\U00020547\u201D (U+20547).");
     QTest::newRow("Shift_JIS U+F86F read back as U+2116")
         << QByteArray("Shift_JIS") << QStringLiteral("x\na\uF86Fb\n")
         << QStringLiteral("(U+F86F) on line 2; it would be written as 87 82, which reads back as \u201C\u2116\u201D "
-                          "(U+2116).")
-        << false;
+                          "(U+2116).");
     QTest::newRow("x-mac-greek U+F8A0 read back as the euro sign")
         << QByteArray("x-mac-greek") << QStringLiteral("a\uF8A0b\n")
         << QStringLiteral("(U+F8A0) on line 1; it would be written as 9C, which reads back as \u201C\u20AC\u201D "
-                          "(U+20AC).")
-        << false;
+                          "(U+20AC).");
     // What the message says is written is what is written.
     QTest::newRow("windows-1252 leaves out a zero width joiner")
         << QByteArray("windows-1252") << QStringLiteral("a\u200Db")
-        << QStringLiteral("(U+200D) on line 1; it would be left out.") << false;
+        << QStringLiteral("(U+200D) on line 1; it would be left out.");
     QTest::newRow("ISO-8859-1 writes two question marks beyond U+FFFF")
         << QByteArray("ISO-8859-1") << QString::fromUcs4(U"a\U0001F600b")
         << QStringLiteral("(U+1F600) on line 1; it would be written as 3F 3F, which reads back as \u201C??\u201D "
-                          "(U+003F U+003F).")
-        << false;
+                          "(U+003F U+003F).");
     QTest::newRow("EBCDIC writes SUB")
         << QByteArray("IBM037") << QStringLiteral("a\u4E00b")
-        << QStringLiteral("(U+4E00) on line 1; it would be written as 3F, which reads back as U+001A.") << false;
+        << QStringLiteral("(U+4E00) on line 1; it would be written as 3F, which reads back as U+001A.");
     // The toolkit reads the 5C back as the won sign; iconv and every other
     // program read the ASCII byte as a backslash.
     QTest::newRow("ISO-2022-KR won sign, a backslash elsewhere")
         << QByteArray("ISO-2022-KR") << QStringLiteral("\uD55C 5\u20A9\n")
         << QStringLiteral("\"\u20A9\" (U+20A9) on line 1; it would be written as 5C, which other programs read as"
-                          " \u201C\\\u201D (U+005C).")
-        << false;
+                          " \u201C\\\u201D (U+005C).");
     // The header ISO-2022-KR opens a file with is not the character's.
     QTest::newRow("ISO-2022-KR writes a question mark")
         << QByteArray("ISO-2022-KR") << QStringLiteral("a\n\u00E9")
-        << QStringLiteral("(U+00E9) on line 2; it would be written as 3F, which reads back as \u201C?\u201D (U+003F).")
-        << false;
+        << QStringLiteral("(U+00E9) on line 2; it would be written as 3F, which reads back as \u201C?\u201D (U+003F).");
 }
 
 // Qt would write a substitute for each such character and report success.
@@ -221,24 +213,19 @@ void TestWriteTextFile::unencodableCancelKeepsFile()
     QFETCH(QByteArray, codec);
     QFETCH(QString, text);
     QFETCH(QString, named);
-    QFETCH(bool, escape);
     const QString file = path(QStringLiteral("lossy.txt"));
     QVERIFY(writeBytes(file, oldContent));
-    ModalDriver driver;
+    FileQuestionsStub questions;
     // Qt's UTF-8 encoder silently drops an unpaired surrogate at the end.
     if (codec == "UTF-8")
-        driver.clickButton(QStringLiteral("No"));
-    QString warning;
-    driver.handle([&warning, escape](QWidget *window) {
-        warning = ModalDriver::textsOf(window);
-        if (escape)
-            QTest::keyClick(window, Qt::Key_Escape);
-        else
-            ModalDriver::clickButtonIn(window, QStringLiteral("Cancel"));
-    });
-    QVERIFY(!write(file, text, codec));
-    QVERIFY(driver.unanswered().isEmpty());
+        questions.answerUtf8Mark(Utf8Mark::Omit);
+    questions.answerSaveAnyway(false);
+    QVERIFY(!write(file, text, codec, questions));
+    QCOMPARE(questions.pending(), 0);
     QCOMPARE(readBytes(file), oldContent);
+    QVERIFY(questions.told().isEmpty());
+    QCOMPARE(questions.asked().last().question, Question::SaveAnyway);
+    const QString warning = questions.asked().last().text;
     QVERIFY2(warning.contains(QStringLiteral("<b>") + QString::fromLatin1(QTextCodec::codecForName(codec)->name())
                               + QStringLiteral("</b> encoding cannot represent")),
              qPrintable(warning));
@@ -264,10 +251,10 @@ void TestWriteTextFile::unencodableSaveAnyway()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     const QString file = path(QStringLiteral("anyway.txt"));
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("Save Anyway"));
-    QVERIFY(write(file, text, codec));
-    QVERIFY(driver.unanswered().isEmpty());
+    FileQuestionsStub questions;
+    questions.answerSaveAnyway(true);
+    QVERIFY(write(file, text, codec, questions));
+    QCOMPARE(questions.pending(), 0);
     QCOMPARE(readBytes(file), bytes);
 }
 
@@ -280,7 +267,8 @@ void TestWriteTextFile::keepsPermissionsAndFollowsLinks()
     QVERIFY(QFile::setPermissions(target, permissions));
     QVERIFY(QFile::link(target, link));
 
-    QVERIFY(write(link, QStringLiteral("new"), "ISO-8859-1"));
+    FileQuestionsStub questions;
+    QVERIFY(write(link, QStringLiteral("new"), "ISO-8859-1", questions));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readBytes(target), QByteArray("new"));
     // The owner, group and other bits; the "user" bits mirror the owner's.
@@ -292,16 +280,12 @@ void TestWriteTextFile::openFailureReported()
 {
     const QString folder = path(QStringLiteral("a-folder"));
     QVERIFY(QDir().mkpath(folder));
-    ModalDriver driver;
-    QString message;
-    driver.handle([&message](QWidget *window) {
-        message = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
-    QVERIFY(!write(folder, QStringLiteral("x"), "ISO-8859-1"));
-    QVERIFY(driver.unanswered().isEmpty());
-    QVERIFY(driver.unexpected().isEmpty());
-    QVERIFY2(message.contains(QStringLiteral("Document not saved.")), qPrintable(message));
+    FileQuestionsStub questions;
+    QVERIFY(!write(folder, QStringLiteral("x"), "ISO-8859-1", questions));
+    QCOMPARE(questions.told().size(), 1);
+    QCOMPARE(questions.told().first().kind(), FileFailure::Message);
+    const QString message = questions.told().first().message();
+    QVERIFY2(message.endsWith(QStringLiteral("Document not saved.")), qPrintable(message));
     QVERIFY(QFileInfo(folder).isDir());
 }
 
@@ -311,13 +295,10 @@ void TestWriteTextFile::readOnlyFileReported()
     const QString file = path(QStringLiteral("readonly.txt"));
     QVERIFY(writeBytes(file, oldContent));
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
-    ModalDriver driver;
-    QString message;
-    driver.handle([&message](QWidget *window) {
-        message = ModalDriver::textsOf(window);
-        ModalDriver::clickButtonIn(window, QStringLiteral("OK"));
-    });
-    QVERIFY(!write(file, QStringLiteral("x"), "ISO-8859-1"));
+    FileQuestionsStub questions;
+    QVERIFY(!write(file, QStringLiteral("x"), "ISO-8859-1", questions));
+    QCOMPARE(questions.told().size(), 1);
+    const QString message = questions.told().first().message();
     QVERIFY2(message.contains(QStringLiteral("Permission to write file not")), qPrintable(message));
     QCOMPARE(readBytes(file), oldContent);
 }
@@ -334,7 +315,7 @@ void TestWriteTextFile::writeFailureKeepsOriginal()
     QVERIFY(helper.waitForFinished(TestBudget::milliseconds()));
     const QString output = QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
     QCOMPARE(helper.exitCode(), 0);
-    QCOMPARE(output, QStringLiteral("result=0 dialogs=WriteFailureDialog"));
+    QCOMPARE(output, QStringLiteral("result=0 told=WriteFailed"));
     QCOMPARE(readBytes(file), oldContent);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList() << QStringLiteral("limited.txt"));
 }
@@ -342,7 +323,8 @@ void TestWriteTextFile::writeFailureKeepsOriginal()
 void TestWriteTextFile::leavesLastReadCodecAlone()
 {
     lastReadCodec = "KOI8-R";
-    QVERIFY(write(path(QStringLiteral("state.txt")), QStringLiteral("x"), "ISO-8859-1"));
+    FileQuestionsStub questions;
+    QVERIFY(write(path(QStringLiteral("state.txt")), QStringLiteral("x"), "ISO-8859-1", questions));
     QCOMPARE(lastReadCodec, QByteArray("KOI8-R"));
     lastReadCodec = "NONE";
 }

@@ -1,13 +1,13 @@
 // Writes a text larger than the file size limit it sets on itself, so that
 // the write fails in the middle, and reports what the writer did:
 //   textio_writelimit <file> <limit bytes> <text length>
-// Output: "result=<0|1> dialogs=<class names of the windows shown>".
-#include "modaldriver.h"
+// Output: "result=<0|1> told=<kinds of the failures told>".
+#include "filequestionsstub.h"
 #include "writetextfile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -23,21 +23,18 @@ int main(int argc, char **argv)
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
         return 3;
 
-    QApplication app(argc, argv);
-    ModalDriver driver;
-    QStringList dialogs;
-    driver.handle([&dialogs](QWidget *window) {
-        dialogs << QString::fromLatin1(window->metaObject()->className());
-        window->close();
-    });
-
+    QCoreApplication app(argc, argv);
+    FileQuestionsStub questions;
     WriteTextFile writer;
     writer.fileName = QString::fromLocal8Bit(argv[1]);
     writer.codec = "ISO-8859-1";
     writer.text = QString(QByteArray(argv[3]).toInt(), QLatin1Char('x'));
-    const bool result = writer.write();
-    if (!result)
-        writer.failure().show();
-    QTextStream(stdout) << "result=" << int(result) << " dialogs=" << dialogs.join(QLatin1Char(',')) << '\n';
+    const bool result = writer.write(questions);
+    // The names of FileFailure's kinds, in their order.
+    const char *const kinds[] = {"None", "Message", "CorruptInput", "WriteFailed"};
+    QStringList told;
+    for (const FileFailure &failure : questions.told())
+        told << QString::fromLatin1(kinds[failure.kind()]);
+    QTextStream(stdout) << "result=" << int(result) << " told=" << told.join(QLatin1Char(',')) << '\n';
     return 0;
 }

@@ -9,6 +9,11 @@
 #include "qarnbasictextedit.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QDialog>
 #include <QLabel>
 #include <QTextDocument>
@@ -20,47 +25,13 @@
 #include <QTimer>
 #include <functional>
 
-// Reaches the main window's find and replace state for the editing tool
-// tests (a friend of MainWindow).
-class EditingToolsProbe
+// The main window's find and replace state for the editing tool tests.
+class EditingToolsProbe : public MainWindowProbe
 {
 public:
-    explicit EditingToolsProbe(MainWindow &window)
-        : window(window)
-    {
-    }
+    using MainWindowProbe::MainWindowProbe;
 
-    QarnBasicTextEdit *editor() const { return MainWindowProbe(window).editor(); }
-    QAction *action(const char *name) const { return MainWindowProbe(window).action(name); }
-    FindReplaceDialog *dialog() const { return window.findReplaceDialog; }
-
-    bool findMatchSelected() const { return window.findMatchSelected; }
-    bool &documentModified() { return window.documentModified; }
-    QString lastFindText() const { return window.lastFindText; }
-
-    void findNext(const QString &text, bool matchCase, bool wholeWord, bool down)
-    {
-        window.receiveFindNext(text, matchCase, wholeWord, down);
-    }
-    void replace(const QString &text, const QString &with, bool matchCase, bool wholeWord,
-                 bool down)
-    {
-        window.receiveReplaceText(text, with, matchCase, wholeWord, down);
-    }
-    void replaceFind(const QString &text, const QString &with, bool matchCase, bool wholeWord,
-                     bool down)
-    {
-        window.receiveReplaceFindText(text, with, matchCase, wholeWord, down);
-    }
-    void replaceAll(const QString &text, const QString &with, bool matchCase, bool wholeWord)
-    {
-        window.receiveReplaceAllText(text, with, matchCase, wholeWord);
-    }
-    void openFile(const QString &path) { window.openFile(path); }
-    void save() { window.on_actionSave_triggered(); }
-
-private:
-    MainWindow &window;
+    FindReplaceDialog *dialog() const { return findReplaceDialog(); }
 };
 
 // A main window shown for one test function; the caller deletes it.
@@ -89,23 +60,59 @@ T *child(QObject *parent, const char *name)
 }
 
 // The first label or button of `window` whose text does not show whole in
-// the platform's font; empty when all do.
+// the platform's font, with what cuts it off; empty when all show whole. A
+// text must fit the room its widget gives it (beside a check box's or radio
+// button's indicator, within a push button's bevel) and the widget's height,
+// and a widget in a group box must stand below the box's title and within
+// its frame.
 inline QString clippedText(QWidget *window)
 {
     for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(window))
+            continue;
         QString text;
-        int room = widget->width();
+        QRect room = widget->rect();
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QTextDocument rich;
             rich.setDefaultFont(label->font());
             rich.setHtml(label->text());
             text = rich.toPlainText();
+            room = label->contentsRect();
+            if (label->wordWrap()) {
+                if (!text.isEmpty() && label->height() < label->heightForWidth(label->width()))
+                    return label->objectName() + QStringLiteral(": lines cut off");
+                text.clear();
+            }
         } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-            text = button->text().replace(QLatin1String("&&"), QLatin1String("&"));
-            room -= 8;
+            text = button->text();
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = text;
+            const QStyle::SubElement contents = qobject_cast<QRadioButton *>(button)
+                                                    ? QStyle::SE_RadioButtonContents
+                                                    : qobject_cast<QCheckBox *>(button)
+                                                          ? QStyle::SE_CheckBoxContents
+                                                          : QStyle::SE_PushButtonContents;
+            // The text is centred in the height of the widget, not of its
+            // contents, and only the widget's edge cuts it.
+            room = button->style()->subElementRect(contents, &option, button);
+            room.setTop(0);
+            room.setHeight(button->height());
         }
-        if (!text.isEmpty() && widget->fontMetrics().horizontalAdvance(text) > room)
-            return widget->objectName();
+        if (text.isEmpty())
+            continue;
+        const QSize needed = widget->fontMetrics().size(Qt::TextShowMnemonic, text);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            return QStringLiteral("%1: %2x%3 of text in %4x%5")
+                .arg(widget->objectName())
+                .arg(needed.width())
+                .arg(needed.height())
+                .arg(room.width())
+                .arg(room.height());
+        if (auto *box = qobject_cast<QGroupBox *>(widget->parentWidget())) {
+            if (!box->contentsRect().contains(widget->geometry()))
+                return widget->objectName() + QStringLiteral(": outside the box below its title");
+        }
     }
     return QString();
 }

@@ -1,6 +1,7 @@
 #ifndef LONGLINEFILES_H
 #define LONGLINEFILES_H
 
+#include "../app/windowquestionsstub.h"
 #include "editingtoolsprobe.h"
 
 #include <QProcess>
@@ -50,11 +51,10 @@ inline void openInPieces(MainWindow &window, const QString &path, const QByteArr
 // Saves, answering the byte order mark question a UTF-8 file asks.
 inline void saveAnswering(MainWindow &window, const QByteArray &codec, bool bom)
 {
-    ModalDriver saving;
+    WindowQuestionsStub questions(window);
     if (codec == "UTF-8")
-        saving.clickButton(bom ? QStringLiteral("Yes") : QStringLiteral("No"));
+        questions.answerUtf8Mark(bom ? FileQuestions::Utf8Mark::Write : FileQuestions::Utf8Mark::Omit);
     EditingToolsProbe(window).save();
-    expectAnswered(saving);
 }
 
 // The position in the document of `position` of the text as its lines hold

@@ -176,11 +176,17 @@ void TestFindReplaceDialog::positionRecordedByCancelAndClose()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.move(140, 90);
     const QPoint where = dialog.pos();
+    // Escape hides it without recording where it stood.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.positionRecorded());
+    dialog.show();
     if (byCancel)
         field<QPushButton>(&dialog, "cancelPushButton")->click();
     else
         QVERIFY(dialog.close());
     QVERIFY(!dialog.isVisible());
+    QVERIFY(dialog.positionRecorded());
     QCOMPARE(dialog.lastPosition(), where);
 }
 

@@ -1,4 +1,4 @@
-#include "editingtoolsprobe.h"
+#include "longlinefiles.h"
 #include "highlightdialog.h"
 #include "testregistry.h"
 
@@ -109,11 +109,7 @@ void TestLongLineSearch::replaceAllAgreesWithPython()
     QVERIFY(editor->showsPieces());
     const QString text = editor->joinedText();
     EditingToolsProbe(*window).replaceAll(QStringLiteral("MARK"), QStringLiteral("MORK"), true, false);
-    ModalDriver saving;
-    if (codec == QLatin1String("UTF-8"))
-        saving.clickButton(QStringLiteral("No"));
-    EditingToolsProbe(*window).save();
-    expectAnswered(saving);
+    saveAnswering(*window, codec.toLatin1(), false);
     const QByteArray saved = fileBytes(path);
     QCOMPARE(saved.size(), expected.size());
     QVERIFY(saved == expected);
@@ -184,10 +180,7 @@ void TestLongLineSearch::deleteAcrossAPieceUndone()
     probe.action("actionDelete")->trigger();
     QCOMPARE(probe.editor()->joinedText(), QString(99997, QLatin1Char('c')) + QStringLiteral(" ") + QString(10, QLatin1Char('d')) + QLatin1Char('\n'));
     probe.action("actionUndo")->trigger();
-    ModalDriver saving;
-    saving.clickButton(QStringLiteral("No"));
-    probe.save();
-    expectAnswered(saving);
+    saveAnswering(*window, "UTF-8", false);
     QVERIFY(fileBytes(path) == read);
 }
 

@@ -1,0 +1,303 @@
+#include "apptestsupport.h"
+#include "mainwindowprobe.h"
+#include "modaldriver.h"
+#include "readstate.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// Where the program's dialogs and message boxes open: centred over the main
+// window, whoever their parent is and however often they are shown; moved
+// the least way onto the screen where centring would leave them partly off
+// it. The main window stands away from the screen's centre and its corner,
+// where the toolkit on its own would put them.
+class TestDialogPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void commandsOpenDialogsOverTheWindow_data();
+    void commandsOpenDialogsOverTheWindow();
+    void anyDialogOpensOverTheWindow_data();
+    void anyDialogOpensOverTheWindow();
+    void dialogFoundOffTheScreenGoesBackWhereItOpened();
+
+private:
+    void placeWindow(const QPoint &topLeft);
+
+    QTemporaryDir *folder = nullptr;
+    MainWindow *window = nullptr;
+};
+
+namespace {
+
+QRect availableArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Empty when `shown` stands centred over `over` (to a pixel: an odd
+// difference of sizes has no middle), or, where that is partly off the
+// screen, the least way onto it.
+QString misplacement(const QWidget *shown, const QRect &over)
+{
+    const QRect outer = shown->frameGeometry();
+    const QRect area = availableArea();
+    QPoint wanted = over.topLeft()
+                    + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
+    wanted.setX(qMax(area.left(), qMin(wanted.x(), area.right() + 1 - outer.width())));
+    wanted.setY(qMax(area.top(), qMin(wanted.y(), area.bottom() + 1 - outer.height())));
+    const QPoint off = outer.topLeft() - wanted;
+    if (qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1)
+        return QString();
+    return QStringLiteral("%1 at %2,%3 (%4x%5), not at %6,%7 over the window at %8,%9 (%10x%11)")
+        .arg(shown->windowTitle())
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(wanted.x())
+        .arg(wanted.y())
+        .arg(over.x())
+        .arg(over.y())
+        .arg(over.width())
+        .arg(over.height());
+}
+
+} // namespace
+
+void TestDialogPlacement::initTestCase()
+{
+    useProgramSettings();
+}
+
+void TestDialogPlacement::init()
+{
+    QSettings().clear();
+    folder = new QTemporaryDir;
+    QVERIFY(folder->isValid());
+    window = new MainWindow;
+    window->show();
+    // The settings place the window as they load; it is moved after that.
+    QTRY_VERIFY(!MainWindowProbe(*window).firstSettingsLoad());
+    window->resize(420, 260);
+    placeWindow(QPoint(availableArea().width() / 2, availableArea().height() / 3));
+}
+
+void TestDialogPlacement::cleanup()
+{
+    delete window;
+    window = nullptr;
+    delete folder;
+    folder = nullptr;
+    lastReadCodec = QByteArray();
+}
+
+// Away from the screen's centre, so that a dialog centred on the screen is
+// not taken for one centred over the window.
+void TestDialogPlacement::placeWindow(const QPoint &topLeft)
+{
+    window->move(topLeft);
+    QCoreApplication::processEvents();
+    const QPoint windowCentre = window->frameGeometry().center();
+    QVERIFY2((windowCentre - availableArea().center()).manhattanLength() > 40,
+             "the window is too near the screen's centre");
+}
+
+void TestDialogPlacement::commandsOpenDialogsOverTheWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("times"); // the window is moved before each after the first
+    QTest::addColumn<QStringList>("titles"); // of the windows measured, in order
+    QTest::newRow("new write encoding (no parent)")
+        << "actionSave_as" << "" << 1 << QStringList{"New Write Encoding Selection"};
+    QTest::newRow("save request") << "actionNew" << "modified" << 1 << QStringList{"Save Request Dialog"};
+    QTest::newRow("encoding reminder") << "actionOpen" << "" << 1 << QStringList{"Encoding Reminder"};
+    QTest::newRow("byte order mark, twice")
+        << "actionOpen" << "byte order mark" << 2 << QStringList{"BOM Detected", "BOM Detected"};
+    QTest::newRow("refused folder (message box)") << "actionOpen" << "folder" << 1 << QStringList{""};
+    QTest::newRow("find and replace (parent: the window)")
+        << "actionReplace" << "" << 1 << QStringList{"Find and Replace"};
+    QTest::newRow("find and replace, hidden by Escape, shown again")
+        << "actionReplace" << "" << 2 << QStringList{"Find and Replace", "Find and Replace"};
+    QTest::newRow("search questions (message boxes)")
+        << "actionReplace" << "search" << 1 << QStringList{"Find and Replace", "", ""};
+    QTest::newRow("go to line") << "actionGo_To_Line" << "" << 1 << QStringList{"Go To Line"};
+    QTest::newRow("print options") << "actionPrint_Options" << "" << 1 << QStringList{"Printer Options"};
+    QTest::newRow("about") << "actionAbout" << "" << 1
+                           << QStringList{"About Tessora Text Editor/Conversion"};
+}
+
+void TestDialogPlacement::commandsOpenDialogsOverTheWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, setup);
+    QFETCH(int, times);
+    QFETCH(QStringList, titles);
+    MainWindowProbe probe(*window);
+    probe.editor()->setPlainText(QStringLiteral("some text\nmore"));
+    probe.showEncodingReminder() = setup.isEmpty();
+    QString file;
+    if (setup == QLatin1String("modified")) {
+        QTest::keyClicks(probe.editor(), QStringLiteral("typed"));
+    } else if (setup == QLatin1String("byte order mark")) {
+        file = writeFixture(folder->filePath(QStringLiteral("bom.txt")), QByteArray("\xff\xfet\0e\0x\0t\0", 10));
+    } else if (setup == QLatin1String("folder")) {
+        file = folder->path();
+    }
+    if (!file.isEmpty())
+        probe.openFileNameChooser() = [file](QWidget *, const QString &, const QString &, const QString &) {
+            return file;
+        };
+
+    QStringList seen;
+    QStringList problems;
+    auto measure = [&](QWidget *shown) {
+        seen << shown->windowTitle();
+        const QString problem = misplacement(shown, window->frameGeometry());
+        if (!problem.isEmpty())
+            problems << problem;
+    };
+    ModalDriver driver;
+    for (int run = 0; run < times; ++run) {
+        if (run > 0)
+            placeWindow(QPoint(availableArea().width() / 8, availableArea().height() / 5));
+        if (setup == QLatin1String("search")) {
+            for (const char *button : {"Yes", "OK"}) {
+                driver.handle([&, button](QWidget *shown) {
+                    measure(shown);
+                    ModalDriver::clickButtonIn(shown, QLatin1String(button));
+                });
+            }
+        } else if (action != QLatin1String("actionReplace")) {
+            driver.handle([&](QWidget *shown) {
+                measure(shown);
+                // The byte order mark is followed, and the text read.
+                if (!ModalDriver::clickButtonIn(shown, QStringLiteral("YES")))
+                    shown->close();
+            });
+        }
+        probe.action(qPrintable(action))->trigger();
+        QCoreApplication::processEvents();
+        // A dialog that is not modal stays open on its own.
+        auto *modeless = window->findChild<QDialog *>(QStringLiteral("FindReplaceDialog"));
+        if (action == QLatin1String("actionReplace")) {
+            QVERIFY(modeless && modeless->isVisible());
+            measure(modeless);
+            if (setup == QLatin1String("search")) {
+                modeless->findChild<QLineEdit *>(QStringLiteral("findLineEdit"))->setText(QStringLiteral("absent"));
+                modeless->findChild<QPushButton *>(QStringLiteral("findNextPushButton"))->click();
+            }
+            // Escape hides it without a place to come back to.
+            QTest::keyClick(modeless, Qt::Key_Escape);
+            QVERIFY(!modeless->isVisible());
+        }
+        QCoreApplication::processEvents();
+    }
+    expectAnswered(driver);
+    QCOMPARE(seen, titles);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+}
+
+void TestDialogPlacement::anyDialogOpensOverTheWindow_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<bool>("messageBox");
+    for (bool messageBox : {false, true}) {
+        const char *kind = messageBox ? "message box" : "dialog";
+        for (const char *parent : {"none", "window", "editor", "another dialog"})
+            QTest::addRow("%s, parent: %s", kind, parent) << QString::fromLatin1(parent) << messageBox;
+    }
+}
+
+// Any dialog of the program, the ones still to come included, whoever its
+// parent: one opened from another dialog opens over the main window all the
+// same, wherever the other one is.
+void TestDialogPlacement::anyDialogOpensOverTheWindow()
+{
+    QFETCH(QString, parent);
+    QFETCH(bool, messageBox);
+    QDialog other(window);
+    other.setWindowTitle(QStringLiteral("other"));
+    other.resize(120, 80);
+    QWidget *owner = nullptr;
+    if (parent == QLatin1String("window"))
+        owner = window;
+    else if (parent == QLatin1String("editor"))
+        owner = MainWindowProbe(*window).editor();
+    if (parent == QLatin1String("another dialog")) {
+        other.show();
+        // In the screen's corner, far from the main window.
+        other.move(availableArea().topLeft());
+        QCoreApplication::processEvents();
+        owner = &other;
+    }
+
+    QString problem = QStringLiteral("not shown");
+    ModalDriver driver;
+    driver.handle([&](QWidget *shown) {
+        problem = misplacement(shown, window->frameGeometry());
+        shown->close();
+    });
+    if (messageBox) {
+        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("A few words of warning."),
+                        QMessageBox::Ok, owner);
+        box.exec();
+    } else {
+        QDialog dialog(owner);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("A few words.")));
+        layout->addWidget(new QPushButton(QStringLiteral("Close")));
+        dialog.exec();
+    }
+    expectAnswered(driver);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+// While the window system frames a window it may report it for a moment in
+// the screen's corner, its title bar above the screen: a dialog found off
+// the screen once shown goes back where it opened, not into the corner.
+void TestDialogPlacement::dialogFoundOffTheScreenGoesBackWhereItOpened()
+{
+    QDialog dialog(window);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(QStringLiteral("A few words."));
+    layout->addWidget(label);
+    QString opened = QStringLiteral("not shown");
+    QPoint openedAt;
+    QPoint cameBackTo;
+    ModalDriver driver;
+    driver.handle([&](QWidget *shown) {
+        opened = misplacement(shown, window->frameGeometry());
+        openedAt = shown->frameGeometry().topLeft();
+        shown->move(availableArea().topLeft() - QPoint(1, 20));
+        // Its contents change, and it is fitted to the screen again.
+        label->setText(QStringLiteral("A few more words."));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        cameBackTo = shown->frameGeometry().topLeft();
+        shown->close();
+    });
+    dialog.exec();
+    expectAnswered(driver);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    QCOMPARE(cameBackTo, openedAt);
+}
+
+TESSORA_TEST(TestDialogPlacement)
+#include "tst_dialogplacement.moc"
