@@ -2,9 +2,11 @@
 
 #include "qarnbasictextedit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,38 +25,39 @@ constexpr int layoutsBetweenLooks = 256;
 
 } // namespace
 
-DocumentLoad::DocumentLoad(QTextDocument *document, QObject *parent)
+DocumentLoad::DocumentLoad(QTextDocument *document, const std::function<bool()> &endShown, QObject *parent)
     : QObject(parent)
     , document(document)
+    , endShown(endShown)
 {
     connect(document, &QTextDocument::contentsChange, this, &DocumentLoad::followChange);
 }
 
-// After the first line break at `from + length` or beyond: the document
-// would make two paragraphs of a CR and the LF after it put in apart, so a
-// part never ends at a CR. The end of the text when there is none.
-int DocumentLoad::partEnd(const QString &text, int from, int length)
+// After the line break at which the part from `from` holds `length`
+// characters or `lines` lines: the end of the text when there is none. The
+// document would make two paragraphs of a CR and the LF after it put in
+// apart, so a part never ends at a CR.
+int DocumentLoad::partEnd(const QString &text, int from, int length, int lines)
 {
-    if (qint64(from) + length >= text.size())
-        return text.size();
     const ushort *units = text.utf16();
-    for (int i = from + length - 1; i < text.size(); ++i) {
-        if (QarnBasicTextEdit::breaksBlock(units[i]))
+    int found = 0;
+    for (int i = from; i < text.size(); ++i) {
+        if (QarnBasicTextEdit::breaksBlock(units[i]) && (++found == lines || i + 1 - from >= length))
             return i + 1;
     }
     return text.size();
 }
 
-// The start of the slice that ends at `end`: after the last line break
-// before `end - sliceLength`, or `from` (which follows one) when there is
-// none after it.
+// The start of the slice that ends at `end`, after a line break, the other
+// way round: after the line break at which the slice holds sliceLength
+// characters or sliceLines lines, or at `from` (which follows one).
 int DocumentLoad::sliceStart(const QString &text, int from, int end)
 {
-    if (end - from <= sliceLength)
-        return from;
     const ushort *units = text.utf16();
-    for (int i = end - sliceLength - 1; i >= from; --i) {
-        if (QarnBasicTextEdit::breaksBlock(units[i]))
+    int found = 0;
+    // The line break the slice ends with is its own.
+    for (int i = end - 2; i >= from; --i) {
+        if (QarnBasicTextEdit::breaksBlock(units[i]) && (++found == sliceLines || end - (i + 1) >= sliceLength))
             return i + 1;
     }
     return from;
@@ -63,7 +66,7 @@ int DocumentLoad::sliceStart(const QString &text, int from, int end)
 int DocumentLoad::start(const QString &text)
 {
     stop();
-    const int firstEnd = partEnd(text, 0, firstPartLength);
+    const int firstEnd = partEnd(text, 0, firstPartLength, firstPartLines);
     document->setPlainText(firstEnd == text.size() ? text : text.left(firstEnd));
     layoutWalkPosition = 0;
     if (firstEnd < text.size()) {
@@ -119,16 +122,30 @@ void DocumentLoad::goOn()
         goOnSoon();
         return;
     }
+    struct TellSizeAtEnd
+    {
+        DocumentLoad *load;
+        ~TellSizeAtEnd() { load->tellSize(); }
+    } tellSizeAtEnd{this};
+    // A slice takes about as long as the last one, its paragraphs' layouts
+    // included: one that would not end within the stretch waits for the
+    // next.
+    bool appended = false;
+    qint64 sliceStarted = 0;
     while (layoutWalkPosition >= 0) {
         if (!giveLayouts(clock))
             break;
+        if (appended)
+            lastSliceNs = clock.nsecsElapsed() - sliceStarted;
         if (!loading) {
             layoutWalkPosition = -1;
             return;
         }
-        appendSlice();
-        if (clock.nsecsElapsed() > stretchNs)
+        sliceStarted = clock.nsecsElapsed();
+        if (sliceStarted > stretchNs || (appended && sliceStarted + lastSliceNs > stretchNs))
             break;
+        appendSlice();
+        appended = true;
     }
     goOnSoon();
 }
@@ -152,6 +169,15 @@ bool DocumentLoad::cutRest(const QElapsedTimer &clock)
     // What is left is in the document already.
     rest = QString();
     return true;
+}
+
+void DocumentLoad::tellSize()
+{
+    if (!sizeUntold)
+        return;
+    sizeUntold = false;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 // True once every paragraph in the document has its layout object, false
@@ -182,7 +208,7 @@ void DocumentLoad::appendSlice()
     const int from = restFrom;
     QString slice;
     if (restFrom < cutFrom) {
-        const int to = qMin(partEnd(rest, from, sliceLength), cutFrom);
+        const int to = qMin(partEnd(rest, from, sliceLength, sliceLines), cutFrom);
         slice = rest.mid(from, to - from);
     } else {
         slice = slices.takeLast();
@@ -192,7 +218,17 @@ void DocumentLoad::appendSlice()
     const bool modified = document->isModified();
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(slice);
+    // Text that goes in below what the view shows changes nothing there but
+    // the scroll bar. The view would still lay out and draw every line it
+    // shows again, as for any change of more than one paragraph: a quarter
+    // of the time a large text takes to go in. It hears of the new size once
+    // the stretch ends.
+    const bool unseen = !endShown();
+    {
+        const QSignalBlocker quiet(unseen ? document->documentLayout() : nullptr);
+        end.insertText(slice);
+    }
+    sizeUntold = sizeUntold || unseen;
     slice = QString();
     if (!modified)
         document->setModified(false);

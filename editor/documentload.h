@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QElapsedTimer;
 class QTextDocument;
 
@@ -28,12 +30,18 @@ class DocumentLoad : public QObject
     Q_OBJECT
 
 public:
-    // The first part's length and each slice's, in characters: each ends
-    // at a line break from there on.
+    // How many characters and lines the first part and each slice hold at
+    // most, whichever limit comes first, each ending after a line break
+    // (a line longer than the limit goes in whole). A paragraph costs the
+    // document some microseconds to make: a slice of short lines is kept
+    // short in time by its lines.
     static constexpr int firstPartLength = 1 << 20;
-    static constexpr int sliceLength = 1 << 16;
+    static constexpr int firstPartLines = 1 << 16;
+    static constexpr int sliceLength = 1 << 18;
+    static constexpr int sliceLines = 1 << 11;
 
-    explicit DocumentLoad(QTextDocument *document, QObject *parent = nullptr);
+    // `endShown` tells whether the view shows the end of the document.
+    DocumentLoad(QTextDocument *document, const std::function<bool()> &endShown, QObject *parent = nullptr);
 
     // Replaces the document's text by the first part of `text` (the whole
     // of a short one) and puts the rest in once the events queued meanwhile
@@ -59,16 +67,18 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    static int partEnd(const QString &text, int from, int length);
+    static int partEnd(const QString &text, int from, int length, int lines);
     static int sliceStart(const QString &text, int from, int end);
     bool cutRest(const QElapsedTimer &clock);
     void appendSlice();
     bool giveLayouts(const QElapsedTimer &clock);
     void goOnSoon();
     void goOn();
+    void tellSize();
     void followChange(int from, int removed, int added);
 
     QTextDocument *document;
+    std::function<bool()> endShown;
     bool loading = false;
     // The text being loaded, as far as it is not cut into `slices`, and its
     // length.
@@ -82,6 +92,10 @@ private:
     // Where the paragraphs that still wait for their layout objects start,
     // or -1 once none does.
     int layoutWalkPosition = -1;
+    // How long the last slice took to go in, with its paragraphs' layouts.
+    qint64 lastSliceNs = 0;
+    // Slices went in with the view not told (see appendSlice).
+    bool sizeUntold = false;
     bool asked = false;
 };
 

@@ -29,7 +29,8 @@
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
-    , load(new DocumentLoad(document(), this))
+    , load(new DocumentLoad(
+          document(), [this] { return shownStretch().second >= document()->characterCount(); }, this))
     , lineReferenceArea(new LineReferenceArea(this))
 {
     connect(this, &QPlainTextEdit::blockCountChanged, this, &QarnBasicTextEdit::updateLineReferenceAreaWidth);

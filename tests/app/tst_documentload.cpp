@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -402,19 +403,22 @@ void TestDocumentLoad::anotherDocumentStopsTheLoad()
 void TestDocumentLoad::placesStillToCome_data()
 {
     // The line to go to, from 1 (0 for Ctrl+End, -1 for the last line of
-    // text), and whether the cursor is moved away before the text is in.
+    // text, -2 for none but the scroll bar's end once the text is in), and
+    // whether the cursor is moved away before the text is in.
     QTest::addColumn<int>("line");
     QTest::addColumn<bool>("movedAway");
     QTest::newRow("Ctrl+End") << 0 << false;
     QTest::newRow("Go To Line, a line still to come") << -1 << false;
     QTest::newRow("Go To Line, a line already in") << 10 << false;
     QTest::newRow("Go To Line, then the cursor moved away") << -1 << true;
+    QTest::newRow("the scroll bar, once the text is in") << -2 << false;
 }
 
 // Ctrl+End goes where the end of the text will be and stays at the end as
 // the text comes in; Go To Line offers every line of the file and goes to
 // one still to come once it is in, unless the cursor has been moved away
-// meanwhile. The place is shown.
+// meanwhile. The place is shown. The text that went in out of view reaches
+// the scroll bar: its end shows the last line.
 void TestDocumentLoad::placesStillToCome()
 {
     QFETCH(int, line);
@@ -425,6 +429,18 @@ void TestDocumentLoad::placesStillToCome()
     window->openFile(writeFile(QStringLiteral("places.txt"), bytes));
     QVERIFY(editor()->isLoading());
     int expectedBlock = lines - 1;
+    if (line == -2) {
+        QScrollBar *bar = editor()->verticalScrollBar();
+        const int before = bar->maximum();
+        QTRY_VERIFY(!editor()->isLoading());
+        QCoreApplication::processEvents();
+        QVERIFY(bar->maximum() > before);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        const QPoint bottom(1, editor()->viewport()->height() - 2);
+        QCOMPARE(editor()->cursorForPosition(bottom).blockNumber(), expectedBlock);
+        return;
+    }
     if (line == 0) {
         QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
         QVERIFY(editor()->textCursor().atEnd());

@@ -206,8 +206,10 @@ void TestLoadedText::editsWhileLayoutsArePending()
     QVERIFY(edit.isLoading());
 
     const int half = reached / 2;
+    // The paragraphs still waiting may be those of the last slice in, or
+    // none of those in yet.
     const int textIn = edit.document()->characterCount() - 1;
-    QVERIFY(textIn > reached);
+    QVERIFY(textIn >= reached);
     const int start = from < 0 ? textIn : qMin(textIn, from * half);
     const int end = qMin(textIn, start + removed * half);
     QPlainTextEdit twin;
