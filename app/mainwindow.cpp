@@ -111,7 +111,7 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
-    // Queued: the save's dialogs are not to run inside the load's stretch.
+    // Queued: the save's dialogs are not to run inside the load's turn.
     connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
 }

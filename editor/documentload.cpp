@@ -13,12 +13,12 @@
 
 namespace {
 
-// Asks for the next stretch of the load.
+// Asks for the load's next turn.
 const QEvent::Type loadDue = QEvent::Type(QEvent::registerEventType());
 
-// How long one stretch may hold the window: with the repaint that follows
-// it, about a frame.
-constexpr qint64 stretchNs = 12 * 1000 * 1000;
+// How long one turn of the load may hold the window: with the events
+// handled between two turns, about a frame.
+constexpr qint64 turnNs = 12 * 1000 * 1000;
 // How many paragraphs are given their layouts between two looks at the
 // clock.
 constexpr int layoutsBetweenLooks = 256;
@@ -122,13 +122,8 @@ void DocumentLoad::goOn()
         goOnSoon();
         return;
     }
-    struct TellSizeAtEnd
-    {
-        DocumentLoad *load;
-        ~TellSizeAtEnd() { load->tellSize(); }
-    } tellSizeAtEnd{this};
     // A slice takes about as long as the last one, its paragraphs' layouts
-    // included: one that would not end within the stretch waits for the
+    // included: one that would not end within the turn waits for the
     // next.
     bool appended = false;
     qint64 sliceStarted = 0;
@@ -142,7 +137,7 @@ void DocumentLoad::goOn()
             return;
         }
         sliceStarted = clock.nsecsElapsed();
-        if (sliceStarted > stretchNs || (appended && sliceStarted + lastSliceNs > stretchNs))
+        if (sliceStarted > turnNs || (appended && sliceStarted + lastSliceNs > turnNs))
             break;
         appendSlice();
         appended = true;
@@ -163,21 +158,12 @@ bool DocumentLoad::cutRest(const QElapsedTimer &clock)
         cutFrom = start;
         rest.truncate(cutFrom);
         rest.squeeze();
-        if (clock.nsecsElapsed() > stretchNs && restFrom < cutFrom)
+        if (clock.nsecsElapsed() > turnNs && restFrom < cutFrom)
             return false;
     }
     // What is left is in the document already.
     rest = QString();
     return true;
-}
-
-void DocumentLoad::tellSize()
-{
-    if (!sizeUntold)
-        return;
-    sizeUntold = false;
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 // True once every paragraph in the document has its layout object, false
@@ -194,7 +180,7 @@ bool DocumentLoad::giveLayouts(const QElapsedTimer &clock)
             return true;
         }
         block = next;
-        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > stretchNs) {
+        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > turnNs) {
             layoutWalkPosition = block.position();
             return false;
         }
@@ -221,14 +207,16 @@ void DocumentLoad::appendSlice()
     // Text that goes in below what the view shows changes nothing there but
     // the scroll bar. The view would still lay out and draw every line it
     // shows again, as for any change of more than one paragraph: a quarter
-    // of the time a large text takes to go in. It hears of the new size once
-    // the stretch ends.
+    // of the time a large text takes to go in. It hears of the new size
+    // alone.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
     const bool unseen = !endShown();
     {
-        const QSignalBlocker quiet(unseen ? document->documentLayout() : nullptr);
+        const QSignalBlocker quiet(unseen ? layout : nullptr);
         end.insertText(slice);
     }
-    sizeUntold = sizeUntold || unseen;
+    if (unseen)
+        emit layout->documentSizeChanged(layout->documentSize());
     slice = QString();
     if (!modified)
         document->setModified(false);

@@ -12,7 +12,7 @@ class QTextDocument;
 
 // Puts a text into a plain-text document a slice at a time: the first part
 // at once, so that the view can show it, and the rest between events, each
-// stretch of work short enough that a key pressed meanwhile waits about a
+// turn of work short enough that a key pressed meanwhile waits about a
 // frame. Every slice ends after a line break (or with the text), so that no
 // paragraph of the document is ever half in. While the rest goes in, the
 // document's undo stack records nothing and the document stays as modified
@@ -74,7 +74,6 @@ private:
     bool giveLayouts(const QElapsedTimer &clock);
     void goOnSoon();
     void goOn();
-    void tellSize();
     void followChange(int from, int removed, int added);
 
     QTextDocument *document;
@@ -94,8 +93,6 @@ private:
     int layoutWalkPosition = -1;
     // How long the last slice took to go in, with its paragraphs' layouts.
     qint64 lastSliceNs = 0;
-    // Slices went in with the view not told (see appendSlice).
-    bool sizeUntold = false;
     bool asked = false;
 };
 

@@ -86,7 +86,7 @@ public:
 
     // Where the paragraphs of the text last loaded that still wait for the
     // layout objects the editor gives them start, or -1 once none does: the
-    // editor makes them as the text goes in, a short stretch at a time (see
+    // editor makes them as the text goes in, a little at a time (see
     // DocumentLoad). An edit that narrows the widest paragraph meanwhile
     // has Qt make all the others at once.
     int pendingLayoutsFrom() const;
