@@ -29,6 +29,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     spelling = new SpellChecker(this);
+    realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -51,7 +52,7 @@ MainWindow::MainWindow(QWidget *parent)
         button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
 
-    settingsHold.emplace(this);
+    settingsHold.emplace(realTimeSpelling);
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
     // Every dialog, the toolkit's own among them, fits the screen it opens on.
@@ -110,7 +111,6 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
-    connect(editor, &QarnBasicTextEdit::editsMade, this, &MainWindow::checkEditedWords);
     // Queued: the save's dialogs are not to run inside the load's turn.
     connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });

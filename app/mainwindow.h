@@ -3,6 +3,7 @@
 
 #include "lineends.h"
 #include "printmargins.h"
+#include "realtimespelling.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -23,9 +24,6 @@ class CloseMessageDialog;
 class FileQuestions;
 class FindReplaceDialog;
 class LineText;
-class EventPump;
-class MarkBatch;
-class WordCheck;
 class TextMarks;
 class Header_FooterDialogBox;
 class PagePainter;
@@ -204,7 +202,6 @@ private:
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
-    bool realTimeCheckActive() const;
     void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QPlainTextEdit::*step)());
@@ -236,15 +233,6 @@ private:
     void saveUserDictionary();
     QString previousCharacter(const QTextCursor &cursor);
     void removeMisspellingMark(const QTextCursor &cursor);
-    WordCheck wordCheck(bool openMarkup = false);
-    TextMarks &currentMarks();
-    void writeMarks(const MarkBatch &batch);
-    void writeCurrentMarks();
-    void rtCheckWord(int position, const QString &word);
-    void checkEditedWords(const QVector<QPair<int, int>> &stretches);
-    void checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump = nullptr);
-    void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
-    QVector<QPair<int, int>> takeHeldEdits();
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
     void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
@@ -271,48 +259,13 @@ private:
     void openHelpWindow();
     void openWebPage(const QString &address);
 
-    // While one lives, the real-time checks wait: the words at the cursor
-    // are not checked as it moves, and the stretches the edits put in are
-    // kept for the command that holds them to check once it is done (Paste,
-    // Undo, Redo). From the constructor until the settings have loaded the
-    // dictionaries, one holds every check.
-    class SpellingHold
-    {
-    public:
-        explicit SpellingHold(MainWindow *window)
-            : window(window)
-        {
-            ++window->spellingHolds;
-        }
-        ~SpellingHold() { --window->spellingHolds; }
-        SpellingHold(const SpellingHold &) = delete;
-        SpellingHold &operator=(const SpellingHold &) = delete;
-
-    private:
-        MainWindow *window;
-    };
-
     QStringList fontSubstitutes;
     Ui::MainWindow *ui;
-    int spellingHolds = 0;
-    std::optional<SpellingHold> settingsHold;
-    // The stretches of the last edit made under a hold.
-    QVector<QPair<int, int>> heldEdits;
-    // Where the check after the last edit found the cursor: the cursor's
-    // move that the same edit reports next has had its words checked. Kept
-    // until the events queued meanwhile have been handled.
-    struct CheckedPlace
-    {
-        int revision = -1;
-        int position = -1;
-        int anchor = -1;
-        bool operator==(const CheckedPlace &other) const
-        {
-            return revision == other.revision && position == other.position && anchor == other.anchor;
-        }
-    };
-    CheckedPlace cursorWordsChecked;
-    bool checkedPlaceExpiring = false;
+    // Real-time spelling: the words at the cursor and those of every edit.
+    RealTimeSpelling *realTimeSpelling = nullptr;
+    // From the constructor until the settings have loaded the dictionaries,
+    // it holds every check.
+    std::optional<RealTimeSpelling::Hold> settingsHold;
     QString startFile;
     bool startFileScheduled = false;
     bool settingsWaitForStartFile = false;

@@ -4,12 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "header_footerdialogbox.h"
-#include "eventpump.h"
-#include "markbatch.h"
 #include "progresswindow.h"
-#include "spellchecker.h"
-#include "spellstate.h"
-#include "wordcheck.h"
 #include "wordwalk.h"
 
 #include <QFontDialog>
@@ -71,7 +66,8 @@ void MainWindow::on_actionRedo_triggered()
 
 // The cursor moves several times in a step (the toolkit reports an undo's
 // move twice, and the step's place for it comes after): the words the step
-// changed and those at the cursor's last place are checked once, after it.
+// changed on screen and those at the cursor's last place are checked once,
+// after it, and the rest of what it changed a slice at a time.
 void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
@@ -81,18 +77,16 @@ void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
     // typing does.
     const int edits = editor->history().stepEdits(step == &QPlainTextEdit::redo);
     const bool hold = edits < 0 || edits > manyEdits;
-    QVector<QPair<int, int>> changed;
     {
-        const SpellingHold spellingHold(this);
+        const RealTimeSpelling::Hold spellingHold(realTimeSpelling);
         if (hold)
             editor->holdMarksOffScreen(true);
         (editor->*step)();
         if (hold)
             editor->holdMarksOffScreen(false);
         placeCursorAfterStep();
-        changed = takeHeldEdits();
     }
-    checkAfterEdit(changed, true);
+    realTimeSpelling->checkAfterCommand();
 }
 
 // The cursor ends at the start of the last word between where it stood once
@@ -120,13 +114,6 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
         editor->setTextCursor(cursor);
 }
 
-// The word walks have nothing to check unless the real-time check is on with
-// at least one dictionary.
-bool MainWindow::realTimeCheckActive() const
-{
-    return ui->actionEnable_RT_Spelling->isChecked() && !spelling->activeDictionaries().isEmpty();
-}
-
 void MainWindow::on_actionCut_triggered()
 {
     if (stillLoading())
@@ -144,6 +131,9 @@ void MainWindow::on_actionSelect_All_triggered()
     ui->qarnPlainTextEdit->selectAll();
 }
 
+// The cursor ends at the start of the pasted text. The progress window
+// stands while the pasted words on screen are checked; the rest are checked
+// a slice at a time once it has gone.
 void MainWindow::on_actionPaste_triggered()
 {
     if (stillLoading())
@@ -153,29 +143,18 @@ void MainWindow::on_actionPaste_triggered()
     int start = before.position();
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
-    // The pasted words are checked below, with the progress window up.
-    QVector<QPair<int, int>> pasted;
-    QTextCursor saved;
-    {
-        const SpellingHold hold(this);
-        editor->paste();
-        pasted = takeHeldEdits();
-        const int end = editor->textCursor().position();
-        QTextCursor cursor = editor->textCursor();
-        cursor.setPosition(qMin(start, end), QTextCursor::MoveAnchor);
-        editor->setTextCursor(cursor);
-        saved = cursor;
-    }
+    std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
+    editor->paste();
+    const int end = editor->textCursor().position();
+    QTextCursor saved = editor->textCursor();
+    saved.setPosition(qMin(start, end), QTextCursor::MoveAnchor);
+    editor->setTextCursor(saved);
 
     ProgressWindow progress(tr("Spell Checking Paste Words"), 0, editor);
     progress.showCentredOver(this);
     QCoreApplication::processEvents();
-
-    // The progress window holds the editor's interaction flags (a read-only
-    // document stays read-only) and gives the keyboard back when it goes,
-    // so that events may be let through while the words are checked.
-    EventPump pump;
-    checkAfterEdit(pasted, true, &pump);
+    hold.reset();
+    realTimeSpelling->checkAfterCommand();
     editor->setTextCursor(saved);
 }
 

@@ -105,11 +105,10 @@ void MainWindow::loadSettings()
         spelling->createSpellers();
     connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
             &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
-    // The edits made before the dictionaries were known were not checked,
-    // and nothing is owed for them; the word at the cursor is checked now.
+    // What was loaded or typed before the dictionaries were known is
+    // checked now, the word at the cursor and the screen first.
     settingsHold.reset();
-    heldEdits.clear();
-    checkAfterEdit({}, true);
+    realTimeSpelling->checkAfterCommand();
 }
 
 // The window's stored size and place and the editor's font decide how the

@@ -42,34 +42,6 @@ QTextCursor wordUnder(const QTextCursor &cursor)
     return selection(cursor.document(), word.wordStart, word.wordEnd);
 }
 
-// The cursor the check of the word at `cursor` goes by. Right after a word
-// and before punctuation a cursor's word is the punctuation after it; the
-// word that ends there is the one just typed or shortened (Backspace after
-// the "x" of "Strx."), so the cursor goes one character back into it.
-QTextCursor atWordEnd(const QTextCursor &cursor)
-{
-    if (cursor.hasSelection() || cursor.atBlockStart() || cursor.atBlockEnd())
-        return cursor;
-    const QString text = cursor.block().text();
-    const int at = cursor.positionInBlock();
-    if (WordWalk::kindAt(text, at - 1) != WordWalk::Other || WordWalk::kindAt(text, at) != WordWalk::Separator)
-        return cursor;
-    QTextCursor inWord = cursor;
-    inWord.setPosition(cursor.position() - 1);
-    return inWord;
-}
-
-// At the end of the text, a selection that runs up to the word there, or
-// over it, ends just before the word's end instead. True when any changed.
-bool shortenMarksAtEnd(TextMarks &marks, const QTextCursor &cursor)
-{
-    if (!cursor.atEnd())
-        return false;
-    const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
-    const bool found = word.wordStart < word.wordEnd;
-    return marks.endBefore(found ? word.wordStart : cursor.position(), found ? word.wordEnd : cursor.position());
-}
-
 void showUserDictionaryRefusal(const QString &text)
 {
     QMessageBox box;
@@ -137,186 +109,26 @@ bool MainWindow::checkWord(const QString &word, const QTextCursor &cursor)
         &wordSuggestions);
 }
 
-// Read from the text itself: a copy of the cursor moved back with its anchor
-// kept would select from the anchor, which after Select All copies the whole
-// document to read one character. A character is what a cursor steps over:
-// a surrogate pair, or a letter with the combining marks after it.
 QString MainWindow::previousCharacter(const QTextCursor &cursor)
 {
-    const QTextDocument *document = cursor.document();
-    const int position = cursor.position();
-    if (position <= 0)
-        return QString();
-    const QTextBlock block = document->findBlock(position);
-    if (position == block.position())
-        return QString(QChar::ParagraphSeparator);
-    int start = position - 1;
-    if (start > block.position() && document->characterAt(start).isLowSurrogate()
-        && document->characterAt(start - 1).isHighSurrogate())
-        --start;
-    while (start > block.position() && document->characterAt(start).isMark())
-        --start;
-    QString character;
-    for (int i = start; i < position; ++i)
-        character += document->characterAt(i);
-    return character;
-}
-
-TextMarks &MainWindow::currentMarks()
-{
-    return ui->qarnPlainTextEdit->marks();
-}
-
-void MainWindow::writeMarks(const MarkBatch &batch)
-{
-    batch.applyTo(currentMarks());
-    writeCurrentMarks();
-}
-
-void MainWindow::writeCurrentMarks()
-{
-    ui->qarnPlainTextEdit->showMarksSoon();
-}
-
-// The rule every check goes by, over the editor's text, with the word
-// test's verdict: the misspelling mark for a rejected word, and with
-// `openMarkup`, while "HTML5" is on, the mark of markup left open for an
-// accepted one (Check Spelling).
-WordCheck MainWindow::wordCheck(bool openMarkup)
-{
-    const QTextDocument *document = ui->qarnPlainTextEdit->document();
-    return WordCheck(document, {misspelledFormat, currentWordFormat},
-                     spelling->verdict(document, misspelledFormat, openMarkup ? &currentWordFormat : nullptr));
+    return RealTimeSpelling::previousCharacter(cursor);
 }
 
 void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
 {
-    TextMarks &marks = currentMarks();
-    shortenMarksAtEnd(marks, cursor);
-    MarkBatch batch;
-    wordCheck().clearWord(WordWalk::at(cursor.document(), cursor.position()), &batch);
-    writeMarks(batch);
+    realTimeSpelling->clearWordAt(cursor);
 }
 
-// The real-time check of one word, `word` at `position`.
-void MainWindow::rtCheckWord(int position, const QString &word)
-{
-    if (!ui->actionEnable_RT_Spelling->isChecked())
-        return;
-    WordWalk::Stop stop;
-    stop.position = stop.wordStart = stop.wordStartAround = position;
-    stop.wordEnd = stop.wordEndAround = position + word.size();
-    stop.word = word;
-    MarkBatch marks;
-    wordCheck().checkWord(stop, &marks);
-    writeMarks(marks);
-}
-
-// The words next to the text each edit of a change put in, whoever made
-// the change, checked together with the words at the cursor. An edit made
-// under a hold waits for the command that holds it; an earlier one of the
-// same command is checked now, before the text moves on from where its
-// stretches lie.
-void MainWindow::checkEditedWords(const QVector<QPair<int, int>> &stretches)
-{
-    if (spellingHolds > 0) {
-        if (!heldEdits.isEmpty())
-            checkAfterEdit(takeHeldEdits(), false);
-        heldEdits = stretches;
-        return;
-    }
-    // The words at a cursor the edit did not reach (a Replace All's) are
-    // checked when it moves.
-    const int cursor = ui->qarnPlainTextEdit->textCursor().position();
-    const bool atCursor = std::any_of(stretches.cbegin(), stretches.cend(), [cursor](const QPair<int, int> &stretch) {
-        return stretch.first <= cursor && cursor <= stretch.second;
-    });
-    checkAfterEdit(stretches, atCursor);
-}
-
-QVector<QPair<int, int>> MainWindow::takeHeldEdits()
-{
-    return std::exchange(heldEdits, {});
-}
-
-// One check, with one verdict for each word, of the words the edits touched
-// and, with `cursorWords`, of the words at the cursor. Without a dictionary
-// every word would be marked: the words of an edit are left alone then.
-void MainWindow::checkAfterEdit(const QVector<QPair<int, int>> &stretches, bool cursorWords, EventPump *pump)
-{
-    if (!ui->actionEnable_RT_Spelling->isChecked())
-        return;
-    const WordCheck check = wordCheck();
-    MarkBatch marks;
-    QVector<QPair<int, int>> touched;
-    if (!stretches.isEmpty() && realTimeCheckActive()) {
-        touched = MarkBatch::joined(stretches);
-        check.checkTouching(touched, &marks, pump);
-    }
-    if (cursorWords)
-        checkCursorWords(check, touched, &marks);
-    writeMarks(marks);
-}
-
-// The cursor's move that an edit reports after the edit itself finds its
-// words checked already; so does the Delete key, which moves no cursor.
+// The words at the cursor as it moves, and after the Delete key, which moves
+// no cursor.
 void MainWindow::rtCheckCurrentWord()
 {
-    if (!ui->actionEnable_RT_Spelling->isChecked() || spellingHolds > 0)
-        return;
-    const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
-    if (cursorWordsChecked == CheckedPlace{cursor.document()->revision(), cursor.position(), cursor.anchor()})
-        return;
-    checkAfterEdit({}, true);
-}
-
-// Re-tests the word at the cursor, and after white space or punctuation the
-// two words before it and the one after it. Only these words are looked at,
-// so a keystroke costs the same in a long document as in a short one.
-// A word that touches one of `touched` has been checked with the edits.
-void MainWindow::checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched,
-                                  MarkBatch *marks)
-{
-    QTextDocument *document = ui->qarnPlainTextEdit->document();
-    const auto checkAt = [&](int position) {
-        const WordWalk::Stop word = WordWalk::at(document, position);
-        for (const auto &stretch : touched) {
-            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.first && word.wordStart <= stretch.second)
-                return;
-        }
-        check.checkWord(word, marks);
-    };
-    const QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
-    const QTextCursor word = atWordEnd(cursor);
-    const QString before = previousCharacter(cursor);
-    shortenMarksAtEnd(currentMarks(), word);
-    checkAt(word.position());
-    if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
-        int previous = cursor.position();
-        for (int i = 0; i < 2 && (previous = WordWalk::previousWord(document, previous)) >= 0; ++i)
-            checkAt(previous);
-        const int next = WordWalk::nextWord(document, cursor.position());
-        if (next >= 0)
-            checkAt(next);
-    }
-    cursorWordsChecked = {document->revision(), cursor.position(), cursor.anchor()};
-    // Only the signals of the same edit are spared; whatever comes later
-    // (a dictionary switched, a list edited) is checked afresh.
-    if (!std::exchange(checkedPlaceExpiring, true)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                checkedPlaceExpiring = false;
-                cursorWordsChecked = {};
-            },
-            Qt::QueuedConnection);
-    }
+    realTimeSpelling->checkCursorWords();
 }
 
 void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
 {
-    if (!enabled)
-        ui->qarnPlainTextEdit->setExtraSelections({});
+    realTimeSpelling->setOn(enabled);
 }
 
 void MainWindow::on_actionCheck_Spelling_triggered()
@@ -331,9 +143,16 @@ void MainWindow::on_actionCheck_Spelling_triggered()
         last = current.selectionEnd();
     }
 
-    ProgressWindow progress(tr("Spell Checking Document"), document->characterCount(), editor);
-    progress.showCentredOver(this);
-    checkDocumentWords(from, last, &progress);
+    {
+        const RealTimeSpelling::Hold hold(realTimeSpelling);
+        ProgressWindow progress(tr("Spell Checking Document"), document->characterCount(), editor);
+        progress.showCentredOver(this);
+        checkDocumentWords(from, last, &progress);
+    }
+    // The marks it made stand: the words at the cursor are not checked
+    // again.
+    realTimeSpelling->renewed(from, last);
+    realTimeSpelling->resume();
 }
 
 // The whole-document walk: each word from `from` to `last` loses its marks
@@ -341,9 +160,12 @@ void MainWindow::on_actionCheck_Spelling_triggered()
 // on, the mark of markup left open.
 void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress)
 {
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     MarkBatch marks;
-    wordCheck(true).checkWalk(from, last, &marks, [progress](int position) { progress->advance(position); });
-    writeMarks(marks);
+    spelling->wordCheck(editor->document(), true)
+        .checkWalk(from, last, &marks, [progress](int position) { progress->advance(position); });
+    marks.applyTo(editor->marks());
+    editor->showMarksSoon();
 }
 
 void MainWindow::showContextMenu(const QPoint &position)
@@ -460,8 +282,9 @@ void MainWindow::renewListedWordMarks(const QStringList &old, const QStringList 
     if (left.isEmpty() && entered.isEmpty())
         return;
 
-    QTextDocument *document = ui->qarnPlainTextEdit->document();
-    const WordCheck check = wordCheck();
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    QTextDocument *document = editor->document();
+    const WordCheck check = spelling->wordCheck(document);
     MarkBatch marks;
     WordWalk walk(document, 0, document->characterCount());
     WordWalk::Stop stop;
@@ -469,7 +292,8 @@ void MainWindow::renewListedWordMarks(const QStringList &old, const QStringList 
         if (left.contains(stop.word) || entered.contains(stop.word))
             check.checkWord(stop, &marks);
     }
-    writeMarks(marks);
+    marks.applyTo(editor->marks());
+    editor->showMarksSoon();
 }
 
 // Rewrites the user dictionary file from the list; a failure says which

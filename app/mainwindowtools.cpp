@@ -364,6 +364,9 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     QTextDocument *document = editor->document();
     if (findText.isEmpty())
         return;
+    // The replaced words are checked once all are in: the progress window
+    // lets events through meanwhile.
+    std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
@@ -414,6 +417,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     editor->ensureCursorVisible();
     documentModified = true;
     editingToolRunning = false;
+    hold.reset();
+    realTimeSpelling->checkAfterCommand();
 }
 
 void MainWindow::on_actionHighlight_triggered()
@@ -426,6 +431,7 @@ void MainWindow::on_actionHighlight_triggered()
     const QString text = dialog.highlightText();
     if (code == HighlightDialog::Clear) {
         editor->setExtraSelections({});
+        realTimeSpelling->dropQueued();
         return;
     }
     if (code != HighlightDialog::Highlight || text.isEmpty())
@@ -439,6 +445,11 @@ void MainWindow::on_actionHighlight_triggered()
     format.setBackground(QBrush(Qt::yellow, Qt::SolidPattern));
 
     editingToolRunning = true;
+    // The highlights replace every mark: no spelling mark comes between
+    // them while the progress window lets events through, nor after them
+    // from text that waited to be checked.
+    const RealTimeSpelling::Hold hold(realTimeSpelling);
+    realTimeSpelling->dropQueued();
     const QRect place = geometry();
     ProgressWindow progress(tr("Highlight Progress"), plain.count(text, Qt::CaseInsensitive),
                             editor, findReplaceDialog);
@@ -477,18 +488,28 @@ void MainWindow::on_actionGo_To_Line_triggered()
         editor->goToBlock(line - 1);
 }
 
+// The words changed on screen and at the cursor are checked once the case
+// has changed, the rest a slice at a time.
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
     if (stillLoading())
         return;
-    changeSelectionCase(ui->qarnPlainTextEdit, true);
+    {
+        const RealTimeSpelling::Hold hold(realTimeSpelling);
+        changeSelectionCase(ui->qarnPlainTextEdit, true);
+    }
+    realTimeSpelling->checkAfterCommand();
 }
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
     if (stillLoading())
         return;
-    changeSelectionCase(ui->qarnPlainTextEdit, false);
+    {
+        const RealTimeSpelling::Hold hold(realTimeSpelling);
+        changeSelectionCase(ui->qarnPlainTextEdit, false);
+    }
+    realTimeSpelling->checkAfterCommand();
 }
 
 void MainWindow::on_actionDate_Time_triggered()

@@ -2,9 +2,12 @@
 //
 // 1. Check Spelling over a whole document of running English text (the
 //    licence texts every Debian system ships, repeated, one word in a hundred
-//    with two letters swapped), progress window shown, against Debian's
-//    `hunspell -l` listing the misspelled words of the same file, run in the
-//    same process. Target: at most 1.1x.
+//    with two letters swapped), progress window shown, each run with the
+//    dictionary just switched on (no answer kept from the run before),
+//    against the least a careful program needs: the words read from the text
+//    (letters, and apostrophes between letters) and Hunspell's API asked once
+//    for each distinct word, a set of the words asked answering the repeats,
+//    in the same process; the CPU time of each. Target: at most 1.1x.
 //    With the user dictionary on: Check Spelling of 2 MB and twenty pastes
 //    of 20 KB with five million words in the user dictionary, against the
 //    same with it empty. Target: at most 1.2x. Adding a word from the
@@ -28,16 +31,18 @@
 //    (millions of marks), against the same step in the same text with no
 //    marks, real-time checking on in both. Target: at most 2x, and the
 //    memory the step takes (peak resident size over the size before) under
-//    a tenth of the open's peak.
+//    a tenth of the open's peak. Each run of each side is a process of its
+//    own: memory one run freed stays with the process and would hide what
+//    the next takes.
 //    Then Undo and Redo of four keys typed at the end of that text with
 //    real-time checking on, against the same with it off. Target: at most
 //    2x: they check the words the step changed, not the text before it.
 //
 // 5. (--part growth) Check Spelling of a fifth of --growth-megabytes (50
-//    by default) and of the whole, each against `hunspell -l` of the same
-//    file, and how the time per megabyte grows from the smaller text to
-//    the larger: a walk whose cost is linear in the text keeps it. Target:
-//    at most 1.5 times.
+//    by default) and of the whole, each against the same Hunspell API
+//    baseline as in 1, and how the time per megabyte grows from the smaller
+//    text to the larger: a walk whose cost is linear in the text keeps it.
+//    Target: at most 1.5 times.
 //
 // Each part runs its job and its baseline in turns, run after run, and
 // prints the median and the minimum of each as ratios against the
@@ -57,6 +62,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QHash>
+#include <QMenu>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,7 +78,7 @@
 
 #include <memory>
 
-#include <sys/resource.h>
+#include <hunspell/hunspell.hxx>
 
 namespace {
 
@@ -121,16 +128,38 @@ QString runningText(int bytes, int *slips, int perMille = 10)
     return text;
 }
 
-double hunspellList(const QString &dictionary, const QString &path, int *listed)
+// The CPU time, in milliseconds, of the least a careful program needs to
+// find the misspelled words of `text`: the words read from it (runs of
+// letters, with an apostrophe between two letters inside a word), each
+// distinct one turned into the dictionary's UTF-8 and asked once through
+// Hunspell's API, a set of the words asked answering the repeats.
+// `*misspelled` gets the number of misspelled words met.
+double bareCheckMs(Hunspell &hunspell, const QString &text, int *misspelled)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess hunspell;
-    hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-d"), dictionary, QStringLiteral("-l"), path});
-    hunspell.waitForFinished(-1);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    *listed = hunspell.readAllStandardOutput().count('\n');
-    return ms;
+    const qint64 start = BenchProcess::processCpuNs();
+    QHash<QString, bool> answers;
+    int rejected = 0;
+    const int size = text.size();
+    for (int i = 0; i < size;) {
+        if (!text.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        int end = i + 1;
+        while (end < size
+               && (text.at(end).isLetter()
+                   || (text.at(end) == QLatin1Char('\'') && end + 1 < size && text.at(end + 1).isLetter())))
+            ++end;
+        const QString word = text.mid(i, end - i);
+        auto known = answers.constFind(word);
+        if (known == answers.cend())
+            known = answers.insert(word, hunspell.spell(word.toStdString()));
+        if (!known.value())
+            ++rejected;
+        i = end;
+    }
+    *misspelled = rejected;
+    return (BenchProcess::processCpuNs() - start) / 1e6;
 }
 
 // One figure of each of `results`, for the parts whose runs measure several.
@@ -166,10 +195,14 @@ public:
         check = window.findChild<QAction *>(QStringLiteral("actionCheck_Spelling"));
     }
 
+    // The text in, its paragraphs' layouts made and, with real-time
+    // checking on, all of it checked: what a user meets once the window has
+    // settled.
     void load()
     {
         editor->loadText(text);
         waitForLayouts();
+        BenchProcess::settle(200);
     }
 
     // Once a loaded text shows, the editor gives its paragraphs their
@@ -212,14 +245,36 @@ public:
     }
 
     // The CPU time of Check Spelling and of the events it leaves, in
-    // milliseconds; `*marks` gets the number of marks it leaves.
+    // milliseconds, with the dictionary switched off and on first, so that
+    // the spell checker keeps no answer from the run before; `*marks` gets
+    // the number of marks it leaves.
     double checkDocumentCpu(int *marks)
     {
+        switchDictionaryAgain();
         editor->setExtraSelections({});
         QCoreApplication::processEvents();
         const double ms = BenchProcess::cpuMsUntilIdle([this] { check->trigger(); });
         *marks = editor->marks().size();
         return ms;
+    }
+
+    // Off and on through the dictionary menu, as a user switches it.
+    void switchDictionaryAgain()
+    {
+        auto *menu = window.findChild<QMenu *>(QStringLiteral("menuSelect_Dictionary"));
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == englishName)
+                entry = action;
+        }
+        if (!entry || !entry->isChecked())
+            qFatal("the dictionary menu has no %s switched on", qPrintable(englishName));
+        entry->trigger();
+        entry->trigger();
+        menu->hide();
+        if (!entry->isChecked())
+            qFatal("%s did not switch on again", qPrintable(englishName));
+        QCoreApplication::processEvents();
     }
 
     // Milliseconds per keystroke; with `marked`, after a whole-document check
@@ -476,19 +531,43 @@ void measureUserDictionary(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
-// Undo and Redo of a typing step with every word marked against the same
-// with no marks, the two interleaved run by run.
-void measureUndo(QTextStream &out, const QString &text, int runs)
+// One run of one side of the Undo figure (`marked` or not) in a process of
+// its own: the memory an earlier run freed stays with a process and would
+// make the next one's growth look like none.
+UndoStep undoInOwnProcess(bool marked, int megabytes)
 {
-    Bench bench(text);
-    QCoreApplication::processEvents();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--part"), QStringLiteral("undo-child"), QStringLiteral("--side"),
+                 marked ? QStringLiteral("marked") : QStringLiteral("plain"), QStringLiteral("--undo-megabytes"),
+                 QString::number(megabytes)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        qFatal("the Undo run in a process of its own failed");
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    if (fields.size() != 6 || fields.at(0) != "RESULT")
+        qFatal("the Undo run in a process of its own gave no result");
+    UndoStep step;
+    step.undoMs = fields.at(1).toDouble();
+    step.redoMs = fields.at(2).toDouble();
+    step.openPeakKb = fields.at(3).toLongLong();
+    step.growthKb = fields.at(4).toLongLong();
+    step.marks = fields.at(5).toInt();
+    return step;
+}
+
+// Undo and Redo of a typing step with every word marked against the same
+// with no marks, the two interleaved run by run, each run in a process of
+// its own.
+void measureUndo(QTextStream &out, const QString &text, int megabytes, int runs)
+{
     QVector<UndoStep> plain, marked;
     inTurns(runs, {[&] {
-                       plain << bench.undoTyping(false);
+                       plain << undoInOwnProcess(false, megabytes);
                        return plain.last().undoMs;
                    },
                    [&] {
-                       marked << bench.undoTyping(true);
+                       marked << undoInOwnProcess(true, megabytes);
                        return marked.last().undoMs;
                    }});
     qint64 openPeak = 0;
@@ -517,6 +596,8 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
         << verdict(share, 0.1) << "\n";
     out.flush();
 
+    Bench bench(text);
+    QCoreApplication::processEvents();
     QVector<UndoStep> off, on;
     inTurns(runs, {[&] {
                        off << bench.undoAtEnd(false);
@@ -536,54 +617,41 @@ void measureUndo(QTextStream &out, const QString &text, int runs)
     out.flush();
 }
 
-// The CPU time, in milliseconds, of the children waited for so far.
-double childrenCpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 struct CheckGrowth
 {
     int bytes = 0;
+    int slips = 0;
+    int marks = 0;
     QVector<double> window;
-    QVector<double> hunspell;
+    QVector<double> bare;
 };
 
-// Check Spelling of `megabytes` of running text in a window of its own,
-// and `hunspell -l` of the same text, in turns; the CPU time of each, with
-// the events the check leaves: what a busy machine does not stretch.
-CheckGrowth measureCheck(QTextStream &out, const QString &dictionary, int megabytes, int runs)
+// Check Spelling of `megabytes` of running text in a window of its own, and
+// the Hunspell API baseline on the same text, in turns; the CPU time of
+// each, the events the check leaves included: what a busy machine does not
+// stretch.
+CheckGrowth measureCheck(QTextStream &out, Hunspell &hunspell, int megabytes, int runs)
 {
     int slips = 0;
     CheckGrowth result;
     const QString text = runningText(megabytes * 1024 * 1024, &slips);
     result.bytes = text.size();
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("text.txt"));
-    QFile file(path);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        qFatal("cannot write the text file");
-    file.close();
     Bench bench(text);
     bench.load();
-    int listed = 0;
+    int misspelled = 0;
     int marks = 0;
     const QVector<QVector<double>> checking =
-        inTurns(runs, {[&] {
-                           const double before = childrenCpuMs();
-                           hunspellList(dictionary, path, &listed);
-                           return childrenCpuMs() - before;
-                       },
+        inTurns(runs, {[&] { return bareCheckMs(hunspell, text, &misspelled); },
                        [&] { return bench.checkDocumentCpu(&marks); }});
-    result.hunspell = checking.at(0);
+    result.bare = checking.at(0);
     result.window = checking.at(1);
+    result.slips = slips;
+    result.marks = marks;
     out << "Whole-document check of " << text.size() / 1024 << " KiB, " << slips << " slips, " << runs
-        << " runs in turns, CPU time; " << listed << " words listed by hunspell -l, " << marks
-        << " marked by Check Spelling\n";
-    out << targetLine(QStringLiteral("  Check Spelling, against hunspell -l"), result.window, result.hunspell, 1.1)
+        << " runs in turns, CPU time; " << misspelled << " misspelled words met by the Hunspell API baseline, "
+        << marks << " marked by Check Spelling\n";
+    out << targetLine(QStringLiteral("  Check Spelling, against Hunspell's API once for each distinct word"),
+                      result.window, result.bare, 1.1)
         << "\n";
     out.flush();
     return result;
@@ -591,17 +659,17 @@ CheckGrowth measureCheck(QTextStream &out, const QString &dictionary, int megaby
 
 // Check Spelling of the smaller and the larger text, and the growth of its
 // time per megabyte from the one to the other.
-void measureGrowth(QTextStream &out, const QString &dictionary, int megabytes, int runs)
+void measureGrowth(QTextStream &out, Hunspell &hunspell, int megabytes, int runs)
 {
-    const CheckGrowth small = measureCheck(out, dictionary, qMax(1, megabytes / 5), runs);
-    const CheckGrowth large = measureCheck(out, dictionary, megabytes, runs);
+    const CheckGrowth small = measureCheck(out, hunspell, qMax(1, megabytes / 5), runs);
+    const CheckGrowth large = measureCheck(out, hunspell, megabytes, runs);
     const auto perByteGrowth = [&](const QVector<double> &smaller, const QVector<double> &larger) {
         return (median(larger) / large.bytes) / qMax(1e-9, median(smaller) / small.bytes);
     };
     const double growth = perByteGrowth(small.window, large.window);
     out << "Growth of Check Spelling's time per megabyte from " << small.bytes / (1024 * 1024) << " to "
         << large.bytes / (1024 * 1024) << " MB, medians: " << QString::number(growth, 'f', 2)
-        << " times (hunspell -l " << QString::number(perByteGrowth(small.hunspell, large.hunspell), 'f', 2)
+        << " times (the Hunspell API baseline " << QString::number(perByteGrowth(small.bare, large.bare), 'f', 2)
         << " times); " << verdict(growth, 1.5) << "\n";
     out.flush();
 }
@@ -630,6 +698,7 @@ int main(int argc, char *argv[])
     int growthMegabytes = 50;
     int runs = 3;
     QString part;
+    QString side;
     QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
     const QStringList arguments = QCoreApplication::arguments();
     for (int i = 1; i + 1 < arguments.size(); i += 2) {
@@ -645,6 +714,8 @@ int main(int argc, char *argv[])
             runs = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--dictionary"))
             dictionary = arguments.at(i + 1);
+        else if (arguments.at(i) == QLatin1String("--side"))
+            side = arguments.at(i + 1);
     }
     QTextStream out(stdout);
     const QString aff = dictionary + QStringLiteral(".aff");
@@ -661,12 +732,20 @@ int main(int argc, char *argv[])
     QSettings().setValue(QStringLiteral("dictionaries"), QStringList{englishName});
 
     int slips = 0;
-    if (part == QLatin1String("undo")) {
-        measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), runs);
+    if (part == QLatin1String("undo-child")) {
+        // One run of one side of the Undo figure, in this process alone.
+        const UndoStep step = Bench(runningText(undoMegabytes * 1024 * 1024, &slips)).undoTyping(side == QLatin1String("marked"));
+        out << "RESULT " << step.undoMs << ' ' << step.redoMs << ' ' << step.openPeakKb << ' ' << step.growthKb << ' '
+            << step.marks << "\n";
         return 0;
     }
+    if (part == QLatin1String("undo")) {
+        measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), undoMegabytes, runs);
+        return 0;
+    }
+    Hunspell hunspell(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
     if (part == QLatin1String("growth")) {
-        measureGrowth(out, dictionary, growthMegabytes, runs);
+        measureGrowth(out, hunspell, growthMegabytes, runs);
         return 0;
     }
     const QString text = runningText(megabytes * 1024 * 1024, &slips);
@@ -674,30 +753,11 @@ int main(int argc, char *argv[])
         out << "no running text found under /usr/share/common-licenses\n";
         return 2;
     }
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("text.txt"));
-    QFile file(path);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
-        out << "cannot write the text file\n";
-        return 2;
-    }
-    file.close();
-    const int words = text.count(QLatin1Char(' ')) + text.count(QLatin1Char('\n'));
-
+    const CheckGrowth checked = measureCheck(out, hunspell, megabytes, runs);
+    const int marks = checked.marks;
     Bench bench(text);
     QCoreApplication::processEvents();
-    int listed = 0;
-    int marks = 0;
     bench.load();
-    const QVector<QVector<double>> checking = inTurns(
-        runs, {[&] { return hunspellList(dictionary, path, &listed); },
-               [&] { return bench.checkDocument(&marks); }});
-    out << "Whole-document check of " << text.size() / 1024 << " KiB, " << words << " words, " << slips
-        << " slips (" << dictionary << "), " << runs << " runs in turns; " << listed
-        << " words listed by hunspell -l, " << marks << " marked by Check Spelling\n";
-    out << targetLine(QStringLiteral("  Check Spelling, against hunspell -l"), checking.at(1), checking.at(0), 1.1)
-        << "\n";
-    out.flush();
 
     measureUserDictionary(out, text.left(4 * 1024 * 1024 / 2), runs);
 
@@ -745,6 +805,6 @@ int main(int argc, char *argv[])
         << "\n";
     out.flush();
 
-    measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), runs);
+    measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), undoMegabytes, runs);
     return 0;
 }

@@ -22,6 +22,12 @@ scripts/link-dictionaries.sh links it; KWrite with Sonnet's on-the-fly check
 in en_US. FeatherPad checks spelling on demand only, and the floor not at
 all.
 
+The program measured is the child of the session bus's process that runs
+the program's own binary, known by its name. Without a window manager no
+window is maximized and no text counts as shown: the run then says so.
+The floor shows its window maximized before its text goes in, as the
+editor does, so that it lays the text out once.
+
 Each step is checked to have happened: the middle of the window is
 screenshotted after it and compared with the lower-case text screenshotted
 after the open (or after Select All, for a selected view): upper-case text
@@ -30,14 +36,21 @@ of the text, which must be upper case too. A key that did nothing would
 otherwise pass for a fast step. The screenshots are kept in the output
 folder.
 
+Then the steps again from the same start, Page Up sent 0.5 s after each
+step's key (leave this pass out with --no-answers): screenshots taken as
+fast as they come give when the step's result was first on screen and when
+the view first differed from the step's own view without the key, the
+key's answer; the delay of the answer after the result.
+
 Targets, judged on the ratios of the medians of the wall times (what a
 user waits for) and of the CPU times (which other work on the machine,
 sharing the core, does not stretch), each with met or MISSED: Select All +
 To Upper Case, its Undo and its Redo no slower than the faster of KWrite
-and FeatherPad; the text shown within 1.2x KWrite's.
+and FeatherPad; the text shown within 1.2x KWrite's; for the editor, the
+key's answer within 0.2 s of the step's result.
 
   bench/peer-window.py [--megabytes 50] [--runs 3] [--core N] [--display :N]
-                       [--programs editor,kwrite,featherpad,floor] [--steps all|open]
+                       [--programs editor,kwrite,featherpad,floor] [--steps all|open] [--no-answers]
                        [--editor build/bench/app/tessora-text-editor]
                        [--out build/bench/peer-window]
 
@@ -62,6 +75,7 @@ import signal
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -78,22 +92,25 @@ CROP = (100, 150, 900, 600)
 
 FLOOR_SOURCE = r'''
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextCursor>
+#include <QWindow>
 
 // A bare QPlainTextEdit with the file's text; Ctrl+U upper-cases the
 // selection with one insertText, as a careful programmer would write it.
+// The window is shown maximized before the text goes in, so that the text
+// is laid out once, at the window's size.
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
     QPlainTextEdit edit;
     QFile file(QString::fromLocal8Bit(argv[1]));
-    if (file.open(QIODevice::ReadOnly))
-        edit.setPlainText(QString::fromUtf8(file.readAll()));
     edit.setWindowTitle(QFileInfo(file).fileName() + QStringLiteral("[*] - floor"));
     QObject::connect(edit.document(), &QTextDocument::modificationChanged, &edit, &QWidget::setWindowModified);
     QShortcut upper(QKeySequence(QStringLiteral("Ctrl+U")), &edit);
@@ -101,8 +118,17 @@ int main(int argc, char *argv[])
         QTextCursor cursor = edit.textCursor();
         cursor.insertText(cursor.selectedText().toUpper());
     });
-    edit.resize(800, 600);
-    edit.show();
+    edit.showMaximized();
+    // Until the window manager has given the window its size: a few
+    // seconds at most, for a window manager that never does.
+    QElapsedTimer waited;
+    waited.start();
+    const QSize screen = edit.screen()->availableSize();
+    while (waited.elapsed() < 5000
+           && !(edit.windowHandle() && edit.windowHandle()->isExposed() && edit.width() >= screen.width() * 3 / 4))
+        application.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (file.open(QIODevice::ReadOnly))
+        edit.setPlainText(QString::fromUtf8(file.readAll()));
     return application.exec();
 }
 '''
@@ -278,6 +304,11 @@ class Screen:
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.started.append(openbox)
             time.sleep(1)
+            check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
+                                   capture_output=True, text=True)
+            if 'window id' not in check.stdout:
+                raise RuntimeError('openbox did not start on %s: without a window manager no window is '
+                                   'maximized, and no text counts as shown' % self.display)
 
     def stop(self):
         for process in reversed(self.started):
@@ -286,6 +317,17 @@ class Screen:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+
+    def why_not_maximized(self):
+        """What keeps the windows from being maximized, as far as can be
+        seen from outside."""
+        check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
+                               capture_output=True, text=True)
+        if 'window id' not in check.stdout:
+            return ('no window manager runs on %s (the step "shown" needs one to maximize the window; '
+                    'openbox is started when none runs: is it installed?)' % self.display)
+        return ('a window manager runs on %s but did not maximize the window (openbox is given a '
+                'configuration that maximizes every normal window; another one may not)' % self.display)
 
     def xdotool(self, *args):
         return subprocess.run(['xdotool'] + list(args), env=self.env, capture_output=True, text=True).stdout
@@ -450,7 +492,94 @@ def build_floor(out):
 
 # ------------------------------------------------------------- one run
 
-def one_run(program, screen, text, core, out, run_index, open_only=False):
+class Frames(threading.Thread):
+    """Screenshots of the middle of the screen, as fast as they come, each
+    with the moment it was taken; Page Up sent once `key_after` seconds have
+    passed since `start`."""
+
+    def __init__(self, screen, start, key_after):
+        super().__init__(daemon=True)
+        self.screen = screen
+        self.start_at = start
+        self.key_after = key_after
+        self.key_sent = None
+        self.frames = []
+        self.stopping = False
+
+    def run(self):
+        while not self.stopping:
+            if self.key_sent is None and time.monotonic() - self.start_at >= self.key_after:
+                self.screen.key('Prior')
+                self.key_sent = time.monotonic()
+            gray = self.screen.gray()
+            self.frames.append((time.monotonic(), gray))
+
+    def stop(self):
+        self.stopping = True
+        self.join()
+
+
+def differs(a, b):
+    """More than one pixel in a hundred changed: not a text cursor's blink."""
+    if not a or not b or len(a) != len(b):
+        return True
+    changed = sum(1 for x, y in zip(a[::7], b[::7]) if abs(x - y) > 40)
+    return changed / (len(a) / 7) > 0.01
+
+
+def answer_pass(program, screen, idle, press, shots):
+    """The steps again, Page Up sent 0.5 s after each step's key: when the
+    step's result is first on screen (its text in the case it leaves), and
+    when the view first differs from the step's own view without the key
+    (the normal pass's shot), which is the key's answer. Seconds from the
+    step's key; the answer's delay after the result. Meant for programs whose
+    marks on screen come with the text (a later mark counts as an answer)."""
+    # Back to the state the normal pass started from: lower case, at the top.
+    press(*program.undo)
+    settle(idle)
+    screen.key('ctrl+Home')
+    settle(idle)
+    press(*program.select)
+    settle(idle)
+    references = [(background(g), edges(g)) for g in (screen.gray(shots['open']), screen.gray(shots['select']))]
+    answers = {}
+    for stage, want, give in (('command', 'upper', lambda p: program.upper_case(screen, idle, p)),
+                              ('undo', 'lower', lambda p: p(*program.undo)),
+                              ('redo', 'upper', lambda p: p(*program.redo))):
+        normal = screen.gray(shots[stage])
+        frames = None
+
+        def keyed(*keys):
+            nonlocal frames
+            start = time.monotonic(), cpu_seconds(idle.pid)
+            screen.key(*keys)
+            frames = Frames(screen, start[0], 0.5)
+            frames.start()
+            return start
+
+        start = give(keyed)
+        idle.wait(*start)
+        frames.stop()
+        result_at = answered_at = None
+        for moment, gray in frames.frames:
+            ground = background(gray)
+            nearest = min(references, key=lambda r: abs(r[0] - ground))
+            ratio = edges(gray) / nearest[1] if nearest[1] else 0
+            looks = 'upper' if ratio >= 1.10 else 'lower' if ratio <= 1.06 else 'unclear'
+            if result_at is None and looks == want:
+                result_at = moment
+            if result_at is not None and frames.key_sent is not None and moment >= frames.key_sent \
+                    and differs(gray, normal):
+                answered_at = moment
+                break
+        answers[stage] = (None if result_at is None else result_at - start[0],
+                          None if answered_at is None else answered_at - start[0],
+                          None if answered_at is None else max(0.0, answered_at - max(result_at, frames.key_sent)),
+                          len(frames.frames))
+    return answers
+
+
+def one_run(program, screen, text, core, out, run_index, open_only=False, answers=True):
     home = os.path.join(out, 'home-' + program.name)
     shutil.rmtree(home, ignore_errors=True)
     env = {k: v for k, v in screen.env.items()
@@ -468,6 +597,7 @@ def one_run(program, screen, text, core, out, run_index, open_only=False):
 
     result = {}
     log = open(os.path.join(out, '%s-%d.log' % (program.name, run_index)), 'w')
+    expected = os.path.basename(program.command(text)[0])[:15]
     launch = time.monotonic()
     session = subprocess.Popen(['dbus-run-session', '--', 'taskset', '-c', str(core)] + program.command(text),
                                env=env, stdout=log, stderr=log, start_new_session=True)
@@ -476,13 +606,20 @@ def one_run(program, screen, text, core, out, run_index, open_only=False):
         # The text is shown once the program's one visible window, maximized,
         # has text in its middle.
         shown = None
+        narrow = None
         while shown is None:
             if time.monotonic() - launch > 600:
                 raise RuntimeError('no text shown after 600 s')
+            if narrow is not None and time.monotonic() - narrow > 30:
+                raise RuntimeError('the window is shown but not maximized after 30 s (%s): %s' % (
+                    ', '.join('%dx%d' % (w, h) for _, w, h in screen.visible_windows(pid)), screen.why_not_maximized()))
             if session.poll() is not None:
                 raise RuntimeError('the program ended')
             if pid is None:
-                found = [p for p, comm in children(session.pid) if comm != 'dbus-daemon']
+                # The program is the child that runs it: taskset, the bus
+                # daemon and a child forked but not yet started have other
+                # names (the kernel keeps 15 characters of the name).
+                found = [p for p, comm in children(session.pid) if comm == expected]
                 pid = found[0] if found else None
                 if pid is None:
                     time.sleep(0.02)
@@ -495,6 +632,8 @@ def one_run(program, screen, text, core, out, run_index, open_only=False):
                 shown = time.monotonic() - launch
                 shown_cpu = cpu_seconds(pid)
             else:
+                if windows and narrow is None and not all(w >= 1000 for _, w, _ in windows):
+                    narrow = time.monotonic()
                 time.sleep(0.02)
         result['shown'] = (shown, shown_cpu)
         idle = Idle(pid)
@@ -538,6 +677,8 @@ def one_run(program, screen, text, core, out, run_index, open_only=False):
         settle(idle)
         shoot('end')
         result['checks'] = verify(screen, shots)
+        if answers:
+            result['answers'] = answer_pass(program, screen, idle, press, shots)
     finally:
         if pid is not None:
             try:
@@ -667,6 +808,27 @@ def report(programs, results, megabytes, lines, core, runs, open_only=False):
             say('  %-12s run %d: %s; title after the command "%s"' % (
                 program.label, index + 1, ', '.join(parts), result['title command']))
 
+    if any('answers' in r for rs in results.values() for r in rs):
+        say('')
+        say('A key (Page Up) sent 0.5 s after the step\'s key: when the step\'s result was first on screen, '
+            'when the key\'s answer was, and its delay after the result (target for the editor: 0.2 s), s; '
+            'frames are screenshots as fast as they come:')
+        for program in programs:
+            for index, result in enumerate(results[program.name]):
+                if 'answers' not in result:
+                    continue
+                parts = []
+                for stage in ('command', 'undo', 'redo'):
+                    shown_at, answered, delay, frames = result['answers'][stage]
+                    if delay is None:
+                        parts.append('%s: result %s, no answer seen (%d frames)' % (
+                            stage, '-' if shown_at is None else '%.2f' % shown_at, frames))
+                    else:
+                        parts.append('%s: result %.2f, answer %.2f, delay %.2f%s (%d frames)' % (
+                            stage, shown_at, answered, delay,
+                            ' ' + verdict(delay, 0.2) if program.name == 'editor' else '', frames))
+                say('  %-12s run %d: %s' % (program.label, index + 1, '; '.join(parts)))
+
     peers = [n for n in ('kwrite', 'featherpad') if n in names]
     if 'editor' not in names or not peers:
         return failed
@@ -731,6 +893,8 @@ def main():
     parser.add_argument('--display', default=None)
     parser.add_argument('--programs', default='editor,kwrite,featherpad,floor')
     parser.add_argument('--steps', choices=('all', 'open'), default='all')
+    parser.add_argument('--no-answers', action='store_true',
+                        help='leave out the pass that sends a key while each step runs')
     parser.add_argument('--editor', default=os.path.join(ROOT, 'build', 'bench', 'app', 'tessora-text-editor'))
     parser.add_argument('--out', default=os.path.join(ROOT, 'build', 'bench', 'peer-window'))
     options = parser.parse_args()
@@ -775,7 +939,8 @@ def main():
         for index in range(options.runs):
             for program in programs:
                 say('run %d: %s on %s' % (index + 1, program.label, screen.display))
-                result = one_run(program, screen, text, options.core, out, index + 1, open_only)
+                result = one_run(program, screen, text, options.core, out, index + 1, open_only,
+                                 not options.no_answers)
                 results[program.name].append(result)
                 if open_only:
                     say('  shown %.2f s (%.2f s CPU), idle %.2f s (%.2f s CPU), peak %.0f MB' % (

@@ -455,7 +455,9 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit.
     if (document()->isUndoRedoEnabled())
-        emit editsMade(run.addedStretches());
+        emit editsMade(run);
+    else
+        emit textReplaced();
 }
 
 // The toolkit's own drop inserts the text inside its edit block and has the
@@ -586,7 +588,7 @@ void QarnBasicTextEdit::hideMarks()
     QPlainTextEdit::setExtraSelections({});
 }
 
-QPair<int, int> QarnBasicTextEdit::shownStretch()
+QPair<int, int> QarnBasicTextEdit::shownStretch() const
 {
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())

@@ -2,6 +2,7 @@
 #define QARNBASICTEXTEDIT_H
 
 #include "editrecorder.h"
+#include "editrun.h"
 #include "textmarks.h"
 
 #include <QPlainTextEdit>
@@ -11,7 +12,6 @@
 #include <climits>
 
 class DocumentLoad;
-class EditRun;
 class LineReferenceArea;
 class QTextBlock;
 
@@ -20,10 +20,11 @@ class QTextBlock;
 // the commands that edit through replaceSelection()) is recorded as it is
 // made, so that the marks on its text move as text cursors would; it keeps
 // a record of its document's undo steps, with where the cursor stood once
-// each was made, for Undo and Redo to do the same. It announces the text
-// each change put in once the marks have followed it (editsMade()), and
-// relays every press of the Delete key (deleteKeyPressed()), so that the
-// main window can check the words again.
+// each was made, for Undo and Redo to do the same. It announces the edits
+// of each change once the marks have followed them (editsMade()), and a
+// text put in whole (textReplaced()), and relays every press of the Delete
+// key (deleteKeyPressed()), so that the main window can check the words
+// again.
 //
 // The toolkit lays out a whole paragraph at once, again on every resize and
 // every keystroke in it, and cannot lay out one of some hundred million
@@ -100,6 +101,10 @@ public:
     void loadText(const QString &text);
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
+    // The range of text from the first paragraph on screen to the end of
+    // the last one, as the layout now stands.
+    QPair<int, int> shownStretch() const;
+
     // The editor's marks. They are kept as positions (see TextMarks) and
     // only those on screen become QPlainTextEdit's extra selections. These
     // two stand for the base class's, which are not virtual: read through
@@ -141,10 +146,14 @@ signals:
     // The document added an undo command. The editor keeps its own record
     // of the steps (history()); nothing else needs to hear of them.
     void addedUndoCmd();
-    // A change to the text, other than a text put in whole, and where the
-    // text each of its edits put in now lies, as [start, end] pairs in no
-    // particular order; the marks have followed it already.
-    void editsMade(const QVector<QPair<int, int>> &stretches);
+    // A change to the text, other than a text put in whole, as the edits
+    // that made it: how positions move with it, and where the text each
+    // edit put in now lies (EditRun::addedStretches()). The marks have
+    // followed it already.
+    void editsMade(const EditRun &run);
+    // The whole text was replaced by one put in whole (a document opened
+    // or made new), which is no edit.
+    void textReplaced();
     // A part of the text being loaded went in, from `from` up to `to`: the
     // first at once, the others at the end of the document.
     void loadAppended(int from, int to);
@@ -187,9 +196,6 @@ private:
     void deleteSelection();
     void hideMarks();
     void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
-    // The stretch of text from the first paragraph on screen to the end of
-    // the last one.
-    QPair<int, int> shownStretch();
 
     void loadText(const QString &text, int lineFeeds, int lines);
     void partLoaded(int from, int to, int at);

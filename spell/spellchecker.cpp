@@ -17,7 +17,6 @@
 #include <QTextDocument>
 
 #include <cerrno>
-#include <memory>
 #include <new>
 
 namespace {
@@ -91,6 +90,11 @@ bool isPseudoDictionary(const QString &name)
     return name == userDictionaryName || name == html5DictionaryName;
 }
 
+// How many distinct words' answers are kept at most: a text of random
+// letters would otherwise keep one for each of its millions of "words".
+// Past it the answers are forgotten and gathered afresh.
+constexpr int keptAnswersLimit = 1 << 20;
+
 } // namespace
 
 SpellChecker::SpellChecker(QObject *parent)
@@ -101,12 +105,14 @@ SpellChecker::SpellChecker(QObject *parent)
 void SpellChecker::setActiveDictionaries(const QStringList &names)
 {
     active = names;
+    forgetAnswers();
 }
 
 bool SpellChecker::switchOn(const QString &name)
 {
     if (active.contains(name))
         return false;
+    forgetAnswers();
     active.append(name);
     if (!isPseudoDictionary(name))
         makeSpeller(name);
@@ -125,6 +131,7 @@ bool SpellChecker::switchOff(const QString &name)
 {
     if (!active.contains(name))
         return false;
+    forgetAnswers();
     if (!isPseudoDictionary(name))
         delete spellers.take(name);
     active.removeOne(name);
@@ -136,24 +143,67 @@ void SpellChecker::createSpellers()
     for (const QString &name : qAsConst(active)) {
         if (spellers.contains(name) || isPseudoDictionary(name))
             continue;
+        // Words were rejected for want of this speller.
+        forgetAnswers();
         makeSpeller(name);
     }
 }
 
 bool SpellChecker::ignoreWord(const QString &word)
 {
-    return ignoredLookup.insert(ignored, word);
+    if (!ignoredLookup.insert(ignored, word))
+        return false;
+    forgetAnswers();
+    return true;
 }
 
 bool SpellChecker::addUserWord(const QString &word)
 {
-    return userDictionaryLookup.insert(userDictionary, word);
+    if (!userDictionaryLookup.insert(userDictionary, word))
+        return false;
+    forgetAnswers();
+    return true;
+}
+
+void SpellChecker::setIgnoreWords(const QStringList &words)
+{
+    if (words == ignored)
+        return;
+    ignored = words;
+    forgetAnswers();
+}
+
+void SpellChecker::setUserWords(const QStringList &words)
+{
+    if (words == userDictionary)
+        return;
+    userDictionary = words;
+    forgetAnswers();
 }
 
 bool SpellChecker::accepts(const QString &word, const Neighbours &neighbours)
 {
     if (word.isEmpty() || !word.at(0).isLetter())
         return true;
+    WordVerdicts::Place place;
+    if (const bool *known = answers.find(word, &place))
+        return *known;
+    bool lookedAround = false;
+    const bool accepted = test(word, neighbours, &lookedAround);
+    if (lookedAround)
+        return accepted;
+    if (answers.size() >= keptAnswersLimit) {
+        forgetAnswers();
+        answers.find(word, &place);
+    }
+    answers.insert(place, word, accepted);
+    return accepted;
+}
+
+// The word test itself, for a word that starts with a letter; it sets
+// `lookedAround` when the text around the word decided it.
+bool SpellChecker::test(const QString &word, const Neighbours &neighbours, bool *lookedAround)
+{
     if (active.isEmpty())
         return false;
     if (ignoredLookup.contains(ignored, word))
@@ -163,7 +213,7 @@ bool SpellChecker::accepts(const QString &word, const Neighbours &neighbours)
             if (userDictionaryLookup.contains(userDictionary, word))
                 return true;
         } else if (name == html5DictionaryName) {
-            if (isMarkupName(word, neighbours))
+            if (isMarkupName(word, neighbours, lookedAround))
                 return true;
         } else if (ZORSpeller *speller = spellers.value(name)) {
             if (spellerQuestions)
@@ -196,12 +246,13 @@ bool SpellChecker::checkWord(const QString &word, const Neighbours &neighbours, 
 
 // The "HTML5" pseudo-dictionary: an element name right after "<", ">", "&"
 // or "</", or a character reference name between "&" and ";".
-bool SpellChecker::isMarkupName(const QString &word, const Neighbours &neighbours) const
+bool SpellChecker::isMarkupName(const QString &word, const Neighbours &neighbours, bool *lookedAround) const
 {
     const bool element = htmlElementNames().contains(word);
     const bool reference = htmlEntityCodePoints().contains(word);
     if (!element && !reference)
         return false;
+    *lookedAround = true;
     const MarkupNeighbours around = neighbours();
     if (element && (htmlSpecialChars().contains(around.before) || around.twoBefore == QLatin1String("</")))
         return true;
@@ -214,41 +265,28 @@ SpellChecker::MarkupNeighbours SpellChecker::textNeighbours(const QTextDocument 
     return {before, characterAt(document, start - 2) + before, characterAt(document, end)};
 }
 
-// A word comes many times over in a check of many words (a Replace All's):
-// the test's answer on it is kept for the check, unless it looked at the
-// text around the word, which holds for that place alone.
 WordCheck::Verdict SpellChecker::verdict(const QTextDocument *document, const QTextCharFormat &misspelled,
                                          const QTextCharFormat *openMarkup)
 {
     const bool html5 = openMarkup && active.contains(html5DictionaryName);
-    auto answers = std::make_shared<WordVerdicts>();
-    return [this, document, html5, answers, misspelled = &misspelled,
+    return [this, document, html5, misspelled = &misspelled,
             openMarkup](const WordWalk::Stop &word) -> const QTextCharFormat * {
-        WordVerdicts::Place place;
-        const bool *known = answers->find(word.word, &place);
-        bool accepted = known && *known;
-        if (!known) {
-            // One pointer, which the function keeps without allocating.
-            struct Around
-            {
-                const QTextDocument *document;
-                const WordWalk::Stop *word;
-                bool lookedAt;
-            } around{document, &word, false};
-            const auto neighbours = [&around] {
-                around.lookedAt = true;
-                return textNeighbours(around.document, around.word->wordStart, around.word->wordEnd);
-            };
-            accepted = accepts(word.word, neighbours);
-            if (!around.lookedAt)
-                answers->insert(place, word.word, accepted);
-        }
-        if (!accepted)
+        // Two pointers, which the function keeps without allocating.
+        const auto neighbours = [document, &word] {
+            return textNeighbours(document, word.wordStart, word.wordEnd);
+        };
+        if (!accepts(word.word, neighbours))
             return misspelled;
         if (html5 && markupLeftOpen(document, word))
             return openMarkup;
         return nullptr;
     };
+}
+
+WordCheck SpellChecker::wordCheck(const QTextDocument *document, bool openMarkup)
+{
+    return WordCheck(document, {misspelledFormat, currentWordFormat},
+                     verdict(document, misspelledFormat, openMarkup ? &currentWordFormat : nullptr));
 }
 
 // The user dictionary is one word per line. Empty lines are skipped rather
@@ -260,6 +298,7 @@ QString SpellChecker::loadUserDictionary(const QString &path)
     userDictionaryPath = path;
     userDictionary.clear();
     ignored.clear();
+    forgetAnswers();
     unreadable = false;
     QFile file(path);
     if (!file.exists() && !QFileInfo(path).isSymLink()) {

@@ -3,6 +3,7 @@
 
 #include "wordcheck.h"
 #include "wordlookup.h"
+#include "wordverdicts.h"
 
 #include <QHash>
 #include <QObject>
@@ -17,8 +18,10 @@ class ZORSpeller;
 // What the spell checker knows and how it judges a word: the switched-on
 // dictionaries in the user's order with a speller for each one of the
 // catalogue, the user dictionary and its file, the ignore list of the
-// document being edited, and the word test over all of them. It shows
-// nothing: the main window's menus, dialogs and marks go through it.
+// document being edited, and the word test over all of them, whose
+// answers it keeps until one of those changes: a word is asked about once
+// however often the checks meet it. It shows nothing: the main window's
+// menus, dialogs and marks go through it.
 class SpellChecker : public QObject
 {
     Q_OBJECT
@@ -41,7 +44,6 @@ public:
     // The switched-on dictionaries' display names, each once, in the order
     // they were switched on; the pseudo-dictionaries among them.
     const QStringList &activeDictionaries() const { return active; }
-    bool isOn(const QString &name) const { return active.contains(name); }
     // Takes `names` as the switched-on dictionaries; no speller is made.
     void setActiveDictionaries(const QStringList &names);
     // Switches a dictionary on, with a speller from the catalogue's pair for
@@ -61,12 +63,14 @@ public:
     // already. The user dictionary's file is not written.
     bool ignoreWord(const QString &word);
     bool addUserWord(const QString &word);
-    void setIgnoreWords(const QStringList &words) { ignored = words; }
-    void setUserWords(const QStringList &words) { userDictionary = words; }
+    void setIgnoreWords(const QStringList &words);
+    void setUserWords(const QStringList &words);
 
     // The word test: true when one of the switched-on dictionaries accepts
     // the word. A word that does not start with a letter is accepted at
-    // once; with no dictionary on, no other word is.
+    // once; with no dictionary on, no other word is. The answer is kept
+    // for the next time the word comes, unless the text around the word
+    // decided it, which holds for that place alone.
     bool accepts(const QString &word, const Neighbours &neighbours);
     // The same; for a rejected word, `suggestions` gets those of every
     // speller that rejected it, each once, in the dictionaries' order.
@@ -75,10 +79,13 @@ public:
     static MarkupNeighbours textNeighbours(const QTextDocument *document, int start, int end);
     // The verdict a check over `document` goes by: `misspelled` for a
     // rejected word and, when `openMarkup` is given and "HTML5" is on,
-    // `openMarkup` for an accepted markup name left open. The answer on a
-    // word is kept for the check unless the text around it decided it.
+    // `openMarkup` for an accepted markup name left open.
     WordCheck::Verdict verdict(const QTextDocument *document, const QTextCharFormat &misspelled,
                                const QTextCharFormat *openMarkup = nullptr);
+    // The rule of every check of the editor's marks over `document`, with
+    // the verdict's marks in the program's formats: the misspelling mark
+    // and, with `openMarkup`, the mark of markup left open (Check Spelling).
+    WordCheck wordCheck(const QTextDocument *document, bool openMarkup = false);
 
     // Reads the user dictionary from `path`, which later writes go to, and
     // empties the ignore list. A missing file is made empty. Empty when all
@@ -99,7 +106,10 @@ public:
 
 private:
     void makeSpeller(const QString &name);
-    bool isMarkupName(const QString &word, const Neighbours &neighbours) const;
+    bool test(const QString &word, const Neighbours &neighbours, bool *lookedAround);
+    bool isMarkupName(const QString &word, const Neighbours &neighbours, bool *lookedAround) const;
+    // The answers kept go whenever what decides them changes.
+    void forgetAnswers() { answers.clear(); }
 
     QStringList active;
     QHash<QString, ZORSpeller *> spellers;
@@ -109,6 +119,7 @@ private:
     WordLookup ignoredLookup;
     QString userDictionaryPath;
     bool unreadable = false;
+    WordVerdicts answers;
 
     friend class SpellProbe;
 };

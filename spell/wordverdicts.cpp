@@ -62,3 +62,10 @@ void WordVerdicts::grow()
         table[i] = slot;
     }
 }
+
+void WordVerdicts::clear()
+{
+    characters.clear();
+    table.clear();
+    count = 0;
+}

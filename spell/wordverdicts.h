@@ -5,13 +5,12 @@
 #include <QStringView>
 #include <QVector>
 
-// The word test's answers on the words of one check, each distinct word
-// asked once. A check after a large edit meets hundreds of thousands of
-// words, most of them once or twice: a hash of QStrings would allocate a
-// node and keep a string for each, and free them all again when the check
-// ends. Here the words' characters lie one after the other in one buffer
-// and the answers in one open table, so a word costs no allocation of its
-// own, known or new.
+// The word test's answers on the words it was asked about, each distinct
+// word asked once. The checks of a large text meet hundreds of thousands of
+// distinct words: a hash of QStrings would allocate a node and keep a
+// string for each. Here the words' characters lie one after the other in
+// one buffer and the answers in one open table, so a word costs no
+// allocation of its own, known or new.
 class WordVerdicts
 {
 public:
@@ -29,6 +28,11 @@ public:
     // know, at the place it gave (nothing kept since).
     void insert(const Place &place, QStringView word, bool accepted);
     int size() const { return count; }
+    // The slots of the table, at least twice as many as the words kept: a
+    // search for a word not kept ends at a free slot.
+    int capacity() const { return int(table.size()); }
+    // Forgets every answer.
+    void clear();
 
 private:
     struct Slot

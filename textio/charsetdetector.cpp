@@ -1,5 +1,7 @@
 #include "charsetdetector.h"
 
+#include "codecnames.h"
+
 #include <QTextCodec>
 
 #include <uchardet.h>
@@ -37,8 +39,8 @@ const QTextCodec *detectedCodec(const QByteArray &bytes)
         return nullptr;
     uchardet_data_end(detector.get());
     const QByteArray name = toolkitName(QByteArray(uchardet_get_charset(detector.get())));
-    // ASCII holds no byte the refusal is about.
-    if (name.isEmpty() || name == "ASCII")
-        return nullptr;
-    return QTextCodec::codecForName(name);
+    // ASCII holds no byte the refusal is about. Only a codec the menus offer
+    // is named, and no other is made: Qt would add it to its list.
+    const QByteArray offered = name == "ASCII" ? QByteArray() : offeredCodecName(name);
+    return offered.isEmpty() ? nullptr : QTextCodec::codecForName(offered);
 }

@@ -3,8 +3,6 @@
 #include "textconversion.h"
 
 #include <QList>
-#include <QPair>
-#include <QVector>
 #include <QTextCodec>
 
 #include <array>
@@ -182,36 +180,6 @@ bool windows949WithinStandard(const QByteArray &bytes)
     return true;
 }
 
-// The four-byte codes the toolkit writes for the characters GB18030-2005
-// gives two-byte codes (U+9FB4 to U+9FBB, U+FE10 to U+FE19): the first
-// edition mapped those codes to the private use area, and readers of the
-// present one refuse the four-byte forms.
-bool gb18030WithinStandard(const QTextCodec *codec, const QByteArray &bytes)
-{
-    static const QVector<QByteArray> superseded = [codec] {
-        QVector<QByteArray> codes;
-        for (const auto &range : {qMakePair(0x9FB4, 0x9FBB), qMakePair(0xFE10, 0xFE19)}) {
-            for (ushort c = ushort(range.first); c <= range.second; ++c) {
-                const QChar character(c);
-                int unencodable = 0;
-                codes << encodeText(codec, &character, 1, &unencodable);
-            }
-        }
-        return codes;
-    }();
-    const int size = bytes.size();
-    for (int i = 0; i < size; ++i) {
-        const uchar byte = uchar(bytes.at(i));
-        if (byte < 0x80)
-            continue;
-        const bool fourBytes = i + 1 < size && bytes.at(i + 1) >= '0' && bytes.at(i + 1) <= '9';
-        if (fourBytes && superseded.contains(bytes.mid(i, 4)))
-            return false;
-        i += fourBytes ? 3 : 1;
-    }
-    return true;
-}
-
 } // namespace
 
 bool withinStandard(const QTextCodec *codec, const QByteArray &bytes)
@@ -233,7 +201,5 @@ bool withinStandard(const QTextCodec *codec, const QByteArray &bytes)
         return big5WithinStandard(bytes);
     if (name == "windows-949")
         return windows949WithinStandard(bytes);
-    if (name == "GB18030")
-        return gb18030WithinStandard(codec, bytes);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "decodedfile.h"
 
+#include "codeccorrection.h"
 #include "savedifference.h"
 #include "textconversion.h"
 
@@ -32,7 +33,7 @@ int lineOf(const QString &text, int position)
 
 QString lineEndName(const QByteArray &bytes, const QTextCodec *codec)
 {
-    const QString text = codec->toUnicode(bytes);
+    const QString text = correctedToUnicode(codec, bytes);
     if (text == QLatin1String("\r\n"))
         return QStringLiteral("CR LF");
     return text == QLatin1String("\r") ? QStringLiteral("CR") : QStringLiteral("LF");
@@ -43,7 +44,7 @@ QString lineEndName(const QByteArray &bytes, const QTextCodec *codec)
 QString characterOf(const QByteArray &bytes, const QTextCodec *codec)
 {
     QTextCodec::ConverterState state;
-    const QString text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QString text = correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
     const QVector<uint> codePoints = text.toUcs4();
     if (codePoints.size() != 1)
         return QString();

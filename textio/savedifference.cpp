@@ -1,5 +1,6 @@
 #include "savedifference.h"
 
+#include "codeccorrection.h"
 #include "textconversion.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ bool isOwnExactCodec(const QTextCodec *codec)
 QString decodeAlone(const QTextCodec *codec, const QByteArray &sequence)
 {
     QTextCodec::ConverterState state;
-    return codec->toUnicode(sequence.constData(), sequence.size(), &state);
+    return correctedToUnicode(codec, sequence.constData(), sequence.size(), &state);
 }
 
 QByteArray encodeAlone(const QTextCodec *codec, const QString &text)

@@ -1,5 +1,6 @@
 #include "textconversion.h"
 
+#include "codeccorrection.h"
 #include "textscan.h"
 
 #include <QHash>
@@ -581,7 +582,7 @@ void findOneWayUnits(const QTextCodec *codec, uint first, uint last, OneWayUnits
         return;
     if (unencodable == 0) {
         QTextCodec::ConverterState state;
-        if (codec->toUnicode(bytes.constData(), bytes.size(), &state) == run)
+        if (correctedToUnicode(codec, bytes.constData(), bytes.size(), &state) == run)
             return;
     }
     if (last - first == 1) {
@@ -652,7 +653,7 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
         return decodeUtf16(codec, bytes, text);
     if (utfForm(codec) == UtfForm::Utf8 && decodeUtf8InPieces(codec, bytes, text))
         return true;
-    *text = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    *text = correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
     if (state.invalidChars > 0 || state.remainingChars > 0)
         return false;
     if (isUtf32(codec) && hasInvalidUtf32Unit(codec, bytes))
@@ -664,7 +665,7 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
         return true;
     // ICU holds an incomplete last sequence back without a word; a line feed
     // fed after it flushes it out as a substitute.
-    if (codec->toUnicode("\n", 1, &state).contains(replacementChar))
+    if (correctedToUnicode(codec, "\n", 1, &state).contains(replacementChar))
         return false;
     if (codec->name() == "UTF-7") {
         QString strict;
@@ -695,7 +696,7 @@ QByteArray encodeText(const QTextCodec *codec, const QChar *chars, int length, i
     if (isUtf16(codec))
         return encodeUtf16(codec, chars, length, unencodable);
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    QByteArray bytes = codec->fromUnicode(chars, length, &state);
+    QByteArray bytes = correctedFromUnicode(codec, chars, length, &state);
     *unencodable = state.invalidChars + state.remainingChars;
     const QByteArray name = codec->name();
     if (length > 0 && needsClosingSequence(name))

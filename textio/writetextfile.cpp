@@ -1,5 +1,6 @@
 #include "writetextfile.h"
 
+#include "codeccorrection.h"
 #include "codecstandard.h"
 #include "filekind.h"
 #include "filequestions.h"
@@ -30,25 +31,13 @@ QString utf8MarkQuestion()
     return messageParagraph(question);
 }
 
-// ISO-2022-KR writes the won sign as 5C, which the toolkit reads back as it
-// but every other program as a backslash (the byte's meaning in ASCII, which
-// the encoding's single bytes are): for the file's other readers the
-// character is lost as much as one the encoding cannot hold.
-constexpr ushort wonSign = 0x20A9;
-
-bool readElsewhereAsAnother(const QTextCodec *codec, const QChar *chars, int length)
-{
-    return codec->name() == "ISO-2022-KR" && QStringView(chars, length).contains(QChar(wonSign));
-}
-
 // Written without a substitute, and read back as itself. The codecs with
 // state are read back as a whole before the save instead.
 bool encodes(const QTextCodec *codec, const QChar *chars, int length)
 {
     int unencodable = 0;
     const QByteArray bytes = encodeText(codec, chars, length, &unencodable);
-    return unencodable == 0 && !readElsewhereAsAnother(codec, chars, length)
-        && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
+    return unencodable == 0 && (convertsWithState(codec) || readsBack(codec, QString(chars, length), bytes));
 }
 
 bool encodesWithinStandard(const QTextCodec *codec, const QChar *chars, int length)
@@ -126,11 +115,8 @@ QString writtenInstead(const QTextCodec *codec, const QString &character)
     const QByteArray bytes = encodedInText(codec, character);
     if (bytes.isEmpty())
         return QStringLiteral("it would be left out");
-    if (readElsewhereAsAnother(codec, character.constData(), character.size()))
-        return QStringLiteral("it would be written as ") + hexBytes(bytes)
-            + QStringLiteral(", which other programs read as \u201C\\\u201D (U+005C)");
     QTextCodec::ConverterState state;
-    const QString back = codec->toUnicode(bytes.constData(), bytes.size(), &state);
+    const QString back = correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
     QString shown;
     bool printable = !back.isEmpty();
     for (const uint codePoint : back.toUcs4()) {
@@ -288,8 +274,6 @@ bool WriteTextFile::writeFile(FileQuestions &questions)
     // A character written as the bytes of another is as lost as one
     // written as a substitute.
     if (unencodable == 0 && !convertsWithState(textCodec) && !readsBack(textCodec, fileText, bytes))
-        unencodable = 1;
-    if (unencodable == 0 && readElsewhereAsAnother(textCodec, fileText.constData(), fileText.size()))
         unencodable = 1;
     const bool outside = !withinStandard(textCodec, bytes);
     if ((unencodable > 0 || outside) && !confirmLossyWrite(textCodec, unencodable > 0, outside, questions))

@@ -152,8 +152,9 @@ public:
     QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
     void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
     void saveUserDictionary() { window.saveUserDictionary(); }
-    void rtCheckWord(int position, const QString &word) { window.rtCheckWord(position, word); }
     void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
+    // Whether text waits for the real-time check.
+    bool checksQueued() const { return window.realTimeSpelling->hasQueued(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
     QAction *addWordAction() const { return window.addWordAction; }
     QAction *ignoreWordAction() const { return window.ignoreWordAction; }

@@ -214,8 +214,9 @@ void TestFileQuestionDialogs::askedInMainWindow_data()
     QTest::newRow("read failure") << QByteArray("ISO-8859-1") << QByteArray("<folder>") << QString() << "OK"
                                   << "QMessageBox" << "is a folder,\nnot a regular file.\nFile not read."
                                   << QByteArray() << 0;
-    QTest::newRow("corrupt input") << QByteArray("UTF-8") << QByteArray("caf\xE9\n") << QString() << "OK"
-                                   << "ReadFailureDialog" << "They are valid in <b>windows-1252</b>" << QByteArray() << 0;
+    QTest::newRow("corrupt input") << QByteArray("UTF-8") << QByteArray("Le caf\xE9 de la gare est ferm\xE9 le dimanche.\n")
+                                   << QString() << "OK" << "ReadFailureDialog"
+                                   << "They are valid in <b>windows-1252</b>" << QByteArray() << 0;
     QTest::newRow("UTF-8 byte order mark") << QByteArray("UTF-8") << QByteArray("caf\xC3\xA9") << "!" << "Yes"
                                            << "QMessageBox" << "Do you want a BOM written on this file?"
                                            << QByteArray("\xEF\xBB\xBF" "caf\xC3\xA9!") << 0;

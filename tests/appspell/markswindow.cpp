@@ -97,10 +97,12 @@ QStringList MarksWindow::marks() const
 }
 
 // Every misspelled word of the text, in text order, by a check from
-// scratch; the editor's marks are then those of the check.
+// scratch, the dictionaries asked afresh; the editor's marks are then
+// those of the check.
 QStringList MarksWindow::freshCheck()
 {
     const QTextCursor kept = editor()->textCursor();
+    SpellProbe(*window).forgetAnswers();
     editor()->setExtraSelections({});
     select(0, 0);
     checkSpelling();
@@ -108,4 +110,9 @@ QStringList MarksWindow::freshCheck()
     QStringList found = SpellProbe(*window).marks();
     std::sort(found.begin(), found.end());
     return found;
+}
+
+void MarksWindow::waitForChecks()
+{
+    QTRY_VERIFY(!SpellProbe(*window).checksQueued());
 }

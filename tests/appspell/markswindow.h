@@ -30,6 +30,9 @@ protected:
     QStringList marks() const;
     // The marks misspelled words would have after a fresh Check Spelling.
     QStringList freshCheck();
+    // Waits until the real-time check has no text left to check, whether
+    // it has none already or some is still queued.
+    void waitForChecks();
 
     MainWindow *window = nullptr;
 };

@@ -24,10 +24,28 @@ public:
     // loaded by the constructor's zero-delay timer.
     bool settingsLoaded() const { return !firstSettingsLoad(); }
 
-    QStringList &activeDictionaries() { return spelling()->active; }
+    // The lists the word test goes by, to be changed in place: the answers
+    // the spell checker keeps are forgotten, as a change made through it
+    // forgets them.
+    QStringList &activeDictionaries()
+    {
+        spelling()->forgetAnswers();
+        return spelling()->active;
+    }
     QHash<QString, ZORSpeller *> &spellers() { return spelling()->spellers; }
-    QStringList &ignoreWords() { return spelling()->ignored; }
-    QStringList &userDictionaryWords() { return spelling()->userDictionary; }
+    QStringList &ignoreWords()
+    {
+        spelling()->forgetAnswers();
+        return spelling()->ignored;
+    }
+    QStringList &userDictionaryWords()
+    {
+        spelling()->forgetAnswers();
+        return spelling()->userDictionary;
+    }
+    // Forgets the word test's answers, so that a check that follows asks
+    // the dictionaries afresh.
+    void forgetAnswers() { spelling()->forgetAnswers(); }
     // How often the word test's set was made from the whole user dictionary.
     int userDictionarySetsBuilt() const { return spelling()->userDictionaryLookup.builds(); }
     // Run just before the written user dictionary replaces the old one.

@@ -158,6 +158,9 @@ void TestLongRuns::nothingRunsUnderneath()
     QarnBasicTextEdit *editor = probe.editor();
     const RunResult expected = expectedResult(run);
     editor->setPlainText(expected.before);
+    // The text loaded is checked first, and its marks go: what follows
+    // marks only what the run changes.
+    QTRY_VERIFY(!probe.checksQueued());
     editor->setExtraSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;
@@ -180,8 +183,10 @@ void TestLongRuns::nothingRunsUnderneath()
     QVERIFY(progressUpWhenTried);
     QVERIFY(window->isVisible());
     QCOMPARE(editor->toPlainText(), expected.after);
-    QCOMPARE(editor->extraSelections().size(), expected.marks);
     QVERIFY(!progressWindow());
+    // What the run changed off screen is checked after it, a slice at a
+    // time.
+    QTRY_COMPARE(editor->extraSelections().size(), expected.marks);
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
 
     // A print whose progress window was asked to close is cancelled: no
@@ -199,9 +204,10 @@ void TestLongRuns::nothingRunsUnderneath()
     }
 }
 
-// The word walks after Undo and Redo run with input live and no progress
-// window, so they let no event through at all: a command in between would
-// change the text under them.
+// Undo and Redo run with input live and no progress window, so they let no
+// event through at all: a command in between would change the text under
+// them. What they changed off screen is checked after them, between
+// events.
 void TestLongRuns::undoAndRedoLetNothingThrough_data()
 {
     QTest::addColumn<QString>("run");
@@ -248,7 +254,7 @@ void TestLongRuns::undoAndRedoLetNothingThrough()
 
     QVERIFY(!tried);
     QCOMPARE(editor->toPlainText(), plain);
-    QCOMPARE(editor->extraSelections().size(), lineCount);
+    QTRY_COMPARE(editor->extraSelections().size(), lineCount);
 }
 
 void TestLongRuns::startRun(const QString &run)

@@ -270,8 +270,8 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
 }
 
 // Replace All, then Undo, Redo, Undo: each time the text it changed is
-// checked again whole, and the marks are those of a fresh check, the
-// Replace All's own too.
+// checked again whole, and once nothing is left to check the marks are
+// those of a fresh check, the Replace All's own too.
 void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
 {
     QFETCH(QString, text);
@@ -281,12 +281,14 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
     const QStringList original = freshCheck();
     SpellProbe(*window).replaceAll(find, replace, false, false);
     QCOMPARE(editor()->toPlainText(), QString(text).replace(find, replace));
+    waitForChecks();
     QStringList afterReplacing = SpellProbe(*window).marks();
     std::sort(afterReplacing.begin(), afterReplacing.end());
     const QStringList replaced = freshCheck();
     QCOMPARE(afterReplacing, replaced);
     for (const char *command : {"actionUndo", "actionRedo", "actionUndo"}) {
         trigger(command);
+        waitForChecks();
         QStringList found = SpellProbe(*window).marks();
         std::sort(found.begin(), found.end());
         QCOMPARE(found, qstrcmp(command, "actionRedo") == 0 ? replaced : original);
@@ -451,6 +453,7 @@ void TestMarksFollowText::runCommand(const QString &command)
 void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
 {
     editor()->setPlainText(QStringLiteral("abc hous"));
+    waitForChecks();
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(editor()->document());
     mark.cursor.setPosition(2);

@@ -29,7 +29,7 @@ private slots:
     void typingAfterDocumentCheck();
     void replacedMarksLetGo_data();
     void replacedMarksLetGo();
-    void wordOfAWalk();
+    void wordAtTheCursor();
     void pasteAndUndo();
     void typingAfterUndoAndRedo_data();
     void typingAfterUndoAndRedo();
@@ -164,6 +164,9 @@ void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
     for (int i = 0; i < 5000; ++i)
         text += QStringLiteral("alpha brave charlie delta echo ");
     probe.editor()->setPlainText(text);
+    // The text loaded is checked a slice at a time; the keystrokes come
+    // after that.
+    QTRY_VERIFY(!probe.checksQueued());
     QTextCursor cursor = probe.editor()->textCursor();
     cursor.setPosition(text.size() / 2);
     probe.editor()->setTextCursor(cursor);
@@ -181,27 +184,35 @@ void TestRealTimeCheck::oneQuestionPerWordPerEdit_data()
     // "\b" stands for Backspace, "\x7f" for Delete.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("edited");
-    QTest::newRow("letters in a word") << "teh cat wrold" << 2 << "xy" << "texyh cat wrold";
-    QTest::newRow("letters at a word's end") << "teh cat wrold" << 3 << "zq" << "tehzq cat wrold";
-    QTest::newRow("a space splits a word") << "teh cat wrold" << 10 << " " << "teh cat wr old";
-    QTest::newRow("letters after a space") << "teh cat" << 7 << " dgo" << "teh cat dgo";
-    QTest::newRow("Backspace in a word") << "tehh cat wrold" << 4 << "\b" << "teh cat wrold";
-    QTest::newRow("Backspace joins two words") << "teh wrold cat" << 4 << "\b" << "tehwrold cat";
-    QTest::newRow("Backspace at a line start") << "teh\nwrold cat" << 4 << "\b\b" << "tewrold cat";
-    QTest::newRow("Delete in a word") << "tehh cat wrold" << 1 << "\x7f" << "thh cat wrold";
-    QTest::newRow("Delete joins two words") << "teh wrold cat" << 3 << "\x7f\x7f" << "tehrold cat";
-    QTest::newRow("typed, then taken back") << "cat wrold" << 9 << "s\b\b" << "cat wrol";
+    // The words each key has the dictionary asked about, "|" between keys:
+    // those the text had were asked when Check Spelling marked it.
+    QTest::addColumn<QString>("questions");
+    QTest::newRow("letters in a word") << "teh cat wrold" << 2 << "xy" << "texyh cat wrold" << "texh|texyh";
+    QTest::newRow("letters at a word's end") << "teh cat wrold" << 3 << "zq" << "tehzq cat wrold" << "tehz|tehzq";
+    QTest::newRow("a space splits a word") << "teh cat wrold" << 10 << " " << "teh cat wr old" << "wr,old";
+    QTest::newRow("letters after a space") << "teh cat" << 7 << " dgo" << "teh cat dgo" << "|d|dg|dgo";
+    QTest::newRow("Backspace in a word") << "tehh cat wrold" << 4 << "\b" << "teh cat wrold" << "teh";
+    QTest::newRow("Backspace joins two words") << "teh wrold cat" << 4 << "\b" << "tehwrold cat" << "tehwrold";
+    QTest::newRow("Backspace at a line start") << "teh\nwrold cat" << 4 << "\b\b" << "tewrold cat"
+                                               << "tehwrold|tewrold";
+    QTest::newRow("Delete in a word") << "tehh cat wrold" << 1 << "\x7f" << "thh cat wrold" << "thh";
+    QTest::newRow("Delete joins two words") << "teh wrold cat" << 3 << "\x7f\x7f" << "tehrold cat"
+                                            << "tehwrold|tehrold";
+    // The word typed back is known already.
+    QTest::newRow("typed, then taken back") << "cat wrold" << 9 << "s\b\b" << "cat wrol" << "wrolds||wrol";
 }
 
-// Each keystroke asks the dictionary about each word around it once, not
-// once for the edit and again for the cursor's move; the marks are still
-// those of a fresh Check Spelling.
+// Each keystroke asks the dictionary about the words around it that it was
+// never asked about, each once: not once for the edit and again for the
+// cursor's move, nor again for a word it has answered before. The marks
+// are still those of a fresh Check Spelling.
 void TestRealTimeCheck::oneQuestionPerWordPerEdit()
 {
     QFETCH(QString, text);
     QFETCH(int, cursorAt);
     QFETCH(QString, keys);
     QFETCH(QString, edited);
+    QFETCH(QString, questions);
     QStringList asked;
     MainWindow window;
     SpellProbe probe(window);
@@ -209,10 +220,12 @@ void TestRealTimeCheck::oneQuestionPerWordPerEdit()
     probe.spellerQuestions() = [&asked](const QString &word) { asked << word; };
     probe.editor()->setPlainText(text);
     probe.action("actionCheck_Spelling")->trigger();
+    QStringList all = asked;
     QTextCursor cursor = probe.editor()->textCursor();
     cursor.setPosition(cursorAt);
     probe.editor()->setTextCursor(cursor);
 
+    QStringList perKey;
     for (const QChar key : keys) {
         asked.clear();
         const QString before = probe.editor()->toPlainText();
@@ -223,14 +236,17 @@ void TestRealTimeCheck::oneQuestionPerWordPerEdit()
         else
             QTest::keyClicks(probe.editor(), QString(key));
         QVERIFY(probe.editor()->toPlainText() != before);
-        QVERIFY(!asked.isEmpty());
-        const QSet<QString> distinct(asked.cbegin(), asked.cend());
-        QVERIFY2(distinct.size() == asked.size(), qPrintable(asked.join(QLatin1Char(','))));
+        perKey << asked.join(QLatin1Char(','));
+        all += asked;
     }
     QCOMPARE(probe.editor()->toPlainText(), edited);
+    QCOMPARE(perKey.join(QLatin1Char('|')), questions);
+    const QSet<QString> distinct(all.cbegin(), all.cend());
+    QVERIFY2(distinct.size() == all.size(), qPrintable(all.join(QLatin1Char(','))));
 
     QStringList typed = probe.marks();
     probe.spellerQuestions() = nullptr;
+    probe.forgetAnswers();
     probe.editor()->setTextCursor(QTextCursor(probe.editor()->document()));
     probe.action("actionCheck_Spelling")->trigger();
     QStringList fresh = probe.marks();
@@ -317,27 +333,39 @@ void TestRealTimeCheck::replacedMarksLetGo()
     QCOMPARE(heldWhileLoading, 0);
 }
 
-// The check of one word that the walks after Undo, Redo and Paste find.
-void TestRealTimeCheck::wordOfAWalk()
+// The check of the word at the cursor, against the lists and the rules
+// the word test goes by.
+void TestRealTimeCheck::wordAtTheCursor()
 {
     MainWindow window;
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     probe.editor()->setPlainText(QStringLiteral("a teh <b"));
+    QTRY_VERIFY(!probe.checksQueued());
     probe.editor()->setExtraSelections({});
-    probe.rtCheckWord(2, QStringLiteral("teh"));
-    probe.rtCheckWord(2, QStringLiteral("teh"));
+    const auto placeCursor = [&probe](int position) {
+        QTextCursor cursor = probe.editor()->textCursor();
+        cursor.setPosition(position);
+        probe.editor()->setTextCursor(cursor);
+    };
+    placeCursor(3);
+    QCOMPARE(probe.marks(), QStringList{"2-5:m"});
+    // Checked again, once the events of the cursor's move are through: the
+    // word keeps one mark.
+    QCoreApplication::processEvents();
+    probe.rtCheckCurrentWord();
     QCOMPARE(probe.marks(), QStringList{"2-5:m"});
     probe.ignoreWords() << QStringLiteral("teh");
-    probe.rtCheckWord(2, QStringLiteral("teh"));
+    QCoreApplication::processEvents();
+    probe.rtCheckCurrentWord();
     QCOMPARE(probe.marks(), QStringList());
     // The "HTML5" rule sees the text around the word.
     probe.activeDictionaries() = QStringList{QStringLiteral("HTML5")};
-    probe.rtCheckWord(7, QStringLiteral("b"));
+    placeCursor(7);
     QCOMPARE(probe.marks(), QStringList());
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.ignoreWords().clear();
-    probe.rtCheckWord(2, QStringLiteral("teh"));
+    placeCursor(3);
     QCOMPARE(probe.marks(), QStringList());
 }
 
@@ -395,9 +423,10 @@ void TestRealTimeCheck::typingAfterUndoAndRedo()
     QCOMPARE(found, marks);
 }
 
-// The walk after Undo and Redo runs with input live: an event let through in
+// The check after Undo and Redo lets no event through: one let through in
 // the middle of it (a keystroke, another Undo) would change the text under
-// it. A long walk therefore processes no events at all.
+// it. What it leaves for later is checked between events, a slice at a
+// time.
 void TestRealTimeCheck::undoWalkLetsNoEventThrough()
 {
     MainWindow window;
@@ -412,7 +441,7 @@ void TestRealTimeCheck::undoWalkLetsNoEventThrough()
     QTimer::singleShot(0, &window, [&delivered] { delivered = true; });
     probe.action("actionRedo")->trigger();
     QVERIFY(!delivered);
-    QCOMPARE(probe.marks().size(), 1500);
+    QTRY_COMPARE(probe.marks().size(), 1500);
     QTRY_VERIFY(delivered);
 }
 

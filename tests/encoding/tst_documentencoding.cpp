@@ -542,8 +542,9 @@ void TestDocumentEncoding::refusalPointsToReadableCodec_data()
                                             "\u3060\u7121\u3044\u3002\n\u3069\u3053\u3067\u751F\u308C\u305F\u304B"
                                             "\u3068\u3093\u3068\u898B\u5F53\u304C\u3064\u304B\u306C\u3002\n");
     const QByteArray none;
+    // Two words are too few to tell a language, or random bytes, by.
     QTest::newRow("ISO-8859-1, 12 bytes") << QStringLiteral("caf\u00E9 na\u00EFve!\n") << QByteArray("ISO-8859-1")
-                                          << none << QByteArray("UTF-8") << true;
+                                          << none << QByteArray("UTF-8") << false;
     QTest::newRow("ISO-8859-1, 360 bytes") << french.repeated(3) << QByteArray("ISO-8859-1") << none
                                            << QByteArray("UTF-8") << true;
     QTest::newRow("ISO-8859-1, German") << german.repeated(4) << QByteArray("ISO-8859-1") << none
@@ -570,10 +571,11 @@ void TestDocumentEncoding::refusalPointsToReadableCodec_data()
     QTest::newRow("UTF-16LE without a mark, mixed line ends")
         << french + QStringLiteral("Fin.\r\n") << QByteArray("UTF-16LE") << none << QByteArray("UTF-8") << false;
     // Bytes of no known text: a table reads each as a character of its own,
-    // but a symbol inside a word ("a\u20ACb") reads as no language.
+    // but a symbol inside a word ("a\u20ACb") reads as no language, and
+    // "a\u00ED\u00A0\u20ACb" is no word of one.
     QTest::newRow("a 80 b") << QString() << none << QByteArray("a\x80" "b\n") << QByteArray("UTF-8") << false;
     QTest::newRow("UTF-8 of a surrogate") << QString() << none << QByteArray("\x61\xED\xA0\x80\x62\x0A")
-                                          << QByteArray("UTF-8") << true;
+                                          << QByteArray("UTF-8") << false;
     // A stray byte after UTF-16: every reading holds NULs or is cut.
     QTest::newRow("UTF-16LE with a mark and a stray byte")
         << QString() << none << QByteArray("\xFF\xFE" "H\0i\0 \0t\0h\0e\0r\0e\0\xE9\0\n\0" "x", 21)

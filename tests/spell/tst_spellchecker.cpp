@@ -28,6 +28,8 @@ private slots:
     void verdictOnMarkupKeptToItsPlace_data();
     void verdictOnMarkupKeptToItsPlace();
     void oneQuestionPerWordInACheck();
+    void answersFollowChanges_data();
+    void answersFollowChanges();
     void switching();
     void listsStaySorted();
     void userDictionaryRead_data();
@@ -185,6 +187,83 @@ void TestSpellChecker::oneQuestionPerWordInACheck()
     QCOMPARE(verdicts(checker, QStringLiteral("teh cat teh 9lives cat wrold teh"), false),
              (QStringList{"teh:m", "cat:-", "teh:m", "9lives:-", "cat:-", "wrold:m", "teh:m"}));
     QCOMPARE(asked, (QStringList{"teh", "cat", "wrold"}));
+}
+
+void TestSpellChecker::answersFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("a word ignored") << "ignore word" << "teh" << false << true;
+    QTest::newRow("the ignore list set") << "set ignore list" << "teh" << false << true;
+    QTest::newRow("a word added to the user dictionary") << "add user word" << "teh" << false << true;
+    QTest::newRow("the user dictionary set") << "set user words" << "teh" << false << true;
+    QTest::newRow("the user dictionary emptied") << "empty user words" << "zorbla" << true << false;
+    QTest::newRow("the user dictionary read") << "read user dictionary" << "zorbla" << false << true;
+    QTest::newRow("a dictionary switched off") << "switch off" << "hello" << true << false;
+    QTest::newRow("a dictionary switched on") << "switch on" << "hello" << false << true;
+    QTest::newRow("the dictionaries set") << "set dictionaries" << "hello" << true << false;
+    QTest::newRow("the spellers made") << "make spellers" << "hello" << false << true;
+}
+
+// The answer on a word is kept: asked again, the dictionaries are not asked.
+// Whatever the answer rests on changes, the word is asked again and answered
+// as a checker set up afresh as this one now is answers it.
+void TestSpellChecker::answersFollowChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, word);
+    QFETCH(bool, before);
+    QFETCH(bool, after);
+    const QString user = QStringLiteral("User Dictionary");
+    SpellChecker checker;
+    if (change == QLatin1String("switch on")) {
+        QVERIFY(checker.switchOn(user));
+    } else {
+        checker.setActiveDictionaries({user, english()});
+        // The names taken from the settings get their spellers later.
+        if (change != QLatin1String("make spellers"))
+            checker.createSpellers();
+    }
+    if (change == QLatin1String("empty user words"))
+        checker.setUserWords({word});
+    QStringList asked;
+    checker.spellerQuestions = [&asked](const QString &question) { asked << question; };
+    QCOMPARE(checker.accepts(word, {}), before);
+    const int questions = asked.size();
+    QCOMPARE(checker.accepts(word, {}), before);
+    QCOMPARE(asked.size(), questions);
+
+    const QString path = scratch.filePath(QStringLiteral("answers.dic"));
+    if (change == QLatin1String("ignore word"))
+        QVERIFY(checker.ignoreWord(word));
+    else if (change == QLatin1String("set ignore list"))
+        checker.setIgnoreWords({word});
+    else if (change == QLatin1String("add user word"))
+        QVERIFY(checker.addUserWord(word));
+    else if (change == QLatin1String("set user words"))
+        checker.setUserWords({word});
+    else if (change == QLatin1String("empty user words"))
+        checker.setUserWords({});
+    else if (change == QLatin1String("read user dictionary") && writeFile(path, word.toUtf8() + '\n'))
+        QCOMPARE(checker.loadUserDictionary(path), QString());
+    else if (change == QLatin1String("switch off"))
+        QVERIFY(checker.switchOff(english()));
+    else if (change == QLatin1String("switch on"))
+        QVERIFY(checker.switchOn(english()));
+    else if (change == QLatin1String("set dictionaries"))
+        checker.setActiveDictionaries({user});
+    else if (change == QLatin1String("make spellers"))
+        checker.createSpellers();
+    QCOMPARE(checker.accepts(word, {}), after);
+
+    SpellChecker fresh;
+    fresh.setActiveDictionaries(checker.activeDictionaries());
+    fresh.createSpellers();
+    fresh.setIgnoreWords(checker.ignoreWords());
+    fresh.setUserWords(checker.userWords());
+    QCOMPARE(fresh.accepts(word, {}), after);
 }
 
 void TestSpellChecker::switching()

@@ -5,9 +5,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
-// The answers a check keeps on its words, set against a QHash given the
-// same words: each word asked about finds the answer kept for it, and
-// only words kept are found, however the table grew.
+// The answers kept on the words asked about, set against a QHash given
+// the same words: each word asked about finds the answer kept for it, and
+// only words kept are found, however the table grew. A search for a word
+// not kept ends at a free slot: the table never fills.
 class TestWordVerdicts : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ class TestWordVerdicts : public QObject
 private slots:
     void sameAsHash_data();
     void sameAsHash();
+    void clearForgetsAll();
 };
 
 void TestWordVerdicts::sameAsHash_data()
@@ -55,6 +57,10 @@ void TestWordVerdicts::sameAsHash()
         const bool accepted = random.bounded(2) == 1;
         verdicts.insert(place, word, accepted);
         expected.insert(word, accepted);
+        // Checked at each word: a full table would leave the next search
+        // for a new word nowhere to end.
+        QVERIFY2(verdicts.capacity() >= 2 * verdicts.size(),
+                 qPrintable(QStringLiteral("%1 words in %2 slots").arg(verdicts.size()).arg(verdicts.capacity())));
     }
     QCOMPARE(verdicts.size(), expected.size());
     // Both ways of finding happened: words met again, and new ones.
@@ -69,6 +75,32 @@ void TestWordVerdicts::sameAsHash()
         const QString longer = it.key() + letters.at(0);
         QCOMPARE(bool(verdicts.find(longer, &place)), expected.contains(longer));
         QCOMPARE(bool(verdicts.find(it.key().chopped(1), &place)), expected.contains(it.key().chopped(1)));
+    }
+}
+
+// Forgotten answers are asked again: none is found, and the words go in
+// anew with their new answers.
+void TestWordVerdicts::clearForgetsAll()
+{
+    WordVerdicts verdicts;
+    const QStringList words = {QStringLiteral("teh"), QStringLiteral("cat"), QStringLiteral("wrold")};
+    for (const QString &word : words) {
+        WordVerdicts::Place place;
+        QVERIFY(!verdicts.find(word, &place));
+        verdicts.insert(place, word, word == QLatin1String("cat"));
+    }
+    verdicts.clear();
+    QCOMPARE(verdicts.size(), 0);
+    for (const QString &word : words) {
+        WordVerdicts::Place place;
+        QVERIFY(!verdicts.find(word, &place));
+        verdicts.insert(place, word, word != QLatin1String("cat"));
+    }
+    for (const QString &word : words) {
+        WordVerdicts::Place place;
+        const bool *known = verdicts.find(word, &place);
+        QVERIFY(known);
+        QCOMPARE(*known, word != QLatin1String("cat"));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <iconv.h>
+
 // Small file helpers shared by the text I/O tests.
 namespace TextioTest {
 
@@ -39,6 +41,27 @@ inline QByteArray iconvOutput(const QByteArray &from, const QByteArray &to, cons
     if (ok)
         *ok = converted;
     return converted ? process.readAllStandardOutput() : QByteArray();
+}
+
+// The same conversion through glibc's iconv in this process: for tests that
+// convert thousands of short texts, where starting a program for each
+// would cost far more than the conversion.
+inline QByteArray iconvConverted(const QByteArray &from, const QByteArray &to, QByteArray input, bool *ok)
+{
+    *ok = false;
+    const iconv_t converter = iconv_open(to.constData(), from.constData());
+    if (converter == iconv_t(-1))
+        return QByteArray();
+    QByteArray output(4 * input.size() + 64, '\0');
+    char *in = input.data();
+    size_t inLeft = size_t(input.size());
+    char *out = output.data();
+    size_t outLeft = size_t(output.size());
+    *ok = iconv(converter, &in, &inLeft, &out, &outLeft) != size_t(-1)
+        && iconv(converter, nullptr, nullptr, &out, &outLeft) != size_t(-1) && inLeft == 0;
+    iconv_close(converter);
+    output.truncate(int(out - output.data()));
+    return *ok ? output : QByteArray();
 }
 
 // The code points from `first` up to `last`, the surrogates left out, as a

@@ -3,13 +3,17 @@
 // for one another, and words of the installed Hunspell dictionaries. A
 // suggestion is right when iconv, reading the file in it, gives back the
 // text the file was made of; random bytes must get none.
+#include "charsetdetector.h"
+#include "codecnames.h"
 #include "codecsuggestion.h"
 #include "testregistry.h"
 #include "textiotestutil.h"
 
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
 
@@ -27,6 +31,7 @@ QByteArray iconvName(const QByteArray &codec)
 {
     static const QMap<QByteArray, QByteArray> names{
         {"windows-949", "CP949"}, {"x-mac-cyrillic", "MAC-CYRILLIC"}, {"IBM00858", "IBM858"},
+        {"x-mac-centraleurroman", "MAC-CENTRALEUROPE"},
         {"UTF-16", QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE"},
         {"UTF-32", QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE"}};
     return names.value(codec, codec);
@@ -94,6 +99,130 @@ struct Script
     QList<QByteArray> encodings;
 };
 
+// The translations fixture's sentences by language.
+QMap<QString, QStringList> translations()
+{
+    QMap<QString, QStringList> byLanguage;
+    QFile file(sourceDir() + QStringLiteral("/tests/textio/translations.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return byLanguage;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        if (!line.startsWith(QLatin1Char('#')) && fields.size() >= 3)
+            byLanguage[fields.at(0)] << fields.mid(2).join(QLatin1Char('|'));
+    }
+    return byLanguage;
+}
+
+// The languages of the translations and the encodings their files were
+// written in before UTF-8, as iconv names them.
+const QList<Script> &translationEncodings()
+{
+    static const QList<Script> scripts{
+        {QStringLiteral("de"), {"ISO-8859-1", "WINDOWS-1252", "ISO-8859-15", "IBM850", "MACINTOSH"}},
+        {QStringLiteral("fr"), {"ISO-8859-1", "WINDOWS-1252", "ISO-8859-15", "IBM850", "MACINTOSH"}},
+        {QStringLiteral("es"), {"ISO-8859-1", "WINDOWS-1252", "IBM850", "MACINTOSH"}},
+        {QStringLiteral("pt"), {"ISO-8859-1", "WINDOWS-1252", "IBM850", "IBM860"}},
+        {QStringLiteral("it"), {"ISO-8859-1", "WINDOWS-1252", "IBM850"}},
+        {QStringLiteral("nl"), {"ISO-8859-1", "WINDOWS-1252", "IBM850"}},
+        {QStringLiteral("ca"), {"ISO-8859-1", "WINDOWS-1252"}},
+        {QStringLiteral("da"), {"ISO-8859-1", "WINDOWS-1252", "IBM850", "IBM865"}},
+        {QStringLiteral("sv"), {"ISO-8859-1", "WINDOWS-1252", "IBM850"}},
+        {QStringLiteral("nb"), {"ISO-8859-1", "WINDOWS-1252", "IBM865"}},
+        {QStringLiteral("fi"), {"ISO-8859-1", "WINDOWS-1252", "ISO-8859-15"}},
+        {QStringLiteral("is"), {"ISO-8859-1", "WINDOWS-1252", "IBM861"}},
+        {QStringLiteral("gl"), {"ISO-8859-1", "WINDOWS-1252"}},
+        {QStringLiteral("ga"), {"ISO-8859-1", "WINDOWS-1252"}},
+        {QStringLiteral("et"), {"ISO-8859-15", "WINDOWS-1257", "ISO-8859-13"}},
+        {QStringLiteral("pl"), {"ISO-8859-2", "WINDOWS-1250", "IBM852", "MAC-CENTRALEUROPE"}},
+        {QStringLiteral("cs"), {"ISO-8859-2", "WINDOWS-1250", "IBM852"}},
+        {QStringLiteral("sk"), {"ISO-8859-2", "WINDOWS-1250", "IBM852"}},
+        {QStringLiteral("hu"), {"ISO-8859-2", "WINDOWS-1250", "IBM852"}},
+        {QStringLiteral("ro"), {"ISO-8859-2", "WINDOWS-1250"}},
+        {QStringLiteral("hr"), {"ISO-8859-2", "WINDOWS-1250", "IBM852"}},
+        {QStringLiteral("sl"), {"ISO-8859-2", "WINDOWS-1250"}},
+        {QStringLiteral("lt"), {"WINDOWS-1257", "ISO-8859-13", "IBM775"}},
+        {QStringLiteral("lv"), {"WINDOWS-1257", "ISO-8859-13", "ISO-8859-4"}},
+        {QStringLiteral("tr"), {"ISO-8859-9", "WINDOWS-1254", "IBM857"}},
+        {QStringLiteral("eo"), {"ISO-8859-3"}},
+        {QStringLiteral("cy"), {"ISO-8859-14"}},
+        {QStringLiteral("vi"), {"WINDOWS-1258"}},
+        {QStringLiteral("ru"), {"KOI8-R", "WINDOWS-1251", "IBM866", "ISO-8859-5", "MAC-CYRILLIC"}},
+        {QStringLiteral("uk"), {"KOI8-U", "WINDOWS-1251"}},
+        {QStringLiteral("be"), {"WINDOWS-1251"}},
+        {QStringLiteral("bg"), {"WINDOWS-1251", "ISO-8859-5"}},
+        {QStringLiteral("sr"), {"WINDOWS-1251", "ISO-8859-5"}},
+        {QStringLiteral("mk"), {"WINDOWS-1251"}},
+        {QStringLiteral("el"), {"ISO-8859-7", "WINDOWS-1253", "IBM869"}},
+        {QStringLiteral("he"), {"WINDOWS-1255", "ISO-8859-8", "IBM862"}},
+        {QStringLiteral("ar"), {"WINDOWS-1256", "ISO-8859-6"}},
+        {QStringLiteral("fa"), {"WINDOWS-1256"}},
+        {QStringLiteral("th"), {"TIS-620"}},
+        {QStringLiteral("ja"), {"SHIFT_JIS", "EUC-JP"}},
+        {QStringLiteral("zh_CN"), {"GB18030", "GBK"}},
+        {QStringLiteral("zh_TW"), {"BIG5"}},
+        {QStringLiteral("ko"), {"CP949", "EUC-KR"}},
+    };
+    return scripts;
+}
+
+// Romanian's tables but ISO-8859-16 have s and t with a cedilla, where its
+// texts have them with a comma below, and some with a cedilla.
+QString asWrittenIn(const QString &language, QString sentence, const QByteArray &encoding = QByteArray())
+{
+    const QChar comma[] = {QChar(0x0219), QChar(0x021B), QChar(0x0218), QChar(0x021A)};
+    const QChar cedilla[] = {QChar(0x015F), QChar(0x0163), QChar(0x015E), QChar(0x0162)};
+    if (language == QLatin1String("ro")) {
+        const bool commas = encoding == "ISO-8859-16";
+        for (int i = 0; i < 4; ++i)
+            sentence.replace(commas ? cedilla[i] : comma[i], commas ? comma[i] : cedilla[i]);
+    }
+    return sentence;
+}
+
+// How many of the files are right, judged by iconv reading each in the codec
+// it was pointed to; those that are not, by their encoding, in `wrong`.
+int rightOnes(const QMap<QByteArray, QList<Written>> &pointed, QMap<QByteArray, QStringList> *wrong)
+{
+    int right = 0;
+    for (auto group = pointed.cbegin(); group != pointed.cend(); ++group) {
+        // Each group in one iconv run where every file of it is right.
+        QByteArray bytes;
+        QString text;
+        for (const Written &file : group.value()) {
+            bytes += file.bytes;
+            text += file.text;
+        }
+        bool ok = false;
+        if (TextioTest::iconvConverted(iconvName(group.key()), "UTF-8", bytes, &ok) == text.toUtf8() && ok) {
+            right += group.value().size();
+            continue;
+        }
+        for (const Written &file : group.value()) {
+            if (TextioTest::iconvConverted(iconvName(group.key()), "UTF-8", file.bytes, &ok) == file.text.toUtf8()
+                && ok)
+                ++right;
+            else
+                (*wrong)[file.encoding] << QString::fromLatin1(group.key());
+        }
+    }
+    return right;
+}
+
+QByteArray randomBytes(QRandomGenerator *random, const QString &kind, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i) {
+        if (kind == QLatin1String("any byte"))
+            bytes += char(random->bounded(256));
+        else if (kind == QLatin1String("80 to FF and spaces"))
+            bytes += random->bounded(6) == 0 ? ' ' : char(0x80 + random->bounded(0x80));
+        else
+            bytes += random->bounded(2) == 0 ? char('a' + random->bounded(26)) : char(0x80 + random->bounded(0x80));
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestCodecSuggestion : public QObject
@@ -104,11 +233,19 @@ private slots:
     void initTestCase();
     void refusedTextsPointedToTheirCodec();
     void randomBytesGetNoSuggestion();
+    void translationsPointedToTheirCodec();
+    void randomBytesOfAnyLengthGetNone_data();
+    void randomBytesOfAnyLengthGetNone();
+    void adviceDependsOnTheBytesAlone();
+    void detectorNamesOfferedCodecs_data();
+    void detectorNamesOfferedCodecs();
 
 private:
     QList<Written> written(int lines, int step);
+    QList<Written> translated(int lines, int sentences);
 
     QMap<QString, QStringList> lines;
+    QMap<QString, QStringList> translatedLines;
 };
 
 void TestCodecSuggestion::initTestCase()
@@ -117,6 +254,8 @@ void TestCodecSuggestion::initTestCase()
         QSKIP("glibc's iconv program is not installed");
     lines = sentences();
     QVERIFY2(lines.size() >= 10, qPrintable(sourceDir()));
+    translatedLines = translations();
+    QVERIFY2(translatedLines.size() >= 30, qPrintable(sourceDir()));
     for (const QString &dictionary : {QStringLiteral("de_DE"), QStringLiteral("fr_FR"), QStringLiteral("ru_RU"),
                                       QStringLiteral("pl_PL")}) {
         const QStringList drawn = dictionaryLines(dictionary, 8);
@@ -201,26 +340,7 @@ void TestCodecSuggestion::refusedTextsPointedToTheirCodec()
             else
                 pointed[suggestion.codecName] << file;
         }
-        for (auto group = pointed.cbegin(); group != pointed.cend(); ++group) {
-            QByteArray bytes;
-            QString text;
-            for (const Written &file : group.value()) {
-                bytes += file.bytes;
-                text += file.text;
-            }
-            bool ok = false;
-            if (TextioTest::iconvOutput(iconvName(group.key()), "UTF-8", bytes, &ok) == text.toUtf8() && ok) {
-                right += group.value().size();
-                continue;
-            }
-            for (const Written &file : group.value()) {
-                if (TextioTest::iconvOutput(iconvName(group.key()), "UTF-8", file.bytes, &ok) == file.text.toUtf8()
-                    && ok)
-                    ++right;
-                else
-                    wrong[file.encoding] << QString::fromLatin1(group.key());
-            }
-        }
+        right += rightOnes(pointed, &wrong);
         const double share = 100.0 * right / qMax(refused, 1);
         figures << QStringLiteral("%1 line(s): %2 of %3 (%4%)").arg(count).arg(right).arg(refused).arg(share, 0, 'f', 1);
         for (auto miss = wrong.cbegin(); miss != wrong.cend(); ++miss)
@@ -257,6 +377,223 @@ void TestCodecSuggestion::randomBytesGetNoSuggestion()
     }
     qInfo("Random byte files given a suggestion: %d of %d", given, files);
     QVERIFY2(given == 0, qPrintable(named.join(QStringLiteral(", "))));
+}
+
+// Each language's files of `count` lines, in each encoding: one starting at
+// each of its first `sentences` sentences, the following ones after it.
+QList<Written> TestCodecSuggestion::translated(int count, int sentences)
+{
+    QList<Written> files;
+    for (const Script &script : translationEncodings()) {
+        const QStringList all = translatedLines.value(script.language).mid(0, sentences);
+        for (const QByteArray &encoding : script.encodings) {
+            // A sentence the encoding cannot hold is left out of it.
+            QStringList kept;
+            QList<QByteArray> encoded;
+            for (const QString &sentence : all) {
+                const QString text = asWrittenIn(script.language, sentence, encoding);
+                bool ok = false;
+                const QByteArray bytes = TextioTest::iconvConverted("UTF-8", encoding, text.toUtf8(), &ok);
+                if (ok) {
+                    kept << text;
+                    encoded << bytes;
+                }
+            }
+            for (int first = 0; first < kept.size(); ++first) {
+                Written file{encoding, QString(), QByteArray()};
+                for (int i = 0; i < count; ++i) {
+                    file.text += kept.at((first + i) % kept.size()) + QLatin1Char('\n');
+                    file.bytes += encoded.at((first + i) % kept.size()) + '\n';
+                }
+                files << file;
+            }
+        }
+    }
+    return files;
+}
+
+// Real sentences of 43 languages, written by iconv in the encodings each
+// language had before UTF-8, opened as UTF-8: a file of one line is pointed
+// to a codec that reads it as written four times in five, one of two lines
+// or more nineteen times in twenty, and the rest get no advice rather than
+// a wrong one. TESSORA_LONG_SWEEP=N takes N times as many sentences of each
+// language (up to the fixture's 24).
+void TestCodecSuggestion::translationsPointedToTheirCodec()
+{
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    const int sentences = qMin(24, 4 * qMax(1, qEnvironmentVariableIntValue("TESSORA_LONG_SWEEP")));
+    QStringList figures;
+    for (const int count : {1, 2, 3}) {
+        const QList<Written> files = translated(count, sentences);
+        QVERIFY(files.size() > 300);
+        int refused = 0;
+        QMap<QByteArray, QStringList> wrong;
+        QMap<QByteArray, QList<Written>> pointed;
+        for (const Written &file : files) {
+            if (utf8->toUnicode(file.bytes) == file.text)
+                continue;
+            ++refused;
+            const CodecSuggestion suggestion = suggestCodec(file.bytes, utf8);
+            if (suggestion.codecName.isEmpty())
+                wrong[file.encoding] << QStringLiteral("none");
+            else
+                pointed[suggestion.codecName] << file;
+        }
+        const int right = rightOnes(pointed, &wrong);
+        const double share = 100.0 * right / qMax(refused, 1);
+        figures << QStringLiteral("%1 line(s): %2 of %3 (%4%)").arg(count).arg(right).arg(refused).arg(share, 0, 'f', 1);
+        for (auto miss = wrong.cbegin(); miss != wrong.cend(); ++miss)
+            qInfo("  %d line(s), %s pointed to: %s", count, miss.key().constData(),
+                  qPrintable(miss.value().join(QStringLiteral(", "))));
+        QVERIFY2(right * 100 >= refused * (count == 1 ? 80 : 95), qPrintable(figures.last()));
+    }
+    qInfo("Translations pointed to a codec that reads them as written: %s",
+          qPrintable(figures.join(QStringLiteral("; "))));
+}
+
+void TestCodecSuggestion::randomBytesOfAnyLengthGetNone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("any byte") << QStringLiteral("any byte");
+    QTest::newRow("80 to FF and spaces") << QStringLiteral("80 to FF and spaces");
+    QTest::newRow("ASCII letters and 80 to FF") << QStringLiteral("ASCII letters and 80 to FF");
+}
+
+// Random bytes get no advice, however short or long: a few of them are no
+// text of any language, and the refusal says nothing rather than guess.
+void TestCodecSuggestion::randomBytesOfAnyLengthGetNone()
+{
+    QFETCH(QString, kind);
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QRandomGenerator random(quint32(qHash(kind)));
+    QStringList named;
+    int files = 0;
+    for (const int size : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 24, 32, 48, 64, 128, 512, 4096}) {
+        for (int n = 0; n < 25; ++n) {
+            const QByteArray bytes = randomBytes(&random, kind, size);
+            if (utf8->toUnicode(bytes).toUtf8() == bytes)
+                continue;
+            ++files;
+            const QByteArray codec = suggestCodec(bytes, utf8).codecName;
+            if (!codec.isEmpty())
+                named << QString::fromLatin1(codec) + QLatin1Char(' ') + QString::fromLatin1(bytes.toHex());
+        }
+    }
+    qInfo("%d files of random bytes, %d given advice", files, int(named.size()));
+    QVERIFY(files > 400);
+    QVERIFY2(named.isEmpty(), qPrintable(named.join(QStringLiteral("; "))));
+}
+
+// The advice for a file is the same in a process that has opened nothing
+// before and after any other file, also one whose advice made Qt build a
+// codec the menus lack; it names only codecs of the menus. A Romanian or
+// Slovak file in ISO-8859-2 is pointed to a codec that reads it as written,
+// not to ISO-8859-16 (which reads "ş" as "ș", and which the menus lack).
+void TestCodecSuggestion::adviceDependsOnTheBytesAlone()
+{
+    const QStringList romanian = translatedLines.value(QStringLiteral("ro")).mid(0, 3);
+    const QStringList slovak = translatedLines.value(QStringLiteral("sk")).mid(0, 3);
+    const QStringList czech = translatedLines.value(QStringLiteral("cs")).mid(0, 3);
+    const QStringList korean = translatedLines.value(QStringLiteral("ko")).mid(0, 3);
+    const QString romanianText = romanian.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QList<QPair<QByteArray, QString>> written{
+        {"ISO-8859-2", asWrittenIn(QStringLiteral("ro"), romanianText, "ISO-8859-2")},
+        {"IBM852", czech.join(QLatin1Char('\n')) + QLatin1Char('\n')},
+        {"ISO-8859-2", slovak.join(QLatin1Char('\n')) + QLatin1Char('\n')},
+        {"ISO-8859-16", asWrittenIn(QStringLiteral("ro"), romanianText, "ISO-8859-16")},
+        {"CP949", korean.join(QLatin1Char('\n')) + QLatin1Char('\n')},
+    };
+    QList<QByteArray> files;
+    for (const auto &text : written) {
+        bool ok = false;
+        files << TextioTest::iconvOutput("UTF-8", text.first, text.second.toUtf8(), &ok);
+        QVERIFY2(ok, text.first.constData());
+    }
+    // The issue's short files and random bytes, which get none.
+    files << QByteArray("D\xBFibuti\n") << QByteArray("\xE6ndr st\xF8rrelse\n") << QByteArray("\x88\x98\x88\x98\n")
+          << QByteArray::fromHex("cf90f2a0cdc8c9d98ebab785f6cae19f");
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList paths;
+    for (int i = 0; i < files.size(); ++i) {
+        paths << folder.filePath(QStringLiteral("file%1.txt").arg(i));
+        QVERIFY(TextioTest::writeBytes(paths.last(), files.at(i)));
+    }
+    QProcess fresh;
+    fresh.start(QStringLiteral(TEXTIO_SUGGEST_CODEC), QStringList{QStringLiteral("UTF-8")} + paths);
+    QVERIFY(fresh.waitForFinished(TestBudget::milliseconds()));
+    QCOMPARE(fresh.exitCode(), 0);
+    const QList<QByteArray> freshAdvice = fresh.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(freshAdvice.size(), files.size());
+
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    const QList<QByteArray> offered = availableCodecNames();
+    QList<QByteArray> forward;
+    for (const QByteArray &bytes : qAsConst(files)) {
+        const QByteArray name = suggestCodec(bytes, utf8).codecName;
+        forward << (name.isEmpty() ? QByteArray("-") : name);
+    }
+    // Qt builds a codec the menus lack; the menus' list stays as it was.
+    QVERIFY(QTextCodec::codecForName("ISO-8859-16"));
+    QCOMPARE(availableCodecNames(), offered);
+    QVERIFY(!offered.contains("ISO-8859-16"));
+    QList<QByteArray> backward;
+    for (int i = files.size() - 1; i >= 0; --i) {
+        const QByteArray name = suggestCodec(files.at(i), utf8).codecName;
+        backward.prepend(name.isEmpty() ? QByteArray("-") : name);
+    }
+    QCOMPARE(forward, freshAdvice);
+    QCOMPARE(backward, freshAdvice);
+    for (int i = 0; i < files.size(); ++i) {
+        if (freshAdvice.at(i) == "-")
+            continue;
+        QVERIFY2(offered.contains(freshAdvice.at(i)), freshAdvice.at(i).constData());
+    }
+    // The Romanian, Czech, Slovak and Korean files are pointed to a codec
+    // that reads them as written. The menus lack ISO-8859-16: the Romanian
+    // file in it gets a codec of the menus or none.
+    for (int i = 0; i < written.size(); ++i) {
+        if (written.at(i).first == "ISO-8859-16")
+            continue;
+        bool ok = false;
+        QCOMPARE(QString::fromUtf8(TextioTest::iconvOutput(iconvName(freshAdvice.at(i)), "UTF-8", files.at(i), &ok)),
+                 written.at(i).second);
+        QVERIFY(ok);
+    }
+    for (int i = written.size(); i < files.size(); ++i)
+        QCOMPARE(freshAdvice.at(i), QByteArray("-"));
+}
+
+void TestCodecSuggestion::detectorNamesOfferedCodecs_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("codec");
+    // The detector calls these by names Qt does not know them by.
+    QTest::newRow("Korean, UHC") << QStringLiteral("ko") << QByteArray("CP949") << QByteArray("windows-949");
+    QTest::newRow("Russian, MAC-CYRILLIC") << QStringLiteral("ru") << QByteArray("MAC-CYRILLIC")
+                                           << QByteArray("x-mac-cyrillic");
+    QTest::newRow("Greek") << QStringLiteral("el") << QByteArray("ISO-8859-7") << QByteArray("ISO-8859-7");
+    // ISO-8859-16, which the menus lack, is not named, and not made either.
+    QTest::newRow("Romanian, ISO-8859-16") << QStringLiteral("ro") << QByteArray("ISO-8859-16") << QByteArray();
+}
+
+// The codec the detector takes text of a language to be, under the name the
+// menus give it, and none the menus lack.
+void TestCodecSuggestion::detectorNamesOfferedCodecs()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, codec);
+    const QString text = asWrittenIn(language, translatedLines.value(language).mid(0, 8).join(QLatin1Char('\n')),
+                                     encoding)
+        + QLatin1Char('\n');
+    bool ok = false;
+    const QByteArray bytes = TextioTest::iconvOutput("UTF-8", encoding, text.toUtf8(), &ok);
+    QVERIFY(ok);
+    const QTextCodec *detected = detectedCodec(bytes);
+    QCOMPARE(detected ? detected->name() : QByteArray(), codec);
 }
 
 TESSORA_TEST(TestCodecSuggestion)

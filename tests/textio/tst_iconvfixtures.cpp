@@ -361,10 +361,6 @@ void TestIconvFixtures::outsideStandardNamed_data()
     QTest::newRow("windows-949 U+0080") << QByteArray("windows-949") << QByteArray("CP949")
                                         << QStringLiteral("a\u0080")
                                         << QStringLiteral("It is (U+0080) on line 1, written as 80.") << false;
-    QTest::newRow("GB18030 U+9FB4") << QByteArray("GB18030") << QByteArray("GB18030")
-                                    << QStringLiteral("\u4E2D\u9FB4")
-                                    << QStringLiteral("It is \"\u9FB4\" (U+9FB4) on line 1, written as 82 35 90 37.")
-                                    << false;
     // Both are named, each with its first character.
     QTest::newRow("Shift_JIS Thai and user area")
         << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << QStringLiteral("\uE001\n\u0E01")
@@ -413,14 +409,16 @@ void TestIconvFixtures::standardAsGlibcReadsIt_data()
 {
     QTest::addColumn<QByteArray>("codec");
     QTest::addColumn<QByteArray>("iconvName");
-    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS");
-    QTest::newRow("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QByteArray("ISO-2022-JP");
-    QTest::newRow("ISO-2022-KR") << QByteArray("ISO-2022-KR") << QByteArray("ISO-2022-KR");
-    QTest::newRow("TIS-620") << QByteArray("TIS-620") << QByteArray("TIS-620");
-    QTest::newRow("EUC-JP") << QByteArray("EUC-JP") << QByteArray("EUC-JP");
-    QTest::newRow("Big5") << QByteArray("Big5") << QByteArray("BIG5");
-    QTest::newRow("windows-949") << QByteArray("windows-949") << QByteArray("CP949");
-    QTest::newRow("GB18030") << QByteArray("GB18030") << QByteArray("GB18030");
+    QTest::addColumn<bool>("someOutside");
+    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << true;
+    QTest::newRow("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QByteArray("ISO-2022-JP") << true;
+    QTest::newRow("ISO-2022-KR") << QByteArray("ISO-2022-KR") << QByteArray("ISO-2022-KR") << true;
+    QTest::newRow("TIS-620") << QByteArray("TIS-620") << QByteArray("TIS-620") << true;
+    QTest::newRow("EUC-JP") << QByteArray("EUC-JP") << QByteArray("EUC-JP") << true;
+    QTest::newRow("Big5") << QByteArray("Big5") << QByteArray("BIG5") << true;
+    QTest::newRow("windows-949") << QByteArray("windows-949") << QByteArray("CP949") << true;
+    // Written as the present edition has it, every character is within it.
+    QTest::newRow("GB18030") << QByteArray("GB18030") << QByteArray("GB18030") << false;
 }
 
 namespace {
@@ -488,12 +486,13 @@ void TestIconvFixtures::standardAsGlibcReadsIt()
 {
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, iconvName);
+    QFETCH(bool, someOutside);
     QStringList disagreeing;
     int outside = 0;
     compareWithGlibc(QTextCodec::codecForName(codec), iconvName, 0, 0x10000, &disagreeing, &outside);
     QVERIFY2(disagreeing.isEmpty(), qPrintable(QString::number(disagreeing.size()) + QStringLiteral(", first ")
                                                + QStringList(disagreeing.mid(0, 5)).join(QStringLiteral("; "))));
-    QVERIFY(outside > 0);
+    QCOMPARE(outside > 0, someOutside);
 }
 
 void TestIconvFixtures::dictionaryRoundTrip_data()

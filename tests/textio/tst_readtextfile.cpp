@@ -16,6 +16,34 @@
 using TextioTest::writeBytes;
 using Question = FileQuestionsStub::Question;
 
+namespace {
+
+// The text in UTF-16 or UTF-32 of either order, without a mark.
+QByteArray withoutMark(const char *codec, const QString &text)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForName(codec)->fromUnicode(text.constData(), text.size(), &state);
+}
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    return withoutMark(bigEndian ? "UTF-16BE" : "UTF-16LE", text);
+}
+
+// Qt's own encoder leaves four zero bytes too many for each character
+// beyond U+FFFF.
+QByteArray utf32BigEndian(const QString &text)
+{
+    QByteArray bytes;
+    for (const uint codePoint : text.toUcs4()) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((codePoint >> shift) & 0xFF);
+    }
+    return bytes;
+}
+
+} // namespace
+
 class TestReadTextFile : public QObject
 {
     Q_OBJECT
@@ -229,6 +257,15 @@ void TestReadTextFile::corruptInputRefused_data()
     QTest::newRow("IBM852 AA") << QByteArray("IBM852") << QByteArray("\xAA\n");
     QTest::newRow("hp-roman8 A0") << QByteArray("hp-roman8") << QByteArray("\xA0");
     QTest::newRow("ISO-2022-KR euro sign") << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)C\x0E\x22\x66\x0F\n");
+    // A line end before the return to ASCII: iconv reads the next line as
+    // pairs, the toolkit as ASCII.
+    QTest::newRow("ISO-2022-JP CR inside pairs")
+        << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\x4B\x5C\x1B(B\r");
+    QTest::newRow("ISO-2022-JP CR LF inside pairs")
+        << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\n\x4B\x5C\x1B(B\r\n");
+    // A sentence, long enough to tell its language by.
+    QTest::newRow("UTF-8 refusing windows-1252")
+        << QByteArray("UTF-8") << QByteArray("Le caf\xE9 de la gare est ferm\xE9 le dimanche.\n");
 }
 
 // Qt's decoders substitute U+FFFD and carry on; saving such a text would
@@ -251,9 +288,11 @@ void TestReadTextFile::corruptInputRefused()
     QCOMPARE(refusal.codecName(), QTextCodec::codecForName(codec)->name());
     const QByteArray other = refusal.suggestedCodec();
     // Nothing is suggested where every reading holds a NUL or another
-    // control: bytes cut from UTF-16 or UTF-32, or escape sequences.
+    // control (bytes cut from UTF-16 or UTF-32, or escape sequences), or
+    // where a few bytes are too few to tell a language by.
     if (other.isEmpty()) {
-        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32") || bytes.contains('\x1B'),
+        QVERIFY2(codec.startsWith("UTF-16") || codec.startsWith("UTF-32") || bytes.contains('\x1B')
+                     || bytes.size() <= 8,
                  codec.constData());
         QVERIFY(!refusal.markAdded());
         return;
@@ -282,34 +321,41 @@ void TestReadTextFile::likelyCodecSuggested_data()
     // Saved in the codec suggested, the file gains a byte order mark.
     QTest::addColumn<bool>("markAdded");
 
-    QTest::newRow("windows-1252 text read as UTF-8") << QByteArray("UTF-8") << QByteArray("caf\xE9\n")
-                                                     << QStringLiteral("windows-1252") << false;
-    QTest::newRow("IBM852 text, its own family") << QByteArray("IBM852") << QByteArray("\xAA\n")
-                                                 << QStringLiteral("IBM850") << false;
+    const QString french = QStringLiteral("Le caf\u00E9 de la gare est ferm\u00E9 le dimanche.\n");
+    const QString danish = QStringLiteral("\u00D8en er stor, og det er den ikke.\n");
+    QTest::newRow("windows-1252 text read as UTF-8")
+        << QByteArray("UTF-8") << QByteArray("Le caf\xE9 de la gare est ferm\xE9 le dimanche.\n")
+        << QStringLiteral("windows-1252") << false;
+    // IBM850, IBM437 and IBM857 read the German letters alike: the refused
+    // codec's family goes first.
+    QTest::newRow("IBM852 text, its own family")
+        << QByteArray("IBM852") << QByteArray("Die Gr\x94\xE1" "e der Datei ist zu gro\xE1 \xAA\n")
+        << QStringLiteral("IBM850") << false;
     // Read in the wrong order or unit size, UTF-16 and UTF-32 hold unpaired
     // surrogates; the tables that read them show NULs between the letters.
     QTest::newRow("UTF-16BE without a mark read as UTF-16LE")
-        << QByteArray("UTF-16LE") << QByteArray("\0a\0\xD8\0b\0\n", 8)
-        << QStringLiteral("UTF-16BE") << true;
-    // The generic UTF-16 reads it too, in this machine's order, as letters
-    // of other scripts.
+        << QByteArray("UTF-16LE") << utf16(danish, true) << QStringLiteral("UTF-16BE") << true;
     QTest::newRow("UTF-16BE without a mark read as UTF-8")
-        << QByteArray("UTF-8") << QByteArray("\0H\0\xE9\0\n", 6) << QStringLiteral("UTF-16BE") << true;
+        << QByteArray("UTF-8") << utf16(french, true) << QStringLiteral("UTF-16BE") << true;
     QTest::newRow("UTF-16LE with a mark read as UTF-32LE")
-        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE" "a\0\xD8\0", 6)
-        << QStringLiteral("UTF-16") << false;
-    // windows-1251 reads the bytes as two capitals, "\u0420\u0403", as
-    // legible as UTF-8's "\u0401": UTF-8 goes first.
-    QTest::newRow("UTF-8 read as US-ASCII, a table reads it as well")
-        << QByteArray("US-ASCII") << QByteArray("\xD0\x81\n") << QStringLiteral("UTF-8") << false;
-    // UTF-16 in this machine's order and UTF-16LE both read "\u00E9" and
-    // only add a mark: the first of them in the menus is named.
+        << QByteArray("UTF-32LE") << QByteArray("\xFF\xFE" + utf16(danish, false)) << QStringLiteral("UTF-16")
+        << false;
+    QTest::newRow("UTF-8 read as US-ASCII")
+        << QByteArray("US-ASCII")
+        << QStringLiteral("\u0424\u0430\u0439\u043B \u043D\u0435 \u043D\u0430\u0439\u0434\u0435\u043D \u0438 "
+                          "\u043D\u0435 \u043C\u043E\u0436\u0435\u0442 \u0431\u044B\u0442\u044C "
+                          "\u043E\u0442\u043A\u0440\u044B\u0442.\n").toUtf8()
+        << QStringLiteral("UTF-8") << false;
+    // UTF-16 in this machine's order and UTF-16LE both read it and only add
+    // a mark: the first of them in the menus is named.
     QTest::newRow("UTF-16LE without a mark, two readings that add a mark")
-        << QByteArray("UTF-8") << QByteArray("\xE9\0\n\0", 4)
+        << QByteArray("UTF-8") << utf16(french, false)
         << (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringLiteral("UTF-16") : QStringLiteral("UTF-16LE"))
         << true;
+    // U+2DC00 is written 0002 DC00, a lone low surrogate to UTF-16BE.
     QTest::newRow("UTF-32BE without a mark read as UTF-16BE")
-        << QByteArray("UTF-16BE") << QByteArray("\0\0\0a\0\x02\xDC\x00\0\0\0\n", 12)
+        << QByteArray("UTF-16BE") << utf32BigEndian(QStringLiteral("Die Gr\u00F6\u00DF" "e der Datei ist zu ")
+                                                     + QString::fromUcs4(U"\U0002DC00") + QStringLiteral(".\n"))
         << QStringLiteral("UTF-32BE") << true;
 }
 

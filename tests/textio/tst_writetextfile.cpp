@@ -195,12 +195,12 @@ void TestWriteTextFile::unencodableCancelKeepsFile_data()
     QTest::newRow("EBCDIC writes SUB")
         << QByteArray("IBM037") << QStringLiteral("a\u4E00b")
         << QStringLiteral("(U+4E00) on line 1; it would be written as 3F, which reads back as U+001A.");
-    // The toolkit reads the 5C back as the won sign; iconv and every other
-    // program read the ASCII byte as a backslash.
-    QTest::newRow("ISO-2022-KR won sign, a backslash elsewhere")
+    // The encoding's single bytes are ASCII, whose 5C is a backslash: it has
+    // no byte for the won sign.
+    QTest::newRow("ISO-2022-KR won sign")
         << QByteArray("ISO-2022-KR") << QStringLiteral("\uD55C 5\u20A9\n")
-        << QStringLiteral("\"\u20A9\" (U+20A9) on line 1; it would be written as 5C, which other programs read as"
-                          " \u201C\\\u201D (U+005C).");
+        << QStringLiteral("\"\u20A9\" (U+20A9) on line 1; it would be written as 3F, which reads back as"
+                          " \u201C?\u201D (U+003F).");
     // The header ISO-2022-KR opens a file with is not the character's.
     QTest::newRow("ISO-2022-KR writes a question mark")
         << QByteArray("ISO-2022-KR") << QStringLiteral("a\n\u00E9")

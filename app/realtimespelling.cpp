@@ -1,0 +1,344 @@
+#include "realtimespelling.h"
+
+#include "editrun.h"
+#include "markbatch.h"
+#include "qarnbasictextedit.h"
+#include "spellchecker.h"
+#include "wordcheck.h"
+#include "wordwalk.h"
+
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace {
+
+// How long one slice of the queue may hold the window: a key pressed
+// meanwhile waits no longer than this for its turn.
+constexpr qint64 sliceNs = 4 * 1000 * 1000;
+// How much of the queue is checked between two looks at the clock: a few
+// hundred words, well under a millisecond once their answers are known.
+constexpr int pieceLength = 2048;
+
+// The cursor the check of the word at `cursor` goes by. Right after a word
+// and before punctuation a cursor's word is the punctuation after it; the
+// word that ends there is the one just typed or shortened (Backspace after
+// the "x" of "Strx."), so the cursor goes one character back into it.
+QTextCursor atWordEnd(const QTextCursor &cursor)
+{
+    if (cursor.hasSelection() || cursor.atBlockStart() || cursor.atBlockEnd())
+        return cursor;
+    const QString text = cursor.block().text();
+    const int at = cursor.positionInBlock();
+    if (WordWalk::kindAt(text, at - 1) != WordWalk::Other || WordWalk::kindAt(text, at) != WordWalk::Separator)
+        return cursor;
+    QTextCursor inWord = cursor;
+    inWord.setPosition(cursor.position() - 1);
+    return inWord;
+}
+
+// At the end of the text, a selection that runs up to the word there, or
+// over it, ends just before the word's end instead. True when any changed.
+bool shortenMarksAtEnd(TextMarks &marks, const QTextCursor &cursor)
+{
+    if (!cursor.atEnd())
+        return false;
+    const WordWalk::Stop word = WordWalk::at(cursor.document(), cursor.position());
+    const bool found = word.wordStart < word.wordEnd;
+    return marks.endBefore(found ? word.wordStart : cursor.position(), found ? word.wordEnd : cursor.position());
+}
+
+bool overlaps(const QVector<QPair<int, int>> &ranges, const QPair<int, int> &range)
+{
+    return std::any_of(ranges.cbegin(), ranges.cend(), [&range](const QPair<int, int> &r) {
+        return r.first <= range.second && r.second >= range.first;
+    });
+}
+
+} // namespace
+
+RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spelling, QObject *parent)
+    : QObject(parent)
+    , editor(editor)
+    , spelling(spelling)
+{
+    slices.setSingleShot(true);
+    slices.setInterval(0);
+    connect(&slices, &QTimer::timeout, this, &RealTimeSpelling::workSlice);
+    connect(editor, &QarnBasicTextEdit::editsMade, this, &RealTimeSpelling::edited);
+    connect(editor, &QarnBasicTextEdit::textReplaced, this, &RealTimeSpelling::textReplaced);
+    // Every scroll, resize and repaint of the view: text may have come on
+    // screen that is still to be checked.
+    connect(editor, &QPlainTextEdit::updateRequest, this, &RealTimeSpelling::viewChanged);
+}
+
+void RealTimeSpelling::setOn(bool switchedOn)
+{
+    on = switchedOn;
+    if (on)
+        return;
+    queue.clear();
+    slices.stop();
+    editor->setExtraSelections({});
+}
+
+// Without a dictionary every word would be marked: the words of the edits
+// are left alone then, and only those at the cursor are checked.
+bool RealTimeSpelling::checking() const
+{
+    return on && !spelling->activeDictionaries().isEmpty();
+}
+
+// The edits move what waits in the queue as they move the marks, and the
+// text they put in joins it. Unless a command holds the checks, the words
+// of the edits that are on screen are checked at once, with those at the
+// cursor when the edits reached it (the cursor of a Replace All may stand
+// elsewhere: its words are checked when it moves).
+void RealTimeSpelling::edited(const EditRun &run)
+{
+    queue.follow(run);
+    const QVector<QPair<int, int>> added = run.addedStretches();
+    queue.add(added);
+    if (holds > 0)
+        return;
+    if (!checking())
+        queue.clear();
+    if (!on)
+        return;
+    const int cursor = editor->textCursor().position();
+    const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const QPair<int, int> &stretch) {
+        return stretch.first <= cursor && cursor <= stretch.second;
+    });
+    checkNow(takeShown(), atCursor);
+    // The view lays the edit out and follows the cursor only after this;
+    // what it then shows is checked before it is painted.
+    checkShownSoon();
+    if (!queue.isEmpty())
+        slices.start();
+}
+
+// A text put in whole is checked from scratch: the whole of it queued, the
+// part on screen first, once the view has laid it out.
+void RealTimeSpelling::textReplaced()
+{
+    queue.clear();
+    const int end = editor->document()->characterCount() - 1;
+    queue.add({{0, end}});
+    checkShownSoon();
+    slices.start();
+}
+
+void RealTimeSpelling::viewChanged(const QRect &, int)
+{
+    if (!queue.isEmpty())
+        checkShownSoon();
+}
+
+// Once the events already queued are handled, the layout and the view have
+// followed the edits: before the paint, which comes after them.
+void RealTimeSpelling::checkShownSoon()
+{
+    if (shownCheckDue)
+        return;
+    shownCheckDue = true;
+    QMetaObject::invokeMethod(this, &RealTimeSpelling::checkShownNow, Qt::QueuedConnection);
+}
+
+void RealTimeSpelling::checkShownNow()
+{
+    shownCheckDue = false;
+    if (holds > 0 || queue.isEmpty())
+        return;
+    if (!checking()) {
+        queue.clear();
+        return;
+    }
+    checkNow(takeShown(), false);
+}
+
+void RealTimeSpelling::checkAfterCommand()
+{
+    if (holds > 0 || !on)
+        return;
+    if (!checking())
+        queue.clear();
+    checkNow(takeShown(), true);
+    checkShownSoon();
+    if (!queue.isEmpty())
+        slices.start();
+}
+
+void RealTimeSpelling::resume()
+{
+    if (holds > 0 || queue.isEmpty())
+        return;
+    checkShownSoon();
+    slices.start();
+}
+
+// A few milliseconds of the queue, from its first range on: the window
+// answers between two slices.
+void RealTimeSpelling::workSlice()
+{
+    // The hold's command starts the slices again once it is done.
+    if (holds > 0 || queue.isEmpty())
+        return;
+    if (!checking()) {
+        queue.clear();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const WordCheck check = spelling->wordCheck(editor->document());
+    const QPair<int, int> shown = editor->shownStretch();
+    bool onScreen = false;
+    MarkBatch marks;
+    do {
+        const QVector<QPair<int, int>> piece = queue.takeFirst(pieceLength);
+        check.checkTouching(piece, &marks);
+        onScreen = onScreen || overlaps(piece, shown);
+    } while (!queue.isEmpty() && clock.nsecsElapsed() < sliceNs);
+    marks.applyTo(editor->marks());
+    // Marks off screen are shown when they come on it.
+    if (onScreen)
+        editor->showMarksSoon();
+    if (!queue.isEmpty())
+        slices.start();
+}
+
+// What waits in the queue on screen.
+QVector<QPair<int, int>> RealTimeSpelling::takeShown()
+{
+    if (queue.isEmpty())
+        return {};
+    const QPair<int, int> shown = editor->shownStretch();
+    return queue.takeWithin(shown.first, shown.second);
+}
+
+// One check, with one verdict for each word, of the words that touch `due`
+// ([from, to] ranges in text order, apart) and, with `cursorWords`, of the
+// words at the cursor.
+void RealTimeSpelling::checkNow(const QVector<QPair<int, int>> &due, bool cursorWords)
+{
+    if (due.isEmpty() && !cursorWords)
+        return;
+    const WordCheck check = spelling->wordCheck(editor->document());
+    MarkBatch marks;
+    if (!due.isEmpty())
+        check.checkTouching(due, &marks);
+    if (cursorWords)
+        checkCursorWords(check, due, &marks);
+    write(marks);
+}
+
+void RealTimeSpelling::write(const MarkBatch &marks)
+{
+    marks.applyTo(editor->marks());
+    editor->showMarksSoon();
+}
+
+// The cursor's move that an edit reports after the edit itself finds its
+// words checked already; so does the Delete key, which moves no cursor.
+void RealTimeSpelling::checkCursorWords()
+{
+    if (!on || holds > 0)
+        return;
+    const QTextCursor cursor = editor->textCursor();
+    if (cursorWordsChecked == CheckedPlace{cursor.document()->revision(), cursor.position(), cursor.anchor()})
+        return;
+    checkNow({}, true);
+}
+
+// Re-tests the word at the cursor, and after white space or punctuation the
+// two words before it and the one after it. Only these words are looked at,
+// so a keystroke costs the same in a long document as in a short one.
+// A word that touches one of `touched` has been checked with the edits.
+void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched,
+                                        MarkBatch *marks)
+{
+    QTextDocument *document = editor->document();
+    const auto checkAt = [&](int position) {
+        const WordWalk::Stop word = WordWalk::at(document, position);
+        for (const auto &stretch : touched) {
+            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.first && word.wordStart <= stretch.second)
+                return;
+        }
+        check.checkWord(word, marks);
+    };
+    const QTextCursor cursor = editor->textCursor();
+    const QTextCursor word = atWordEnd(cursor);
+    const QString before = previousCharacter(cursor);
+    shortenMarksAtEnd(editor->marks(), word);
+    checkAt(word.position());
+    if (!before.isEmpty() && !before.at(0).isLetterOrNumber()) {
+        int previous = cursor.position();
+        for (int i = 0; i < 2 && (previous = WordWalk::previousWord(document, previous)) >= 0; ++i)
+            checkAt(previous);
+        const int next = WordWalk::nextWord(document, cursor.position());
+        if (next >= 0)
+            checkAt(next);
+    }
+    cursorWordsChecked = {document->revision(), cursor.position(), cursor.anchor()};
+    // Only the signals of the same edit are spared; whatever comes later
+    // (a dictionary switched, a list edited) is checked afresh.
+    if (!std::exchange(checkedPlaceExpiring, true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                checkedPlaceExpiring = false;
+                cursorWordsChecked = {};
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void RealTimeSpelling::dropQueued()
+{
+    queue.clear();
+    slices.stop();
+}
+
+void RealTimeSpelling::renewed(int from, int last)
+{
+    if (from <= 0 && last >= editor->document()->characterCount() - 1) {
+        queue.clear();
+        return;
+    }
+    // A word that only meets the ends of the range may lie outside it: the
+    // ends stay queued.
+    queue.takeWithin(from + 1, last - 1);
+}
+
+void RealTimeSpelling::clearWordAt(const QTextCursor &cursor)
+{
+    shortenMarksAtEnd(editor->marks(), cursor);
+    MarkBatch marks;
+    spelling->wordCheck(editor->document()).clearWord(WordWalk::at(cursor.document(), cursor.position()), &marks);
+    write(marks);
+}
+
+// Read from the text itself: a copy of the cursor moved back with its anchor
+// kept would select from the anchor, which after Select All copies the whole
+// document to read one character.
+QString RealTimeSpelling::previousCharacter(const QTextCursor &cursor)
+{
+    const QTextDocument *document = cursor.document();
+    const int position = cursor.position();
+    if (position <= 0)
+        return QString();
+    const QTextBlock block = document->findBlock(position);
+    if (position == block.position())
+        return QString(QChar::ParagraphSeparator);
+    int start = position - 1;
+    if (start > block.position() && document->characterAt(start).isLowSurrogate()
+        && document->characterAt(start - 1).isHighSurrogate())
+        --start;
+    while (start > block.position() && document->characterAt(start).isMark())
+        --start;
+    QString character;
+    for (int i = start; i < position; ++i)
+        character += document->characterAt(i);
+    return character;
+}

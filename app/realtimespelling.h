@@ -1,0 +1,129 @@
+#ifndef REALTIMESPELLING_H
+#define REALTIMESPELLING_H
+
+#include "checkqueue.h"
+
+#include <QObject>
+#include <QPair>
+#include <QTimer>
+#include <QVector>
+
+class EditRun;
+class MarkBatch;
+class QarnBasicTextEdit;
+class QRect;
+class QTextCursor;
+class SpellChecker;
+class WordCheck;
+
+// Real-time spelling of one editor: the words at the cursor checked as it
+// moves, and the words of every edit and of every text loaded checked
+// without holding the window. An edit's words on screen (and at the
+// cursor) are checked with the edit; the rest of what it changed joins a
+// queue of ranges still to check, which moves with later edits as the
+// marks do and is worked through a few milliseconds at a time between
+// events. Text that comes on screen unchecked (scrolled to, or shown after
+// an edit) is checked before it is painted. The word test's answers are
+// kept by the spell checker for the session.
+class RealTimeSpelling : public QObject
+{
+    Q_OBJECT
+
+public:
+    RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spelling, QObject *parent = nullptr);
+
+    // While one lives, the checks wait: the words at the cursor are not
+    // checked as it moves, the edits made go into the queue unchecked, and
+    // the queue is not worked. A command that edits holds them while it
+    // runs (an Undo moves the cursor several times, a Replace All lets
+    // events through) and then calls checkAfterCommand().
+    class Hold
+    {
+    public:
+        explicit Hold(RealTimeSpelling *spelling)
+            : spelling(spelling)
+        {
+            ++spelling->holds;
+        }
+        ~Hold() { --spelling->holds; }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        RealTimeSpelling *spelling;
+    };
+
+    // The switch of real-time checking. Switched off, the queue is emptied
+    // and every mark of the editor goes; switched on, nothing is checked
+    // until the cursor moves or the text changes.
+    void setOn(bool on);
+    bool isOn() const { return on; }
+
+    // The word at the cursor, and after white space or punctuation the two
+    // words before it and the one after it, unless the edit that put the
+    // cursor there checked them already.
+    void checkCursorWords();
+    // Once a command made under a hold is done: the queued text on screen
+    // and the words at the cursor are checked now, the rest after.
+    void checkAfterCommand();
+    // Once a command that made no edit (Check Spelling) is done
+    // under a hold: the queue is worked again.
+    void resume();
+    // Every mark was replaced (Highlight): the text that waited is left
+    // unchecked, as the rest of the text is, and its words keep the new
+    // marks until they are checked again.
+    void dropQueued();
+    // Check Spelling renewed the marks of the words from the one at `from`
+    // to the last that starts at or before `last`: they leave the queue.
+    void renewed(int from, int last);
+    // The word at `cursor` loses its marks.
+    void clearWordAt(const QTextCursor &cursor);
+
+    // Whether text waits to be checked.
+    bool hasQueued() const { return !queue.isEmpty(); }
+
+    // The character before the cursor as a cursor steps over it (a
+    // surrogate pair, or a letter with the combining marks after it); a
+    // paragraph separator at the start of a paragraph, nothing at the start
+    // of the text.
+    static QString previousCharacter(const QTextCursor &cursor);
+
+private:
+    // Where the check after the last edit found the cursor: the cursor's
+    // move that the same edit reports next has had its words checked. Kept
+    // until the events queued meanwhile have been handled.
+    struct CheckedPlace
+    {
+        int revision = -1;
+        int position = -1;
+        int anchor = -1;
+        bool operator==(const CheckedPlace &other) const
+        {
+            return revision == other.revision && position == other.position && anchor == other.anchor;
+        }
+    };
+
+    void edited(const EditRun &run);
+    void textReplaced();
+    void viewChanged(const QRect &rect, int dy);
+    void checkShownSoon();
+    void checkShownNow();
+    void workSlice();
+    bool checking() const;
+    QVector<QPair<int, int>> takeShown();
+    void checkNow(const QVector<QPair<int, int>> &due, bool cursorWords);
+    void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
+    void write(const MarkBatch &marks);
+
+    QarnBasicTextEdit *editor;
+    SpellChecker *spelling;
+    CheckQueue queue;
+    QTimer slices;
+    int holds = 0;
+    bool on = true;
+    bool shownCheckDue = false;
+    CheckedPlace cursorWordsChecked;
+    bool checkedPlaceExpiring = false;
+};
+
+#endif // REALTIMESPELLING_H

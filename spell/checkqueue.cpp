@@ -1,0 +1,103 @@
+#include "checkqueue.h"
+
+#include "editrun.h"
+
+#include <algorithm>
+
+QVector<QPair<int, int>> CheckQueue::ranges() const
+{
+    return QVector<Range>(queued.cbegin(), queued.cend());
+}
+
+void CheckQueue::add(QVector<QPair<int, int>> ranges)
+{
+    if (ranges.isEmpty())
+        return;
+    // The edits of a step come in text order, or backwards for an undo.
+    if (!std::is_sorted(ranges.cbegin(), ranges.cend())) {
+        if (std::is_sorted(ranges.crbegin(), ranges.crend()))
+            std::reverse(ranges.begin(), ranges.end());
+        else
+            std::sort(ranges.begin(), ranges.end());
+    }
+    if (queued.empty() || queued.back().first <= ranges.first().first) {
+        queued.insert(queued.end(), ranges.cbegin(), ranges.cend());
+    } else {
+        std::deque<Range> merged;
+        std::merge(queued.cbegin(), queued.cend(), ranges.cbegin(), ranges.cend(), std::back_inserter(merged));
+        queued.swap(merged);
+    }
+    join();
+}
+
+// Ranges that overlap or meet (one ends right before the next starts)
+// become one.
+void CheckQueue::join()
+{
+    if (queued.empty())
+        return;
+    auto kept = queued.begin();
+    for (auto it = queued.begin() + 1; it != queued.end(); ++it) {
+        if (it->first <= kept->second + 1)
+            kept->second = qMax(kept->second, it->second);
+        else
+            *++kept = *it;
+    }
+    queued.erase(kept + 1, queued.end());
+}
+
+void CheckQueue::follow(const EditRun &run)
+{
+    if (run.isEmpty() || queued.empty())
+        return;
+    // Ranges that end before the change stay; those after it shift by its
+    // change in length; those it reaches move as cursors at their ends.
+    auto it = std::partition_point(queued.begin(), queued.end(),
+                                   [from = run.from()](const Range &range) { return range.second < from; });
+    const int shift = run.addedEnd() - run.removedEnd();
+    bool moved = false;
+    for (; it != queued.end(); ++it) {
+        if (it->first > run.removedEnd()) {
+            it->first += shift;
+            it->second += shift;
+            continue;
+        }
+        it->first = run.moved(it->first);
+        it->second = run.moved(it->second);
+        moved = true;
+    }
+    // A move never changes the order of positions, but may bring ranges
+    // together.
+    if (moved)
+        join();
+}
+
+QVector<QPair<int, int>> CheckQueue::takeWithin(int from, int to)
+{
+    QVector<Range> taken;
+    if (from > to)
+        return taken;
+    const auto first = std::partition_point(queued.begin(), queued.end(),
+                                            [from](const Range &range) { return range.second < from; });
+    const auto last = std::partition_point(first, queued.end(), [to](const Range &range) { return range.first <= to; });
+    if (first == last)
+        return taken;
+    QVector<Range> left;
+    if (first->first < from)
+        left.append({first->first, from - 1});
+    if ((last - 1)->second > to)
+        left.append({to + 1, (last - 1)->second});
+    for (auto it = first; it != last; ++it)
+        taken.append({qMax(it->first, from), qMin(it->second, to)});
+    const auto at = queued.erase(first, last);
+    queued.insert(at, left.cbegin(), left.cend());
+    return taken;
+}
+
+QVector<QPair<int, int>> CheckQueue::takeFirst(int length)
+{
+    if (queued.empty())
+        return {};
+    const int from = queued.front().first;
+    return takeWithin(from, from + qMax(1, length) - 1);
+}

@@ -1,0 +1,44 @@
+#ifndef CHECKQUEUE_H
+#define CHECKQUEUE_H
+
+#include <QPair>
+#include <QVector>
+
+#include <deque>
+
+class EditRun;
+
+// The ranges of a text whose words are still to be checked, each a [from,
+// to] pair of positions whose words are those that touch it, as
+// WordCheck::checkTouching() takes them. They are kept in text order, apart
+// (ranges that meet or overlap are joined: a word that touches the one
+// touches the other or lies in both), and move with every edit made
+// meanwhile as text cursors at their ends would.
+class CheckQueue
+{
+public:
+    bool isEmpty() const { return queued.empty(); }
+    void clear() { queued.clear(); }
+    // The ranges, in text order.
+    QVector<QPair<int, int>> ranges() const;
+
+    // Adds `ranges` ([from, to] pairs, from <= to), in any order.
+    void add(QVector<QPair<int, int>> ranges);
+    // Moves the ranges with the edits of `run`, made in the text since.
+    void follow(const EditRun &run);
+    // Takes out the parts of the ranges that lie within [from, to], in text
+    // order; the rest stays.
+    QVector<QPair<int, int>> takeWithin(int from, int to);
+    // Takes out what lies within `length` positions from the start of the
+    // first range, in text order.
+    QVector<QPair<int, int>> takeFirst(int length);
+
+private:
+    using Range = QPair<int, int>;
+
+    void join();
+
+    std::deque<Range> queued;
+};
+
+#endif // CHECKQUEUE_H

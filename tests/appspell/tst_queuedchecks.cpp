@@ -1,0 +1,297 @@
+#include "apptestsupport.h"
+#include "markswindow.h"
+#include "spellstate.h"
+#include "qarnbasictextedit.h"
+#include "spellprobe.h"
+#include "spelltestsupport.h"
+#include "testregistry.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+// Real-time spelling of what the view does not show: a text loaded, and
+// the parts of an edit off screen, wait in a queue that is checked a few
+// milliseconds at a time between events and moves with every edit made
+// meanwhile. Whatever is done while text still waits, the screen is marked
+// by the time it is painted, and once nothing waits the marks are those of
+// a fresh Check Spelling of the whole text.
+class TestQueuedChecks : public QObject, public MarksWindow
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void editsWhileTextWaits_data();
+    void editsWhileTextWaits();
+    void switchedOffNothingWaits();
+    void rightClickChecksTheWord();
+    void highlightsStay();
+
+private:
+    void act(const QString &action);
+    void editWordList(const char *action, const QString &word);
+    // Those of `marks` (as SpellProbe::marks() gives them) that start in
+    // `range`, sorted.
+    static QStringList marksWithin(const QStringList &marks, const QPair<int, int> &range);
+};
+
+namespace {
+
+// Calls `shown` when a menu is shown, as it is shown: before the menu's own
+// event loop handles any event.
+class ShowWatch : public QObject
+{
+public:
+    explicit ShowWatch(std::function<void()> shown)
+        : shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMenu *>(watched))
+            shown();
+        return false;
+    }
+
+private:
+    std::function<void()> shown;
+};
+
+// Lines of words, a good share of them misspelled, all of one paragraph
+// each: some thousands of lines, many screens.
+QString manyLines(int lines, int seed)
+{
+    const QStringList words{"the",   "teh", "cat",   "cta",   "sat",  "wrold", "on",   "mat", "house",
+                            "huose", "fox", "brwon", "jumps", "over", "lazy",  "dgo",  "And", "Teh",
+                            "isn't", "mkae", "sense", "of",   "it",   "a",     "quick"};
+    QRandomGenerator random{quint32(seed)};
+    QString text;
+    for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < 8; ++i) {
+            text += words.at(random.bounded(words.size()));
+            text += random.bounded(6) == 0 ? QStringLiteral(", ") : QStringLiteral(" ");
+        }
+        text += QStringLiteral("end.\n");
+    }
+    return text;
+}
+
+int startOf(const QString &mark)
+{
+    return mark.section(QLatin1Char('-'), 0, 0).toInt();
+}
+
+} // namespace
+
+void TestQueuedChecks::initTestCase()
+{
+    useProgramSettings();
+    QVERIFY(linkEnglishDictionary());
+}
+
+// A word added to the user dictionary stays in its file: each test starts
+// without one.
+void TestQueuedChecks::init()
+{
+    QFile::remove(userDictionaryPath);
+    openWindow();
+}
+
+void TestQueuedChecks::cleanup()
+{
+    closeWindow();
+}
+
+QStringList TestQueuedChecks::marksWithin(const QStringList &marks, const QPair<int, int> &range)
+{
+    QStringList found;
+    for (const QString &mark : marks) {
+        if (startOf(mark) >= range.first && startOf(mark) <= range.second)
+            found << mark;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Adds `word` to a word list through its dialog, as a user does.
+void TestQueuedChecks::editWordList(const char *action, const QString &word)
+{
+    ModalDriver driver;
+    driver.handle([word](QWidget *dialog) {
+        dialog->findChild<QLineEdit *>()->setText(word);
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("ADD"));
+        ModalDriver::clickButtonIn(dialog, QStringLiteral("OK"));
+    });
+    trigger(action);
+    expectAnswered(driver);
+}
+
+void TestQueuedChecks::act(const QString &action)
+{
+    SpellProbe probe(*window);
+    // The cursor in the fifth line, on screen.
+    const int inView = editor()->document()->findBlockByNumber(4).position() + 6;
+    if (action == QLatin1String("typing")) {
+        select(inView, inView);
+        QTest::keyClicks(editor(), QStringLiteral(" teh wrold, cat"));
+    } else if (action == QLatin1String("typing far below")) {
+        // The view follows the cursor to text not checked yet.
+        const int below = editor()->document()->findBlockByNumber(1500).position();
+        select(below, below);
+        QTest::keyClicks(editor(), QStringLiteral("mkae "));
+    } else if (action == QLatin1String("paste")) {
+        select(inView, inView);
+        QApplication::clipboard()->setText(manyLines(300, 7));
+        trigger("actionPaste");
+    } else if (action == QLatin1String("replace all")) {
+        probe.replaceAll(QStringLiteral("at"), QStringLiteral("ta"), false, false);
+    } else if (action == QLatin1String("case change")) {
+        select(inView, editor()->document()->characterCount() - 200);
+        trigger("actionTo_Upper_Case");
+    } else if (action == QLatin1String("undo")) {
+        probe.replaceAll(QStringLiteral("e"), QStringLiteral("ee"), false, false);
+        trigger("actionUndo");
+    } else if (action == QLatin1String("redo")) {
+        probe.replaceAll(QStringLiteral("e"), QStringLiteral("ee"), false, false);
+        trigger("actionUndo");
+        trigger("actionRedo");
+    } else if (action == QLatin1String("load")) {
+        editor()->setPlainText(manyLines(2500, 3));
+    } else if (action == QLatin1String("scrolling")) {
+        editor()->verticalScrollBar()->setValue(editor()->verticalScrollBar()->maximum() / 2);
+    } else if (action == QLatin1String("user dictionary")) {
+        editWordList("actionUpdate_User_Dictionary", QStringLiteral("wrold"));
+    } else if (action == QLatin1String("ignore list")) {
+        editWordList("actionUpdate_Ignore_Words", QStringLiteral("teh"));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such action: ") + action));
+    }
+}
+
+void TestQueuedChecks::editsWhileTextWaits_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char *action : {"typing", "typing far below", "paste", "replace all", "case change", "undo", "redo",
+                               "load", "scrolling", "user dictionary", "ignore list"})
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+// A text loaded, then at once, with all of it still waiting, one kind of
+// edit (or a scroll, or a word list changed). The view's paragraphs are
+// marked by the time they are painted; once nothing waits, every mark is
+// that of a fresh Check Spelling, the dictionaries asked afresh.
+void TestQueuedChecks::editsWhileTextWaits()
+{
+    QFETCH(QString, action);
+    SpellProbe probe(*window);
+    editor()->setPlainText(manyLines(3000, 1));
+    QVERIFY(probe.checksQueued());
+    act(action);
+    if (QTest::currentTestFailed())
+        return;
+    // The events of the action, up to its paint.
+    QCoreApplication::processEvents();
+    const QPair<int, int> shown = editor()->shownStretch();
+    const QStringList atOnce = marksWithin(probe.marks(), shown);
+    QVERIFY(!atOnce.isEmpty());
+    waitForChecks();
+    QStringList marks = probe.marks();
+    std::sort(marks.begin(), marks.end());
+    const QStringList fresh = freshCheck();
+    QCOMPARE(marks.size(), fresh.size());
+    QCOMPARE(marks, fresh);
+    QCOMPARE(atOnce, marksWithin(fresh, shown));
+}
+
+// Switched off while text waits, real-time checking leaves nothing waiting
+// and no mark; switched on again, it marks only what is edited from then on.
+void TestQueuedChecks::switchedOffNothingWaits()
+{
+    SpellProbe probe(*window);
+    editor()->setPlainText(manyLines(3000, 1));
+    QCoreApplication::processEvents();
+    QVERIFY(!probe.marks().isEmpty());
+    QAction *realTime = probe.action("actionEnable_RT_Spelling");
+    realTime->setChecked(false);
+    QVERIFY(!probe.checksQueued());
+    QCOMPARE(probe.marks(), QStringList());
+    realTime->setChecked(true);
+    QVERIFY(!probe.checksQueued());
+    // Events and scrolls bring back no mark of the text not edited.
+    editor()->verticalScrollBar()->setValue(editor()->verticalScrollBar()->maximum() / 3);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.marks(), QStringList());
+    const int end = editor()->document()->characterCount() - 1;
+    select(end, end);
+    QTest::keyClicks(editor(), QStringLiteral("wrold "));
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.marks(), QStringList{QStringLiteral("%1-%2:m").arg(end).arg(end + 5)});
+}
+
+// A right-click on a word that still waits gives it its mark at once (the
+// click puts the cursor on it), as the menu gives its verdict: the mark is
+// there when the menu shows, before any event after the load is handled.
+void TestQueuedChecks::rightClickChecksTheWord()
+{
+    SpellProbe probe(*window);
+    editor()->setPlainText(QStringLiteral("a wrold apart\n") + QStringLiteral("the cat sat\n").repeated(3000));
+    QVERIFY(probe.checksQueued());
+    QCOMPARE(probe.marks(), QStringList());
+    QTextCursor word(editor()->document());
+    word.setPosition(4);
+    const QPoint at = editor()->cursorRect(word).center();
+
+    QStringList whenShown;
+    bool shown = false;
+    ShowWatch watch([&] {
+        if (!shown)
+            whenShown = probe.marks();
+        shown = true;
+    });
+    ModalDriver driver;
+    driver.handle([](QWidget *menu) { menu->close(); });
+    probe.showContextMenu(at);
+    expectAnswered(driver);
+    QVERIFY(shown);
+    QCOMPARE(whenShown, QStringList{"2-7:m"});
+}
+
+// Highlight replaces every mark: the text that waited to be checked is not
+// checked after it, which would take the highlights off its words. The text
+// goes in while the Highlight dialog is up, so that all of it still waits
+// when the highlights are made.
+void TestQueuedChecks::highlightsStay()
+{
+    SpellProbe probe(*window);
+    const QString text = manyLines(3000, 1);
+    bool waited = false;
+    ModalDriver driver;
+    driver.handle([&](QWidget *dialog) {
+        editor()->setPlainText(text);
+        waited = probe.checksQueued();
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("cat"));
+        dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    });
+    trigger("actionHighlight");
+    expectAnswered(driver);
+    QVERIFY(waited);
+    waitForChecks();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QStringList marks = probe.marks();
+    QCOMPARE(marks.size(), text.count(QStringLiteral("cat"), Qt::CaseInsensitive));
+    QVERIFY(std::all_of(marks.cbegin(), marks.cend(), [](const QString &mark) { return mark.endsWith(QLatin1String(":x")); }));
+}
+
+TESSORA_TEST(TestQueuedChecks)
+#include "tst_queuedchecks.moc"

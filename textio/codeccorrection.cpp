@@ -1,0 +1,198 @@
+#include "codeccorrection.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include <vector>
+
+namespace {
+
+// Bytes that Qt's codec reads as `qtReads` and other programs as `meant`.
+struct Reading
+{
+    const char *bytes;
+    uint qtReads;
+    uint meant;
+};
+
+// The IBM PC tables of ICU swap the controls 1A, 1C and 7F round, as the
+// code pages did for their own screens; files and other programs keep
+// them as ASCII has them.
+const Reading rotatedControls[] = {
+    {"\x1A", 0x1C, 0x1A},
+    {"\x1C", 0x7F, 0x1C},
+    {"\x7F", 0x1A, 0x7F},
+};
+
+// ISO-2022-KR's single bytes are ASCII.
+const Reading iso2022KrBackslash[] = {
+    {"\\", 0x20A9, 0x5C},
+};
+
+// The codes GB18030-2005 gave characters that the first edition had mapped
+// to the private use area.
+const Reading gb18030Codes[] = {
+    {"\xA6\xD9", 0xE78D, 0xFE10},  {"\xA6\xDA", 0xE78E, 0xFE12},  {"\xA6\xDB", 0xE78F, 0xFE11},
+    {"\xA6\xDC", 0xE790, 0xFE13},  {"\xA6\xDD", 0xE791, 0xFE14},  {"\xA6\xDE", 0xE792, 0xFE15},
+    {"\xA6\xDF", 0xE793, 0xFE16},  {"\xA6\xEC", 0xE794, 0xFE17},  {"\xA6\xED", 0xE795, 0xFE18},
+    {"\xA6\xF3", 0xE796, 0xFE19},  {"\xFE\x51", 0xE816, 0x20087}, {"\xFE\x52", 0xE817, 0x20089},
+    {"\xFE\x53", 0xE818, 0x200CC}, {"\xFE\x59", 0xE81E, 0x9FB4},  {"\xFE\x61", 0xE826, 0x9FB5},
+    {"\xFE\x66", 0xE82B, 0x9FB6},  {"\xFE\x67", 0xE82C, 0x9FB7},  {"\xFE\x6C", 0xE831, 0x215D7},
+    {"\xFE\x6D", 0xE832, 0x9FB8},  {"\xFE\x76", 0xE83B, 0x2298F}, {"\xFE\x7E", 0xE843, 0x9FB9},
+    {"\xFE\x90", 0xE854, 0x9FBA},  {"\xFE\x91", 0xE855, 0x241FE}, {"\xFE\xA0", 0xE864, 0x9FBB},
+};
+
+// The UTF-16 units worth a second look, one bit each: a text that holds none
+// of them needs no correction.
+class UnitSet
+{
+public:
+    void add(uint codePoint)
+    {
+        const ushort unit = QChar::requiresSurrogates(codePoint) ? QChar::highSurrogate(codePoint) : ushort(codePoint);
+        bits[unit >> 6] |= quint64(1) << (unit & 63);
+    }
+    bool holds(ushort unit) const { return (bits[unit >> 6] >> (unit & 63)) & 1u; }
+    bool anyIn(const QChar *chars, int length) const
+    {
+        for (int i = 0; i < length; ++i) {
+            if (holds(chars[i].unicode()))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<quint64> bits = std::vector<quint64>(65536 / 64, 0);
+};
+
+struct Correction
+{
+    QHash<uint, uint> read;  // what Qt reads -> what is meant
+    QHash<uint, uint> write; // what is meant -> what Qt writes it from
+    QSet<uint> unwritable;   // what only Qt's table gives a byte
+    UnitSet readUnits;
+    UnitSet writeUnits;
+
+    bool isEmpty() const { return read.isEmpty(); }
+};
+
+QString qtReading(const QTextCodec *codec, const char *bytes)
+{
+    QTextCodec::ConverterState state;
+    return codec->toUnicode(bytes, int(qstrlen(bytes)), &state);
+}
+
+// A group is corrected only when Qt reads every one of its bytes as the table
+// says: a rotation mended in part would break the round trip.
+template<size_t N>
+void addWhereQtDiffers(const QTextCodec *codec, const Reading (&group)[N], Correction *correction)
+{
+    for (const Reading &reading : group) {
+        const QString qt = qtReading(codec, reading.bytes);
+        if (qt.size() != 1 || qt.at(0).unicode() != reading.qtReads)
+            return;
+    }
+    for (const Reading &reading : group) {
+        correction->read.insert(reading.qtReads, reading.meant);
+        correction->write.insert(reading.meant, reading.qtReads);
+    }
+}
+
+Correction correctionOf(const QTextCodec *codec)
+{
+    Correction correction;
+    const QByteArray name = codec->name();
+    addWhereQtDiffers(codec, rotatedControls, &correction);
+    if (name == "ISO-2022-KR")
+        addWhereQtDiffers(codec, iso2022KrBackslash, &correction);
+    if (name == "GB18030")
+        addWhereQtDiffers(codec, gb18030Codes, &correction);
+    for (auto it = correction.read.cbegin(); it != correction.read.cend(); ++it) {
+        correction.readUnits.add(it.key());
+        correction.writeUnits.add(it.value());
+        if (!correction.write.contains(it.key())) {
+            correction.unwritable.insert(it.key());
+            correction.writeUnits.add(it.key());
+        }
+    }
+    return correction;
+}
+
+// Built once per codec and process.
+const Correction &correctionFor(const QTextCodec *codec)
+{
+    static QHash<QByteArray, Correction> known;
+    const QByteArray name = codec->name();
+    auto found = known.find(name);
+    if (found == known.end())
+        found = known.insert(name, correctionOf(codec));
+    return found.value();
+}
+
+uint codePointAt(const QChar *chars, int length, int *i)
+{
+    const QChar c = chars[*i];
+    if (c.isHighSurrogate() && *i + 1 < length && chars[*i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, chars[++*i]);
+    return c.unicode();
+}
+
+void append(QString *text, uint codePoint)
+{
+    if (QChar::requiresSurrogates(codePoint)) {
+        *text += QChar(QChar::highSurrogate(codePoint));
+        *text += QChar(QChar::lowSurrogate(codePoint));
+    } else {
+        *text += QChar(ushort(codePoint));
+    }
+}
+
+} // namespace
+
+QString correctedToUnicode(const QTextCodec *codec, const char *data, int size, QTextCodec::ConverterState *state)
+{
+    QString text = codec->toUnicode(data, size, state);
+    const Correction &correction = correctionFor(codec);
+    if (correction.isEmpty() || !correction.readUnits.anyIn(text.constData(), text.size()))
+        return text;
+    QString corrected;
+    corrected.reserve(text.size() + 16);
+    const int length = text.size();
+    for (int i = 0; i < length; ++i) {
+        const uint codePoint = codePointAt(text.constData(), length, &i);
+        append(&corrected, correction.read.value(codePoint, codePoint));
+    }
+    return corrected;
+}
+
+QString correctedToUnicode(const QTextCodec *codec, const QByteArray &bytes)
+{
+    QTextCodec::ConverterState state;
+    return correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
+}
+
+QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int length,
+                                QTextCodec::ConverterState *state)
+{
+    const Correction &correction = correctionFor(codec);
+    if (correction.isEmpty() || !correction.writeUnits.anyIn(chars, length))
+        return codec->fromUnicode(chars, length, state);
+    QString mapped;
+    mapped.reserve(length);
+    int unwritable = 0;
+    for (int i = 0; i < length; ++i) {
+        const uint codePoint = codePointAt(chars, length, &i);
+        if (correction.unwritable.contains(codePoint)) {
+            ++unwritable;
+            mapped += QLatin1Char('?');
+        } else {
+            append(&mapped, correction.write.value(codePoint, codePoint));
+        }
+    }
+    QByteArray bytes = codec->fromUnicode(mapped.constData(), mapped.size(), state);
+    if (state)
+        state->invalidChars += unwritable;
+    return bytes;
+}
