@@ -69,6 +69,7 @@ RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spel
     connect(&slices, &QTimer::timeout, this, &RealTimeSpelling::workSlice);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &RealTimeSpelling::edited);
     connect(editor, &QarnBasicTextEdit::textReplaced, this, &RealTimeSpelling::textReplaced);
+    connect(editor, &QarnBasicTextEdit::loadAppended, this, &RealTimeSpelling::textAppended);
     // Every scroll, resize and repaint of the view: text may have come on
     // screen that is still to be checked.
     connect(editor, &QPlainTextEdit::updateRequest, this, &RealTimeSpelling::viewChanged);
@@ -126,6 +127,15 @@ void RealTimeSpelling::textReplaced()
     queue.clear();
     const int end = editor->document()->characterCount() - 1;
     queue.add({{0, end}});
+    checkShownSoon();
+    slices.start();
+}
+
+// A large text goes in a part at a time: its first part replaced the text,
+// and each part after it joins the queue as it comes in.
+void RealTimeSpelling::textAppended(int from, int to)
+{
+    queue.add({{from, to}});
     checkShownSoon();
     slices.start();
 }

@@ -453,10 +453,11 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     textMarks.follow(run, document()->characterCount() - 1);
     showMarksSoon();
     // A text put in whole (a document opened or made new) keeps no undo
-    // step: it is no edit.
+    // step: it is no edit. Nor are the later parts of a text that goes in a
+    // part at a time, told of as they go in (loadAppended()).
     if (document()->isUndoRedoEnabled())
         emit editsMade(run);
-    else
+    else if (!isLoading())
         emit textReplaced();
 }
 

@@ -155,7 +155,8 @@ signals:
     // or made new), which is no edit.
     void textReplaced();
     // A part of the text being loaded went in, from `from` up to `to`: the
-    // first at once, the others at the end of the document.
+    // first at once, the others at the end of the document. Neither is an
+    // edit, and only the first replaces the text (textReplaced()).
     void loadAppended(int from, int to);
     // The text last loaded is all in and the document takes edits.
     void loadFinished();
