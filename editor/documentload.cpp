@@ -201,6 +201,7 @@ void DocumentLoad::appendSlice()
     }
     const int to = from + slice.size();
     restFrom = to;
+    emit aboutToAppend();
     const bool modified = document->isModified();
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);

@@ -57,6 +57,9 @@ public:
     int pendingLayoutsFrom() const { return layoutWalkPosition; }
 
 signals:
+    // A later part of the text is about to go in: every text cursor on the
+    // document is moved along as each of its paragraphs goes in.
+    void aboutToAppend();
     // A later part of the text, from `from` up to `to`, went in at the
     // document's end, which was at `at`.
     void appended(int from, int to, int at);

@@ -37,6 +37,10 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
+    // The marks on screen are shown as text cursors, each of which the
+    // document looks at for every paragraph that goes in: with a screen of
+    // marks, the load took twice as long.
+    connect(load, &DocumentLoad::aboutToAppend, this, [this] { holdMarksOffScreen(true); });
     connect(load, &DocumentLoad::appended, this, &QarnBasicTextEdit::partLoaded);
     connect(load, &DocumentLoad::finished, this, &QarnBasicTextEdit::loadFinished);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
@@ -246,6 +250,7 @@ void QarnBasicTextEdit::takeLoadedPart(int from, int to, int at)
 
 void QarnBasicTextEdit::partLoaded(int from, int to, int at)
 {
+    holdMarksOffScreen(false);
     takeLoadedPart(from, to, at);
     emit loadAppended(at, at + to - from);
 }
