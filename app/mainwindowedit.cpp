@@ -118,7 +118,7 @@ void MainWindow::on_actionCut_triggered()
 {
     if (stillLoading())
         return;
-    ui->qarnPlainTextEdit->cut();
+    ui->qarnPlainTextEdit->cutSelection();
 }
 
 void MainWindow::on_actionCopy_triggered()

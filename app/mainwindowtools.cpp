@@ -430,7 +430,7 @@ void MainWindow::on_actionHighlight_triggered()
     const int code = dialog.exec();
     const QString text = dialog.highlightText();
     if (code == HighlightDialog::Clear) {
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         realTimeSpelling->dropQueued();
         return;
     }

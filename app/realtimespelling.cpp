@@ -50,10 +50,10 @@ bool shortenMarksAtEnd(TextMarks &marks, const QTextCursor &cursor)
     return marks.endBefore(found ? word.wordStart : cursor.position(), found ? word.wordEnd : cursor.position());
 }
 
-bool overlaps(const QVector<QPair<int, int>> &ranges, const QPair<int, int> &range)
+bool overlaps(const QVector<TextRange> &ranges, const TextRange &range)
 {
-    return std::any_of(ranges.cbegin(), ranges.cend(), [&range](const QPair<int, int> &r) {
-        return r.first <= range.second && r.second >= range.first;
+    return std::any_of(ranges.cbegin(), ranges.cend(), [&range](const TextRange &r) {
+        return r.from <= range.to && r.to >= range.from;
     });
 }
 
@@ -83,7 +83,7 @@ void RealTimeSpelling::setOn(bool switchedOn)
         return;
     queue.clear();
     slices.stop();
-    editor->setExtraSelections({});
+    editor->setMarkSelections({});
 }
 
 // Without a dictionary every word would be marked: the words of the edits
@@ -101,7 +101,7 @@ bool RealTimeSpelling::checking() const
 void RealTimeSpelling::edited(const EditRun &run)
 {
     queue.follow(run);
-    const QVector<QPair<int, int>> added = run.addedStretches();
+    const QVector<TextRange> added = run.addedRanges();
     queue.add(added);
     if (holds > 0)
         return;
@@ -110,8 +110,8 @@ void RealTimeSpelling::edited(const EditRun &run)
     if (!on)
         return;
     const int cursor = editor->textCursor().position();
-    const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const QPair<int, int> &stretch) {
-        return stretch.first <= cursor && cursor <= stretch.second;
+    const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const TextRange &stretch) {
+        return stretch.from <= cursor && cursor <= stretch.to;
     });
     checkNow(takeShown(), atCursor);
     // The view lays the edit out and follows the cursor only after this;
@@ -206,11 +206,11 @@ void RealTimeSpelling::workSlice()
     QElapsedTimer clock;
     clock.start();
     const WordCheck check = spelling->wordCheck(editor->document());
-    const QPair<int, int> shown = editor->shownStretch();
+    const TextRange shown = editor->shownRange();
     bool onScreen = false;
     MarkBatch marks;
     do {
-        const QVector<QPair<int, int>> piece = queue.takeFirst(pieceLength);
+        const QVector<TextRange> piece = queue.takeFirst(pieceLength);
         check.checkTouching(piece, &marks);
         onScreen = onScreen || overlaps(piece, shown);
     } while (!queue.isEmpty() && clock.nsecsElapsed() < sliceNs);
@@ -223,18 +223,18 @@ void RealTimeSpelling::workSlice()
 }
 
 // What waits in the queue on screen.
-QVector<QPair<int, int>> RealTimeSpelling::takeShown()
+QVector<TextRange> RealTimeSpelling::takeShown()
 {
     if (queue.isEmpty())
         return {};
-    const QPair<int, int> shown = editor->shownStretch();
-    return queue.takeWithin(shown.first, shown.second);
+    const TextRange shown = editor->shownRange();
+    return queue.takeWithin(shown.from, shown.to);
 }
 
 // One check, with one verdict for each word, of the words that touch `due`
 // ([from, to] ranges in text order, apart) and, with `cursorWords`, of the
 // words at the cursor.
-void RealTimeSpelling::checkNow(const QVector<QPair<int, int>> &due, bool cursorWords)
+void RealTimeSpelling::checkNow(const QVector<TextRange> &due, bool cursorWords)
 {
     if (due.isEmpty() && !cursorWords)
         return;
@@ -269,14 +269,14 @@ void RealTimeSpelling::checkCursorWords()
 // two words before it and the one after it. Only these words are looked at,
 // so a keystroke costs the same in a long document as in a short one.
 // A word that touches one of `touched` has been checked with the edits.
-void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched,
+void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<TextRange> &touched,
                                         MarkBatch *marks)
 {
     QTextDocument *document = editor->document();
     const auto checkAt = [&](int position) {
         const WordWalk::Stop word = WordWalk::at(document, position);
         for (const auto &stretch : touched) {
-            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.first && word.wordStart <= stretch.second)
+            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.from && word.wordStart <= stretch.to)
                 return;
         }
         check.checkWord(word, marks);

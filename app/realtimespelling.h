@@ -111,9 +111,9 @@ private:
     void checkShownNow();
     void workSlice();
     bool checking() const;
-    QVector<QPair<int, int>> takeShown();
-    void checkNow(const QVector<QPair<int, int>> &due, bool cursorWords);
-    void checkCursorWords(const WordCheck &check, const QVector<QPair<int, int>> &touched, MarkBatch *marks);
+    QVector<TextRange> takeShown();
+    void checkNow(const QVector<TextRange> &due, bool cursorWords);
+    void checkCursorWords(const WordCheck &check, const QVector<TextRange> &touched, MarkBatch *marks);
     void write(const MarkBatch &marks);
 
     QarnBasicTextEdit *editor;

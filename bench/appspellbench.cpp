@@ -235,12 +235,12 @@ public:
 
     double checkDocument(int *marks)
     {
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         QElapsedTimer timer;
         timer.start();
         check->trigger();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
-        *marks = editor->extraSelections().size();
+        *marks = editor->markSelections().size();
         return ms;
     }
 
@@ -251,7 +251,7 @@ public:
     double checkDocumentCpu(int *marks)
     {
         switchDictionaryAgain();
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         QCoreApplication::processEvents();
         const double ms = BenchProcess::cpuMsUntilIdle([this] { check->trigger(); });
         *marks = editor->marks().size();
@@ -286,7 +286,7 @@ public:
         if (marked)
             check->trigger();
         if (marks)
-            *marks = editor->extraSelections().size();
+            *marks = editor->markSelections().size();
         QTextCursor cursor = editor->textCursor();
         cursor.setPosition(text.size() / 2);
         editor->setTextCursor(cursor);

@@ -172,10 +172,10 @@ int main(int argc, char **argv)
     // Replace All and the window's Undo, with no marks and over the
     // highlight marks of their own matches.
     const auto replaceAndUndo = [&](Replacing &times, bool marked) {
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         if (marked) {
             highlight(window);
-            check(editor->extraSelections().size() == matches, "Highlight marked the wrong count");
+            check(editor->markSelections().size() == matches, "Highlight marked the wrong count");
         }
         times.replace << replaceAll(window);
         check(editor->toPlainText() == replaced, "Replace All gave the wrong text");
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     Replacing plain, overMarks, loop;
     inTurns(runs, {[&] { return replaceAndUndo(plain, false); }, [&] { return replaceAndUndo(overMarks, true); },
                    [&] { return findInsert(loop); }});
-    editor->setExtraSelections({});
+    editor->setMarkSelections({});
 
     const auto findMark = [&] {
         bare.setExtraSelections({});
@@ -214,10 +214,10 @@ int main(int argc, char **argv)
         });
     };
     const auto highlighting = [&] {
-        editor->setExtraSelections({});
+        editor->setMarkSelections({});
         settle(200);
         const double took = highlight(window);
-        check(editor->extraSelections().size() == matches, "Highlight marked the wrong count");
+        check(editor->markSelections().size() == matches, "Highlight marked the wrong count");
         return took;
     };
     const QVector<QVector<double>> marking = inTurns(runs, {highlighting, findMark});

@@ -8,9 +8,9 @@
 namespace {
 
 // Whether `edits` can be what the document reports as a change of
-// `removed` characters at `from` to `added` ones. The report can take in
-// more than was edited (the rest of a paragraph a line break went into),
-// never less, and the length changes alike.
+// `removed` characters at `from` to `added` ones. The range reported may be
+// wider than the edits (a line break put in has the rest of its paragraph
+// reported too), never narrower, and its change in length is theirs.
 bool reports(const QVector<TextChange> &edits, int from, int removed, int added)
 {
     const EditRun run(edits);
@@ -18,8 +18,9 @@ bool reports(const QVector<TextChange> &edits, int from, int removed, int added)
            && run.addedEnd() - run.removedEnd() == added - removed;
 }
 
-// Edits as made going forwards: the text each puts in moves the cursors at
-// its start along. The flag the record keeps is for taking them back.
+// The edits as made going forwards: the text each puts in moves a cursor at
+// its start along. The keepsStart flag the record keeps is for taking them
+// back only.
 QVector<TextChange> madeForwards(QVector<TextChange> edits)
 {
     for (TextChange &edit : edits)

@@ -7,25 +7,24 @@
 
 class QTextDocument;
 
-// The edits behind each command of a document's undo stack, kept beside it,
-// so that an undo or a redo can tell which edits it takes back or makes
-// again, however it was started (the editor's slots, the document's own,
-// the keys).
+// A record of the edits behind each command of a document's undo stack,
+// kept beside the stack, so that an undo or a redo can tell which edits it
+// takes back or makes again, however it was started (the editor's slots,
+// the document's own, the keys).
 //
 // The document reports a step of many edits as one change over the whole
-// stretch from the first edit to the last: moving every mark in between to
-// its end would lose them all. The stack is followed by the number of undo
-// commands the document has (UndoCommandCount, several for one step): fewer
-// than before is an undo of the commands in between, more with no new
-// command announced a redo. Where
-// the record does not match the change reported (the stack was cleared, a
-// step made outside what the record saw), the change is taken as one edit
-// over its stretch.
+// range from the first edit to the last: moving every mark in that range
+// to its end would lose them all. The record follows the undo stack by the
+// number of undo commands the document holds (UndoCommandCount; one step
+// may hold several): fewer than before means the commands in between were
+// undone, more with no new command announced means they were redone. Where
+// the record does not match the change reported (the stack was cleared, or
+// a step was made that the record did not see), the change is taken as one
+// edit over its range.
 //
 // Each step the document announces (undoCommandAdded(), once for an edit
-// block or a run of typing) is kept with where the editor's cursor stood
-// once it was made: Undo and Redo leave the cursor by the step they take
-// back or make again.
+// block or a run of typing) is kept with the position of the editor's
+// cursor once the step was made: Undo and Redo put the cursor back by it.
 class EditHistory
 {
 public:

@@ -26,8 +26,8 @@ public:
     // Whether the change to come is of edits noted as they were made.
     bool hasNotes() const { return !madeEdits.isEmpty(); }
     // An input method event that puts no text in is being handled: the
-    // document tells of the paragraph whose composing text changed as
-    // changed, though its text stays the same.
+    // document reports the paragraph whose composing text changed as
+    // changed, though its text is the same.
     void setComposingOnly(bool only) { composingOnly = only; }
     // The document announced a new undo step for the change to come, the
     // editor's cursor standing at `cursor`.

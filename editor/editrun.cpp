@@ -16,7 +16,7 @@ EditRun::EditRun(const QVector<TextChange> &edits)
             newEnd = edit.from + edit.added;
             continue;
         }
-        // The stretch so far is [first, newEnd] now and [first, oldEnd]
+        // The range so far is [first, newEnd] now and [first, oldEnd]
         // before the step; what lies past newEnd lies past oldEnd by the
         // same amount.
         oldEnd += qMax(0, end - newEnd);
@@ -61,7 +61,7 @@ int EditRun::moved(int position) const
     return position;
 }
 
-// The first edit whose stretch holds the position takes it; a later edit
+// The first edit whose range holds the position takes it; a later edit
 // can only take it again when it starts right where the position landed.
 int EditRun::movedForwards(int position) const
 {
@@ -84,10 +84,10 @@ int EditRun::movedForwards(int position) const
     return landed;
 }
 
-// Edits lie each before the one made before it, so each starts in the text
-// before the step where it starts when made. The first edit made that holds
-// the position takes it; a later one takes it again only when it ends right
-// where the position landed, and the rest shift it.
+// Each edit lies before the one made before it, so it starts at the same
+// offset in the text before the step as when it was made. The first edit
+// made that holds the position takes it; a later one takes it again only
+// when it ends right where the position landed, and the rest shift it.
 int EditRun::movedBackwards(int position) const
 {
     const auto holding = std::partition_point(edits.cbegin(), edits.cend(),
@@ -120,8 +120,8 @@ QVector<int> EditRun::movedCharacters(const QVector<int> &positions) const
     }
     // Going forwards, where each edit starts in the text before the step is
     // known (starts); going backwards, each edit lies before the ones made
-    // before it and so starts there where it was made. Either way the edits
-    // in the order they lie are passed once, beside the positions.
+    // before it, and so starts at the offset it was made at. Either way the
+    // edits are passed once in the order of the text, beside the positions.
     QVector<int> moved;
     moved.reserve(positions.size());
     int shift = 0;
@@ -144,22 +144,22 @@ QVector<int> EditRun::movedCharacters(const QVector<int> &positions) const
     return moved;
 }
 
-QVector<QPair<int, int>> EditRun::addedStretches() const
+QVector<TextRange> EditRun::addedRanges() const
 {
-    QVector<QPair<int, int>> stretches;
+    QVector<TextRange> ranges;
     if (edits.isEmpty())
-        return stretches;
+        return ranges;
     if (order == Mixed) {
-        stretches.append(qMakePair(first, newEnd));
-        return stretches;
+        ranges.append({first, newEnd});
+        return ranges;
     }
-    stretches.reserve(edits.size());
+    ranges.reserve(edits.size());
     for (int k = 0; k < edits.size(); ++k) {
         const TextChange &edit = edits.at(k);
         // Going forwards the edits after this one lie after its text; going
         // backwards they lie before it and move it by what they change.
         const int shift = order == Backwards && k + 1 < edits.size() ? shifts.at(k + 1) : 0;
-        stretches.append(qMakePair(edit.from + shift, edit.from + edit.added + shift));
+        ranges.append({edit.from + shift, edit.from + edit.added + shift});
     }
-    return stretches;
+    return ranges;
 }

@@ -2,26 +2,27 @@
 #define EDITRUN_H
 
 #include "textchange.h"
+#include "textrange.h"
 
 #include <QVector>
 
-// The edits of one step (a Replace All, an undo, a typed word), made one
-// after the other, each in the text the ones before it left, as one map
-// from a position before the step to where a text cursor there ends.
+// The edits of one step (a Replace All, an undo, a typed word), each made
+// at offsets of the text the edits before it left, taken together as one
+// map from a position before the step to where a text cursor there ends up.
 //
-// The step changes one stretch of text, as the document reports it: a
-// position before it stays and one after it shifts by the step's change in
-// length, whatever the number of edits. Only a position within it follows
-// the edits one by one; for a run of edits that go forwards through the
-// text (a Replace All, its redo, typing) or backwards (their undo) that
-// takes a search and the few edits that touch the position's own.
+// The step changes one range of text, as the document reports it: a
+// position before the range stays, and one after it shifts by the step's
+// change in length, however many edits there are. Only a position inside
+// the range follows the edits one by one; when the edits go forwards
+// through the text (a Replace All, its redo, typing) or backwards (their
+// undo), that takes a binary search and the few edits next to the position.
 class EditRun
 {
 public:
     explicit EditRun(const QVector<TextChange> &edits);
 
     bool isEmpty() const { return edits.isEmpty(); }
-    // The changed stretch: [from(), removedEnd()] before the step and
+    // The changed range: [from(), removedEnd()] before the step and
     // [from(), addedEnd()] after it.
     int from() const { return first; }
     int removedEnd() const { return oldEnd; }
@@ -32,11 +33,11 @@ public:
     // made, in order: unlike a text cursor, a character always has the text
     // put in at its place before it. Those the step takes out are left out.
     QVector<int> movedCharacters(const QVector<int> &positions) const;
-    // Where the text each edit put in lies once the step is made, as
-    // [start, end] pairs in the order of the edits: the words a step
-    // touched are those next to these, not every word of its stretch. For
-    // edits that go neither forwards nor backwards, the whole stretch.
-    QVector<QPair<int, int>> addedStretches() const;
+    // Where the text each edit put in lies once the step is made, in the
+    // order of the edits: the words a step touched are those next to these,
+    // not every word of its range. For edits that go neither forwards nor
+    // backwards, the whole range.
+    QVector<TextRange> addedRanges() const;
 
 private:
     enum Order { Forwards, Backwards, Mixed };

@@ -7,7 +7,7 @@ LineReferenceArea::LineReferenceArea(QarnBasicTextEdit *editor)
     , editor(editor)
 {
     // The editor fills every rectangle it is asked to paint here. Said so,
-    // the toolkit no longer paints the window, the central widget and the
+    // Qt no longer paints the window, the central widget and the
     // editor's frame behind the strip first, as it did for each keystroke.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

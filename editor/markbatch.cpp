@@ -3,56 +3,56 @@
 #include <algorithm>
 #include <functional>
 
-QVector<QPair<int, int>> MarkBatch::joined(QVector<QPair<int, int>> stretches)
+QVector<TextRange> MarkBatch::joined(QVector<TextRange> ranges)
 {
-    // A walk through the text gives its stretches in order and apart, one
+    // A walk through the text gives its ranges in order and apart, one
     // for each word of a large text: those are handed on as they are, the
     // list neither copied nor sorted.
-    const auto apart = [](const QPair<int, int> &before, const QPair<int, int> &after) {
-        return before < after && after.first > before.second;
+    const auto apart = [](const TextRange &before, const TextRange &after) {
+        return before < after && after.from > before.to;
     };
-    if (std::adjacent_find(stretches.cbegin(), stretches.cend(), std::not_fn(apart)) == stretches.cend())
-        return stretches;
-    // An Undo gives the stretches of a step made forwards backwards.
-    if (std::adjacent_find(stretches.crbegin(), stretches.crend(), std::not_fn(apart)) == stretches.crend()) {
-        std::reverse(stretches.begin(), stretches.end());
-        return stretches;
+    if (std::adjacent_find(ranges.cbegin(), ranges.cend(), std::not_fn(apart)) == ranges.cend())
+        return ranges;
+    // The Undo of a step made forwards gives its ranges last first.
+    if (std::adjacent_find(ranges.crbegin(), ranges.crend(), std::not_fn(apart)) == ranges.crend()) {
+        std::reverse(ranges.begin(), ranges.end());
+        return ranges;
     }
-    // Mostly in order, with a few after them out of it (the words at the
-    // cursor, checked after those of the edits): only those are sorted.
-    const auto unsorted = std::is_sorted_until(stretches.begin(), stretches.end());
-    std::sort(unsorted, stretches.end());
-    std::inplace_merge(stretches.begin(), unsorted, stretches.end());
-    // Joined in place: each stretch goes into the one before it or becomes
+    // Mostly in order, with a few out of order at the end (the words at the
+    // cursor, checked after those of the edits): only those few are sorted.
+    const auto unsorted = std::is_sorted_until(ranges.begin(), ranges.end());
+    std::sort(unsorted, ranges.end());
+    std::inplace_merge(ranges.begin(), unsorted, ranges.end());
+    // Joined in place: each range goes into the one before it or becomes
     // the next of those kept.
-    auto kept = stretches.begin();
-    for (auto it = stretches.begin() + 1; it != stretches.end(); ++it) {
-        if (it->first <= kept->second)
-            kept->second = qMax(kept->second, it->second);
+    auto kept = ranges.begin();
+    for (auto it = ranges.begin() + 1; it != ranges.end(); ++it) {
+        if (it->from <= kept->to)
+            kept->to = qMax(kept->to, it->to);
         else
             *++kept = *it;
     }
-    stretches.erase(kept + 1, stretches.end());
-    return stretches;
+    ranges.erase(kept + 1, ranges.end());
+    return ranges;
 }
 
 void MarkBatch::clear(int from, int to)
 {
-    QPair<int, int> *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
-    if (last && from <= last->second + 1 && from >= last->first) {
-        last->second = qMax(last->second, to);
+    TextRange *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
+    if (last && from <= last->to + 1 && from >= last->from) {
+        last->to = qMax(last->to, to);
     } else {
         if (cleared.isEmpty() || cleared.constLast().size() == clearedPiece) {
-            cleared.append(QVector<QPair<int, int>>());
+            cleared.append(QVector<TextRange>());
             // A batch that has filled a piece is a long walk's: the next
             // pieces get their room at once. A word's batch stays small.
             if (cleared.size() > 1)
                 cleared.last().reserve(clearedPiece);
         }
-        cleared.last().append(qMakePair(from, to));
+        cleared.last().append({from, to});
     }
     // Marks added in the order of the text end the search at the first one
-    // that starts before the stretch.
+    // that starts before the range.
     for (int i = added.size() - 1; i >= 0; --i) {
         const int start = added.at(i).anchor;
         if (start < from && addedInOrder)
@@ -62,13 +62,13 @@ void MarkBatch::clear(int from, int to)
     }
 }
 
-QVector<QPair<int, int>> &MarkBatch::touchingOf(const QTextCharFormat &format)
+QVector<TextRange> &MarkBatch::touchingOf(const QTextCharFormat &format)
 {
     int index = touchingFormats.indexOf(format);
     if (index < 0) {
         index = touchingFormats.size();
         touchingFormats.append(format);
-        touching.append(QVector<QPair<int, int>>());
+        touching.append(QVector<TextRange>());
     }
     return touching[index];
 }
@@ -78,26 +78,26 @@ void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
     appendTouching(touchingOf(format), from, to);
 }
 
-void MarkBatch::clearTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
+void MarkBatch::clearTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format)
 {
-    QVector<QPair<int, int>> &kept = touchingOf(format);
+    QVector<TextRange> &kept = touchingOf(format);
     // The first list of a format is kept as it is, not copied.
     if (kept.isEmpty()) {
-        kept = stretches;
+        kept = ranges;
         return;
     }
-    for (const auto &stretch : stretches)
-        appendTouching(kept, stretch.first, stretch.second);
+    for (const auto &range : ranges)
+        appendTouching(kept, range.from, range.to);
 }
 
-// A walk comes to its stretches in the order of the text, often one right
+// A walk comes to its ranges in the order of the text, often one right
 // after the other.
-void MarkBatch::appendTouching(QVector<QPair<int, int>> &stretches, int from, int to)
+void MarkBatch::appendTouching(QVector<TextRange> &ranges, int from, int to)
 {
-    if (!stretches.isEmpty() && from >= stretches.last().first && from <= stretches.last().second + 1)
-        stretches.last().second = qMax(stretches.last().second, to);
+    if (!ranges.isEmpty() && from >= ranges.last().from && from <= ranges.last().to + 1)
+        ranges.last().to = qMax(ranges.last().to, to);
     else
-        stretches.append(qMakePair(from, to));
+        ranges.append({from, to});
 }
 
 void MarkBatch::add(int start, int end, const QTextCharFormat &format)
@@ -114,13 +114,14 @@ void MarkBatch::add(int start, int end, const QTextCharFormat &format)
 
 void MarkBatch::applyTo(TextMarks &marks) const
 {
-    // Each format's stretches at once: one by one, a walk over many edits
+    // Each format's ranges at once: one by one, a walk over many edits
     // (a Replace All) would cost edits times marks.
     for (int i = 0; i < touchingFormats.size(); ++i)
         marks.removeTouching(joined(touching.at(i)), touchingFormats.at(i));
-    // Each starts after the end of the one before. A mark goes when any
-    // stretch holds its start, whichever piece the stretch is in.
-    for (const QVector<QPair<int, int>> &piece : cleared)
+    // joined() leaves each range starting after the end of the one before.
+    // A mark goes when any range holds its start, whichever piece the range
+    // is in.
+    for (const QVector<TextRange> &piece : cleared)
         marks.removeStartingWithin(joined(piece));
     QVector<TextMarks::Mark> kept;
     kept.reserve(added.size());

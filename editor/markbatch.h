@@ -2,8 +2,8 @@
 #define MARKBATCH_H
 
 #include "textmarks.h"
+#include "textrange.h"
 
-#include <QPair>
 #include <QTextCharFormat>
 #include <QVector>
 
@@ -12,7 +12,7 @@
 // a walk cost words times marks.
 //
 // The result is what the same removals and additions made one after the
-// other would leave: the marks that no cleared stretch touched, in their
+// other would leave: the marks that no cleared range touched, in their
 // order, then the added ones in the order they came.
 class MarkBatch
 {
@@ -24,27 +24,29 @@ public:
     // stay): what a walk checks afresh keeps none of the marks made there
     // before, wherever the edits since have moved them.
     void clearTouching(int from, int to, const QTextCharFormat &format);
-    // The same for each of `stretches`: a walk over many edits gathers
+    // The same for each of `ranges`: a walk over many edits gathers
     // them for all the formats it clears at once.
-    void clearTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format);
+    void clearTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format);
+    // Adds a mark from `start` to `end`, made forwards.
     void add(int start, int end, const QTextCharFormat &format);
     void applyTo(TextMarks &marks) const;
 
-    // The stretches in text order, those that overlap joined into one.
-    static QVector<QPair<int, int>> joined(QVector<QPair<int, int>> stretches);
+    // The ranges in the order of the text, those that overlap or share an
+    // end joined into one.
+    static QVector<TextRange> joined(QVector<TextRange> ranges);
 
 private:
-    QVector<QPair<int, int>> &touchingOf(const QTextCharFormat &format);
-    static void appendTouching(QVector<QPair<int, int>> &stretches, int from, int to);
+    QVector<TextRange> &touchingOf(const QTextCharFormat &format);
+    static void appendTouching(QVector<TextRange> &ranges, int from, int to);
 
-    // The stretches of clearTouching(), one list for each format.
+    // The ranges of clearTouching(), one list for each format.
     QVector<QTextCharFormat> touchingFormats;
-    QVector<QVector<QPair<int, int>>> touching;
-    // The stretches of clear(), in pieces of a fixed size: a walk through
+    QVector<QVector<TextRange>> touching;
+    // The ranges of clear(), in pieces of a fixed size: a walk through
     // a large text clears one for each word, millions, and one list would be
     // copied to a new place again and again as it grew.
     static constexpr int clearedPiece = 1 << 16;
-    QVector<QVector<QPair<int, int>>> cleared;
+    QVector<QVector<TextRange>> cleared;
     // The added marks, each with its format's index in addedFormats: a
     // walk may add hundreds of thousands in one or two formats.
     struct Added

@@ -19,19 +19,15 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
-#include <QtAlgorithms>
 
 #include <algorithm>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
     , load(new DocumentLoad(
-          document(), [this] { return shownStretch().second >= document()->characterCount(); }, this))
+          document(), [this] { return shownRange().to >= document()->characterCount(); }, this))
     , lineReferenceArea(new LineReferenceArea(this))
+    , display(this, [this] { return shownRange(); })
 {
     connect(this, &QPlainTextEdit::blockCountChanged, this, &QarnBasicTextEdit::updateLineReferenceAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
@@ -45,139 +41,26 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(load, &DocumentLoad::finished, this, &QarnBasicTextEdit::loadFinished);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
-    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
-        if (dy)
-            showMarksSoon();
-    });
     updateLineReferenceAreaWidth(0);
 }
 
-namespace {
-
-bool endsBlock(QChar c)
-{
-    return QarnBasicTextEdit::breaksBlock(c.unicode());
-}
-
-bool hasLongBlock(const QString &text, int start, int end)
-{
-    int length = 0;
-    for (int i = start; i < end; ++i) {
-        length = endsBlock(text.at(i)) ? 0 : length + 1;
-        if (length > QarnBasicTextEdit::longLineLimit)
-            return true;
-    }
-    return false;
-}
-
-// Where the piece starting at `start` ends: after a space near its end if
-// there is one, and never between the two halves of a surrogate pair.
-int pieceEnd(const QString &text, int start, int lineEnd)
-{
-    int end = start + QarnBasicTextEdit::pieceLength;
-    if (end >= lineEnd)
-        return lineEnd;
-    const int space = text.lastIndexOf(QLatin1Char(' '), end - 1);
-    if (space >= end - QarnBasicTextEdit::pieceLength / 10)
-        return space + 1;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return end;
-}
-
-// The text broken into pieces, and where each break put between two pieces
-// stands in it.
-QString inPiecesOf(const QString &text, QVector<int> &breaks)
-{
-    QString shown;
-    shown.reserve(text.size() + text.size() / QarnBasicTextEdit::pieceLength + 1);
-    int start = 0;
-    while (start <= text.size()) {
-        int lineEnd = start;
-        while (lineEnd < text.size() && !endsBlock(text.at(lineEnd)))
-            ++lineEnd;
-        for (int piece = start; piece < lineEnd;) {
-            const int end = pieceEnd(text, piece, lineEnd);
-            if (piece > start) {
-                breaks.append(shown.size());
-                shown += QLatin1Char('\n');
-            }
-            shown.append(text.constData() + piece, end - piece);
-            piece = end;
-        }
-        if (lineEnd < text.size())
-            shown += text.at(lineEnd);
-        start = lineEnd + 1;
-    }
-    return shown;
-}
-
-struct TextLines
-{
-    int lineFeeds = 0;
-    bool longLine = false;
-};
-
-// One pass over the text for its line feeds and for a line longer than the
-// limit (closely looked at only when it is, since a paragraph separator may
-// still break it). Eight units are compared at a time where the processor
-// has SSE2: a 50 MB text is otherwise walked a unit at a time at the
-// optimisation level the program is normally built with.
-TextLines scanLines(const QString &text)
-{
-    const ushort *units = text.utf16();
-    const int size = text.size();
-    TextLines lines;
-    int lineStart = 0;
-    const auto lineEnds = [&](int end) {
-        if (!lines.longLine && end - lineStart > QarnBasicTextEdit::longLineLimit)
-            lines.longLine = hasLongBlock(text, lineStart, end);
-    };
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i lineFeed = _mm_set1_epi16(0x0A);
-    for (; size - i >= 8; i += 8) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
-        // Two bits for each unit that is a line feed.
-        const quint32 hits = quint32(_mm_movemask_epi8(_mm_cmpeq_epi16(here, lineFeed)));
-        if (hits == 0)
-            continue;
-        lines.lineFeeds += qPopulationCount(hits) / 2;
-        // Only the line ending at the first of them can be long.
-        lineEnds(i + int(qCountTrailingZeroBits(hits)) / 2);
-        lineStart = i + (31 - int(qCountLeadingZeroBits(hits))) / 2 + 1;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (units[i] == QChar::LineFeed) {
-            ++lines.lineFeeds;
-            lineEnds(i);
-            lineStart = i + 1;
-        }
-    }
-    lineEnds(size);
-    return lines;
-}
-
-} // namespace
-
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
-    const TextLines lines = scanLines(text);
+    const PieceBreaks::Lines lines = PieceBreaks::scan(text);
     inPieces = lines.longLine;
     setReadOnly(inPieces);
-    // The text going in is no edit for the breaks to follow: they come in
-    // with the parts of the text that hold them.
-    pieceBreakPositions.clear();
-    loadBreaks.clear();
+    // The text going in is no edit for the breaks to follow.
+    pieces.clear();
     if (!inPieces) {
         loadText(text, lines.lineFeeds, lines.lineFeeds + 1);
         return false;
     }
-    const QString shown = inPiecesOf(text, loadBreaks);
+    PieceBreaks broken;
+    const QString shown = broken.breakLines(text);
     // The margin numbers lines, not pieces.
-    loadText(shown, lines.lineFeeds + loadBreaks.size(),
-             int(std::count_if(text.cbegin(), text.cend(), endsBlock)) + 1);
+    loadText(shown, lines.lineFeeds + broken.count(),
+             int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return breaksBlock(c.unicode()); })) + 1);
+    pieces = broken;
     // The block count the margin followed as the text went in counted the
     // pieces.
     updateLineReferenceAreaWidth(0);
@@ -221,17 +104,11 @@ void QarnBasicTextEdit::goToBlock(int number)
     ensureCursorVisible();
 }
 
-// The breaks between the pieces of long lines in the part that went in
-// stand after all those before it. A cursor at the end of the text went on
-// to the new end with the part (Ctrl+End goes where the end will be): the
-// view follows it there, or takes it to the block it waits for once that is
-// in.
-void QarnBasicTextEdit::takeLoadedPart(int from, int to, int at)
+// A cursor at the end of the text went on to the new end with the part that
+// went in at `at` (Ctrl+End goes where the end will be): the view follows
+// it there, or takes it to the block it waits for once that is in.
+void QarnBasicTextEdit::takeLoadedPart(int at)
 {
-    const auto first = std::lower_bound(loadBreaks.cbegin(), loadBreaks.cend(), from);
-    const auto last = std::lower_bound(first, loadBreaks.cend(), to);
-    for (auto it = first; it != last; ++it)
-        pieceBreakPositions.append(at + *it - from);
     if (at > 0) {
         const bool following = textCursor().atEnd();
         if (!following)
@@ -242,16 +119,14 @@ void QarnBasicTextEdit::takeLoadedPart(int from, int to, int at)
             ensureCursorVisible();
     }
     // The margin counted the lines the line feeds make until now.
-    if (!isLoading()) {
-        loadBreaks.clear();
+    if (!isLoading())
         updateLineReferenceAreaWidth(0);
-    }
 }
 
 void QarnBasicTextEdit::partLoaded(int from, int to, int at)
 {
     holdMarksOffScreen(false);
-    takeLoadedPart(from, to, at);
+    takeLoadedPart(at);
     emit loadAppended(at, at + to - from);
 }
 
@@ -264,8 +139,8 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
-// Read through a cursor, which copies only the stretch; the document's
-// text as a whole would be copied first.
+// Read through a cursor, which copies only the range; the document's text
+// as a whole would be copied first.
 QString QarnBasicTextEdit::textBetween(int from, int to) const
 {
     if (from > to)
@@ -273,63 +148,19 @@ QString QarnBasicTextEdit::textBetween(int from, int to) const
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = cursor.selectedText();
-    const QVector<int> breaks = pieceBreaks(from, to);
-    if (!breaks.isEmpty()) {
-        QString joined;
-        joined.reserve(text.size() - breaks.size());
-        int start = 0;
-        for (const int at : breaks) {
-            joined += text.midRef(start, at - from - start);
-            start = at - from + 1;
-        }
-        joined += text.midRef(start);
-        text = joined;
-    }
+    QString text = pieces.withoutBreaks(cursor.selectedText(), from);
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text;
 }
 
 QVector<int> QarnBasicTextEdit::pieceBreaks(int from, int to) const
 {
-    const auto first = std::lower_bound(pieceBreakPositions.cbegin(), pieceBreakPositions.cend(), from);
-    const auto last = std::lower_bound(first, pieceBreakPositions.cend(), to);
-    return QVector<int>(first, last);
+    return pieces.within(from, to);
 }
 
 int QarnBasicTextEdit::lineNumber(const QTextBlock &block) const
 {
-    const int start = block.position();
-    const auto before = std::lower_bound(pieceBreakPositions.cbegin(), pieceBreakPositions.cend(), start - 1);
-    if (before != pieceBreakPositions.cend() && *before == start - 1)
-        return 0;
-    return block.blockNumber() + 1 - int(before - pieceBreakPositions.cbegin());
-}
-
-// The breaks between pieces move with the text around them: as each edit is
-// made, and as an undo or a redo takes edits back or makes them again. No
-// edit takes one out (see replaceAroundPieceBreaks) or puts one in, and an
-// undo or a redo only takes back or makes again such edits: each break is a
-// character that text put in before it moves on, and text put in after it
-// does not.
-void QarnBasicTextEdit::followPieceBreaks(const EditRun &run)
-{
-    if (pieceBreakPositions.isEmpty())
-        return;
-    const auto first = std::lower_bound(pieceBreakPositions.begin(), pieceBreakPositions.end(), run.from());
-    // Those after the changed stretch shift by its change in length.
-    const auto last = std::lower_bound(first, pieceBreakPositions.end(), run.removedEnd());
-    const int shift = run.addedEnd() - run.removedEnd();
-    for (auto after = last; after != pieceBreakPositions.end(); ++after)
-        *after += shift;
-    if (first == last)
-        return;
-    QVector<int> within(first, last);
-    within = run.movedCharacters(within);
-    const int index = int(first - pieceBreakPositions.begin());
-    pieceBreakPositions.erase(first, last);
-    pieceBreakPositions.insert(index, within.size(), 0);
-    std::copy(within.cbegin(), within.cend(), pieceBreakPositions.begin() + index);
+    return pieces.lineNumber(block.position(), block.blockNumber());
 }
 
 // Arial at the size of the editor's font. Every property counts as set: a
@@ -348,7 +179,7 @@ QFont QarnBasicTextEdit::marginFont() const
 // While a text goes in, the margin is as wide as its whole calls for.
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
-    return lineReferenceAreaWidth(isLoading() ? loadLines : blockCount() - pieceBreakPositions.size());
+    return lineReferenceAreaWidth(isLoading() ? loadLines : blockCount() - pieces.count());
 }
 
 int QarnBasicTextEdit::lineReferenceAreaWidth(int highestNumber) const
@@ -378,9 +209,8 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
-    pieceBreakPositions.clear();
-    loadBreaks.clear();
-    const int lineFeeds = scanLines(text).lineFeeds;
+    pieces.clear();
+    const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
 }
 
@@ -400,7 +230,7 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // Marks belong to the text they were made on.
-    setExtraSelections({});
+    display.setSelections({});
 
     // The document takes the text itself. The text control's setPlainText
     // would then walk every character once more to give it the cursor's
@@ -412,7 +242,7 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
     const int firstEnd = load->start(text);
-    takeLoadedPart(0, firstEnd, 0);
+    takeLoadedPart(0);
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
@@ -420,17 +250,6 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
     emit loadAppended(0, firstEnd);
     if (!isLoading())
         emit loadFinished();
-}
-
-QList<QTextEdit::ExtraSelection> QarnBasicTextEdit::extraSelections() const
-{
-    return textMarks.selections(document());
-}
-
-void QarnBasicTextEdit::setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections)
-{
-    textMarks.setSelections(selections);
-    showMarks();
 }
 
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
@@ -443,7 +262,7 @@ void QarnBasicTextEdit::stacksMaybeCleared()
 
 // Every change of the text reaches the marks here, whoever made it: as the
 // edits the editor recorded, as the edits an undo or a redo takes back or
-// makes again, or as one edit. The document tells of an edit before its
+// makes again, or as one edit. The document reports an edit before its
 // layout has taken it in; the view is asked where the marks show only once
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
@@ -453,10 +272,11 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     const EditRun run = recorder.changed(document(), from, removed, added);
     if (run.isEmpty())
         return;
-    if (!followed)
-        followPieceBreaks(run);
-    textMarks.follow(run, document()->characterCount() - 1);
-    showMarksSoon();
+    // A part of a text being loaded goes in after the breaks set for it.
+    if (!followed && !isLoading())
+        pieces.follow(run);
+    display.marks().follow(run, document()->characterCount() - 1);
+    display.showSoon();
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit. Nor are the later parts of a text that goes in a
     // part at a time, told of as they go in (loadAppended()).
@@ -466,7 +286,7 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
         emit textReplaced();
 }
 
-// The toolkit's own drop inserts the text inside its edit block and has the
+// QPlainTextEdit's own drop inserts the text inside its edit block and has the
 // view follow the cursor before the block is closed, on a layout that has
 // not taken the text in yet: a drop whose text wraps below the bottom of the
 // view crashed there. The drop is made here instead, as one undo step: the
@@ -495,11 +315,11 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
 }
 
-// An input method's commit can replace text around the cursor through a
-// cursor of the toolkit's own, and the document tells of it together with
-// the whole paragraph, whose composing text changed: as one change, every
-// mark on the line would go to its end. The edits are told of as the
-// toolkit makes them: the selection taken out, then the replacement.
+// An input method's commit can replace text around the cursor through
+// Qt's own cursor, and the document reports it together with the whole
+// paragraph, whose composing text changed: as one change, every mark on
+// the line would go to its end. The edits are recorded as Qt makes them:
+// the selection taken out, then the replacement.
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QTextCursor cursor = textCursor();
@@ -523,8 +343,7 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             at = cursor.selectionStart();
         }
         if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-            // A place outside the text leaves the toolkit's cursor where it
-            // was.
+            // A place outside the text leaves Qt's cursor where it was.
             const int end = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
             int from = at + event->replacementStart();
             if (from < 0 || from > end)
@@ -544,57 +363,7 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     recorder.dropNotes();
 }
 
-void QarnBasicTextEdit::showMarksSoon()
-{
-    if (marksDue || (textMarks.isEmpty() && !marksShown))
-        return;
-    marksDue = true;
-    QMetaObject::invokeMethod(this, &QarnBasicTextEdit::showMarks, Qt::QueuedConnection);
-}
-
-void QarnBasicTextEdit::showMarks()
-{
-    showMarksOver(QPlainTextEdit::extraSelections());
-}
-
-void QarnBasicTextEdit::holdMarksOffScreen(bool hold)
-{
-    marksHeld = hold;
-    if (!hold) {
-        showMarksSoon();
-        return;
-    }
-    hideMarks();
-}
-
-// `shown` is what the view draws now.
-void QarnBasicTextEdit::showMarksOver(const QList<QTextEdit::ExtraSelection> &shown)
-{
-    marksDue = false;
-    if (marksHeld)
-        return;
-    if (textMarks.isEmpty()) {
-        hideMarks();
-        return;
-    }
-    const QPair<int, int> stretch = shownStretch();
-    if (marksShown && stretch == marksStretch && textMarks.revision() == marksRevision)
-        return;
-    marksStretch = stretch;
-    marksRevision = textMarks.revision();
-    marksShown = true;
-    QPlainTextEdit::setExtraSelections(textMarks.selectionsTouching(document(), stretch.first, stretch.second, shown));
-}
-
-void QarnBasicTextEdit::hideMarks()
-{
-    if (!marksShown)
-        return;
-    marksShown = false;
-    QPlainTextEdit::setExtraSelections({});
-}
-
-QPair<int, int> QarnBasicTextEdit::shownStretch() const
+TextRange QarnBasicTextEdit::shownRange() const
 {
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())
@@ -612,8 +381,8 @@ QPair<int, int> QarnBasicTextEdit::shownStretch() const
     return {from, to};
 }
 
-// Copy, Cut, drag and the selection a middle click pastes come here. The
-// toolkit's makes a formatted copy of the selected part of the document,
+// Copy, Cut, drag and the selection a middle click pastes come here. Qt's
+// own makes a formatted copy of the selected part of the document,
 // whose plain text has every no-break space made a space and every line
 // separator a line break: copied and pasted back, the text would change.
 QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
@@ -624,7 +393,7 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
     return data;
 }
 
-// The Select All key. The toolkit's offers the selection to be pasted by a
+// The Select All key. Qt's own offers the selection to be pasted by a
 // middle click as a copy of the whole document made at once, which takes
 // seconds for a text of some ten megabytes; it is offered here without a
 // copy, read when a program asks for it.
@@ -632,13 +401,21 @@ void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
     const QTextCursor selection = textCursor();
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (selection.hasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(new SelectionMimeData(this, selection), QClipboard::Selection);
+    if (selection.hasSelection())
+        offerForMiddleClick(new SelectionMimeData(this, selection));
 }
 
-// Paste comes here: the text goes in as one undo step of its own, as the
-// toolkit's paste makes it.
+void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setMimeData(offer, QClipboard::Selection);
+    else
+        delete offer;
+}
+
+// Paste comes here: the text goes in as one undo step of its own, as
+// QPlainTextEdit's paste makes it.
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
@@ -691,7 +468,7 @@ int insertedLength(const QString &text)
     return text.size() - text.count(QLatin1String("\r\n"));
 }
 
-// Whether the key puts its text in, as the toolkit's text edits take keys.
+// Whether the key puts its text in, as Qt's text edits take keys.
 bool typesText(const QKeyEvent *event)
 {
     const QString text = event->text();
@@ -715,7 +492,7 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     replaceSelection(cursor, text, Insertion::Typed);
 }
 
-// A pasted or dropped text goes in as the toolkit's paste and drop put it
+// A pasted or dropped text goes in as QPlainTextEdit's paste and drop put it
 // in, as a fragment: the typing right after it then joins its undo step,
 // as it does after a typed text, where text put in line by line would
 // start a step of its own.
@@ -731,10 +508,10 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
     // A selection made backwards is taken out as a cursor deleting forwards
     // takes text out: its undo leaves a cursor at its start.
     recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
-    // At once: inside an edit block the document tells of its edits only
+    // At once: inside an edit block the document reports its edits only
     // once the block closes, and the next edit may need the breaks.
-    if (!pieceBreakPositions.isEmpty())
-        followPieceBreaks(EditRun({TextChange{start, removed, added}}));
+    if (!pieces.isEmpty())
+        pieces.follow(EditRun({TextChange{start, removed, added}}));
     if (text.isEmpty())
         cursor.removeSelectedText();
     else if (insertion == Insertion::Pasted)
@@ -753,22 +530,21 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
 {
     if (!cursor.hasSelection())
         return false;
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    const QVector<int> breaks = pieceBreaks(start, end);
-    if (breaks.isEmpty())
+    const QVector<TextRange> parts = pieces.partsBetween(cursor.selectionStart(), cursor.selectionEnd());
+    if (parts.size() < 2)
         return false;
     QTextCursor part(document());
     part.beginEditBlock();
-    for (int i = breaks.size() - 1; i >= 0; --i) {
-        part.setPosition(breaks.at(i) + 1);
-        part.setPosition(i + 1 < breaks.size() ? breaks.at(i + 1) : end, QTextCursor::KeepAnchor);
+    for (int i = parts.size() - 1; i > 0; --i) {
+        part.setPosition(parts.at(i).from);
+        part.setPosition(parts.at(i).to, QTextCursor::KeepAnchor);
         replaceSelection(part, QString());
     }
     // The first piece's part, made the way the selection runs.
+    const TextRange first = parts.first();
     const bool backwards = cursor.position() < cursor.anchor();
-    cursor.setPosition(backwards ? breaks.first() : start);
-    cursor.setPosition(backwards ? start : breaks.first(), QTextCursor::KeepAnchor);
+    cursor.setPosition(backwards ? first.to : first.from);
+    cursor.setPosition(backwards ? first.from : first.to, QTextCursor::KeepAnchor);
     replaceSelection(cursor, text);
     part.endEditBlock();
     return true;
@@ -786,7 +562,7 @@ void QarnBasicTextEdit::insertAtCursor(const QString &text)
     cursor.endEditBlock();
 }
 
-void QarnBasicTextEdit::cut()
+void QarnBasicTextEdit::cutSelection()
 {
     QTextCursor cursor = textCursor();
     if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
@@ -796,10 +572,10 @@ void QarnBasicTextEdit::cut()
     setTextCursor(cursor);
 }
 
-// The base class's puts the text in through the view's cursor, with no
-// edit block of its own, so that typing next to it may join its undo step;
-// the view's cursor follows the edit here as the document moves it.
-void QarnBasicTextEdit::insertPlainText(const QString &text)
+// As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
+// so that typing next to it may join its undo step; the view's cursor
+// follows the edit as the document moves it.
+void QarnBasicTextEdit::insertText(const QString &text)
 {
     QTextCursor cursor = textCursor();
     replaceSelection(cursor, text);
@@ -815,8 +591,8 @@ void QarnBasicTextEdit::deleteSelection()
     setTextCursor(cursor);
 }
 
-// The toolkit's standard menu, with its Cut and Delete made to edit as the
-// keys do: its own take the text out through the toolkit's cursor.
+// Qt's standard menu, with its Cut and Delete made to edit as the keys do:
+// its own take the text out through Qt's cursor, unrecorded.
 void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
@@ -825,7 +601,7 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         void (QarnBasicTextEdit::*edit)() = nullptr;
         if (action->objectName() == QLatin1String("edit-cut"))
-            edit = &QarnBasicTextEdit::cut;
+            edit = &QarnBasicTextEdit::cutSelection;
         else if (action->objectName() == QLatin1String("edit-delete"))
             edit = &QarnBasicTextEdit::deleteSelection;
         if (!edit)
@@ -838,8 +614,8 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 }
 
 // Backspace (`forwards` false) and Delete: the selection, or else the
-// character before or after the cursor. Without a selection the toolkit's
-// own deletion is used, which keeps a run of the same key one undo step.
+// character before or after the cursor. Without a selection Qt's own
+// deletion is used, which keeps a run of the same key one undo step.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
     if (isLoading())
@@ -850,7 +626,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     }
     const int at = cursor.position();
     if (forwards) {
-        // Where the toolkit's deletion ends: after a whole character, a
+        // Where Qt's deletion ends: after a whole character, a
         // combining mark or a surrogate pair included.
         QTextCursor next = cursor;
         if (!next.movePosition(QTextCursor::NextCharacter))
@@ -868,7 +644,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     cursor.deletePreviousChar();
 }
 
-// The keys that edit, handled as the toolkit's text edits handle them, but
+// The keys that edit, handled as Qt's text edits handle them, but
 // through a cursor of the editor's, so that each edit is recorded with the
 // direction it really has: the deleting keys take text out backwards or
 // forwards, and typing over a selection takes it out the way it was made.
@@ -880,7 +656,7 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Paste)
         return false;
     if (event == QKeySequence::Cut) {
-        cut();
+        cutSelection();
         return true;
     }
     QTextCursor cursor = textCursor();
@@ -902,7 +678,7 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         }
         replaceSelection(cursor, QString());
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        // As the toolkit has it: from one character before the paragraph's
+        // As Qt has it: from one character before the paragraph's
         // end only that character goes.
         const QTextBlock block = cursor.block();
         if (cursor.position() == block.position() + block.length() - 2)
@@ -925,27 +701,19 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     return true;
 }
 
-// The marks on screen are brought up to date before each paint, so that
-// one scrolled or edited into view shows at once. What is on screen is
-// worked out from the layout as it stands before the paint, which the paint
-// itself may still change (lines of an edited paragraph laid out anew, the
-// view's first line put right): once painted, the view looks again, and
-// shows the marks anew when it was out.
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
-    const bool marked = !textMarks.isEmpty() || marksShown;
-    if (marked)
-        showMarksOver(QPlainTextEdit::extraSelections());
+    const bool marked = display.beforePaint();
     QPlainTextEdit::paintEvent(event);
-    if (marked && shownStretch() != marksStretch)
-        showMarksSoon();
+    if (marked)
+        display.afterPaint();
 }
 
 void QarnBasicTextEdit::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     placeLineReferenceArea();
-    showMarksSoon();
+    display.showSoon();
 }
 
 void QarnBasicTextEdit::lineReferenceAreaPaintEvent(QPaintEvent *event)

@@ -3,7 +3,11 @@
 
 #include "editrecorder.h"
 #include "editrun.h"
+#include "markdisplay.h"
+#include "piecebreaks.h"
 #include "textmarks.h"
+#include "textrange.h"
+#include "textsource.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -26,27 +30,18 @@ class QTextBlock;
 // key (deleteKeyPressed()), so that the main window can check the words
 // again.
 //
-// The toolkit lays out a whole paragraph at once, again on every resize and
-// every keystroke in it, and cannot lay out one of some hundred million
-// characters at all. A text with a line longer than longLineLimit is
-// therefore shown with such lines broken into pieces of at most pieceLength
-// characters, read-only; joinedText() gives the text back as it was.
-class QarnBasicTextEdit : public QPlainTextEdit
+// A text with a line longer than longLineLimit is shown with such lines
+// broken into pieces of at most pieceLength characters (see PieceBreaks),
+// read-only; joinedText() gives the text back as it was.
+class QarnBasicTextEdit : public QPlainTextEdit, public TextSource
 {
     Q_OBJECT
 
 public:
-    static constexpr int longLineLimit = 100000;
-    static constexpr int pieceLength = 10000;
+    static constexpr int longLineLimit = PieceBreaks::longLineLimit;
+    static constexpr int pieceLength = PieceBreaks::pieceLength;
 
-    // Whether the toolkit's text document ends a block at `unit`: at a line
-    // feed, at the paragraph separator U+2029, and at U+FDD0 and U+FDD1,
-    // which it takes for the start and end of a frame. Each of them comes
-    // back out of the document as a line break.
-    static constexpr bool breaksBlock(ushort unit)
-    {
-        return unit == '\n' || unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
-    }
+    static constexpr bool breaksBlock(ushort unit) { return PieceBreaks::breaksBlock(unit); }
 
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
@@ -57,8 +52,8 @@ public:
     bool setDocumentText(const QString &text);
     // Whether part of the text last loaded is still to go in. Until it is
     // all in, the editor takes no edit: the keys that edit, the commands
-    // (replaceSelection(), insertAtCursor(), cut(), paste) and drops do
-    // nothing.
+    // (replaceSelection(), insertAtCursor(), cutSelection(), paste) and
+    // drops do nothing.
     bool isLoading() const;
     // The number of blocks the document has once the text loading now is
     // all in; blockCount() when none is.
@@ -80,16 +75,16 @@ public:
     // between the pieces of a long line. Every other character, no-break
     // spaces and line separators among them, stays as it is. This is the
     // text the editor copies, cuts, drags and offers to be pasted.
-    QString textBetween(int from, int to) const;
+    QString textBetween(int from, int to) const override;
     // The number the margin shows for `block`: its line's, or 0 for a
     // piece that goes on with the line of the block before it.
     int lineNumber(const QTextBlock &block) const;
 
     // Where the paragraphs of the text last loaded that still wait for the
     // layout objects the editor gives them start, or -1 once none does: the
-    // editor makes them as the text goes in, a little at a time (see
-    // DocumentLoad). An edit that narrows the widest paragraph meanwhile
-    // has Qt make all the others at once.
+    // editor makes them as the text goes in, a few at a time between other
+    // events (see DocumentLoad). An edit that narrows the widest paragraph
+    // meanwhile has Qt make all the others at once.
     int pendingLayoutsFrom() const;
 
     int lineReferenceAreaWidth();
@@ -102,33 +97,38 @@ public:
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
     // The range of text from the first paragraph on screen to the end of
-    // the last one, as the layout now stands.
-    QPair<int, int> shownStretch() const;
+    // the last one, as the layout now stands; {0, -1} when none is.
+    TextRange shownRange() const;
 
-    // The editor's marks. They are kept as positions (see TextMarks) and
-    // only those on screen become QPlainTextEdit's extra selections. These
-    // two stand for the base class's, which are not virtual: read through
-    // the base class, the list holds the marks on screen only, and a list
-    // set through it is drawn until the marks are next shown.
-    QList<QTextEdit::ExtraSelection> extraSelections() const;
-    void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections);
-    TextMarks &marks() { return textMarks; }
+    // QPlainTextEdit's cut(), insertPlainText(), extraSelections() and
+    // setExtraSelections() are not virtual. The first two edit through Qt's
+    // own cursor, past the record of edits that the marks follow; the other
+    // two read and set the selections the view draws, the marks on screen
+    // only. Called on the editor they do not compile: cutSelection(),
+    // insertText(), markSelections() and setMarkSelections() do their work.
+    void cut() = delete;
+    void insertPlainText(const QString &text) = delete;
+    QList<QTextEdit::ExtraSelection> extraSelections() const = delete;
+    void setExtraSelections(const QList<QTextEdit::ExtraSelection> &selections) = delete;
+
+    // The editor's marks. They are kept as offsets (see TextMarks) and
+    // only those on screen become the view's extra selections (see
+    // MarkDisplay). Every mark as a selection, in the order made; and the
+    // marks replaced by those of `selections`, shown at once.
+    QList<QTextEdit::ExtraSelection> markSelections() const { return display.selections(); }
+    void setMarkSelections(const QList<QTextEdit::ExtraSelection> &selections) { display.setSelections(selections); }
+    TextMarks &marks() { return display.marks(); }
     // Shows the marks as they now are, after a change made through marks().
-    void showMarks();
-    // The same once the events already queued are handled: a command that
-    // changes the marks several times over (an Undo reports the cursor's
-    // move twice, and its walk writes the marks again) has them made into
-    // the view's selections once, each of which lays out its line.
-    void showMarksSoon();
-    // While a command of many edits runs (Replace All, a case change, the
-    // Undo and Redo of one), the view shows no marks: each it shows is a
-    // text cursor, which the document moves at every edit. They come back
-    // once the hold is let go.
-    void holdMarksOffScreen(bool hold);
+    void showMarks() { display.show(); }
+    // The same once the events already queued are handled.
+    void showMarksSoon() { display.showSoon(); }
+    // Shows no marks while a command of many edits runs, and shows them
+    // again once `hold` is false.
+    void holdMarksOffScreen(bool hold) { display.hold(hold); }
     // Replaces the selection of `cursor`, a cursor on the editor's document,
     // by `text` as QTextCursor::insertText() does (or takes it out, for an
     // empty `text`), and records the edit as it is made. Inside an edit
-    // block the document tells of the block's edits only once it closes,
+    // block the document reports the block's edits only once it closes,
     // as one change from the first to the last: the marks in between
     // follow each edit all the same.
     void replaceSelection(QTextCursor &cursor, const QString &text);
@@ -148,7 +148,7 @@ signals:
     void addedUndoCmd();
     // A change to the text, other than a text put in whole, as the edits
     // that made it: how positions move with it, and where the text each
-    // edit put in now lies (EditRun::addedStretches()). The marks have
+    // edit put in now lies (EditRun::addedRanges()). The marks have
     // followed it already.
     void editsMade(const EditRun &run);
     // The whole text was replaced by one put in whole (a document opened
@@ -162,13 +162,12 @@ signals:
     void loadFinished();
 
 public slots:
-    // cut() and insertPlainText() stand for the base class's, which are not
-    // virtual and edit through the toolkit's own cursor, unrecorded: reached
-    // through this class (or by name, as a signal connected by name reaches
-    // them) they edit through replaceSelection(). cut() copies the selection
-    // to the clipboard and takes it out.
-    void cut();
-    void insertPlainText(const QString &text);
+    // Copies the selection to the clipboard and takes it out, as one undo
+    // step.
+    void cutSelection();
+    // Puts `text` in place of the selection, as typing does: typing next to
+    // it joins its undo step.
+    void insertText(const QString &text);
 
     void updateLineReferenceAreaWidth(int newBlockCount);
     void updateLineReferenceArea(const QRect &rect, int dy);
@@ -183,6 +182,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Select All hands `offer` here, the whole text offered to be pasted
+    // by a middle click, to be put where the platform keeps that selection
+    // (deleted where it keeps none).
+    virtual void offerForMiddleClick(QMimeData *offer);
 
 private:
     enum class Insertion { Typed, Pasted };
@@ -195,26 +198,19 @@ private:
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
-    void hideMarks();
-    void showMarksOver(const QList<QTextEdit::ExtraSelection> &shown);
 
     void loadText(const QString &text, int lineFeeds, int lines);
     void partLoaded(int from, int to, int at);
-    void takeLoadedPart(int from, int to, int at);
-    void followPieceBreaks(const EditRun &run);
+    void takeLoadedPart(int at);
     QFont marginFont() const;
     void placeLineReferenceArea();
 
     bool inPieces = false;
-    // Where the line breaks the editor put between the pieces of a long
-    // line stand in the document, in order. The document's blocks cannot
-    // keep them: an undo or a removal that joins two blocks keeps the
-    // state of only one of them.
-    QVector<int> pieceBreakPositions;
+    // The breaks of a text being loaded stand where it puts them from the
+    // start: the text goes in at the end of what is in, after them.
+    PieceBreaks pieces;
     DocumentLoad *load;
-    // Where those breaks stand in the text being loaded, for the parts
-    // still to go in; the lines and blocks of that text once it is in.
-    QVector<int> loadBreaks;
+    // The lines and blocks of the text being loaded once it is in.
     int loadLines = 1;
     int loadBlocks = 1;
     // The block goToBlock() waits for, or -1.
@@ -222,14 +218,8 @@ private:
 
     LineReferenceArea *lineReferenceArea;
 
-    TextMarks textMarks;
+    MarkDisplay display;
     EditRecorder recorder;
-    // What the extra selections were last made from.
-    QPair<int, int> marksStretch{0, -1};
-    quint64 marksRevision = 0;
-    bool marksShown = false;
-    bool marksDue = false;
-    bool marksHeld = false;
 };
 
 #endif // QARNBASICTEXTEDIT_H

@@ -1,6 +1,6 @@
 #include "selectionmimedata.h"
 
-#include "qarnbasictextedit.h"
+#include "textsource.h"
 
 namespace {
 
@@ -11,26 +11,27 @@ QString plainTextType()
 
 } // namespace
 
-SelectionMimeData::SelectionMimeData(const QarnBasicTextEdit *editor, const QTextCursor &selection)
-    : editor(editor)
-    , stretch(selection)
+SelectionMimeData::SelectionMimeData(const TextSource *source, const QTextCursor &selection)
+    : source(source)
+    , range(selection)
 {
 }
 
+// The cursor is null once its document, and so the source, is gone.
 QStringList SelectionMimeData::formats() const
 {
-    return editor ? QStringList{plainTextType()} : QStringList();
+    return range.isNull() ? QStringList() : QStringList{plainTextType()};
 }
 
 bool SelectionMimeData::hasFormat(const QString &mimeType) const
 {
-    return editor && mimeType == plainTextType();
+    return !range.isNull() && mimeType == plainTextType();
 }
 
 QVariant SelectionMimeData::retrieveData(const QString &mimeType, QVariant::Type type) const
 {
     Q_UNUSED(type)
-    if (!hasFormat(mimeType) || stretch.isNull())
+    if (!hasFormat(mimeType))
         return QVariant();
-    return editor->textBetween(stretch.anchor(), stretch.position());
+    return source->textBetween(range.anchor(), range.position());
 }

@@ -2,25 +2,24 @@
 #define SELECTIONMIMEDATA_H
 
 #include <QMimeData>
-#include <QPointer>
 #include <QTextCursor>
 
-class QarnBasicTextEdit;
+class TextSource;
 
-// A stretch of the editor's text offered as plain text on the clipboard
-// without copying it: the text is read from the editor only when a program
+// A range of the editor's text offered as plain text on the clipboard
+// without copying it: the text is read from its source only when a program
 // asks for it. Select All offers the whole text this way as the selection
 // a middle click pastes, which a copy made up front would cost seconds and
-// twice the text's size in memory for each press. The stretch follows the
+// twice the text's size in memory for each press. The range follows the
 // edits made since, as a text cursor does: a program that asks later gets
-// the text that stretch holds by then.
+// the text that range holds by then, and nothing once the document is gone.
 class SelectionMimeData : public QMimeData
 {
     Q_OBJECT
 
 public:
-    // The stretch of `selection`, a cursor on the editor's document.
-    SelectionMimeData(const QarnBasicTextEdit *editor, const QTextCursor &selection);
+    // The range of `selection`, a cursor on the document of `source`.
+    SelectionMimeData(const TextSource *source, const QTextCursor &selection);
 
     QStringList formats() const override;
     bool hasFormat(const QString &mimeType) const override;
@@ -29,8 +28,8 @@ protected:
     QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override;
 
 private:
-    QPointer<const QarnBasicTextEdit> editor;
-    QTextCursor stretch;
+    const TextSource *source;
+    QTextCursor range;
 };
 
 #endif // SELECTIONMIMEDATA_H

@@ -3,7 +3,7 @@
 
 // One edit of the text as the document makes it: `removed` characters at
 // `from` taken out and `added` ones put in their place. A text cursor at a
-// position within the removed stretch, or at either end of it, ends after
+// position within the removed range, or at either end of it, ends after
 // the added text; when `keepsStart` it stays at `from` instead (the document
 // puts text back that way where a cursor deleting forwards took it out, as
 // the undo of the Delete key does).

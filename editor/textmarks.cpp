@@ -11,8 +11,9 @@
 
 namespace {
 
-// A chunk's offset only grows as edits shift it; past this its entries take
-// it in, so that no position stored relative to it can overflow.
+// A chunk's offset changes with each edit that shifts the chunk; beyond this
+// size either way the entries take it into their own positions, so that no
+// position stored relative to it can overflow.
 constexpr int largestOffset = 1 << 29;
 
 } // namespace
@@ -66,124 +67,111 @@ int TextMarks::lastStart(const Chunk &chunk)
     return startOf(chunk.entries.back()) + chunk.offset;
 }
 
-TextMarks::Place TextMarks::firstFrom(int position) const
+TextMarks::Place TextMarks::firstFrom(qint64 position) const
 {
     const auto chunk = std::partition_point(chunks.cbegin(), chunks.cend(),
                                             [position](const Chunk &c) { return lastStart(c) < position; });
     if (chunk == chunks.cend())
         return end();
-    const qint64 relative = qint64(position) - chunk->offset;
+    const qint64 relative = position - chunk->offset;
     const auto entry = std::partition_point(chunk->entries.cbegin(), chunk->entries.cend(),
                                             [relative](const Entry &e) { return startOf(e) < relative; });
-    return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
-}
-
-TextMarks::Place TextMarks::firstAfter(int position) const
-{
-    const auto chunk = std::partition_point(chunks.cbegin(), chunks.cend(),
-                                            [position](const Chunk &c) { return lastStart(c) <= position; });
-    if (chunk == chunks.cend())
-        return end();
-    const qint64 relative = qint64(position) - chunk->offset;
-    const auto entry = std::partition_point(chunk->entries.cbegin(), chunk->entries.cend(),
-                                            [relative](const Entry &e) { return startOf(e) <= relative; });
     return {int(chunk - chunks.cbegin()), int(entry - chunk->entries.cbegin())};
 }
 
 // The same walk over the chunks, read-only or not: `Chunks` is the list,
 // const or not.
 template<typename Chunks, typename Visit>
-void TextMarks::walkOver(Chunks &chunks, Place begin, Place end, Visit visit)
+void TextMarks::walkChunks(Chunks &chunks, Place begin, Place end, Visit visit)
 {
     const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
     for (int c = begin.chunk; c <= lastChunk; ++c) {
         auto &chunk = chunks[c];
-        const int to = c == end.chunk ? end.index : int(chunk.entries.size());
-        for (int i = c == begin.chunk ? begin.index : 0; i < to; ++i)
-            visit(chunk.entries[i], chunk.offset);
+        visit(chunk, c == begin.chunk ? begin.index : 0, c == end.chunk ? end.index : int(chunk.entries.size()));
     }
 }
 
 template<typename Visit>
 void TextMarks::walk(Place begin, Place end, Visit visit)
 {
-    walkOver(chunks, begin, end, visit);
+    walkChunks(chunks, begin, end, [&visit](Chunk &chunk, int from, int to) {
+        for (int i = from; i < to; ++i)
+            visit(chunk.entries[i], chunk.offset);
+    });
 }
 
 template<typename Visit>
 void TextMarks::walk(Place begin, Place end, Visit visit) const
 {
-    walkOver(chunks, begin, end, visit);
+    walkChunks(chunks, begin, end, [&visit](const Chunk &chunk, int from, int to) {
+        for (int i = from; i < to; ++i)
+            visit(chunk.entries[i], chunk.offset);
+    });
 }
 
-void TextMarks::removeStartingWithin(const QVector<QPair<int, int>> &stretches)
+void TextMarks::removeStartingWithin(const QVector<TextRange> &ranges)
 {
-    if (stretches.isEmpty() || count == 0)
+    if (ranges.isEmpty() || count == 0)
         return;
-    // The entries come in the order of their starts: the first stretch that
-    // begins past the mark only ever moves on.
+    // The entries come in the order of their starts, so the first range
+    // that begins past a mark's start only ever moves on.
     int after = 0;
-    const auto within = [&stretches, &after](const Entry &entry) {
+    const auto within = [&ranges, &after](const Entry &entry) {
         const int start = startOf(entry);
-        while (after < stretches.size() && stretches.at(after).first <= start)
+        while (after < ranges.size() && ranges.at(after).from <= start)
             ++after;
-        return after > 0 && start <= stretches.at(after - 1).second;
+        return after > 0 && start <= ranges.at(after - 1).to;
     };
-    removeIf(firstFrom(stretches.first().first), firstAfter(stretches.last().second), within);
+    removeIf(firstFrom(ranges.first().from), firstFrom(qint64(ranges.last().to) + 1), within);
 }
 
-bool TextMarks::removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format)
+bool TextMarks::removeTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format)
 {
     const int index = formats.indexOf(format);
-    if (index < 0 || stretches.isEmpty())
+    if (index < 0 || ranges.isEmpty())
         return false;
     int after = 0;
-    const auto touching = [&stretches, &after, index](const Entry &entry) {
+    const auto touching = [&ranges, &after, index](const Entry &entry) {
         const int start = startOf(entry);
-        while (after < stretches.size() && stretches.at(after).first <= start)
+        while (after < ranges.size() && ranges.at(after).from <= start)
             ++after;
         if (entry.format != index)
             return false;
-        // The last stretch that begins at or before the mark, and the one
+        // The last range that begins at or before the mark, and the one
         // after it, which the mark may run into.
-        if (after > 0 && start <= stretches.at(after - 1).second)
+        if (after > 0 && start <= ranges.at(after - 1).to)
             return true;
-        return after < stretches.size() && qMax(entry.anchor, entry.position) > stretches.at(after).first;
+        return after < ranges.size() && qMax(entry.anchor, entry.position) > ranges.at(after).from;
     };
     // No mark that starts further back than the longest one can reach the
-    // first stretch.
-    return removeIf(firstFrom(stretches.first().first - longest), firstAfter(stretches.last().second), touching);
+    // first range.
+    return removeIf(firstFrom(ranges.first().from - longest), firstFrom(qint64(ranges.last().to) + 1), touching);
 }
 
 // Drops the entries of [begin, end) that `drop` picks (given each at its
 // place in the text, in list order), keeping the order of the rest; only
-// the chunks of the stretch change. True when any went.
+// the chunks of the range change. True when any went.
 template<typename Predicate>
 bool TextMarks::removeIf(Place begin, Place end, Predicate drop)
 {
     int removed = 0;
-    const int lastChunk = qMin(end.chunk, int(chunks.size()) - 1);
-    for (int c = begin.chunk; c <= lastChunk; ++c) {
-        std::vector<Entry> &entries = chunks[c].entries;
-        const int offset = chunks[c].offset;
-        const int to = c == end.chunk ? end.index : int(entries.size());
-        int kept = c == begin.chunk ? begin.index : 0;
-        for (int i = kept; i < to; ++i) {
-            if (drop(shifted(entries[i], offset)))
+    walkChunks(chunks, begin, end, [&](Chunk &chunk, int from, int to) {
+        std::vector<Entry> &entries = chunk.entries;
+        int kept = from;
+        for (int i = from; i < to; ++i) {
+            if (drop(shifted(entries[i], chunk.offset)))
                 continue;
             if (kept != i)
                 entries[kept] = entries[i];
             ++kept;
         }
-        if (kept >= to)
-            continue;
         entries.erase(entries.begin() + kept, entries.begin() + to);
         removed += to - kept;
-    }
+    });
     if (removed == 0)
         return false;
     count -= removed;
-    tidy(begin.chunk, lastChunk);
+    tidy(begin.chunk, end.chunk);
     ++changes;
     return true;
 }
@@ -244,37 +232,35 @@ void TextMarks::append(const QVector<Mark> &marks)
     // A check of the whole text brings millions of marks in the order of
     // the text, after any there are: they go straight on the end, with no
     // copy of them all to merge.
-    if (std::is_sorted(marks.cbegin(), marks.cend(), startsBefore)
-        && (chunks.empty() || lastStart(chunks.back()) <= qMin(marks.first().anchor, marks.first().position))) {
-        const int before = count;
-        for (const Mark &mark : marks) {
-            if (coversNothing(mark.anchor, mark.position, mark.format))
-                continue;
-            appendAtEnd({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
-            longest = qMax(longest, qAbs(mark.anchor - mark.position));
-            ++count;
-        }
-        if (count != before)
-            ++changes;
-        return;
-    }
+    const int batchStart = qMin(marks.first().anchor, marks.first().position);
+    const bool atEnd = std::is_sorted(marks.cbegin(), marks.cend(), startsBefore)
+                       && (chunks.empty() || lastStart(chunks.back()) <= batchStart);
     std::vector<Entry> incoming;
-    incoming.reserve(std::size_t(marks.size()));
+    if (!atEnd)
+        incoming.reserve(std::size_t(marks.size()));
+    int added = 0;
     for (const Mark &mark : marks) {
         if (coversNothing(mark.anchor, mark.position, mark.format))
             continue;
-        incoming.push_back({mark.anchor, mark.position, formatIndex(mark.format), nextOrder++});
+        const Entry entry{mark.anchor, mark.position, formatIndex(mark.format), nextOrder++};
         longest = qMax(longest, qAbs(mark.anchor - mark.position));
+        ++added;
+        if (atEnd)
+            appendAtEnd(entry);
+        else
+            incoming.push_back(entry);
     }
-    if (incoming.empty())
+    if (added == 0)
+        return;
+    count += added;
+    ++changes;
+    if (atEnd)
         return;
     // Entries that start at the same place stay in the order they came.
     const auto byStart = [](const Entry &a, const Entry &b) { return startOf(a) < startOf(b); };
     if (!std::is_sorted(incoming.cbegin(), incoming.cend(), byStart))
         std::stable_sort(incoming.begin(), incoming.end(), byStart);
     mergeIn(incoming);
-    count += int(incoming.size());
-    ++changes;
 }
 
 // Merges `incoming`, sorted by start and at their places in the text, into
@@ -380,10 +366,10 @@ QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) 
 QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to,
                                                                const QList<QTextEdit::ExtraSelection> &shown) const
 {
-    // One long mark makes every mark before the stretch a candidate: only
+    // One long mark makes every mark before the range a candidate: only
     // those that reach it are put in order.
     QVector<Entry> touching;
-    walk(firstFrom(qMax(0, from - longest)), firstAfter(to), [&](const Entry &stored, int offset) {
+    walk(firstFrom(qMax(0, from - longest)), firstFrom(qint64(to) + 1), [&](const Entry &stored, int offset) {
         const Entry entry = shifted(stored, offset);
         if (qMax(entry.anchor, entry.position) >= from && !isEmptied(entry))
             touching.append(entry);
@@ -403,20 +389,21 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
     return list;
 }
 
-// The map never changes the order of two positions, so the entries stay
-// sorted by where they start. Only entries that start after the changed
-// stretch's start, or less than the longest mark before it, can reach it.
+// The map of a step never changes the order of two positions, so the
+// entries stay sorted by where they start. Only entries that start after
+// the start of the changed range, or less than the longest mark's length
+// before it, can reach into it.
 void TextMarks::follow(const EditRun &run, int last)
 {
     if (count == 0 || run.isEmpty())
         return;
     const int from = run.from();
     const Place first = firstFrom(from - longest);
-    // The marks that start past the changed stretch, often most of them
+    // The marks that start past the changed range, often most of them
     // (an edit near the top of a text marked all through), all shift by
     // the same amount and keep their length, unless the end of the text
     // stops them.
-    const Place tail = firstAfter(run.removedEnd());
+    const Place tail = firstFrom(qint64(run.removedEnd()) + 1);
     bool changed = false;
     bool emptied = false;
     walk(first, tail, [&](Entry &entry, int offset) {
@@ -436,8 +423,8 @@ void TextMarks::follow(const EditRun &run, int last)
     bool emptiedAtEnd = false;
     if (shift != 0 && tail.chunk < int(chunks.size())) {
         shiftFrom(tail, shift);
-        // Only a mark that starts less than the longest one before the end
-        // can reach past it.
+        // Only a mark that starts less than the longest mark's length before
+        // the end of the text can reach past it.
         const Place reaching = firstFrom(last - longest);
         const bool later = reaching.chunk > tail.chunk
                            || (reaching.chunk == tail.chunk && reaching.index > tail.index);
@@ -453,7 +440,8 @@ void TextMarks::follow(const EditRun &run, int last)
     const auto isEmptiedEntry = [this](const Entry &entry) { return isEmptied(entry); };
     if (emptied)
         removeIf(first, tail, isEmptiedEntry);
-    // What the end of the text stopped now starts at most there.
+    // A mark the end of the text emptied now has both its ends at the
+    // text's last offset.
     if (emptiedAtEnd)
         removeIf(firstFrom(last), end(), isEmptiedEntry);
     if (changed)
@@ -484,7 +472,7 @@ void TextMarks::shiftFrom(Place place, int shift)
 
 bool TextMarks::removeStartingWithin(int from, int to)
 {
-    return removeIf(firstFrom(from), firstAfter(to), [](const Entry &) { return true; });
+    return removeIf(firstFrom(from), firstFrom(qint64(to) + 1), [](const Entry &) { return true; });
 }
 
 bool TextMarks::touches(int anchor, int position, int from, int to)
@@ -499,7 +487,7 @@ bool TextMarks::removeTouching(int from, int to, const QTextCharFormat &format)
     const int index = formats.indexOf(format);
     if (index < 0)
         return false;
-    return removeIf(firstFrom(from - longest), firstAfter(to), [=](const Entry &entry) {
+    return removeIf(firstFrom(from - longest), firstFrom(qint64(to) + 1), [=](const Entry &entry) {
         return entry.format == index && touches(entry.anchor, entry.position, from, to);
     });
 }
@@ -539,7 +527,7 @@ bool TextMarks::add(int anchor, int position, const QTextCharFormat &format)
         return false;
     const int start = qMin(anchor, position);
     bool present = false;
-    walk(firstFrom(start), firstAfter(start), [&](const Entry &entry, int offset) {
+    walk(firstFrom(start), firstFrom(qint64(start) + 1), [&](const Entry &entry, int offset) {
         present = present
                   || (entry.anchor + offset == anchor && entry.position + offset == position
                       && formats.at(entry.format) == format);
@@ -572,7 +560,7 @@ void TextMarks::insert(const Entry &entry)
         appendAtEnd(entry);
         return;
     }
-    const Place place = firstAfter(start);
+    const Place place = firstFrom(qint64(start) + 1);
     Chunk &chunk = chunks[place.chunk];
     chunk.entries.insert(chunk.entries.begin() + place.index, shifted(entry, -chunk.offset));
     if (chunk.entries.size() <= std::size_t(chunkSize))

@@ -1,6 +1,8 @@
 #ifndef TEXTMARKS_H
 #define TEXTMARKS_H
 
+#include "textrange.h"
+
 #include <QList>
 #include <QTextCharFormat>
 #include <QTextEdit>
@@ -12,8 +14,8 @@ class EditRun;
 class QTextCursor;
 class QTextDocument;
 
-// An editor's marks (spelling marks, highlights) as plain positions, in the
-// order they were made, with the same stretch of text each as a text cursor
+// An editor's marks (spelling marks, highlights) as plain offsets, in the
+// order they were made, with the same range of text each as a text cursor
 // would keep. A mark that covers no text (one an edit emptied, or one made
 // so) is not kept, unless it marks a whole line.
 //
@@ -22,9 +24,9 @@ class QTextDocument;
 // view copies and compares the whole list on each write and looks at every
 // one for each painted paragraph. With a hundred thousand marks (a spelling
 // check of a large text) a keystroke took a third of a second. Here the
-// marks are kept sorted by where they start, an edit shifts the numbers of
+// marks are kept sorted by where they start, an edit shifts the offsets of
 // the marks after it, and only the marks of the paragraphs on screen become
-// extra selections.
+// extra selections (MarkDisplay).
 class TextMarks
 {
 public:
@@ -35,8 +37,8 @@ public:
         QTextCharFormat format;
     };
 
-    // `chunkSize`: how many marks one piece of the list holds at most (see
-    // below); tests make it small to bring the edges of pieces into reach.
+    // `chunkSize`: how many marks one chunk of the list holds at most (see
+    // Chunk); tests make it small to reach the edges of chunks.
     explicit TextMarks(int chunkSize = 2048);
 
     int size() const { return count; }
@@ -52,15 +54,15 @@ public:
     // Every mark, in the order made, as a selection on `document`.
     QList<QTextEdit::ExtraSelection> selections(QTextDocument *document) const;
     // The marks that touch [from, to], in the order made. A cursor of
-    // `shown` that covers a mark's stretch exactly is used for it as it is.
+    // `shown` that covers a mark's range exactly is used for it as it is.
     QList<QTextEdit::ExtraSelection> selectionsTouching(QTextDocument *document, int from, int to,
                                                         const QList<QTextEdit::ExtraSelection> &shown = {}) const;
     // Moves the marks as the document moves its text cursors through the
-    // edits of `run`: a position before the stretch they change stays, one
-    // after it shifts, and those within it follow the edits one by one. No
-    // position goes past `last`, the last one of the text: a change that
-    // takes in the end of the text can be told as one more character than
-    // there is.
+    // edits of `run`: a position before the range the edits change stays,
+    // one after it shifts, and those inside it follow the edits one by one.
+    // No position goes past `last`, the last offset of the text: the
+    // document may report a change that reaches the end of the text as one
+    // character longer than the text is.
     void follow(const EditRun &run, int last);
 
     // Drops every mark that starts within [from, to]; true when any went.
@@ -70,9 +72,9 @@ public:
     bool removeTouching(int from, int to, const QTextCharFormat &format);
     static bool touches(int anchor, int position, int from, int to);
     // Makes each mark that runs forwards from before `from` into the
-    // stretch [from, end] end just before `end` instead; true when any
+    // range [from, end] end just before `end` instead; true when any
     // changed. One that ends at `from` stays as it is, unless `from` is
-    // `end`: it covers nothing of the stretch, and would grow over it.
+    // `end`: it covers nothing of the range, and would grow over it.
     bool endBefore(int from, int end);
     // Adds a mark for the selection of a cursor that is not null, unless the
     // very same one is already there or it would not be kept; true when it
@@ -82,15 +84,15 @@ public:
     // Adds a mark without looking for the same one.
     void append(int anchor, int position, const QTextCharFormat &format);
 
-    // The same for many marks at once, each list walked once: the stretches
-    // as [from, to] pairs in text order, none overlapping another, and the
-    // added marks after every mark there is, in their order.
-    void removeStartingWithin(const QVector<QPair<int, int>> &stretches);
-    bool removeTouching(const QVector<QPair<int, int>> &stretches, const QTextCharFormat &format);
+    // The same for many marks at once, each list walked once: `ranges` in
+    // the order of the text, none overlapping another; the added marks go
+    // after every mark there is, in their order.
+    void removeStartingWithin(const QVector<TextRange> &ranges);
+    bool removeTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format);
     void append(const QVector<Mark> &marks);
 
 private:
-    // Positions relative to the chunk's offset.
+    // Anchor and position relative to the chunk's offset.
     struct Entry
     {
         int anchor;
@@ -98,19 +100,19 @@ private:
         int format;
         quint32 order;
     };
-    // A piece of the list sorted by where the marks start, which goes on
-    // where the piece before it ends. An edit near the top of a text marked
-    // all through shifts every mark after it: one number for each piece
-    // after the edit's own, rather than millions of positions, and marks
-    // are taken out and put in within a piece, not by moving the rest of
+    // A chunk of the list sorted by where the marks start, which goes on
+    // where the chunk before it ends. An edit near the top of a text marked
+    // all through shifts every mark after it: one offset for each chunk
+    // after the edit's own, rather than millions of positions; and marks
+    // are taken out and put in within a chunk, without moving the rest of
     // the list.
     struct Chunk
     {
         int offset = 0;
         std::vector<Entry> entries;
     };
-    // Where an entry is in the list: past the last one, the chunk after
-    // the last and index 0.
+    // Where an entry is in the list; past the last entry, the chunk after
+    // the last one and index 0.
     struct Place
     {
         int chunk;
@@ -121,10 +123,9 @@ private:
     static Entry shifted(Entry entry, int offset);
     static int firstStart(const Chunk &chunk);
     static int lastStart(const Chunk &chunk);
-    // The first entry that starts at or after `position`, and the first one
-    // past it.
-    Place firstFrom(int position) const;
-    Place firstAfter(int position) const;
+    // The first entry that starts at or after `position`; the first past
+    // an offset is the first from the offset after it.
+    Place firstFrom(qint64 position) const;
     Place end() const { return {int(chunks.size()), 0}; }
     // Calls `visit` with each entry of [begin, end) as stored and its
     // chunk's offset, in list order.
@@ -132,8 +133,10 @@ private:
     void walk(Place begin, Place end, Visit visit);
     template<typename Visit>
     void walk(Place begin, Place end, Visit visit) const;
+    // Calls `visit` with each chunk that holds entries of [begin, end), and
+    // the indexes [from, to) of those in it, in list order.
     template<typename Chunks, typename Visit>
-    static void walkOver(Chunks &chunks, Place begin, Place end, Visit visit);
+    static void walkChunks(Chunks &chunks, Place begin, Place end, Visit visit);
     int formatIndex(const QTextCharFormat &format);
     static bool coversNothing(int anchor, int position, const QTextCharFormat &format);
     bool isEmptied(const Entry &entry) const;
@@ -155,8 +158,8 @@ private:
     // The few formats marks come in, each kept once.
     QVector<QTextCharFormat> formats;
     quint32 nextOrder = 0;
-    // No mark has ever been longer since the list was last emptied: how far
-    // before a position the marks that reach it can start.
+    // No mark has been longer than this since the list was last emptied:
+    // how far before a position a mark that reaches it can start.
     int longest = 0;
     quint64 changes = 0;
 };

@@ -4,12 +4,12 @@
 class QTextDocument;
 
 // A document's undo stack as the record of its steps (EditHistory) reads
-// it. The toolkit shows no list of the edits behind its steps; it shows how
-// many undo commands it holds (availableUndoSteps()), and the record works
-// out from how that number moves what an undo or a redo took back or made
-// again. It relies on this of the toolkit, which TestUndoCommandCount pins,
-// so that a toolkit that counts otherwise fails a test instead of moving
-// marks:
+// it. Qt shows no list of the edits behind the steps of the stack; it tells
+// how many undo commands the stack holds (availableUndoSteps()), and the
+// record works out from how that number moves what an undo or a redo took
+// back or made again. The record relies on this behaviour of Qt's, which
+// TestUndoCommandCount pins, so that a Qt that counts otherwise fails a
+// test instead of misplacing marks:
 // - an edit that joins no command adds at least one; the steps the document
 //   announces (undoCommandAdded()) are fewer, one for an edit block or a
 //   run of typing;

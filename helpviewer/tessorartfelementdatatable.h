@@ -52,7 +52,6 @@ public:
     const_iterator end() const { return records.cend(); }
     const_iterator cbegin() const { return records.cbegin(); }
     const_iterator cend() const { return records.cend(); }
-    const_iterator constBegin() const { return records.cbegin(); }
     const_iterator constEnd() const { return records.cend(); }
     int size() const { return records.size(); }
     int count() const { return records.size(); }

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-QVector<QPair<int, int>> CheckQueue::ranges() const
+QVector<TextRange> CheckQueue::ranges() const
 {
     return QVector<Range>(queued.cbegin(), queued.cend());
 }
 
-void CheckQueue::add(QVector<QPair<int, int>> ranges)
+void CheckQueue::add(QVector<TextRange> ranges)
 {
     if (ranges.isEmpty())
         return;
@@ -20,7 +20,7 @@ void CheckQueue::add(QVector<QPair<int, int>> ranges)
         else
             std::sort(ranges.begin(), ranges.end());
     }
-    if (queued.empty() || queued.back().first <= ranges.first().first) {
+    if (queued.empty() || queued.back().from <= ranges.first().from) {
         queued.insert(queued.end(), ranges.cbegin(), ranges.cend());
     } else {
         std::deque<Range> merged;
@@ -38,8 +38,8 @@ void CheckQueue::join()
         return;
     auto kept = queued.begin();
     for (auto it = queued.begin() + 1; it != queued.end(); ++it) {
-        if (it->first <= kept->second + 1)
-            kept->second = qMax(kept->second, it->second);
+        if (it->from <= kept->to + 1)
+            kept->to = qMax(kept->to, it->to);
         else
             *++kept = *it;
     }
@@ -53,17 +53,17 @@ void CheckQueue::follow(const EditRun &run)
     // Ranges that end before the change stay; those after it shift by its
     // change in length; those it reaches move as cursors at their ends.
     auto it = std::partition_point(queued.begin(), queued.end(),
-                                   [from = run.from()](const Range &range) { return range.second < from; });
+                                   [from = run.from()](const Range &range) { return range.to < from; });
     const int shift = run.addedEnd() - run.removedEnd();
     bool moved = false;
     for (; it != queued.end(); ++it) {
-        if (it->first > run.removedEnd()) {
-            it->first += shift;
-            it->second += shift;
+        if (it->from > run.removedEnd()) {
+            it->from += shift;
+            it->to += shift;
             continue;
         }
-        it->first = run.moved(it->first);
-        it->second = run.moved(it->second);
+        it->from = run.moved(it->from);
+        it->to = run.moved(it->to);
         moved = true;
     }
     // A move never changes the order of positions, but may bring ranges
@@ -72,32 +72,32 @@ void CheckQueue::follow(const EditRun &run)
         join();
 }
 
-QVector<QPair<int, int>> CheckQueue::takeWithin(int from, int to)
+QVector<TextRange> CheckQueue::takeWithin(int from, int to)
 {
     QVector<Range> taken;
     if (from > to)
         return taken;
     const auto first = std::partition_point(queued.begin(), queued.end(),
-                                            [from](const Range &range) { return range.second < from; });
-    const auto last = std::partition_point(first, queued.end(), [to](const Range &range) { return range.first <= to; });
+                                            [from](const Range &range) { return range.to < from; });
+    const auto last = std::partition_point(first, queued.end(), [to](const Range &range) { return range.from <= to; });
     if (first == last)
         return taken;
     QVector<Range> left;
-    if (first->first < from)
-        left.append({first->first, from - 1});
-    if ((last - 1)->second > to)
-        left.append({to + 1, (last - 1)->second});
+    if (first->from < from)
+        left.append({first->from, from - 1});
+    if ((last - 1)->to > to)
+        left.append({to + 1, (last - 1)->to});
     for (auto it = first; it != last; ++it)
-        taken.append({qMax(it->first, from), qMin(it->second, to)});
+        taken.append({qMax(it->from, from), qMin(it->to, to)});
     const auto at = queued.erase(first, last);
     queued.insert(at, left.cbegin(), left.cend());
     return taken;
 }
 
-QVector<QPair<int, int>> CheckQueue::takeFirst(int length)
+QVector<TextRange> CheckQueue::takeFirst(int length)
 {
     if (queued.empty())
         return {};
-    const int from = queued.front().first;
+    const int from = queued.front().from;
     return takeWithin(from, from + qMax(1, length) - 1);
 }

@@ -1,7 +1,8 @@
 #ifndef CHECKQUEUE_H
 #define CHECKQUEUE_H
 
-#include <QPair>
+#include "textrange.h"
+
 #include <QVector>
 
 #include <deque>
@@ -20,21 +21,21 @@ public:
     bool isEmpty() const { return queued.empty(); }
     void clear() { queued.clear(); }
     // The ranges, in text order.
-    QVector<QPair<int, int>> ranges() const;
+    QVector<TextRange> ranges() const;
 
     // Adds `ranges` ([from, to] pairs, from <= to), in any order.
-    void add(QVector<QPair<int, int>> ranges);
+    void add(QVector<TextRange> ranges);
     // Moves the ranges with the edits of `run`, made in the text since.
     void follow(const EditRun &run);
     // Takes out the parts of the ranges that lie within [from, to], in text
     // order; the rest stays.
-    QVector<QPair<int, int>> takeWithin(int from, int to);
+    QVector<TextRange> takeWithin(int from, int to);
     // Takes out what lies within `length` positions from the start of the
     // first range, in text order.
-    QVector<QPair<int, int>> takeFirst(int length);
+    QVector<TextRange> takeFirst(int length);
 
 private:
-    using Range = QPair<int, int>;
+    using Range = TextRange;
 
     void join();
 

@@ -51,7 +51,7 @@ bool isApostrophe(QChar c)
 
 } // namespace
 
-void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBatch *marks, EventPump *pump) const
+void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump) const
 {
     const int documentEnd = document->characterCount() - 1;
     int checkedEnd = -1;
@@ -61,10 +61,10 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
     WordWalk::Stop stop;
     // What the words checked cover, white space between them included, for
     // each spelling format at once at the end.
-    QVector<QPair<int, int>> covered;
+    QVector<TextRange> covered;
     for (const auto &stretch : stretches) {
-        int from = qBound(0, stretch.first, documentEnd);
-        int to = qBound(from, stretch.second, documentEnd);
+        int from = qBound(0, stretch.from, documentEnd);
+        int to = qBound(from, stretch.to, documentEnd);
         // Into the stretch's paragraph first, where the characters beside
         // it are read.
         walk.enterAt(from);
@@ -97,10 +97,10 @@ void WordCheck::checkTouching(const QVector<QPair<int, int>> &stretches, MarkBat
             checkedEnd = stop.wordEnd;
             renew(stop, marks);
         }
-        if (!covered.isEmpty() && checkedFrom >= covered.last().first && checkedFrom <= covered.last().second + 1)
-            covered.last().second = qMax(covered.last().second, checkedTo);
+        if (!covered.isEmpty() && checkedFrom >= covered.last().from && checkedFrom <= covered.last().to + 1)
+            covered.last().to = qMax(covered.last().to, checkedTo);
         else
-            covered.append(qMakePair(checkedFrom, checkedTo));
+            covered.append({checkedFrom, checkedTo});
     }
     if (covered.isEmpty())
         return;

@@ -1,9 +1,9 @@
 #ifndef WORDCHECK_H
 #define WORDCHECK_H
 
+#include "textrange.h"
 #include "wordwalk.h"
 
-#include <QPair>
 #include <QTextCharFormat>
 #include <QVector>
 
@@ -43,7 +43,7 @@ public:
     // Checks every word that touches one of `stretches` ([from, to] pairs
     // in text order, none overlapping another): the text of an edit lies
     // between from and to. `pump`, when given, lets events through.
-    void checkTouching(const QVector<QPair<int, int>> &stretches, MarkBatch *marks, EventPump *pump = nullptr) const;
+    void checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump = nullptr) const;
     // Checks every word a walk from the word at `from` visits up to the last
     // one that starts at or before `last` (Check Spelling). `progress`
     // hears where each word is.

@@ -322,7 +322,7 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QCOMPARE(lastReadCodec, latin1);
     probe().headerEnabled() = probe().footerEnabled() = true;
     probe().spelling()->ignoreWord(QStringLiteral("word"));
-    editor()->insertPlainText(QStringLiteral("typed"));
+    editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     probe().documentModified() = false;
     const QStringList recent = storedRecentFiles();
@@ -352,7 +352,7 @@ void TestDocuments::openLoadsDocument()
     probe().showEncodingReminder() = false;
     probe().setReadCodec(latin1);
     probe().spelling()->ignoreWord(QStringLiteral("word"));
-    editor()->insertPlainText(QStringLiteral("typed"));
+    editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     probe().documentModified() = false;
     probe().findMatchSelected() = true;

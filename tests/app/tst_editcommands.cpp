@@ -59,7 +59,7 @@ void TestEditCommands::record(const QString &text, int position)
     QTextCursor cursor = editor->textCursor();
     cursor.setPosition(position);
     editor->setTextCursor(cursor);
-    editor->insertPlainText(text);
+    editor->insertText(text);
 }
 
 void TestEditCommands::undoPositions()

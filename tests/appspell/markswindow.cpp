@@ -91,7 +91,7 @@ void MarksWindow::dropAt(const QPoint &at, const QString &text)
 QStringList MarksWindow::marks() const
 {
     QStringList list;
-    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+    for (const QTextEdit::ExtraSelection &mark : editor()->markSelections())
         list << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
     return list;
 }
@@ -103,7 +103,7 @@ QStringList MarksWindow::freshCheck()
 {
     const QTextCursor kept = editor()->textCursor();
     SpellProbe(*window).forgetAnswers();
-    editor()->setExtraSelections({});
+    editor()->setMarkSelections({});
     select(0, 0);
     checkSpelling();
     editor()->setTextCursor(kept);

@@ -122,7 +122,7 @@ void typeText(QWidget *widget, const QString &text)
 QStringList SpellProbe::marks() const
 {
     QStringList list;
-    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+    for (const QTextEdit::ExtraSelection &mark : editor()->markSelections()) {
         const QChar kind = mark.format == misspelledFormat ? QLatin1Char('m')
                            : mark.format == currentWordFormat ? QLatin1Char('o')
                                                               : QLatin1Char('x');

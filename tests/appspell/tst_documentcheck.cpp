@@ -106,7 +106,7 @@ void TestDocumentCheck::marks()
     if (html5)
         probe.activeDictionaries().append(QStringLiteral("HTML5"));
     probe.editor()->setPlainText(text);
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), marks);
     // A second run renews the marks instead of adding to them.
@@ -161,7 +161,7 @@ void TestDocumentCheck::selection()
     outside.setPosition(23, QTextCursor::KeepAnchor);
     QTextEdit::ExtraSelection kept;
     kept.cursor = outside;
-    probe.editor()->setExtraSelections({kept});
+    probe.editor()->setMarkSelections({kept});
 
     QTextCursor selected = probe.editor()->textCursor();
     selected.setPosition(anchor);

@@ -161,7 +161,7 @@ void TestLongRuns::nothingRunsUnderneath()
     // The text loaded is checked first, and its marks go: what follows
     // marks only what the run changes.
     QTRY_VERIFY(!probe.checksQueued());
-    editor->setExtraSelections({});
+    editor->setMarkSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;
     QApplication::clipboard()->setText(expected.after);
@@ -186,7 +186,7 @@ void TestLongRuns::nothingRunsUnderneath()
     QVERIFY(!progressWindow());
     // What the run changed off screen is checked after it, a slice at a
     // time.
-    QTRY_COMPARE(editor->extraSelections().size(), expected.marks);
+    QTRY_COMPARE(editor->markSelections().size(), expected.marks);
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
 
     // A print whose progress window was asked to close is cancelled: no
@@ -238,7 +238,7 @@ void TestLongRuns::undoAndRedoLetNothingThrough()
         probe.action("actionUndo")->trigger();
         QVERIFY(editor->toPlainText().isEmpty());
     }
-    editor->setExtraSelections({});
+    editor->setMarkSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;
 
@@ -254,7 +254,7 @@ void TestLongRuns::undoAndRedoLetNothingThrough()
 
     QVERIFY(!tried);
     QCOMPARE(editor->toPlainText(), plain);
-    QTRY_COMPARE(editor->extraSelections().size(), lineCount);
+    QTRY_COMPARE(editor->markSelections().size(), lineCount);
 }
 
 void TestLongRuns::startRun(const QString &run)

@@ -94,7 +94,7 @@ QString TestMarkRandomRuns::onScreenFault() const
     const int to = view->cursorForPosition(QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1))
                        .block()
                        .position();
-    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+    for (const QTextEdit::ExtraSelection &mark : editor()->markSelections()) {
         const int start = mark.cursor.selectionStart();
         const int end = mark.cursor.selectionEnd();
         if (start == end || end < from || start > to)
@@ -111,7 +111,7 @@ QString TestMarkRandomRuns::onScreenFault() const
 QVector<QPair<int, int>> TestMarkRandomRuns::spellingMarks() const
 {
     QVector<QPair<int, int>> found;
-    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+    for (const QTextEdit::ExtraSelection &mark : editor()->markSelections()) {
         if (mark.format == misspelledFormat)
             found.append(qMakePair(mark.cursor.selectionStart(), mark.cursor.selectionEnd()));
     }
@@ -179,7 +179,7 @@ QString TestMarkRandomRuns::randomCommand(QRandomGenerator &random, const QStrin
             return QStringLiteral("Highlight nothing");
         highlight(text);
         twins.clear();
-        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+        for (const QTextEdit::ExtraSelection &mark : editor()->markSelections())
             twins << mark.cursor;
         return QStringLiteral("Highlight \"%1\"").arg(text);
     }
@@ -254,7 +254,7 @@ QString TestMarkRandomRuns::touchingReplaceAll(QRandomGenerator &random, QList<Q
     typeText(editor(), letter.repeated(2 + random.bounded(5)));
     highlight(letter);
     twins.clear();
-    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+    for (const QTextEdit::ExtraSelection &mark : editor()->markSelections())
         twins << mark.cursor;
     const QString find = letter.repeated(1 + random.bounded(2));
     const QStringList replacements{QString(), QStringLiteral("b"), QStringLiteral("xyz"), letter + letter};
@@ -440,7 +440,7 @@ void TestMarkRandomRuns::spellingAgainstAFreshCheck()
 
         QList<QTextCursor> kept;
         QStringList highlights;
-        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+        for (const QTextEdit::ExtraSelection &mark : editor()->markSelections()) {
             if (mark.format != misspelledFormat)
                 highlights << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
         }
@@ -461,15 +461,15 @@ void TestMarkRandomRuns::spellingAgainstAFreshCheck()
                                 .arg(what, history, highlights.join(' '), expected.join(' '))));
 
         const QVector<QPair<int, int>> found = spellingMarks();
-        const QList<QTextEdit::ExtraSelection> shown = editor()->extraSelections();
+        const QList<QTextEdit::ExtraSelection> shown = editor()->markSelections();
         const QTextCursor cursor = editor()->textCursor();
         const QVector<QPair<int, int>> fresh = [&] {
-            editor()->setExtraSelections({});
+            editor()->setMarkSelections({});
             select(0, 0);
             checkSpelling();
             const QVector<QPair<int, int>> marks = spellingMarks();
             editor()->setTextCursor(cursor);
-            editor()->setExtraSelections(shown);
+            editor()->setMarkSelections(shown);
             return marks;
         }();
         // A command of many edits (Replace All, a case change, the Undo or

@@ -211,7 +211,7 @@ void TestMarksFollowText::pasteMovesMarksAsTyping()
     editor()->setPlainText(QStringLiteral("a cat sat"));
     highlight(marked);
     QList<QTextCursor> twins;
-    for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections())
+    for (const QTextEdit::ExtraSelection &mark : editor()->markSelections())
         twins << mark.cursor;
     QCOMPARE(twins.size(), 1);
     select(anchor, position);
@@ -459,7 +459,7 @@ void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
     mark.cursor.setPosition(2);
     mark.cursor.setPosition(8, QTextCursor::KeepAnchor);
     mark.format.setBackground(Qt::yellow);
-    editor()->setExtraSelections({mark});
+    editor()->setMarkSelections({mark});
     select(8, 8);
     QTest::keyClicks(editor(), QStringLiteral("e"));
     QCOMPARE(editor()->toPlainText(), QStringLiteral("abc house"));
@@ -701,7 +701,7 @@ void TestMarksFollowText::highlightsAgainstCursors()
     const auto highlightNow = [&] {
         highlight(highlighted);
         twins.clear();
-        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+        for (const QTextEdit::ExtraSelection &mark : editor()->markSelections()) {
             if (mark.format != misspelledFormat)
                 twins << mark.cursor;
         }
@@ -740,7 +740,7 @@ void TestMarksFollowText::highlightsAgainstCursors()
                 expected << QStringLiteral("%1>%2").arg(twin.anchor()).arg(twin.position());
         }
         QStringList found;
-        for (const QTextEdit::ExtraSelection &mark : editor()->extraSelections()) {
+        for (const QTextEdit::ExtraSelection &mark : editor()->markSelections()) {
             if (mark.format != misspelledFormat)
                 found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
         }
@@ -772,7 +772,7 @@ void TestMarksFollowText::stepChecksOnlyItsWords()
     SpellProbe(*window).replaceAll(QStringLiteral("xyz "), QStringLiteral("q "), false, false);
     if (command == QLatin1String("actionRedo"))
         trigger("actionUndo");
-    editor()->setExtraSelections({});
+    editor()->setMarkSelections({});
     // Inside the first "cat", whose check marks nothing.
     const int inCat = text.indexOf(QStringLiteral("cat")) + 1;
     select(inCat, inCat);

@@ -38,7 +38,7 @@ private:
     void editWordList(const char *action, const QString &word);
     // Those of `marks` (as SpellProbe::marks() gives them) that start in
     // `range`, sorted.
-    static QStringList marksWithin(const QStringList &marks, const QPair<int, int> &range);
+    static QStringList marksWithin(const QStringList &marks, const TextRange &range);
 };
 
 namespace {
@@ -111,11 +111,11 @@ void TestQueuedChecks::cleanup()
     closeWindow();
 }
 
-QStringList TestQueuedChecks::marksWithin(const QStringList &marks, const QPair<int, int> &range)
+QStringList TestQueuedChecks::marksWithin(const QStringList &marks, const TextRange &range)
 {
     QStringList found;
     for (const QString &mark : marks) {
-        if (startOf(mark) >= range.first && startOf(mark) <= range.second)
+        if (startOf(mark) >= range.from && startOf(mark) <= range.to)
             found << mark;
     }
     std::sort(found.begin(), found.end());
@@ -206,7 +206,7 @@ void TestQueuedChecks::editsWhileTextWaits()
         return;
     // The events of the action, up to its paint.
     QCoreApplication::processEvents();
-    const QPair<int, int> shown = editor()->shownStretch();
+    const TextRange shown = editor()->shownRange();
     const QStringList atOnce = marksWithin(probe.marks(), shown);
     QVERIFY(!atOnce.isEmpty());
     waitForChecks();

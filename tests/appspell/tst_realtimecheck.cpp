@@ -71,7 +71,7 @@ void TestRealTimeCheck::wordsAroundTheCursor()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     probe.editor()->setPlainText(text);
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     QTextCursor cursor = probe.editor()->textCursor();
     cursor.setPosition(cursorAt);
     probe.editor()->setTextCursor(cursor);
@@ -328,7 +328,7 @@ void TestRealTimeCheck::replacedMarksLetGo()
             heldWhileLoading = probe.heldMarks();
     });
     if (clearFirst)
-        probe.editor()->setExtraSelections({});
+        probe.editor()->setMarkSelections({});
     probe.editor()->loadText(QStringLiteral("a new\ntext\n"));
     QCOMPARE(heldWhileLoading, 0);
 }
@@ -342,7 +342,7 @@ void TestRealTimeCheck::wordAtTheCursor()
     QTRY_VERIFY(probe.settingsLoaded());
     probe.editor()->setPlainText(QStringLiteral("a teh <b"));
     QTRY_VERIFY(!probe.checksQueued());
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     const auto placeCursor = [&probe](int position) {
         QTextCursor cursor = probe.editor()->textCursor();
         cursor.setPosition(position);
@@ -380,7 +380,7 @@ void TestRealTimeCheck::pasteAndUndo()
     probe.action("actionPaste")->trigger();
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));
     QCOMPARE(probe.marks(), (QStringList{"4-7:m", "13-18:m"}));
-    probe.editor()->setExtraSelections({});
+    probe.editor()->setMarkSelections({});
     probe.action("actionUndo")->trigger();
     probe.action("actionRedo")->trigger();
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("one teh fine wrold"));

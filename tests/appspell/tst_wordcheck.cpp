@@ -64,7 +64,7 @@ void TestWordCheck::apostropheBesideEdit()
                               return word.word == rejected ? &misspelled : nullptr;
                           });
     MarkBatch batch;
-    check.checkTouching({qMakePair(from, to)}, &batch);
+    check.checkTouching({{from, to}}, &batch);
     TextMarks textMarks;
     batch.applyTo(textMarks);
 

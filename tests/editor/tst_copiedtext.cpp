@@ -1,12 +1,15 @@
 #include "qarnbasictextedit.h"
 #include "selectionmimedata.h"
+#include "textsource.h"
 #include "testregistry.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // What the editor puts on the clipboard: the selected text as the file
@@ -19,9 +22,12 @@ class TestCopiedText : public QObject
 private slots:
     void copyAndCut_data();
     void copyAndCut();
+    void textShownInPieces_data();
     void textShownInPieces();
     void selectAllKey();
+    void selectAllOffersTheText();
     void offeredTextFollowsTheEdits();
+    void offerReadsItsSource();
 };
 
 namespace {
@@ -94,15 +100,41 @@ void TestCopiedText::copyAndCut()
         load(edit, text, anchor, position);
     }
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    edit.cut();
+    edit.cutSelection();
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     bare.textCursor().removeSelectedText();
     QCOMPARE(edit.document()->toRawText(), bare.document()->toRawText());
 }
 
-// The line breaks the editor puts into a long line are none of the text.
+void TestCopiedText::textShownInPieces_data()
+{
+    // Where the selection's anchor and position stand: after the editor's
+    // break number `...Break` (-1 for the start of the text) by `...Offset`
+    // characters of the document, the break itself counted.
+    QTest::addColumn<int>("anchorBreak");
+    QTest::addColumn<int>("anchorOffset");
+    QTest::addColumn<int>("positionBreak");
+    QTest::addColumn<int>("positionOffset");
+    QTest::newRow("the whole text") << -1 << 0 << -1 << -1;
+    QTest::newRow("across a break") << 0 << -5 << 0 << 6;
+    QTest::newRow("across a break, made backwards") << 0 << 6 << 0 << -5;
+    QTest::newRow("across two breaks") << 0 << -3 << 1 << 4;
+    QTest::newRow("across two breaks, made backwards") << 1 << 4 << 0 << -3;
+    QTest::newRow("ending at a break") << 0 << -7 << 0 << 0;
+    QTest::newRow("ending after a break, made backwards") << 0 << 1 << 0 << -7;
+    QTest::newRow("starting after a break") << 1 << 1 << 1 << 9;
+    QTest::newRow("the break alone") << 1 << 0 << 1 << 1;
+}
+
+// The line breaks the editor puts into a long line are none of the text: a
+// selection across them copies what the file holds there, whichever way it
+// was made.
 void TestCopiedText::textShownInPieces()
 {
+    QFETCH(int, anchorBreak);
+    QFETCH(int, anchorOffset);
+    QFETCH(int, positionBreak);
+    QFETCH(int, positionOffset);
     QString longLine;
     while (longLine.size() < QarnBasicTextEdit::longLineLimit + 5000)
         longLine += QStringLiteral("abcdefghi ");
@@ -111,17 +143,31 @@ void TestCopiedText::textShownInPieces()
     QVERIFY(edit.setDocumentText(text));
     const QVector<int> breaks = edit.pieceBreaks();
     QVERIFY(breaks.size() >= 2);
+    // The document is the file's text with a line feed at each break.
+    QString shown = edit.document()->toPlainText();
+    for (int i = breaks.size() - 1; i >= 0; --i) {
+        QCOMPARE(shown.at(breaks.at(i)), QLatin1Char('\n'));
+        shown.remove(breaks.at(i), 1);
+    }
+    QCOMPARE(shown, text);
 
-    edit.selectAll();
-    QCOMPARE(copied(edit), text);
-
-    // Across the first break: the document holds the break after the text
-    // before it, which the file has at the same positions.
+    const int end = edit.document()->characterCount() - 1;
+    const auto place = [&](int afterBreak, int offset) {
+        return afterBreak < 0 ? (offset < 0 ? end : offset) : breaks.at(afterBreak) + offset;
+    };
+    const int anchor = place(anchorBreak, anchorOffset);
+    const int position = place(positionBreak, positionOffset);
+    // Where a place in the document is in the file: less the breaks before it.
+    const auto inFile = [&breaks](int at) {
+        return at - int(std::lower_bound(breaks.cbegin(), breaks.cend(), at) - breaks.cbegin());
+    };
+    const int from = inFile(qMin(anchor, position));
+    const int to = inFile(qMax(anchor, position));
     QTextCursor cursor(edit.document());
-    cursor.setPosition(breaks.first() - 5);
-    cursor.setPosition(breaks.first() + 6, QTextCursor::KeepAnchor);
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
-    QCOMPARE(copied(edit), text.mid(breaks.first() - 5, 10));
+    QCOMPARE(copied(edit), anchor != position ? text.mid(from, to - from) : QStringLiteral("before"));
 }
 
 // The key selects the whole text and leaves the undo steps alone; where the
@@ -146,6 +192,49 @@ void TestCopiedText::selectAllKey()
     QCOMPARE(copied(edit), QStringLiteral("x") + text);
 }
 
+namespace {
+
+// Keeps what Select All offers to be pasted by a middle click, which the
+// offscreen platform, holding no such selection, would drop.
+class OfferKeeper : public QarnBasicTextEdit
+{
+public:
+    std::unique_ptr<QMimeData> offer;
+    int offers = 0;
+
+protected:
+    void offerForMiddleClick(QMimeData *data) override
+    {
+        offer.reset(data);
+        ++offers;
+    }
+};
+
+} // namespace
+
+// The key offers the whole text as the file holds it, once for each press;
+// an empty text offers nothing.
+void TestCopiedText::selectAllOffersTheText()
+{
+    const QString text = QStringLiteral("one\u00a0two\nthree\u2028four");
+    OfferKeeper edit;
+    edit.setPlainText(text);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTest::keySequence(&edit, QKeySequence::SelectAll);
+    QCOMPARE(edit.offers, 1);
+    QVERIFY(edit.offer);
+    QCOMPARE(edit.offer->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(edit.offer->text(), text);
+    QTest::keySequence(&edit, QKeySequence::SelectAll);
+    QCOMPARE(edit.offers, 2);
+
+    edit.setPlainText(QString());
+    edit.offer.reset();
+    QTest::keySequence(&edit, QKeySequence::SelectAll);
+    QCOMPARE(edit.offers, 2);
+}
+
 // What the offer gives, as text and as the bytes the X server asks for,
 // while the text around and inside its stretch is edited; nothing once the
 // editor is gone.
@@ -159,6 +248,7 @@ void TestCopiedText::offeredTextFollowsTheEdits()
     stretch.setPosition(4, QTextCursor::KeepAnchor);
     SelectionMimeData offer(edit.get(), stretch);
     QVERIFY(offer.hasText());
+    QCOMPARE(offer.formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(offer.text(), text.mid(4, 10));
     QCOMPARE(offer.data(QStringLiteral("text/plain")), text.mid(4, 10).toUtf8());
 
@@ -172,7 +262,51 @@ void TestCopiedText::offeredTextFollowsTheEdits()
 
     edit.reset();
     QVERIFY(!offer.hasText());
+    QVERIFY(offer.formats().isEmpty());
     QVERIFY(offer.text().isEmpty());
+}
+
+namespace {
+
+// Says which range it was asked for, of its own document.
+class RangeSource : public TextSource
+{
+public:
+    QString textBetween(int from, int to) const override
+    {
+        ++asked;
+        return QStringLiteral("%1-%2").arg(from).arg(to);
+    }
+
+    mutable int asked = 0;
+};
+
+} // namespace
+
+// The offer asks its source for the range of its cursor, as the edits have
+// moved it, only when its text is wanted, and not once the document is gone.
+void TestCopiedText::offerReadsItsSource()
+{
+    RangeSource source;
+    auto document = std::make_unique<QTextDocument>(QStringLiteral("one two three"));
+    QTextCursor range(document.get());
+    range.setPosition(8);
+    range.setPosition(4, QTextCursor::KeepAnchor);
+    SelectionMimeData offer(&source, range);
+    QCOMPARE(offer.formats(), QStringList{QStringLiteral("text/plain")});
+    QVERIFY(offer.hasText());
+    QVERIFY(!offer.hasHtml());
+    QCOMPARE(source.asked, 0);
+    QCOMPARE(offer.text(), QStringLiteral("8-4"));
+    QTextCursor(document.get()).insertText(QStringLiteral("zero "));
+    QCOMPARE(offer.text(), QStringLiteral("13-9"));
+    QCOMPARE(offer.data(QStringLiteral("text/plain")), QByteArray("13-9"));
+    const int asked = source.asked;
+    document.reset();
+    QVERIFY(!offer.hasText());
+    QVERIFY(offer.formats().isEmpty());
+    QVERIFY(offer.text().isEmpty());
+    QCOMPARE(source.asked, asked);
 }
 
 TESSORA_TEST(TestCopiedText)

@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void changesAgreeWithCursors_data();
     void changesAgreeWithCursors();
     void stepOfANewStackKept();
+    void undoAndRedoFindTheirStep_data();
+    void undoAndRedoFindTheirStep();
 };
 
 namespace {
@@ -174,6 +177,53 @@ void TestEditHistory::stepOfANewStackKept()
     recorded.run(QStringLiteral("undo"));
     QCOMPARE(recorded.history.steppedCursor(), made);
     QCOMPARE(recorded.history.currentStep(), -1);
+}
+
+void TestEditHistory::undoAndRedoFindTheirStep_data()
+{
+    QTest::addColumn<QStringList>("script");
+    // "the cat sat on the mat": cat 4-7, sat 8-11, mat 19-22.
+    QTest::newRow("two steps, both undone and redone")
+        << QStringList{"type 4 a", "type 12 b", "undo", "undo", "redo", "redo"};
+    QTest::newRow("three steps, one undone, redone, undone")
+        << QStringList{"type 4 a", "backspace 11 2", "delete 0 1", "undo", "redo", "undo", "undo"};
+    QTest::newRow("typing that joins the step before")
+        << QStringList{"type 4 a", "type 5 bc", "type 20 d", "undo", "undo"};
+    QTest::newRow("an undo, then a new step")
+        << QStringList{"type 4 a", "type 12 b", "undo", "type 0 c", "undo", "redo"};
+}
+
+// After each Undo the step it took back is found, with the cursor kept for
+// it, and after each Redo the step it made again; the test counts the steps
+// the document announced.
+void TestEditHistory::undoAndRedoFindTheirStep()
+{
+    QFETCH(QStringList, script);
+    RecordedDocument recorded;
+    QSignalSpy announced(&recorded.document, &QTextDocument::undoCommandAdded);
+    int current = -1;
+    QStringList done;
+    for (const QString &command : qAsConst(script)) {
+        done << command;
+        announced.clear();
+        QVERIFY(recorded.run(command).isEmpty());
+        const EditHistory &history = recorded.history;
+        const QString where = QStringLiteral("after %1").arg(done.join(QStringLiteral(", ")));
+        int stepped = -1;
+        if (command == QLatin1String("undo"))
+            stepped = current--;
+        else if (command == QLatin1String("redo"))
+            stepped = ++current;
+        else
+            current += announced.count();
+        QVERIFY2(history.currentStep() == current,
+                 qPrintable(where + QStringLiteral(": step %1, not %2").arg(history.currentStep()).arg(current)));
+        QCOMPARE(history.stepCursors().size() > current, true);
+        const int cursor = stepped >= 0 ? history.stepCursors().at(stepped) : -1;
+        QVERIFY2(history.steppedCursor() == cursor, qPrintable(where + QStringLiteral(": the cursor kept %1, not %2")
+                                                                           .arg(history.steppedCursor())
+                                                                           .arg(cursor)));
+    }
 }
 
 TESSORA_TEST(TestEditHistory)

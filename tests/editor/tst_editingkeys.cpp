@@ -8,6 +8,9 @@
 #include <QMimeData>
 #include <QtTest>
 
+#include <type_traits>
+#include <utility>
+
 // The editor handles the editing keys itself, so that it knows each edit as
 // it makes it; what it does must stay what a bare QPlainTextEdit does with
 // the same keys: the text, the cursor, its anchor and the undo steps, after
@@ -28,6 +31,31 @@ private slots:
 };
 
 namespace {
+
+// QPlainTextEdit's cut() and insertPlainText() edit past the record of edits
+// the marks follow, and its extraSelections() and setExtraSelections() see
+// the marks on screen only; none of them may be called on the editor.
+#define TAKES_CALL(Name, call)                                                                     \
+    template<typename Edit, typename = void>                                                       \
+    struct Name : std::false_type                                                                  \
+    {                                                                                              \
+    };                                                                                             \
+    template<typename Edit>                                                                        \
+    struct Name<Edit, std::void_t<decltype(std::declval<Edit &>().call)>> : std::true_type         \
+    {                                                                                              \
+    };
+TAKES_CALL(TakesCut, cut())
+TAKES_CALL(TakesInsertPlainText, insertPlainText(QString()))
+TAKES_CALL(TakesExtraSelections, extraSelections())
+TAKES_CALL(TakesSetExtraSelections, setExtraSelections({}))
+#undef TAKES_CALL
+static_assert(TakesCut<QPlainTextEdit>::value && !TakesCut<QarnBasicTextEdit>::value, "cut() on the editor");
+static_assert(TakesInsertPlainText<QPlainTextEdit>::value && !TakesInsertPlainText<QarnBasicTextEdit>::value,
+              "insertPlainText() on the editor");
+static_assert(TakesExtraSelections<QPlainTextEdit>::value && !TakesExtraSelections<QarnBasicTextEdit>::value,
+              "extraSelections() on the editor");
+static_assert(TakesSetExtraSelections<QPlainTextEdit>::value && !TakesSetExtraSelections<QarnBasicTextEdit>::value,
+              "setExtraSelections() on the editor");
 
 // "Backspace", "Ctrl+K", "Shift+Return", "type xy" (each character a key of
 // its own) pressed on `widget`.
@@ -254,13 +282,13 @@ static QString runCommand(QPlainTextEdit &edit, const QString &command)
         edit.paste();
     } else if (name == QLatin1String("cut")) {
         if (auto *editor = qobject_cast<QarnBasicTextEdit *>(&edit))
-            editor->cut();
+            editor->cutSelection();
         else
             edit.cut();
     } else if (name == QLatin1String("insert")) {
         // Through the widget's own class, as a caller that holds it calls it.
         if (auto *editor = qobject_cast<QarnBasicTextEdit *>(&edit))
-            editor->insertPlainText(command.section(QLatin1Char(' '), 1));
+            editor->insertText(command.section(QLatin1Char(' '), 1));
         else
             edit.insertPlainText(command.section(QLatin1Char(' '), 1));
     } else if (name == QLatin1String("undo")) {
@@ -334,16 +362,16 @@ void TestEditingKeys::editsMoveMarksAsCursors_data()
         << QStringList{"select 9 4", "key Ctrl+X", "undo", "redo"};
     QTest::newRow("Shift+Delete of a selection made backwards, then Undo")
         << QStringList{"select 9 4", "key Shift+Del", "undo"};
-    QTest::newRow("cut() of a selection made backwards, then Undo") << QStringList{"select 9 4", "cut", "undo"};
+    QTest::newRow("cutSelection() of a selection made backwards, then Undo") << QStringList{"select 9 4", "cut", "undo"};
     QTest::newRow("the cut slot called by name, then Undo") << QStringList{"select 9 4", "slot cut", "undo"};
     QTest::newRow("the menu's Cut, then Undo") << QStringList{"select 16 6", "menu edit-cut", "undo", "redo"};
     QTest::newRow("the menu's Delete, then Undo") << QStringList{"select 16 6", "menu edit-delete", "undo", "redo"};
     QTest::newRow("the menu's Paste over a selection made backwards, then Undo")
         << QStringList{"select 16 6", "clipboard xy", "menu edit-paste", "undo"};
-    QTest::newRow("insertPlainText over a selection made backwards, then Undo")
+    QTest::newRow("insertText over a selection made backwards, then Undo")
         << QStringList{"select 11 5", "insert ab", "undo", "redo"};
-    QTest::newRow("insertPlainText called by name over a selection made backwards, then Undo")
-        << QStringList{"select 11 5", "slot insertPlainText", "undo"};
+    QTest::newRow("insertText called by name over a selection made backwards, then Undo")
+        << QStringList{"select 11 5", "slot insertText", "undo"};
     QTest::newRow("Ctrl+V over a selection made backwards, then Undo")
         << QStringList{"select 11 5", "clipboard xy", "key Ctrl+V", "undo", "redo"};
     QTest::newRow("Ctrl+Z and Ctrl+Y after typing over a selection made backwards")
@@ -380,14 +408,14 @@ void TestEditingKeys::editsMoveMarksAsCursors()
         } else if (name == QLatin1String("key")) {
             press(&edit, argument);
         } else if (name == QLatin1String("cut")) {
-            edit.cut();
+            edit.cutSelection();
         } else if (name == QLatin1String("insert")) {
-            edit.insertPlainText(argument);
+            edit.insertText(argument);
         } else if (name == QLatin1String("slot")) {
             if (argument == QLatin1String("cut"))
-                QVERIFY(QMetaObject::invokeMethod(&edit, "cut"));
+                QVERIFY(QMetaObject::invokeMethod(&edit, "cutSelection"));
             else
-                QVERIFY(QMetaObject::invokeMethod(&edit, "insertPlainText", Q_ARG(QString, QStringLiteral("ab"))));
+                QVERIFY(QMetaObject::invokeMethod(&edit, "insertText", Q_ARG(QString, QStringLiteral("ab"))));
         } else if (name == QLatin1String("menu")) {
             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.viewport()->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(edit.viewport(), &event);
@@ -411,7 +439,7 @@ void TestEditingKeys::editsMoveMarksAsCursors()
         if (name != QLatin1String("select") && name != QLatin1String("clipboard"))
             QVERIFY2(edit.toPlainText() != before, qPrintable(command + QStringLiteral(" changed nothing")));
         QStringList found;
-        for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
+        for (const QTextEdit::ExtraSelection &mark : edit.markSelections())
             found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
         QStringList expected;
         for (const QTextCursor &twin : qAsConst(twins)) {

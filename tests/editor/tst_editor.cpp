@@ -55,6 +55,8 @@ private slots:
     void keyRepaintsOnlyItsLine();
     void editsMoveMarksAsCursors_data();
     void editsMoveMarksAsCursors();
+    void editsMadeTellWhereTheirTextLies_data();
+    void editsMadeTellWhereTheirTextLies();
 
 private:
     static int digitWidth(const QarnBasicTextEdit &edit);
@@ -268,7 +270,7 @@ void TestEditor::stripFollowsMarginWithoutResize()
     QCOMPARE(strip->width(), 2 * w + 3);
 
     // Ten lines fit without a scroll bar, so nothing else resizes anything.
-    edit.insertPlainText(QString(9, QLatin1Char('\n')));
+    edit.insertText(QString(9, QLatin1Char('\n')));
     QCOMPARE(edit.blockCount(), 10);
     QVERIFY(!edit.verticalScrollBar()->isVisible());
     QCOMPARE(strip->width(), 3 * w + 3);
@@ -348,7 +350,7 @@ void TestEditor::loadTextReplacesAsNew()
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     edit.loadText(QStringLiteral("old\n").repeated(500));
     edit.moveCursor(QTextCursor::End);
-    edit.insertPlainText(QStringLiteral("typed"));
+    edit.insertText(QStringLiteral("typed"));
     QVERIFY(edit.document()->isUndoAvailable());
     QVERIFY(edit.document()->isModified());
     QVERIFY(edit.verticalScrollBar()->value() > 0);
@@ -372,7 +374,7 @@ void TestEditor::loadTextReplacesAsNew()
     QVERIFY(textChanges.count() >= 1);
 
     // Typing and undoing work on the new document alone.
-    edit.insertPlainText(QStringLiteral("x"));
+    edit.insertText(QStringLiteral("x"));
     QCOMPARE(edit.toPlainText(), QStringLiteral("x") + text);
     edit.undo();
     QCOMPARE(edit.toPlainText(), text);
@@ -392,7 +394,7 @@ static void loadMarkedWords(QarnBasicTextEdit &edit, int count)
         mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
         marks << mark;
     }
-    edit.setExtraSelections(marks);
+    edit.setMarkSelections(marks);
 }
 
 // Marks of the old text would collapse to nothing anyway, and each one's
@@ -404,7 +406,7 @@ void TestEditor::loadTextDropsOldMarks()
 
     const QString text = QStringLiteral("a line of text\n").repeated(20000);
     edit.loadText(text);
-    QVERIFY(edit.extraSelections().isEmpty());
+    QVERIFY(edit.markSelections().isEmpty());
     QCOMPARE(edit.toPlainText(), text);
 }
 
@@ -441,7 +443,7 @@ void TestEditor::marksOnScreenAreDrawn()
         marks << plain;
     }
     marks << mark;
-    edit.setExtraSelections(marks);
+    edit.setMarkSelections(marks);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
 
@@ -472,8 +474,8 @@ void TestEditor::marksOnScreenAreDrawn()
     QVERIFY(edit.QPlainTextEdit::extraSelections().size() < 200);
     // The edit leaves the marks of the lines it took out covering nothing,
     // and they go; those of the last two lines stay.
-    QCOMPARE(edit.extraSelections().size(), byEdit ? 3 : lines + 1);
-    QCOMPARE(edit.extraSelections().last().cursor.selectedText(), QStringLiteral("marked"));
+    QCOMPARE(edit.markSelections().size(), byEdit ? 3 : lines + 1);
+    QCOMPARE(edit.markSelections().last().cursor.selectedText(), QStringLiteral("marked"));
 }
 
 // Collects the regions a widget paints while it lives.
@@ -573,7 +575,7 @@ void TestEditor::undoMovesMarksEditByEdit()
         marks << mark;
         twins << mark.cursor;
     }
-    edit.setExtraSelections(marks);
+    edit.setMarkSelections(marks);
     marks.clear();
     // Whoever hears of the step (the check of the word at the cursor) finds
     // the marks in place.
@@ -598,7 +600,7 @@ void TestEditor::undoMovesMarksEditByEdit()
     QCOMPARE(heard, selecting(twins).size());
 
     const QStringList expected = spans(twins);
-    const QStringList found = spans(edit.extraSelections());
+    const QStringList found = spans(edit.markSelections());
     QCOMPARE(found, expected);
 }
 
@@ -623,7 +625,7 @@ void TestEditor::dropMovesMarksOnce()
     QApplication::sendEvent(edit.viewport(), &drop);
 
     QCOMPARE(edit.toPlainText(), QStringLiteral("wrod new ") + QStringLiteral("wrod ").repeated(9));
-    const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+    const QList<QTextEdit::ExtraSelection> marks = edit.markSelections();
     QCOMPARE(marks.size(), 10);
     for (const QTextEdit::ExtraSelection &mark : marks)
         QCOMPARE(mark.cursor.selectedText(), QStringLiteral("wrod"));
@@ -667,7 +669,7 @@ void TestEditor::dropsMoveMarksAsCursors()
         marks << mark;
         twins << mark.cursor;
     }
-    edit.setExtraSelections(marks);
+    edit.setMarkSelections(marks);
     // A selection elsewhere stays: a drop from outside copies.
     if (where.endsWith(QLatin1String("selected"))) {
         QTextCursor selection = edit.textCursor();
@@ -698,14 +700,14 @@ void TestEditor::dropsMoveMarksAsCursors()
     QVERIFY(drop.isAccepted());
     QCOMPARE(edit.toPlainText().size(), text.size() + dropped.size());
     QVERIFY(edit.toPlainText().contains(dropped));
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
     // One undo step takes the drop back.
     edit.undo();
     QCOMPARE(edit.toPlainText(), text);
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
     edit.redo();
     QCOMPARE(edit.toPlainText().size(), text.size() + dropped.size());
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
 }
 
 void TestEditor::inputMethodCommitMovesMarksAsCursors_data()
@@ -755,7 +757,7 @@ void TestEditor::inputMethodCommitMovesMarksAsCursors()
         marks << mark;
         twins << mark.cursor;
     }
-    edit.setExtraSelections(marks);
+    edit.setMarkSelections(marks);
     marks.clear();
     QTextCursor cursor(edit.document());
     cursor.setPosition(anchor);
@@ -766,17 +768,17 @@ void TestEditor::inputMethodCommitMovesMarksAsCursors()
     QInputMethodEvent event(preedit, {});
     event.setCommitString(commit, replaceFrom, replaceLength);
     QApplication::sendEvent(&edit, &event);
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
     // The composing text goes as the input method ends it.
     QInputMethodEvent end;
     QApplication::sendEvent(&edit, &end);
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
 
     edit.undo();
     QCOMPARE(edit.toPlainText(), before);
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
     edit.redo();
-    QCOMPARE(spans(edit.extraSelections()), spans(twins));
+    QCOMPARE(spans(edit.markSelections()), spans(twins));
 }
 
 // A paste moves the marks as text cursors made for them would move, and
@@ -801,7 +803,7 @@ void TestEditor::pasteMovesMarksWithTheirText()
     QarnBasicTextEdit edit;
     loadMarkedWords(edit, 2000);
     QList<QTextCursor> twins;
-    for (const QTextEdit::ExtraSelection &mark : edit.extraSelections())
+    for (const QTextEdit::ExtraSelection &mark : edit.markSelections())
         twins << mark.cursor;
     QTextCursor cursor(edit.document());
     cursor.setPosition(selectFrom);
@@ -813,7 +815,7 @@ void TestEditor::pasteMovesMarksWithTheirText()
     QGuiApplication::clipboard()->setMimeData(pasted);
     edit.paste();
 
-    const QList<QTextEdit::ExtraSelection> after = edit.extraSelections();
+    const QList<QTextEdit::ExtraSelection> after = edit.markSelections();
     twins = selecting(twins);
     QCOMPARE(after.size(), twins.size());
     for (int i = 0; i < twins.size(); ++i) {
@@ -855,11 +857,11 @@ void TestEditor::markShownOnScreen()
         mark.cursor.setPosition(bottom.block().position() + 2);
         mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     }
-    edit.setExtraSelections({mark});
+    edit.setMarkSelections({mark});
     if (place == QLatin1String("undo"))
         QTest::keySequence(&edit, QKeySequence::Undo);
     QCoreApplication::processEvents();
-    QCOMPARE(edit.extraSelections().size(), 1);
+    QCOMPARE(edit.markSelections().size(), 1);
     const QList<QTextEdit::ExtraSelection> shown = edit.QPlainTextEdit::extraSelections();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.at(0).cursor.anchor(), mark.cursor.anchor());
@@ -881,7 +883,7 @@ void TestEditor::keyRepaintsOnlyItsLine()
         mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
         marks << mark;
     }
-    edit.setExtraSelections(marks);
+    edit.setMarkSelections(marks);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     QCoreApplication::processEvents();
@@ -917,7 +919,7 @@ void TestEditor::lastWordMarkAgainstCursors()
     mark.cursor = QTextCursor(edit.document());
     mark.cursor.setPosition(4);
     mark.cursor.setPosition(13, QTextCursor::KeepAnchor);
-    edit.setExtraSelections({mark});
+    edit.setMarkSelections({mark});
     const QTextCursor twin = mark.cursor;
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(7);
@@ -932,7 +934,7 @@ void TestEditor::lastWordMarkAgainstCursors()
         QGuiApplication::clipboard()->setText(QStringLiteral(" four"));
         edit.paste();
     }
-    QCOMPARE(spans(edit.extraSelections()), spans(QList<QTextCursor>{twin}));
+    QCOMPARE(spans(edit.markSelections()), spans(QList<QTextCursor>{twin}));
 }
 
 void TestEditor::editsMoveMarksAsCursors_data()
@@ -1115,7 +1117,7 @@ void TestEditor::editsMoveMarksAsCursors()
             edit.redo();
         }
         QCoreApplication::processEvents();
-        const QList<QTextEdit::ExtraSelection> marks = edit.extraSelections();
+        const QList<QTextEdit::ExtraSelection> marks = edit.markSelections();
         twins = selecting(twins);
         QCOMPARE(marks.size(), twins.size());
         for (int i = 0; i < marks.size(); ++i) {
@@ -1134,6 +1136,45 @@ void TestEditor::editsMoveMarksAsCursors()
                                     .arg(mark.position())));
         }
     }
+}
+
+void TestEditor::editsMadeTellWhereTheirTextLies_data()
+{
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Replace All made longer") << "cat" << "tiger" << "";
+    QTest::newRow("Replace All made longer, undone") << "cat" << "tiger" << "undo";
+    QTest::newRow("Replace All made longer, redone") << "cat" << "tiger" << "redo";
+    QTest::newRow("Replace All made shorter, undone") << "mat" << "m" << "undo";
+    QTest::newRow("Replace All by nothing, undone") << "sat " << "" << "undo";
+}
+
+// A step of many edits, its Undo or its Redo, tells where the text each of
+// its edits put in now lies: the document holds that text there.
+void TestEditor::editsMadeTellWhereTheirTextLies()
+{
+    QFETCH(QString, find);
+    QFETCH(QString, with);
+    QFETCH(QString, then);
+    QarnBasicTextEdit edit;
+    edit.loadText(QStringLiteral("the cat sat on the mat, the cat sat\n").repeated(6));
+    const int matches = edit.toPlainText().count(find);
+    QVector<QVector<TextRange>> told;
+    connect(&edit, &QarnBasicTextEdit::editsMade, &edit,
+            [&told](const EditRun &run) { told.append(run.addedRanges()); });
+    replaceAll(edit, find, with);
+    if (!then.isEmpty()) {
+        edit.undo();
+        if (then == QLatin1String("redo"))
+            edit.redo();
+    }
+    QCOMPARE(told.size(), 1 + (then.isEmpty() ? 0 : then == QLatin1String("undo") ? 1 : 2));
+    const QString putIn = then == QLatin1String("undo") ? find : with;
+    const QString text = edit.toPlainText();
+    QCOMPARE(told.last().size(), matches);
+    for (const auto &stretch : qAsConst(told.last()))
+        QCOMPARE(text.mid(stretch.from, stretch.to - stretch.from), putIn);
 }
 
 // Records the texts a widget paints and where, so the test reads the line

@@ -17,6 +17,8 @@ private slots:
     void randomRuns();
     void stretch_data();
     void stretch();
+    void charactersAndAddedText_data();
+    void charactersAndAddedText();
 };
 
 namespace {
@@ -73,6 +75,76 @@ QString described(const QVector<TextChange> &edits)
     return list.join(' ');
 }
 
+// The edits made in turn to a text `length` long of characters found
+// nowhere else, each putting in characters of its own: the text they leave,
+// and the text each edit put in.
+QString madeOnDistinctText(const QVector<TextChange> &edits, int length, QStringList *putIn)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QChar(0x4E00 + i);
+    ushort next = 0xAC00;
+    for (const TextChange &edit : edits) {
+        QString added;
+        for (int i = 0; i < edit.added; ++i)
+            added += QChar(next++);
+        text.replace(edit.from, edit.removed, added);
+        putIn->append(added);
+    }
+    return text;
+}
+
+// Checks the run's movedCharacters() and addedRanges() against the text
+// its edits leave: where each character of the text before ends, and where
+// each edit's text lies. For edits that go neither forwards nor backwards,
+// the whole changed stretch stands for their texts.
+QString charactersAndTextFound(const QVector<TextChange> &edits, int length)
+{
+    QStringList putIn;
+    const QString after = madeOnDistinctText(edits, length, &putIn);
+    const EditRun run(edits);
+    QVector<int> positions;
+    QVector<int> expected;
+    for (int i = 0; i < length; ++i) {
+        positions.append(i);
+        const int at = after.indexOf(QChar(0x4E00 + i));
+        if (at >= 0)
+            expected.append(at);
+    }
+    const QVector<int> moved = run.movedCharacters(positions);
+    if (moved != expected) {
+        QStringList found;
+        for (const int at : moved)
+            found << QString::number(at);
+        QStringList wanted;
+        for (const int at : expected)
+            wanted << QString::number(at);
+        return QStringLiteral("edits %1: the characters went to %2, not %3")
+            .arg(described(edits), found.join(' '), wanted.join(' '));
+    }
+    const QVector<TextRange> stretches = run.addedRanges();
+    const bool mixed = stretches.size() == 1 && edits.size() > 1;
+    if (mixed)
+        return stretches.first() == TextRange{run.from(), run.addedEnd()} ? QString() : QStringLiteral("not one stretch");
+    if (stretches.size() != edits.size())
+        return QStringLiteral("edits %1: %2 stretches").arg(described(edits)).arg(stretches.size());
+    for (int k = 0; k < edits.size(); ++k) {
+        if (putIn.at(k).isEmpty())
+            continue;
+        const int at = after.indexOf(putIn.at(k));
+        if (stretches.at(k) != TextRange{at, at + int(putIn.at(k).size())}) {
+            return QStringLiteral("edits %1: edit %2's text lies at %3-%4, not %5-%6")
+                .arg(described(edits))
+                .arg(k)
+                .arg(stretches.at(k).from)
+                .arg(stretches.at(k).to)
+                .arg(at)
+                .arg(at + putIn.at(k).size());
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 void TestEditRun::randomRuns_data()
@@ -111,6 +183,8 @@ void TestEditRun::randomRuns()
                                     .arg(run.moved(position))
                                     .arg(expected)));
         }
+        const QString fault = charactersAndTextFound(edits, length);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 }
 
@@ -148,6 +222,37 @@ void TestEditRun::stretch()
         QCOMPARE(folded(edits, position), position);
     for (int position = removedEnd + 1; position < removedEnd + 5; ++position)
         QCOMPARE(folded(edits, position), position + addedEnd - removedEnd);
+}
+
+void TestEditRun::charactersAndAddedText_data()
+{
+    QTest::addColumn<QVector<TextChange>>("edits");
+    QTest::addColumn<int>("length");
+    // Each edit in the text the ones before it left, 20 characters at first.
+    QTest::newRow("one replacement") << QVector<TextChange>{{5, 3, 2}} << 20;
+    QTest::newRow("one removal") << QVector<TextChange>{{5, 3, 0}} << 20;
+    QTest::newRow("forwards") << QVector<TextChange>{{2, 3, 1}, {8, 2, 0}, {12, 0, 2}} << 20;
+    QTest::newRow("forwards, each where the text before it ends")
+        << QVector<TextChange>{{2, 2, 3}, {5, 2, 1}, {6, 1, 2}} << 20;
+    QTest::newRow("forwards, each longer") << QVector<TextChange>{{0, 1, 3}, {6, 1, 3}, {17, 1, 3}} << 20;
+    QTest::newRow("backwards") << QVector<TextChange>{{12, 2, 3}, {5, 3, 0}, {1, 1, 2}} << 20;
+    QTest::newRow("backwards, each ending where the one before starts")
+        << QVector<TextChange>{{15, 2, 1}, {12, 3, 2}, {10, 2, 3}} << 20;
+    QTest::newRow("backwards, each shorter") << QVector<TextChange>{{16, 3, 1}, {9, 3, 1}, {0, 3, 1}} << 20;
+    QTest::newRow("backwards, to the end of the text") << QVector<TextChange>{{17, 3, 2}, {4, 2, 2}} << 20;
+    QTest::newRow("mixed") << QVector<TextChange>{{10, 2, 1}, {3, 2, 4}, {15, 1, 0}} << 20;
+    QTest::newRow("mixed, an edit inside the text of the one before")
+        << QVector<TextChange>{{4, 2, 3}, {5, 1, 2}} << 20;
+}
+
+// Where the characters of the text end and where the text each edit put in
+// lies, against the same edits made to a string of distinct characters.
+void TestEditRun::charactersAndAddedText()
+{
+    QFETCH(QVector<TextChange>, edits);
+    QFETCH(int, length);
+    const QString fault = charactersAndTextFound(edits, length);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 TESSORA_TEST(TestEditRun)

@@ -14,6 +14,8 @@ class TestMarkBatch : public QObject
 private slots:
     void sameAsOneByOne();
     void touchingSameAsOneByOne();
+    void stepsSameAsOneByOne_data();
+    void stepsSameAsOneByOne();
     void joined_data();
     void joined();
 };
@@ -109,7 +111,49 @@ void TestMarkBatch::touchingSameAsOneByOne()
     }
 }
 
-using Stretches = QVector<QPair<int, int>>;
+void TestMarkBatch::stepsSameAsOneByOne_data()
+{
+    // "a start end" adds a mark, "c from to" clears the marks that start
+    // within; over no marks before.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("added in order, one cleared") << QStringList{"a 2 4", "a 10 12", "c 10 11"};
+    QTest::newRow("added out of order, the later one cleared") << QStringList{"a 10 12", "a 2 4", "c 2 3"};
+    QTest::newRow("added out of order, one before the cleared one")
+        << QStringList{"a 2 4", "a 0 1", "c 2 3"};
+    QTest::newRow("out of order, then in order again, the first cleared")
+        << QStringList{"a 5 7", "a 1 2", "a 3 4", "a 8 9", "c 5 6"};
+    QTest::newRow("cleared, then added where it was cleared")
+        << QStringList{"a 2 4", "c 0 5", "a 3 5", "a 1 2", "c 3 3"};
+}
+
+// Short walks of additions and clearings, in and out of the order of the
+// text, against the same made one by one.
+void TestMarkBatch::stepsSameAsOneByOne()
+{
+    QFETCH(QStringList, steps);
+    QTextDocument document(QStringLiteral("word ").repeated(4));
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    TextMarks batched;
+    TextMarks oneByOne;
+    MarkBatch batch;
+    for (const QString &step : qAsConst(steps)) {
+        const QStringList parts = step.split(QLatin1Char(' '));
+        const int from = parts.at(1).toInt();
+        const int to = parts.at(2).toInt();
+        if (parts.at(0) == QLatin1String("a")) {
+            batch.add(from, to, underline);
+            oneByOne.append(from, to, underline);
+        } else {
+            batch.clear(from, to);
+            oneByOne.removeStartingWithin(from, to);
+        }
+    }
+    batch.applyTo(batched);
+    QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
+}
+
+using Stretches = QVector<TextRange>;
 
 void TestMarkBatch::joined_data()
 {

@@ -156,30 +156,30 @@ struct CursorTwins
                     twins.end());
     }
 
-    void removeStartingWithin(const QVector<Span> &stretches)
+    void removeStartingWithin(const QVector<TextRange> &stretches)
     {
         removeTwins([&stretches](const QTextEdit::ExtraSelection &twin) {
             const int start = twin.cursor.selectionStart();
             return std::any_of(stretches.cbegin(), stretches.cend(),
-                               [start](const Span &s) { return start >= s.first && start <= s.second; });
+                               [start](const TextRange &s) { return start >= s.from && start <= s.to; });
         });
         if (stretches.size() == 1)
-            QCOMPARE(marks.removeStartingWithin(stretches.first().first, stretches.first().second), changed);
+            QCOMPARE(marks.removeStartingWithin(stretches.first().from, stretches.first().to), changed);
         else
             marks.removeStartingWithin(stretches);
     }
 
-    void removeTouching(const QVector<Span> &stretches, const QTextCharFormat &format)
+    void removeTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format)
     {
         removeTwins([&stretches, &format](const QTextEdit::ExtraSelection &twin) {
             const int start = twin.cursor.selectionStart();
             const int end = twin.cursor.selectionEnd();
-            return twin.format == format && std::any_of(stretches.cbegin(), stretches.cend(), [=](const Span &s) {
-                       return (start >= s.first && start <= s.second) || (start < s.first && end > s.first);
+            return twin.format == format && std::any_of(stretches.cbegin(), stretches.cend(), [=](const TextRange &s) {
+                       return (start >= s.from && start <= s.to) || (start < s.from && end > s.from);
                    });
         });
         const bool removed = stretches.size() == 1
-                                 ? marks.removeTouching(stretches.first().first, stretches.first().second, format)
+                                 ? marks.removeTouching(stretches.first().from, stretches.first().to, format)
                                  : marks.removeTouching(stretches, format);
         QCOMPARE(removed, changed);
     }
@@ -516,6 +516,14 @@ QVector<Span> spans(const QStringList &numbers)
     return list;
 }
 
+QVector<TextRange> ranges(const QStringList &numbers)
+{
+    QVector<TextRange> list;
+    for (const Span &span : spans(numbers))
+        list.append({span.first, span.second});
+    return list;
+}
+
 // Does one step of a row to the marks and their twins: "e at removed text"
 // an edit, "E ..." the same told one character longer where it takes in the
 // end of the text; "m at,removed,text;..." several edits as one step; "r from to
@@ -537,9 +545,9 @@ void doStep(CursorTwins &twins, const QString &step)
         }
         twins.step(list, kind == QLatin1String("E"));
     } else if (kind == QLatin1String("r")) {
-        twins.removeStartingWithin(spans(words));
+        twins.removeStartingWithin(ranges(words));
     } else if (kind == QLatin1String("t")) {
-        twins.removeTouching(spans(words), underline());
+        twins.removeTouching(ranges(words), underline());
     } else if (kind == QLatin1String("a")) {
         QVector<TextMarks::Mark> added;
         for (const Span &span : spans(words))
@@ -563,6 +571,10 @@ void TestTextMarks::chunkEdges_data()
     QTest::newRow("every mark taken out, then added again")
         << QStringList{"r 0 30", "e 0 0 x", "a 1 2", "a 3 4 5 6 0 1", "e 2 0 yy"};
     QTest::newRow("marks added into a full chunk") << QStringList{"a 7 8", "a 6 7", "a 9 8", "a 6 9", "e 7 0 w"};
+    // A batch in order, after the marks that start before the anchor of its
+    // first mark but not before where that mark starts.
+    QTest::newRow("a batch whose first mark is made backwards")
+        << QStringList{"a 18 15 18 19", "e 16 0 xx", "r 15 15"};
     QTest::newRow("a batch among the marks, out of order")
         << QStringList{"a 17 18 1 2 9 10 3 4 19 18", "e 10 1", "a 0 1 0 1"};
     QTest::newRow("the mark that reaches into later chunks")
@@ -631,11 +643,11 @@ void TestTextMarks::randomStepsAgreeWithCursors()
         return marks;
     };
     const auto randomStretches = [&]() {
-        QVector<Span> stretches;
+        QVector<TextRange> stretches;
         int at = random.bounded(twins.document.characterCount());
         for (int i = random.bounded(1, 6); i > 0; --i) {
             const int to = at + random.bounded(40);
-            stretches << Span(at, to);
+            stretches.append({at, to});
             at = to + 1 + random.bounded(60);
         }
         return stretches;

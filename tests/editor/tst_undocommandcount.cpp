@@ -23,7 +23,8 @@ void TestUndoCommandCount::countMovesAsRelied_data()
     // Each command of the script as "what expected": the number of commands
     // after it, against before it: "more", "same", "fewer" or "none" (0);
     // "announced" when the document announced a new step with it; "redo"
-    // when something can be redone after it.
+    // when something can be redone after it; "unkept" when the document
+    // keeps no undo stack after it.
     QTest::addColumn<QStringList>("script");
     // "the cat sat on the mat"
     QTest::newRow("typing, its undo and redo")
@@ -44,6 +45,10 @@ void TestUndoCommandCount::countMovesAsRelied_data()
     QTest::newRow("undo and redo of all") << QStringList{"type 4 a | more announced", "block | more announced",
                                                          "undo | fewer redo", "undo | none redo", "redo | more redo",
                                                          "redo | more"};
+    QTest::newRow("undo turned off, then on again")
+        << QStringList{"type 4 a | more announced", "off | none unkept", "type 5 b | none unkept",
+                       "delete 8 | none unkept", "block | none unkept", "on | none", "type 0 c | more announced",
+                       "undo | fewer redo"};
 }
 
 // Besides how the number moves: an undo brings it back to what it was
@@ -92,6 +97,8 @@ void TestUndoCommandCount::countMovesAsRelied()
             document.redo();
         } else if (parts.at(0) == QLatin1String("clear")) {
             document.clearUndoRedoStacks();
+        } else if (parts.at(0) == QLatin1String("off") || parts.at(0) == QLatin1String("on")) {
+            document.setUndoRedoEnabled(parts.at(0) == QLatin1String("on"));
         } else {
             document.setPlainText(QStringLiteral("a new text"));
         }
@@ -111,6 +118,7 @@ void TestUndoCommandCount::countMovesAsRelied()
                  qPrintable(where + QStringLiteral(", %1 steps announced").arg(announced.count())));
         QVERIFY2(announced.count() <= 1, qPrintable(where));
         QVERIFY2(count.redoable() == expected.contains(QStringLiteral("redo")), qPrintable(where));
+        QVERIFY2(count.kept() == !expected.contains(QStringLiteral("unkept")), qPrintable(where));
         if (announced.count() == 1) {
             beforeSteps.append(before);
             afterUndone.clear();

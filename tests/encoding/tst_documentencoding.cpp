@@ -478,7 +478,7 @@ void TestDocumentEncoding::newDocumentUsesLf()
     window->openFile(writeFile(QStringLiteral("crlf.txt"), "a\r\nb\r\n"));
     ModalDriver driver;
     probe().newDocument();
-    editor()->insertPlainText(QStringLiteral("x\ny"));
+    editor()->insertText(QStringLiteral("x\ny"));
     driver.handle([](QWidget *dialog) {
         dialog->findChild<QRadioButton *>(QStringLiteral("currentRadioButton"))->setChecked(true);
         ModalDriver::clickButtonIn(dialog, QStringLiteral("okButton"));
@@ -501,7 +501,7 @@ void TestDocumentEncoding::outsideStandardAskedAtSave()
     window->openFile(path);
     QCOMPARE(probe().currentFileName(), path);
     editor()->moveCursor(QTextCursor::End);
-    editor()->insertPlainText(QStringLiteral("y"));
+    editor()->insertText(QStringLiteral("y"));
 
     questions->answerSaveAnyway(false);
     probe().save();

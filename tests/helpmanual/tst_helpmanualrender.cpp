@@ -165,6 +165,8 @@ private slots:
     void textIsReadable();
     void noBackgroundCoversText_data();
     void noBackgroundCoversText();
+    void commandsStayOnOneLine_data();
+    void commandsStayOnOneLine();
 
 private:
     HelpManualProject project;
@@ -329,6 +331,61 @@ void TestHelpManualRender::noBackgroundCoversText()
     viewer.document()->setTextWidth(514);
     const QStringList covered = linesUnderLaterBackgrounds(viewer.document());
     QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(" | "))));
+#endif
+}
+
+void TestHelpManualRender::commandsStayOnOneLine_data()
+{
+    pageRendersWithoutMessage_data();
+}
+
+// A command the page writes as code in its text reads whole, to be typed
+// as it stands: at no width of the help window's page does a line break
+// inside one ("./" at a line's end and "run.sh" on the next). Commands in a
+// pre block keep their own lines.
+void TestHelpManualRender::commandsStayOnOneLine()
+{
+#ifndef TESSORA_HAVE_HELP_RENDERER
+    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
+#else
+    QFETCH(QString, path);
+    const HelpManualSection *section = project.section(path);
+    QVERIFY(section);
+    QDomDocument source;
+    QVERIFY(source.setContent(section->source));
+    QStringList pieces;
+    const QDomNodeList elements = source.elementsByTagName(QStringLiteral("code"));
+    for (int i = 0; i < elements.count(); ++i) {
+        bool inPre = false;
+        for (QDomNode up = elements.at(i).parentNode(); !up.isNull(); up = up.parentNode())
+            inPre = inPre || up.nodeName() == QLatin1String("pre");
+        const QString text = elements.at(i).toElement().text().simplified();
+        if (!inPre && !text.isEmpty())
+            pieces.append(text);
+    }
+    pieces.removeDuplicates();
+    TessoraHelpViewer viewer;
+    QVERIFY(buildPage(viewer, project, path));
+    QTextDocument *document = viewer.document();
+    QStringList broken;
+    for (int width = 240; width <= 900; width += 15) {
+        document->setTextWidth(width);
+        document->documentLayout()->documentSize();
+        for (const QString &piece : qAsConst(pieces)) {
+            for (QTextCursor found = document->find(piece); !found.isNull();
+                 found = document->find(piece, found)) {
+                const QTextBlock block = found.block();
+                const QTextLayout *layout = block.layout();
+                const int start = found.selectionStart() - block.position();
+                const int end = found.selectionEnd() - 1 - block.position();
+                if (layout->lineForTextPosition(start).lineNumber()
+                    != layout->lineForTextPosition(end).lineNumber())
+                    broken.append(QStringLiteral("\"%1\" at %2 px").arg(piece).arg(width));
+            }
+        }
+    }
+    broken.removeDuplicates();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
 #endif
 }
 

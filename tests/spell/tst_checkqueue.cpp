@@ -29,14 +29,14 @@ private slots:
 
 namespace {
 
-using Ranges = QVector<QPair<int, int>>;
+using Ranges = QVector<TextRange>;
 
 // The positions the ranges cover.
 QSet<int> covered(const Ranges &ranges)
 {
     QSet<int> positions;
     for (const auto &range : ranges) {
-        for (int p = range.first; p <= range.second; ++p)
+        for (int p = range.from; p <= range.to; ++p)
             positions.insert(p);
     }
     return positions;
@@ -46,9 +46,9 @@ QSet<int> covered(const Ranges &ranges)
 bool orderedApart(const Ranges &ranges)
 {
     for (int i = 0; i < ranges.size(); ++i) {
-        if (ranges.at(i).first > ranges.at(i).second)
+        if (ranges.at(i).from > ranges.at(i).to)
             return false;
-        if (i > 0 && ranges.at(i).first <= ranges.at(i - 1).second + 1)
+        if (i > 0 && ranges.at(i).from <= ranges.at(i - 1).to + 1)
             return false;
     }
     return true;
@@ -58,7 +58,7 @@ QString shown(const Ranges &ranges)
 {
     QStringList list;
     for (const auto &range : ranges)
-        list << QStringLiteral("%1-%2").arg(range.first).arg(range.second);
+        list << QStringLiteral("%1-%2").arg(range.from).arg(range.to);
     return list.join(QLatin1Char(' '));
 }
 
@@ -140,9 +140,9 @@ void TestCheckQueue::takeFirstInOrder()
         const Ranges piece = queue.takeFirst(16);
         QVERIFY(!piece.isEmpty());
         QVERIFY(orderedApart(piece));
-        QVERIFY2(piece.first().first > last, qPrintable(shown(piece)));
-        QVERIFY(piece.last().second - piece.first().first < 16);
-        last = piece.last().second;
+        QVERIFY2(piece.first().from > last, qPrintable(shown(piece)));
+        QVERIFY(piece.last().to - piece.first().from < 16);
+        last = piece.last().to;
         seen += covered(piece);
         ++pieces;
     }
@@ -235,8 +235,8 @@ void TestCheckQueue::followsEdits()
         // As the owner of the queue does: the text the edits put in joins
         // it. A range joined from two that met may have taken in text put
         // in where they met, which is queued all the same.
-        for (const auto &stretch : made.addedStretches())
-            addRange(stretch.first, stretch.second);
+        for (const auto &stretch : made.addedRanges())
+            addRange(stretch.from, stretch.to);
         const QString context = QStringLiteral("run %1, queue %2, cursors %3").arg(run).arg(shown(queue.ranges()), shown(twinRanges()));
         QVERIFY2(orderedApart(queue.ranges()), qPrintable(context));
         QVERIFY2(covered(queue.ranges()) == covered(twinRanges()), qPrintable(context));
@@ -252,8 +252,8 @@ void TestCheckQueue::followsEdits()
             twins.clear();
             for (const auto &range : queue.ranges()) {
                 twins.emplace_back(std::make_unique<QTextCursor>(&document), std::make_unique<QTextCursor>(&document));
-                twins.back().first->setPosition(range.first);
-                twins.back().second->setPosition(range.second);
+                twins.back().first->setPosition(range.from);
+                twins.back().second->setPosition(range.to);
             }
         }
     }

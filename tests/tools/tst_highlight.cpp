@@ -111,7 +111,7 @@ void TestHighlight::runHighlight(const QString &text, Answer how)
 QList<QPair<int, int>> TestHighlight::marks() const
 {
     QList<QPair<int, int>> found;
-    for (const QTextEdit::ExtraSelection &mark : editor->extraSelections())
+    for (const QTextEdit::ExtraSelection &mark : editor->markSelections())
         found.append({mark.cursor.anchor(), mark.cursor.position()});
     return found;
 }
@@ -164,7 +164,7 @@ void TestHighlight::marksOverlappingOccurrences()
     editor->setPlainText(QStringLiteral("aaaa"));
     runHighlight(QStringLiteral("aa"));
     QCOMPARE(marks(), (QList<QPair<int, int>>{{0, 2}, {1, 3}, {2, 4}}));
-    const QTextEdit::ExtraSelection mark = editor->extraSelections().first();
+    const QTextEdit::ExtraSelection mark = editor->markSelections().first();
     QCOMPARE(mark.format.background(), QBrush(Qt::yellow, Qt::SolidPattern));
     QCOMPARE(mark.format.properties().size(), 1);
 }
@@ -185,7 +185,7 @@ void TestHighlight::marksReplaceEveryEarlierMark()
     misspelling.cursor.setPosition(4);
     misspelling.cursor.setPosition(7, QTextCursor::KeepAnchor);
     misspelling.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    editor->setExtraSelections({misspelling});
+    editor->setMarkSelections({misspelling});
 
     runHighlight(QStringLiteral("one"));
     QCOMPARE(marks(), (QList<QPair<int, int>>{{0, 3}, {8, 11}}));
@@ -237,7 +237,7 @@ void TestHighlight::doingNothing()
 void TestHighlight::documentUntouched()
 {
     editor->setPlainText(QStringLiteral("red green red"));
-    editor->insertPlainText(QStringLiteral("x"));
+    editor->insertText(QStringLiteral("x"));
     selectText(editor, 3, 7);
     const int undoSteps = editor->document()->availableUndoSteps();
     const bool modified = editor->document()->isModified();

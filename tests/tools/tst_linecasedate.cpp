@@ -366,7 +366,7 @@ void TestLineCaseDate::caseConversionMovesMarks()
             twinMark.setPosition(to, QTextCursor::KeepAnchor);
             twinMarks << twinMark;
         }
-        editor->setExtraSelections(marks);
+        editor->setMarkSelections(marks);
         marks.clear();
         selectText(editor, anchor, position);
         EditingToolsProbe(*window).action("actionTo_Upper_Case")->trigger();
@@ -397,7 +397,7 @@ void TestLineCaseDate::caseConversionMovesMarks()
                 expected << QStringLiteral("%1>%2").arg(twinMark.anchor()).arg(twinMark.position());
         }
         QStringList found;
-        for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
+        for (const QTextEdit::ExtraSelection &mark : editor->markSelections()) {
             QCOMPARE(mark.format, QTextFormat(yellow));
             found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
         }

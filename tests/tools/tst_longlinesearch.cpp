@@ -161,7 +161,7 @@ void TestLongLineSearch::highlightAcrossAPiece()
     });
     EditingToolsProbe(*window).action("actionHighlight")->trigger();
     expectAnswered(driver);
-    const QList<QTextEdit::ExtraSelection> marks = editor->extraSelections();
+    const QList<QTextEdit::ExtraSelection> marks = editor->markSelections();
     QCOMPARE(marks.size(), 1);
     QCOMPARE(marks.at(0).cursor.selectedText(), QStringLiteral("M") + QChar(QChar::ParagraphSeparator) + QStringLiteral("ARK"));
 }

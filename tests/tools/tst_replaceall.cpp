@@ -451,7 +451,7 @@ void TestReplaceAll::marksMoveWithText()
             twinMark.setPosition(position, QTextCursor::KeepAnchor);
             twinMarks.append(twinMark);
         }
-        editor->setExtraSelections(marks);
+        editor->setMarkSelections(marks);
         marks.clear();
 
         probe.replaceAll(find, with, true, false);
@@ -473,7 +473,7 @@ void TestReplaceAll::marksMoveWithText()
                 expected.append({twinMark.anchor(), twinMark.position()});
         }
         QList<QPair<int, int>> found;
-        for (const QTextEdit::ExtraSelection &mark : editor->extraSelections()) {
+        for (const QTextEdit::ExtraSelection &mark : editor->markSelections()) {
             found.append({mark.cursor.anchor(), mark.cursor.position()});
             QCOMPARE(mark.format, QTextFormat(yellow));
         }
