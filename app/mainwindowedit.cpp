@@ -116,6 +116,8 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 
 void MainWindow::on_actionCut_triggered()
 {
+    if (stillLoading())
+        return;
     ui->qarnPlainTextEdit->cutSelection();
 }
 
@@ -134,6 +136,8 @@ void MainWindow::on_actionSelect_All_triggered()
 // a slice at a time once it has gone.
 void MainWindow::on_actionPaste_triggered()
 {
+    if (stillLoading())
+        return;
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextCursor before = editor->textCursor();
     int start = before.position();
@@ -156,6 +160,8 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionDelete_triggered()
 {
+    if (stillLoading())
+        return;
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.beginEditBlock();
     ui->qarnPlainTextEdit->replaceSelection(cursor, QString());

@@ -69,6 +69,8 @@ RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spel
     connect(&slices, &QTimer::timeout, this, &RealTimeSpelling::workSlice);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &RealTimeSpelling::edited);
     connect(editor, &QarnBasicTextEdit::textReplaced, this, &RealTimeSpelling::textReplaced);
+    connect(editor, &QarnBasicTextEdit::loadAppended, this, &RealTimeSpelling::textAppended);
+    connect(editor, &QarnBasicTextEdit::loadFinished, &slices, qOverload<>(&QTimer::start));
     // Every scroll, resize and repaint of the view: text may have come on
     // screen that is still to be checked.
     connect(editor, &QPlainTextEdit::updateRequest, this, &RealTimeSpelling::viewChanged);
@@ -130,6 +132,17 @@ void RealTimeSpelling::textReplaced()
     slices.start();
 }
 
+// A large text goes in a part at a time: its first part replaced the text,
+// and each part after it joins the queue as it comes in. The queue waits
+// for the whole text (what comes on screen meanwhile is checked as ever):
+// until it is in, the document takes no edit, and the load goes as fast as
+// it can.
+void RealTimeSpelling::textAppended(int from, int to)
+{
+    queue.add({{from, to}});
+    checkShownSoon();
+}
+
 void RealTimeSpelling::viewChanged(const QRect &, int)
 {
     if (!queue.isEmpty())
@@ -182,8 +195,9 @@ void RealTimeSpelling::resume()
 // answers between two slices.
 void RealTimeSpelling::workSlice()
 {
-    // The hold's command starts the slices again once it is done.
-    if (holds > 0 || queue.isEmpty())
+    // The hold's command starts the slices again once it is done, the end
+    // of a load once the text is in.
+    if (holds > 0 || queue.isEmpty() || editor->isLoading())
         return;
     if (!checking()) {
         queue.clear();

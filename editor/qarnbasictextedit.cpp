@@ -1,5 +1,6 @@
 #include "qarnbasictextedit.h"
 
+#include "documentload.h"
 #include "editrun.h"
 #include "linereferencearea.h"
 #include "selectionmimedata.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +24,8 @@
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
+    , load(new DocumentLoad(
+          document(), [this] { return shownRange().to >= document()->characterCount(); }, this))
     , lineReferenceArea(new LineReferenceArea(this))
     , display(this, [this] { return shownRange(); })
 {
@@ -31,25 +33,16 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
-    connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::followLayoutWalk);
+    // The marks on screen are shown as text cursors, each of which the
+    // document looks at for every paragraph that goes in: with a screen of
+    // marks, the load took twice as long.
+    connect(load, &DocumentLoad::aboutToAppend, this, [this] { holdMarksOffScreen(true); });
+    connect(load, &DocumentLoad::appended, this, &QarnBasicTextEdit::partLoaded);
+    connect(load, &DocumentLoad::finished, this, &QarnBasicTextEdit::loadFinished);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     updateLineReferenceAreaWidth(0);
 }
-
-namespace {
-
-// Asks for the next slice of giveParagraphsLayouts.
-const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
-
-// How long one slice of giveParagraphsLayouts may hold the window: a key
-// pressed meanwhile waits no longer than this for its turn.
-constexpr qint64 layoutSliceNs = 8 * 1000 * 1000;
-// How many paragraphs are given their layouts between two looks at the
-// clock.
-constexpr int layoutsBetweenLooks = 256;
-
-} // namespace
 
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
@@ -73,6 +66,69 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
     // pieces.
     updateLineReferenceAreaWidth(0);
     return true;
+}
+
+bool QarnBasicTextEdit::isLoading() const
+{
+    return load->isLoading();
+}
+
+int QarnBasicTextEdit::pendingLayoutsFrom() const
+{
+    return load->pendingLayoutsFrom();
+}
+
+// A text with paragraph separators has more blocks than its line feeds
+// make, which its load counts only as they come in.
+int QarnBasicTextEdit::blockCountWhenLoaded() const
+{
+    return isLoading() ? qMax(loadBlocks, blockCount()) : blockCount();
+}
+
+// The last block is where the next part of a text being loaded goes: a
+// cursor at its start would be carried along to the end.
+void QarnBasicTextEdit::goToBlock(int number)
+{
+    blockWaitedFor = -1;
+    QTextCursor cursor = textCursor();
+    if (isLoading() && number >= blockCount() - 1) {
+        cursor.movePosition(QTextCursor::End);
+        setTextCursor(cursor);
+        blockWaitedFor = number;
+        return;
+    }
+    const QTextBlock target = document()->findBlockByNumber(number);
+    if (target.isValid() && target != cursor.block())
+        cursor = QTextCursor(target);
+    setTextCursor(cursor);
+    centerCursor();
+    ensureCursorVisible();
+}
+
+// A cursor at the end of the text went on to the new end with the part that
+// went in at `at` (Ctrl+End goes where the end will be): the view follows
+// it there, or takes it to the block it waits for once that is in.
+void QarnBasicTextEdit::takeLoadedPart(int at)
+{
+    if (at > 0) {
+        const bool following = textCursor().atEnd();
+        if (!following)
+            blockWaitedFor = -1;
+        if (blockWaitedFor >= 0 && (!isLoading() || blockWaitedFor < blockCount() - 1))
+            goToBlock(blockWaitedFor);
+        else if (following)
+            ensureCursorVisible();
+    }
+    // The margin counted the lines the line feeds make until now.
+    if (!isLoading())
+        updateLineReferenceAreaWidth(0);
+}
+
+void QarnBasicTextEdit::partLoaded(int from, int to, int at)
+{
+    holdMarksOffScreen(false);
+    takeLoadedPart(at);
+    emit loadAppended(at, at + to - from);
 }
 
 QString QarnBasicTextEdit::joinedText() const
@@ -121,9 +177,10 @@ QFont QarnBasicTextEdit::marginFont() const
     return margin;
 }
 
+// While a text goes in, the margin is as wide as its whole calls for.
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
-    return lineReferenceAreaWidth(blockCount() - pieces.count());
+    return lineReferenceAreaWidth(isLoading() ? loadLines : blockCount() - pieces.count());
 }
 
 int QarnBasicTextEdit::lineReferenceAreaWidth(int highestNumber) const
@@ -162,6 +219,9 @@ void QarnBasicTextEdit::loadText(const QString &text)
 void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
 {
     const int blocks = lineFeeds + 1;
+    loadBlocks = blocks;
+    loadLines = lines;
+    blockWaitedFor = -1;
     setViewportMargins(lineReferenceAreaWidth(lines), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;
@@ -183,74 +243,15 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
     QTextCursor start = textCursor();
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
-    document()->setPlainText(text);
-    layoutWalkPosition = 0;
-    giveParagraphsLayoutsSoon();
+    const int firstEnd = load->start(text);
+    takeLoadedPart(0);
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
     setVerticalScrollBarPolicy(policy);
-}
-
-void QarnBasicTextEdit::customEvent(QEvent *event)
-{
-    if (event->type() == layoutsDue) {
-        layoutsAsked = false;
-        giveParagraphsLayouts();
-    }
-    QPlainTextEdit::customEvent(event);
-}
-
-// Once the caller has let go of its copies of the text, so that these do not
-// add to the memory the open takes at its peak, and after the paint already
-// asked for (of low priority too), so that the text shows first.
-void QarnBasicTextEdit::giveParagraphsLayoutsSoon()
-{
-    if (layoutsAsked)
-        return;
-    layoutsAsked = true;
-    QCoreApplication::postEvent(this, new QEvent(layoutsDue), Qt::LowEventPriority);
-}
-
-// When the widest paragraph it has laid out gets narrower, which typing in a
-// wrapped line soon makes happen, Qt's layout looks for the widest
-// again over every paragraph's layout object, making one for each paragraph
-// that has none: on the first edits of a large file, a second or two and a
-// hundred megabytes. A view whose width changes once its text is in makes
-// them all then, as it clears them for the new width; this editor settles
-// the width before the text goes in (see loadText), so it makes them itself
-// once the text is in. None is laid out. Making them takes about a fifth of
-// the time a large file takes to open: it is done a short slice at a time,
-// each after the events that came meanwhile, so that the text shows first
-// and the window answers while the rest are made.
-void QarnBasicTextEdit::giveParagraphsLayouts()
-{
-    if (layoutWalkPosition < 0)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    QTextBlock block = document()->findBlock(layoutWalkPosition);
-    for (int given = 1; block.isValid(); ++given) {
-        block.layout();
-        block = block.next();
-        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > layoutSliceNs)
-            break;
-    }
-    if (!block.isValid()) {
-        layoutWalkPosition = -1;
-        return;
-    }
-    layoutWalkPosition = block.position();
-    giveParagraphsLayoutsSoon();
-}
-
-// The paragraphs still waiting for their layouts start where they did in the
-// text before the change; one the change reached starts them at the change.
-void QarnBasicTextEdit::followLayoutWalk(int from, int removed, int added)
-{
-    if (layoutWalkPosition < 0 || from > layoutWalkPosition)
-        return;
-    layoutWalkPosition = from + removed < layoutWalkPosition ? layoutWalkPosition + added - removed : from;
+    emit loadAppended(0, firstEnd);
+    if (!isLoading())
+        emit loadFinished();
 }
 
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
@@ -273,15 +274,17 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     const EditRun run = recorder.changed(document(), from, removed, added);
     if (run.isEmpty())
         return;
-    if (!followed)
+    // A part of a text being loaded goes in after the breaks set for it.
+    if (!followed && !isLoading())
         pieces.follow(run);
     display.marks().follow(run, document()->characterCount() - 1);
     display.showSoon();
     // A text put in whole (a document opened or made new) keeps no undo
-    // step: it is no edit.
+    // step: it is no edit. Nor are the later parts of a text that goes in a
+    // part at a time, told of as they go in (loadAppended()).
     if (document()->isUndoRedoEnabled())
         emit editsMade(run);
-    else
+    else if (!isLoading())
         emit textReplaced();
 }
 
@@ -298,7 +301,7 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     const QString text = event->mimeData()->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty()) {
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()) {
         event->ignore();
         return;
     }
@@ -322,6 +325,14 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QTextCursor cursor = textCursor();
+    // Text an input method commits while a text is loading goes nowhere;
+    // what it is still composing shows as ever.
+    if (isLoading() && (!event->commitString().isEmpty() || event->replacementLength() > 0)) {
+        QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&composingOnly);
+        event->accept();
+        return;
+    }
     const bool composing = !event->commitString().isEmpty() || event->replacementLength() > 0
                            || event->preeditString() != cursor.block().layout()->preeditAreaText();
     bool noted = false;
@@ -449,7 +460,7 @@ void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
@@ -528,7 +539,7 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // start a step of its own.
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
 {
-    if (replaceAroundPieceBreaks(cursor, text))
+    if (isLoading() || replaceAroundPieceBreaks(cursor, text))
         return;
     if (!noteReplacement(cursor, text))
         return;
@@ -617,7 +628,7 @@ void QarnBasicTextEdit::insertAtCursor(const QString &text)
 void QarnBasicTextEdit::cutSelection()
 {
     QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
         return;
     copy();
     replaceSelection(cursor, QString());
@@ -635,7 +646,7 @@ void QarnBasicTextEdit::insertText(const QString &text)
 void QarnBasicTextEdit::deleteSelection()
 {
     QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
         return;
     replaceSelection(cursor, QString());
     setTextCursor(cursor);
@@ -673,6 +684,8 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 // deletion is used, which keeps a run of the same key one undo step.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
+    if (isLoading())
+        return;
     if (cursor.hasSelection()) {
         replaceSelection(cursor, QString());
         return;
@@ -756,8 +769,10 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         return false;
     }
     // The view's cursor becomes the one the edit went through, its place on
-    // its line worked out anew, and is shown.
-    setTextCursor(cursor);
+    // its line worked out anew, and is shown. While a text is loading the
+    // key edited nothing, and the cursor stays as it was.
+    if (!isLoading())
+        setTextCursor(cursor);
     return true;
 }
 

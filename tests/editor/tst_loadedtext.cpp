@@ -154,7 +154,8 @@ void TestLoadedText::editsWhileLayoutsArePending_data()
 {
     // Where the change starts and how much it takes out, in halves of the
     // stretch before the paragraphs still waiting (-1 for the end of the
-    // text, -2 for another text loaded), and what it puts in.
+    // text in so far, -2 for another text loaded), and what it puts in;
+    // never beyond the text in so far.
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("removed");
     QTest::addColumn<QString>("added");
@@ -165,17 +166,19 @@ void TestLoadedText::editsWhileLayoutsArePending_data()
     QTest::newRow("taken out across their start") << 1 << 2 << QString();
     QTest::newRow("lines put in before them") << 0 << 0 << lines.repeated(5000);
     QTest::newRow("lines put in where they start") << 2 << 0 << lines.repeated(5000);
-    QTest::newRow("lines put in at the end") << -1 << 0 << lines;
+    QTest::newRow("lines put in at the end of the text in") << -1 << 0 << lines;
     QTest::newRow("another text loaded") << -2 << 0 << shortAndWrappedLines(30000);
 }
 
-// Edits made before the editor has given every paragraph of a loaded text
-// its layout object: the text is as a plain text cursor makes it, and once
+// Changes made through a plain text cursor (the editor itself takes no edit
+// meanwhile) while a text is still going in and the editor has not given
+// every paragraph in its layout object: the text is as a plain text cursor
+// makes it on the whole text, the rest going in after the text in, and once
 // the editor is done, every paragraph loaded has one, wherever the change
 // moved the paragraphs still waiting, so that asking for them all takes no
 // memory that grows with the paragraphs (a layout takes some hundred
-// bytes). Paragraphs an edit puts in get theirs from the toolkit as it
-// needs them, as after any edit.
+// bytes). Paragraphs an edit puts in get theirs from Qt as it needs them,
+// as after any edit.
 void TestLoadedText::editsWhileLayoutsArePending()
 {
     QFETCH(int, from);
@@ -200,10 +203,15 @@ void TestLoadedText::editsWhileLayoutsArePending()
     if (reached < 0)
         reached = edit.document()->findBlock(text.size() / 2).position();
     QVERIFY(reached > 0);
+    QVERIFY(edit.isLoading());
 
     const int half = reached / 2;
-    const int start = from < 0 ? text.size() : from * half;
-    const int end = qMin(text.size(), start + removed * half);
+    // The paragraphs still waiting may be those of the last slice in, or
+    // none of those in yet.
+    const int textIn = edit.document()->characterCount() - 1;
+    QVERIFY(textIn >= reached);
+    const int start = from < 0 ? textIn : qMin(textIn, from * half);
+    const int end = qMin(textIn, start + removed * half);
     QPlainTextEdit twin;
     twin.setPlainText(text);
     if (from == -2) {
@@ -217,6 +225,7 @@ void TestLoadedText::editsWhileLayoutsArePending()
             cursor.insertText(added);
         }
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!edit.isLoading(), 120000);
     QCOMPARE(edit.document()->toPlainText(), twin.document()->toPlainText());
     QVERIFY(edit.document()->toPlainText() != text);
 

@@ -632,6 +632,8 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         expectAnswered(driver);
     }
     QCOMPARE(probe().currentFileName(), path);
+    // A large file goes in a slice at a time, and its save waits for it.
+    QTRY_VERIFY(!editor()->isLoading());
     if (codec == "UTF-8")
         questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
     probe().save();
