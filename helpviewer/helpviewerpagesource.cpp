@@ -33,8 +33,8 @@ int digitValue(QChar c, int base)
     return digit < base ? digit : -1;
 }
 
-// The code point of the numeric reference "&#...;" at `at`, its end behind
-// the ";" in `end`; -1 when no well-written one stands there, which the
+// The code point of the numeric reference "&#...;" at `at`, and in `end` the
+// offset after its ";"; -1 when no well-written one stands there, which the
 // parser then reports itself. Numbers past U+10FFFF read as U+110000.
 qint64 numericReference(const QString &page, int at, int *end)
 {
@@ -56,8 +56,8 @@ qint64 numericReference(const QString &page, int at, int *end)
     return value;
 }
 
-// Where the end of the piece of markup `end` names, from `from` on, lies:
-// after it, or at the page's end when it never comes.
+// The offset just after the first `end` at or after `from`, or the page's
+// end when none comes.
 int after(const QString &page, int from, QLatin1String end)
 {
     const int found = page.indexOf(end, from);

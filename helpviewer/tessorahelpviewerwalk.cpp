@@ -279,11 +279,11 @@ void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
 // What a table cell's format keeps in the document, a grid's or a list's:
 // the cell's own properties (keys, background, padding, borders, vertical
 // alignment), without the font of the characters merged into it. Each
-// cell's format is
-// one of its own, for its keys; with a whole font in each, a big table
-// took kilobytes a cell, and Qt's layout, which copies a cell's format
-// whenever it asks for the cell's spans, took several times as long. The
-// cell's text carries its own format, and the records keep the whole one.
+// cell's format is one of its own, for its keys; with a whole font in
+// each, a big table took kilobytes a cell, and Qt's layout, which copies a
+// cell's format whenever it asks for the cell's spans, took several times
+// as long. The cell's text carries its own format, and the records keep
+// the whole one.
 //
 // The format is built afresh rather than copied and cleared: a merged
 // format keeps room for all the properties it once had, and the document
