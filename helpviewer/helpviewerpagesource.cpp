@@ -169,6 +169,31 @@ QString collapsed(const QString &text)
     return out;
 }
 
+// The offset of the ">" that closes the markup whose inside starts at
+// `from`, or the page's size when none does: a ">" inside a quoted value
+// does not close it. `equals`, when given, counts the "=" outside quoted
+// values.
+int closingBracket(const QString &page, int from, int *equals = nullptr)
+{
+    QChar quote;
+    int p = from;
+    for (; p < page.size(); ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('=')) {
+            if (equals)
+                ++*equals;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
+    }
+    return p;
+}
+
 // The name of the tag at `at` (lower case) and where the tag ends; an
 // empty name when no tag starts there.
 struct Tag
@@ -194,22 +219,13 @@ Tag tagAt(const QString &page, int at)
                                || page.at(p) == QLatin1Char('-') || page.at(p) == QLatin1Char('_')))
         ++p;
     const QString name = page.mid(nameStart, p - nameStart).toLower();
-    QChar quote;
-    for (; p < page.size(); ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            tag.name = name;
-            tag.empty = page.at(p - 1) == QLatin1Char('/');
-            tag.after = p + 1;
-            return tag;
-        }
-    }
-    return tag; // never closed: the rest reads as text
+    p = closingBracket(page, p);
+    if (p >= page.size())
+        return tag; // never closed: the rest reads as text
+    tag.name = name;
+    tag.empty = page.at(p - 1) == QLatin1Char('/');
+    tag.after = p + 1;
+    return tag;
 }
 
 } // namespace
@@ -302,19 +318,7 @@ bool externalEntity(const QString &page, int at, int end, QString *name)
 // skipped.
 int markupDeclarationEnd(const QString &page, int at)
 {
-    QChar quote;
-    for (int p = at + 2; p < page.size(); ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return p + 1;
-        }
-    }
-    return page.size();
+    return qMin(closingBracket(page, at + 2) + 1, int(page.size()));
 }
 
 // An entity value whose text is `text`: each character as a reference
@@ -428,22 +432,8 @@ HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &p
             // A start tag, or a "<" the parser refuses. Its quoted values
             // may hold ">", "/" and "="; outside them each attribute has
             // one "=".
-            int p = at + 1;
             int attributes = 0;
-            QChar quote;
-            for (; p < page.size(); ++p) {
-                const QChar c = page.at(p);
-                if (!quote.isNull()) {
-                    if (c == quote)
-                        quote = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                    quote = c;
-                } else if (c == QLatin1Char('=')) {
-                    ++attributes;
-                } else if (c == QLatin1Char('>')) {
-                    break;
-                }
-            }
+            const int p = closingBracket(page, at + 1, &attributes);
             if (p >= page.size() || page.at(p - 1) != QLatin1Char('/'))
                 deepest = qMax(deepest, ++depth);
             counts.attributes = qMax(counts.attributes, attributes);

@@ -215,7 +215,7 @@ void TestPrintCommands::fileCutShortReported_data()
     QTest::newRow("last byte missing") << 1;
 }
 
-// The toolkit's PDF writer fails silently on a full disk; the file it leaves
+// Qt's PDF writer fails silently on a full disk; the file it leaves
 // is cut short. The print says so and leaves no broken file behind.
 void TestPrintCommands::fileCutShortReported()
 {

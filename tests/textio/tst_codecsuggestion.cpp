@@ -26,7 +26,7 @@ struct Written
     QByteArray bytes;
 };
 
-// How iconv names the toolkit's codecs where the two differ.
+// How iconv names Qt's codecs where the two differ.
 QByteArray iconvName(const QByteArray &codec)
 {
     static const QMap<QByteArray, QByteArray> names{
@@ -166,8 +166,8 @@ const QList<Script> &translationEncodings()
     return scripts;
 }
 
-// Romanian's tables but ISO-8859-16 have s and t with a cedilla, where its
-// texts have them with a comma below, and some with a cedilla.
+// Every Romanian table except ISO-8859-16 has s and t with a cedilla, where
+// Romanian texts have them with a comma below, and some with a cedilla.
 QString asWrittenIn(const QString &language, QString sentence, const QByteArray &encoding = QByteArray())
 {
     const QChar comma[] = {QChar(0x0219), QChar(0x021B), QChar(0x0218), QChar(0x021A)};
@@ -509,7 +509,7 @@ void TestCodecSuggestion::adviceDependsOnTheBytesAlone()
         files << TextioTest::iconvOutput("UTF-8", text.first, text.second.toUtf8(), &ok);
         QVERIFY2(ok, text.first.constData());
     }
-    // The short files and random bytes, which get none.
+    // Short files and random bytes, which get none.
     files << QByteArray("D\xBFibuti\n") << QByteArray("\xE6ndr st\xF8rrelse\n") << QByteArray("\x88\x98\x88\x98\n")
           << QByteArray::fromHex("cf90f2a0cdc8c9d98ebab785f6cae19f");
 

@@ -367,7 +367,7 @@ void TestIconvFixtures::outsideStandardNamed_data()
         << QStringLiteral("It is (U+E001) on line 1, written as F0 41.") << true;
 }
 
-// The toolkit writes these characters, and reads them back, as bytes that
+// Qt writes these characters, and reads them back, as bytes that
 // the standard the encoding is named after leaves empty, and that iconv
 // refuses: the save asks first, as it does for a character it cannot write.
 void TestIconvFixtures::outsideStandardNamed()

@@ -374,11 +374,11 @@ void TestIconvReadings::otherReadingsAllListed_data()
     }
 }
 
-// Every byte, and every pair led by a byte glibc wants a second one after,
-// that both the editor and glibc read, they read alike but where the fixture
-// lists the difference (tables that map a character otherwise, which the
-// README lists). ISO-2022-KR is read after its designation, its pairs after
-// SO; ISO-2022-JP's pairs after ESC $ B.
+// Every byte, and every pair led by a byte after which glibc wants a second
+// one, that both the editor and glibc read is read alike by both, except
+// where the fixture lists the difference (tables that map a character
+// otherwise, which the README lists). ISO-2022-KR is read after its
+// designation, its pairs after SO; ISO-2022-JP's pairs after ESC $ B.
 void TestIconvReadings::otherReadingsAllListed()
 {
     QFETCH(QByteArray, codec);
