@@ -169,29 +169,37 @@ QString collapsed(const QString &text)
     return out;
 }
 
-// The offset of the ">" that closes the markup whose inside starts at
-// `from`, or the page's size when none does: a ">" inside a quoted value
-// does not close it. `equals`, when given, counts the "=" outside quoted
-// values.
-int closingBracket(const QString &page, int from, int *equals = nullptr)
+// The first offset from `from` on, before `end`, outside quoted values
+// ("..." or '...') where `stops` holds; `end` when there is none.
+template <typename Stop>
+int firstOutsideQuotes(const QString &page, int from, int end, Stop stops)
 {
     QChar quote;
-    int p = from;
-    for (; p < page.size(); ++p) {
+    for (int p = from; p < end; ++p) {
         const QChar c = page.at(p);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
-        } else if (c == QLatin1Char('=')) {
-            if (equals)
-                ++*equals;
-        } else if (c == QLatin1Char('>')) {
-            break;
+        } else if (stops(p)) {
+            return p;
         }
     }
-    return p;
+    return end;
+}
+
+// The offset of the ">" that closes the markup whose inside starts at
+// `from`, or the page's size when none does: a ">" inside a quoted value
+// does not close it. `equals`, when given, counts the "=" outside quoted
+// values.
+int closingBracket(const QString &page, int from, int *equals = nullptr)
+{
+    return firstOutsideQuotes(page, from, page.size(), [&](int p) {
+        if (equals && page.at(p) == QLatin1Char('='))
+            ++*equals;
+        return page.at(p) == QLatin1Char('>');
+    });
 }
 
 // The name of the tag at `at` (lower case) and where the tag ends; an
@@ -299,19 +307,10 @@ bool externalEntity(const QString &page, int at, int end, QString *name)
     if (!rest.startsWith(QLatin1String("SYSTEM")) && !rest.startsWith(QLatin1String("PUBLIC")))
         return false;
     // NDATA outside the quoted identifiers makes it unparsed.
-    QChar quote;
-    for (; p < end; ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (QStringView(page).mid(p, end - p).startsWith(QLatin1String("NDATA"))) {
-            return false;
-        }
-    }
-    return !name->isEmpty();
+    const int ndata = firstOutsideQuotes(page, p, end, [&](int q) {
+        return QStringView(page).mid(q, end - q).startsWith(QLatin1String("NDATA"));
+    });
+    return ndata == end && !name->isEmpty();
 }
 
 // Where the declaration at `at` ends, after its ">", its quoted values
@@ -355,21 +354,9 @@ void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
     }
     const int declaration = at;
     const int end = declarationEnd(page, declaration, nullptr);
-    int p = declaration + 9;
     // Up to the internal subset, past the quoted identifiers of an
     // external one.
-    QChar quote;
-    for (; p < end; ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            break;
-        }
-    }
+    int p = firstOutsideQuotes(page, declaration + 9, end, [&](int q) { return page.at(q) == QLatin1Char('['); });
     QString out;
     int copied = 0;
     while (++p < end) {
