@@ -663,7 +663,7 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
         return !hasUnpairedSurrogate(unitsOf(text->constData()), text->size());
     if (countsInvalidInput(codec))
         return true;
-    // ICU holds an incomplete last sequence back without a word; a line feed
+    // ICU silently holds an incomplete last sequence back; a line feed
     // fed after it flushes it out as a substitute.
     if (correctedToUnicode(codec, "\n", 1, &state).contains(replacementChar))
         return false;
