@@ -15,8 +15,9 @@
 // another, each level with a line of its own, or one paragraph with N
 // attributes. It is XHTML already, so both read the same text. Such pages
 // show how the build and the layout grow with the size of a page and with
-// the depth of its boxes, and what a page past the walk's limits costs. A member list of Qt's documentation, such as
-// qtcore/qstring-members.html, is read as any other named page.
+// the depth of its boxes, and what a page past the walk's limits costs. A
+// member list of Qt's documentation, such as qtcore/qstring-members.html,
+// is read as any other named page.
 //
 //   tessora-helprender-bench [--runs N] [--paragraphs N] [--rows N]
 //                            [--blockquotes N] [--lists N] [--divs N]

@@ -136,7 +136,7 @@ void TessoraHelpMainWindow::loadHelpProject()
     QSet<QString> seen;
     for (const QString &name : archive.fileNames() + archive.skippedFileNames()) {
         QCoreApplication::processEvents();
-        // Of entries with one name only the last can be read: the page,
+        // Of entries with the same name only the last can be read: the page,
         // picture or index entry of an earlier one is missing. The name
         // itself was read; what was not is the earlier entry.
         if (seen.contains(name)) {
@@ -397,8 +397,8 @@ void TessoraHelpMainWindow::buildContentsTree(QTreeWidgetItem *item, SectionNode
     }
 }
 
-// The project sheet, then the own sheets from the outermost ancestor down,
-// joined as they are.
+// The project sheet, then each section's own sheet from the outermost
+// ancestor down, joined as they are.
 QString TessoraHelpMainWindow::sectionStyleSheet(SectionNode *section) const
 {
     return projectStyleSheet + inheritedStyleSheet(section);

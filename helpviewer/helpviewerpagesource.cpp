@@ -33,8 +33,8 @@ int digitValue(QChar c, int base)
     return digit < base ? digit : -1;
 }
 
-// The code point of the numeric reference "&#...;" at `at`, its end behind
-// the ";" in `end`; -1 when no well-written one stands there, which the
+// The code point of the numeric reference "&#...;" at `at`, and in `end` the
+// offset after its ";"; -1 when no well-written one stands there, which the
 // parser then reports itself. Numbers past U+10FFFF read as U+110000.
 qint64 numericReference(const QString &page, int at, int *end)
 {
@@ -56,8 +56,8 @@ qint64 numericReference(const QString &page, int at, int *end)
     return value;
 }
 
-// Where the end of the piece of markup `end` names, from `from` on, lies:
-// after it, or at the page's end when it never comes.
+// The offset just after the first `end` at or after `from`, or the page's
+// end when none comes.
 int after(const QString &page, int from, QLatin1String end)
 {
     const int found = page.indexOf(end, from);
@@ -169,6 +169,39 @@ QString collapsed(const QString &text)
     return out;
 }
 
+// The first offset from `from` on, before `end`, outside quoted values
+// ("..." or '...') where `stops` holds; `end` when there is none.
+template <typename Stop>
+int firstOutsideQuotes(const QString &page, int from, int end, Stop stops)
+{
+    QChar quote;
+    for (int p = from; p < end; ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (stops(p)) {
+            return p;
+        }
+    }
+    return end;
+}
+
+// The offset of the ">" that closes the markup whose inside starts at
+// `from`, or the page's size when none does: a ">" inside a quoted value
+// does not close it. `equals`, when given, counts the "=" outside quoted
+// values.
+int closingBracket(const QString &page, int from, int *equals = nullptr)
+{
+    return firstOutsideQuotes(page, from, page.size(), [&](int p) {
+        if (equals && page.at(p) == QLatin1Char('='))
+            ++*equals;
+        return page.at(p) == QLatin1Char('>');
+    });
+}
+
 // The name of the tag at `at` (lower case) and where the tag ends; an
 // empty name when no tag starts there.
 struct Tag
@@ -194,22 +227,13 @@ Tag tagAt(const QString &page, int at)
                                || page.at(p) == QLatin1Char('-') || page.at(p) == QLatin1Char('_')))
         ++p;
     const QString name = page.mid(nameStart, p - nameStart).toLower();
-    QChar quote;
-    for (; p < page.size(); ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            tag.name = name;
-            tag.empty = page.at(p - 1) == QLatin1Char('/');
-            tag.after = p + 1;
-            return tag;
-        }
-    }
-    return tag; // never closed: the rest reads as text
+    p = closingBracket(page, p);
+    if (p >= page.size())
+        return tag; // never closed: the rest reads as text
+    tag.name = name;
+    tag.empty = page.at(p - 1) == QLatin1Char('/');
+    tag.after = p + 1;
+    return tag;
 }
 
 } // namespace
@@ -283,38 +307,17 @@ bool externalEntity(const QString &page, int at, int end, QString *name)
     if (!rest.startsWith(QLatin1String("SYSTEM")) && !rest.startsWith(QLatin1String("PUBLIC")))
         return false;
     // NDATA outside the quoted identifiers makes it unparsed.
-    QChar quote;
-    for (; p < end; ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (QStringView(page).mid(p, end - p).startsWith(QLatin1String("NDATA"))) {
-            return false;
-        }
-    }
-    return !name->isEmpty();
+    const int ndata = firstOutsideQuotes(page, p, end, [&](int q) {
+        return QStringView(page).mid(q, end - q).startsWith(QLatin1String("NDATA"));
+    });
+    return ndata == end && !name->isEmpty();
 }
 
 // Where the declaration at `at` ends, after its ">", its quoted values
 // skipped.
 int markupDeclarationEnd(const QString &page, int at)
 {
-    QChar quote;
-    for (int p = at + 2; p < page.size(); ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            return p + 1;
-        }
-    }
-    return page.size();
+    return qMin(closingBracket(page, at + 2) + 1, int(page.size()));
 }
 
 // An entity value whose text is `text`: each character as a reference
@@ -351,21 +354,9 @@ void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
     }
     const int declaration = at;
     const int end = declarationEnd(page, declaration, nullptr);
-    int p = declaration + 9;
     // Up to the internal subset, past the quoted identifiers of an
     // external one.
-    QChar quote;
-    for (; p < end; ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            break;
-        }
-    }
+    int p = firstOutsideQuotes(page, declaration + 9, end, [&](int q) { return page.at(q) == QLatin1Char('['); });
     QString out;
     int copied = 0;
     while (++p < end) {
@@ -428,22 +419,8 @@ HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &p
             // A start tag, or a "<" the parser refuses. Its quoted values
             // may hold ">", "/" and "="; outside them each attribute has
             // one "=".
-            int p = at + 1;
             int attributes = 0;
-            QChar quote;
-            for (; p < page.size(); ++p) {
-                const QChar c = page.at(p);
-                if (!quote.isNull()) {
-                    if (c == quote)
-                        quote = QChar();
-                } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                    quote = c;
-                } else if (c == QLatin1Char('=')) {
-                    ++attributes;
-                } else if (c == QLatin1Char('>')) {
-                    break;
-                }
-            }
+            const int p = closingBracket(page, at + 1, &attributes);
             if (p >= page.size() || page.at(p - 1) != QLatin1Char('/'))
                 deepest = qMax(deepest, ++depth);
             counts.attributes = qMax(counts.attributes, attributes);

@@ -95,9 +95,9 @@ public:
 
     void setPagePath(const QString &path);
     void setDefaultPagePath();
-    // Gives the animated pictures of a page shown from a copy movies of this
-    // viewer's own; the movies that drove them went with the viewer that
-    // built the page.
+    // Gives the animated pictures of a page shown from a copy movies that
+    // belong to this viewer; the movies that drove them went with the viewer
+    // that built the page.
     void animatePictures();
 
     // Height of the block's text laid out as one line; 0 for no text.

@@ -574,7 +574,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const QTextBlockFormat savedBlock = buildCursor.blockFormat();
     TessoraRTFTagData &record = context.record;
     // The frame format starts as a copy of the box the table stands in,
-    // whose border is that box's own: the table draws one it is given.
+    // whose border is that box's own: the table draws a border only when
+    // it is given one.
     if (!borderWidthGiven(context.declarations))
         record.frameFormat.setBorder(0);
     const GridPlan plan = planGrid(context.element, [this, &rules](const QDomElement &caption) {

@@ -38,8 +38,8 @@ namespace {
 constexpr int maxPageDepth = 1000;
 
 // Qt's DOM reads each attribute of an element at a cost that grows with
-// their number; an element with more than this many is no help page's, and
-// its page is refused before it reaches the parser.
+// their number; no help page has an element with more than this many, and
+// a page that does is refused before it reaches the parser.
 constexpr int maxAttributes = 1000;
 
 // Below this many attributes an element's map is read item by item; above
@@ -201,7 +201,7 @@ QTextFrameFormat rootFormat(QTextFrameFormat format)
 
 // A browser shows none of these: a title stands in the window's frame, a
 // template is markup kept for scripts to copy, and noscript speaks to
-// readers whose browser runs no scripts, which is no word about the help.
+// readers whose browser runs no scripts, which says nothing about the help.
 bool HelpViewerWalk::isUnread(const QString &name)
 {
     static const QStringList unread = {QStringLiteral("head"),     QStringLiteral("title"),
@@ -279,11 +279,11 @@ void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
 // What a table cell's format keeps in the document, a grid's or a list's:
 // the cell's own properties (keys, background, padding, borders, vertical
 // alignment), without the font of the characters merged into it. Each
-// cell's format is
-// one of its own, for its keys; with a whole font in each, a big table
-// took kilobytes a cell, and Qt's layout, which copies a cell's format
-// whenever it asks for the cell's spans, took several times as long. The
-// cell's text carries its own format, and the records keep the whole one.
+// cell's format is one of its own, for its keys; with a whole font in
+// each, a big table took kilobytes a cell, and Qt's layout, which copies a
+// cell's format whenever it asks for the cell's spans, took several times
+// as long. The cell's text carries its own format, and the records keep
+// the whole one.
 //
 // The format is built afresh rather than copied and cleared: a merged
 // format keeps room for all the properties it once had, and the document

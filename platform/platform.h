@@ -23,7 +23,7 @@ QString dictionaryFolder();
 // first argument after the program name, with native separators turned into
 // "/" and made absolute, its folder resolved through the file system (so
 // "link/../x" names what the shell would open). Empty when there is none. `arguments` is
-// QCoreApplication::arguments(), from which the toolkit has already removed
+// QCoreApplication::arguments(), from which Qt has already removed
 // its own options.
 QString commandLineFile(const QStringList &arguments);
 

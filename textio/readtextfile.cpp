@@ -158,10 +158,11 @@ bool ReadTextFile::readFile(FileQuestions &questions)
             return false;
         }
         file.close();
-        // Each line takes the editor some hundred bytes besides its
-        // characters: a file of many short lines is refused before it is
-        // decoded where its line feeds tell, once decoded otherwise (lines
-        // that end in CR alone, or line feeds of more than a byte).
+        // Each line costs the editor some hundred bytes besides its
+        // characters, so a file of many short lines is refused: before it
+        // is decoded where its line feed bytes give the count, after
+        // decoding otherwise (lines that end in CR alone, or line feeds of
+        // more than one byte).
         const bool linesCounted = lineFeedIsOneByte(codec) && !lineBytes.carriageReturn;
         if (lineFeedIsOneByte(codec) && !fitsInMemory(expected, codec, lineBytes.lineFeeds))
             return false;

@@ -15,7 +15,7 @@ constexpr qint64 bytesPerLine = 420;
 
 } // namespace
 
-// One code unit per byte at most in every other codec the toolkit has; a
+// One code unit per byte at most in every other codec Qt has; a
 // UTF-32 code point of four bytes gives at most two.
 qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec)
 {

@@ -36,13 +36,12 @@ bool ink(QRgb pixel)
     return qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel)) < 110;
 }
 
-// Each line of text on the page, as its words and the ink painted within
-// its rectangle.
-QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
+// Each line of text on the page with the rectangle its words take.
+QList<QPair<QString, QRectF>> lineRects(QTextDocument *document)
 {
-    const QImage page = painted(document);
+    document->setTextWidth(pageWidth);
     QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QList<QPair<QString, int>> lines;
+    QList<QPair<QString, QRectF>> lines;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text().remove(QChar(0x200B));
         if (text.trimmed().isEmpty())
@@ -50,14 +49,27 @@ QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
         const QPointF origin = layout->blockBoundingRect(block).topLeft();
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
             const QTextLine line = block.layout()->lineAt(i);
-            const QRect rect = line.naturalTextRect().translated(origin).toAlignedRect() & page.rect();
-            int count = 0;
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    count += ink(page.pixel(x, y));
-            }
-            lines.append({text.mid(line.textStart(), line.textLength()), count});
+            lines.append({text.mid(line.textStart(), line.textLength()),
+                          line.naturalTextRect().translated(origin)});
         }
+    }
+    return lines;
+}
+
+// Each line of text on the page, as its words and the ink painted within
+// its rectangle.
+QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
+{
+    const QImage page = painted(document);
+    QList<QPair<QString, int>> lines;
+    for (const auto &line : lineRects(document)) {
+        const QRect rect = line.second.toAlignedRect() & page.rect();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += ink(page.pixel(x, y));
+        }
+        lines.append({line.first, count});
     }
     return lines;
 }
@@ -100,26 +112,6 @@ QList<int> colourCounts(QTextDocument *document, const QList<QColor> &colours)
 QString withoutBackgrounds(QString body)
 {
     return body.remove(QRegularExpression(QStringLiteral("background-color:\\s*#[0-9a-f]{6};?")));
-}
-
-// Each line of text on the page with the rectangle its words take.
-QList<QPair<QString, QRectF>> lineRects(QTextDocument *document)
-{
-    document->setTextWidth(pageWidth);
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QList<QPair<QString, QRectF>> lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text().remove(QChar(0x200B));
-        if (text.trimmed().isEmpty())
-            continue;
-        const QPointF origin = layout->blockBoundingRect(block).topLeft();
-        for (int i = 0; i < block.layout()->lineCount(); ++i) {
-            const QTextLine line = block.layout()->lineAt(i);
-            lines.append({text.mid(line.textStart(), line.textLength()),
-                          line.naturalTextRect().translated(origin)});
-        }
-    }
-    return lines;
 }
 
 // The share of the pixels of the line holding `words` painted in `colour`.

@@ -307,9 +307,9 @@ QStringList wordsOf(const QString &text)
 // What a browser leaves out (a style, title, template or noscript element
 // anywhere in the body) shows nothing here either, and a script written as
 // an empty element hides nothing after it; a character past U+FFFF written
-// as a reference shows once for each reference; a caption's words show. Each page is a body, read
-// word for word by page_words.py; "unreadable" ones are not well-formed
-// and show the words under the line that says so.
+// as a reference shows once for each reference; a caption's words show.
+// Each page is a body, read word for word by page_words.py; "unreadable"
+// ones are not well-formed and show the words under the line that says so.
 void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
 {
     QTest::addColumn<QString>("body");
@@ -686,9 +686,9 @@ void TestHelpRenderWalk::nestingLimit()
 }
 
 // Up to 1,000 attributes (the row's count, id and style among them), an
-// element keeps every one of them, read as
-// python reads them (references, quotes and all); an element with more is
-// refused at once, before the parser reads it.
+// element keeps every one of them, read as python reads them (references,
+// quotes and all); an element with more is refused at once, before the
+// parser reads it.
 void TestHelpRenderWalk::manyAttributes_data()
 {
     QTest::addColumn<int>("count");

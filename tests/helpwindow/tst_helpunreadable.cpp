@@ -157,8 +157,9 @@ void TestHelpUnreadableEntries::unreadIndexShowsNoRows()
     QCOMPARE(index->topLevelItem(0)->text(0), QStringLiteral("Readable"));
 }
 
-// Of entries with one name only the last is read: the status bar names the
-// earlier entries, which were not read, and says the name was read.
+// Of entries with the same name only the last is read: the status bar
+// names the earlier entries, which were not read, and says the name was
+// read.
 void TestHelpUnreadableEntries::nameGivenTwice()
 {
     ZipTestArchive archive;
