@@ -14,7 +14,7 @@
 //                   characters typed there (200 in all), then the first
 //                   Undo, in the editor (its Undo command) and in the bare
 //                   program (its Undo key); the editor also with real-time
-//                   spelling off. The toolkit looks over every line of the
+//                   spelling off. Qt looks over every line of the
 //                   document when the widest line it knows of gets narrower,
 //                   which typing in a wrapped line soon makes happen; a
 //                   single key at the start does not. Its memory figure is

@@ -19,7 +19,7 @@
 // window, whoever their parent is and however often they are shown; moved
 // the least way onto the screen where centring would leave them partly off
 // it. The main window stands away from the screen's centre and its corner,
-// where the toolkit on its own would put them.
+// where Qt on its own would put them.
 class TestDialogPlacement : public QObject, private ShownWindowFixture
 {
     Q_OBJECT
