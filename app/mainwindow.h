@@ -30,7 +30,7 @@ class PagePainter;
 class QAction;
 class QDialog;
 class QMenu;
-class QPlainTextEdit;
+class QarnBasicTextEdit;
 class QPrinter;
 class ProgressWindow;
 class QTextDocument;
@@ -186,6 +186,10 @@ private:
     void showLongLineNotice();
     void showEditedLongLineNotice();
     bool confirmBreakCharacters(const QString &text);
+    void showNotice(const QString &text);
+    bool stillLoading();
+    bool saveWhenLoaded(void (MainWindow::*save)());
+    void saveLoadedText();
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -203,7 +207,7 @@ private:
     static QString fontFamilyStyleSheet(const QFont &font);
     void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
-    void stepThroughHistory(void (QPlainTextEdit::*step)());
+    void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
     void enableCutAndPaste();
 
@@ -277,6 +281,9 @@ private:
     QFont defaultFont;
     bool showEncodingReminder = true;
     bool longLineNoticePending = false;
+    // The save asked for while the text was still going in, which runs once
+    // it is all in.
+    void (MainWindow::*saveWaitingForLoad)() = nullptr;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;

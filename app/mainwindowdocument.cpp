@@ -247,9 +247,11 @@ void MainWindow::openFile(const QString &path)
 }
 
 // A file opened before the window is shown has its notice wait for the
-// window rather than stand over the splash screen.
+// window rather than stand over the splash screen. A save waiting for the
+// text before was for another document.
 void MainWindow::showText(const QString &text)
 {
+    saveWaitingForLoad = nullptr;
     const bool inPieces = ui->qarnPlainTextEdit->setDocumentText(text);
     enableCutAndPaste();
     if (!inPieces)
@@ -273,14 +275,17 @@ void MainWindow::showEvent(QShowEvent *event)
 // break that is not in the file; saving writes the lines whole.
 void MainWindow::showLongLineNotice()
 {
+    showNotice(tr("This file has lines longer than %1 characters, too long to be edited. "
+                  "They are shown broken into pieces, without line numbers on the pieces, "
+                  "and the document is read-only. Saving writes every line whole, as it "
+                  "was read.")
+                   .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit)));
+}
+
+void MainWindow::showNotice(const QString &text)
+{
     QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Information,
-                    messageParagraph(tr("This file has lines longer than %1 characters, too long to be edited. "
-                                        "They are shown broken into pieces, without line numbers on the pieces, "
-                                        "and the document is read-only. Saving writes every line whole, as it "
-                                        "was read.")
-                                         .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
-                                     + QStringLiteral("</p>")));
+    setUpMessageBox(box, MessageIcon::Information, messageParagraph(text + QStringLiteral("</p>")));
     box.exec();
 }
 
@@ -297,14 +302,51 @@ void MainWindow::showEditedLongLineNotice()
         QTimer::singleShot(0, this, &MainWindow::showEditedLongLineNotice);
         return;
     }
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Information,
-                    messageParagraph(tr("An edit made a line longer than %1 characters, too long to be edited. "
-                                        "Such lines are shown broken into pieces, without line numbers on the "
-                                        "pieces, and the document is read-only. Saving writes every line whole.")
-                                         .arg(QLocale().toString(QarnBasicTextEdit::pieceLength))
-                                     + QStringLiteral("</p>")));
-    box.exec();
+    showNotice(tr("An edit made a line longer than %1 characters, too long to be edited. "
+                  "Such lines are shown broken into pieces, without line numbers on the "
+                  "pieces, and the document is read-only. Saving writes every line whole.")
+                   .arg(QLocale().toString(QarnBasicTextEdit::pieceLength)));
+}
+
+// A large file shows its start at once and the rest goes in while the
+// window answers (see QarnBasicTextEdit::setDocumentText). Until it is all
+// in, no command edits the document and none prints it: each would work on
+// a part of the text only. True, once the user has been told, while so.
+bool MainWindow::stillLoading()
+{
+    if (!ui->qarnPlainTextEdit->isLoading())
+        return false;
+    showNotice(tr("This file is still being read in. Until all of it is in, the document takes no edit "
+                  "and does not print; a save waits for it."));
+    return true;
+}
+
+// A save asked for while the text is still going in writes the whole text:
+// it runs once the text is all in, and not before the notice has gone,
+// so that its questions do not come up under the notice or take a key
+// meant for it. True, once the user has been told.
+bool MainWindow::saveWhenLoaded(void (MainWindow::*save)())
+{
+    if (!ui->qarnPlainTextEdit->isLoading())
+        return false;
+    showNotice(tr("This file is still being read in. It will be saved once all of it is in."));
+    saveWaitingForLoad = save;
+    if (!ui->qarnPlainTextEdit->isLoading())
+        saveLoadedText();
+    return true;
+}
+
+// A window the user has open meanwhile (the Go To Line question, a
+// character grid) is answered first.
+void MainWindow::saveLoadedText()
+{
+    if (!saveWaitingForLoad || ui->qarnPlainTextEdit->isLoading())
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &MainWindow::saveLoadedText);
+        return;
+    }
+    (this->*std::exchange(saveWaitingForLoad, nullptr))();
 }
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -441,6 +483,7 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
+    saveWaitingForLoad = nullptr;
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     enableCutAndPaste();
@@ -630,6 +673,8 @@ bool MainWindow::writeDocument(const QString &fileName)
 
 void MainWindow::on_actionSave_triggered()
 {
+    if (saveWhenLoaded(&MainWindow::on_actionSave_triggered))
+        return;
     if (currentFileName.isEmpty()) {
         saveDocumentAs();
         return;
@@ -640,6 +685,8 @@ void MainWindow::on_actionSave_triggered()
 
 void MainWindow::on_actionSave_as_triggered()
 {
+    if (saveWhenLoaded(&MainWindow::on_actionSave_as_triggered))
+        return;
     saveDocumentAs();
 }
 

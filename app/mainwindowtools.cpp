@@ -335,11 +335,14 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
 }
 
 // Replaces the selection only when it is the match that the last search
-// selected (and nothing has changed it since). False when the user chose
-// not to put in a replacement that the document would break into lines.
+// selected (and nothing has changed it since). False when the text is still
+// being read in, or the user chose not to put in a replacement that the
+// document would break into lines.
 bool MainWindow::replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (stillLoading())
+        return false;
     const QString selected = selectedLineText();
     if (matchCase && selected != findText)
         return true;
@@ -358,6 +361,8 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
 void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
                                         bool matchCase, bool wholeWord, bool searchDown)
 {
+    if (stillLoading())
+        return;
     QTextCursor block = ui->qarnPlainTextEdit->textCursor();
     block.beginEditBlock();
     const bool replaced = replaceFoundMatch(findText, replace, matchCase);
@@ -373,7 +378,7 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
 void MainWindow::receiveReplaceAllText(const QString &findText, const QString &replace,
                                        bool matchCase, bool wholeWord)
 {
-    if (editingToolRunning)
+    if (editingToolRunning || stillLoading())
         return;
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
@@ -508,23 +513,19 @@ void MainWindow::on_actionGo_To_Line_triggered()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     bool ok = false;
+    // Lines of a text still going in are gone to once they are in.
     const int line = QInputDialog::getInt(this, tr("Go To Line"), tr("Enter Line Number:"), 1, 1,
-                                          editor->blockCount(), 1, &ok);
-    if (!ok)
-        return;
-    QTextCursor cursor = editor->textCursor();
-    const QTextBlock target = editor->document()->findBlockByNumber(line - 1);
-    if (target.isValid() && target != cursor.block())
-        cursor = QTextCursor(target);
-    editor->setTextCursor(cursor);
-    editor->centerCursor();
-    editor->ensureCursorVisible();
+                                          editor->blockCountWhenLoaded(), 1, &ok);
+    if (ok)
+        editor->goToBlock(line - 1);
 }
 
 // The words changed on screen and at the cursor are checked once the case
 // has changed, the rest a slice at a time.
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
+    if (stillLoading())
+        return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
         changeSelectionCase(ui->qarnPlainTextEdit, true);
@@ -534,6 +535,8 @@ void MainWindow::on_actionTo_Upper_Case_triggered()
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
+    if (stillLoading())
+        return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
         changeSelectionCase(ui->qarnPlainTextEdit, false);
@@ -543,6 +546,8 @@ void MainWindow::on_actionTo_Lower_Case_triggered()
 
 void MainWindow::on_actionDate_Time_triggered()
 {
+    if (stillLoading())
+        return;
     ui->qarnPlainTextEdit->insertAtCursor(QDateTime::currentDateTime().toString(Qt::TextDate));
 }
 
