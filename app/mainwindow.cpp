@@ -114,6 +114,8 @@ void MainWindow::connectEditor()
     // Queued: the save's dialogs are not to run inside the load's turn.
     connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
+    connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
+    editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
 }
 
 void MainWindow::disableTextActions()

@@ -80,6 +80,7 @@ private slots:
     void receiveCopyAvailable(bool available);
     void receiveTextChange();
     void receiveSelectionChanged();
+    void receivePiecesShown(bool shown);
     void rtCheckCurrentWord();
     void receiveFindNext(const QString &find, bool matchCase, bool wholeWord, bool searchDown);
     void receiveReplaceText(const QString &find, const QString &replace, bool matchCase,
@@ -183,6 +184,8 @@ private:
     void loadDocument(const QString &text, const QString &path);
     void showText(const QString &text);
     void showLongLineNotice();
+    void showEditedLongLineNotice();
+    bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     bool stillLoading();
     bool saveWhenLoaded(void (MainWindow::*save)());
@@ -206,6 +209,7 @@ private:
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
+    void enableCutAndPaste();
 
     // Printing.
     int runPrintDialog(QDialog &dialog);
@@ -219,6 +223,7 @@ private:
     bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
     const LineText &lineText();
     void showNotFound(const QString &findText);
+    bool replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase);
 
     // Character insertion.
     void createEntityMenu();

@@ -109,7 +109,9 @@ void MainWindow::insertCodePoint(int codePoint)
     const uint value = static_cast<uint>(codePoint);
     if (codePoint < 0 || value > QChar::LastValidCodePoint || QChar::isSurrogate(value))
         return;
-    ui->qarnPlainTextEdit->insertAtCursor(QString::fromUcs4(&value, 1));
+    const QString character = QString::fromUcs4(&value, 1);
+    if (confirmBreakCharacters(character))
+        ui->qarnPlainTextEdit->insertAtCursor(character);
 }
 
 // The grid dialog's destroyed() ends the "Closing Dialog" window.

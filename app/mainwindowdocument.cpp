@@ -117,19 +117,26 @@ int firstBlockBreakCharacter(const QString &text)
     return -1;
 }
 
-QString blockBreakCharacterText(const QString &text, int position)
+// The character at `position` by its code and name, with the line it is on
+// when `withLine`.
+QString blockBreakCharacterText(const QString &text, int position, bool withLine)
 {
     const ushort character = text.at(position).unicode();
     const QString name = character == 0x2029 ? QStringLiteral("paragraph separator")
                                              : QStringLiteral("a noncharacter");
-    const int line = text.leftRef(position).count(QLatin1Char('\n')) + 1;
-    return QStringLiteral("the character U+") + QString::number(character, 16).toUpper() + QStringLiteral(" (")
-        + name + QStringLiteral(") on line ") + QString::number(line);
+    QString named = QStringLiteral("the character U+") + QString::number(character, 16).toUpper() + QStringLiteral(" (")
+        + name + QLatin1Char(')');
+    if (withLine) {
+        const int line = text.leftRef(position).count(QLatin1Char('\n')) + 1;
+        named += QStringLiteral(" on line ") + QString::number(line);
+    }
+    return named;
 }
 
-// Names each kind of character the file holds, at its first place, from the
-// first one found on: the user hears of every one before anything changes.
-QString blockBreakText(const QString &text, int first)
+// Names each kind of character the text holds, at its first place, from the
+// first one found on, and says what becomes of them: the user hears of every
+// one before anything changes.
+QString blockBreakNames(const QString &text, int first, bool withLines)
 {
     QList<int> positions;
     for (const ushort kind : {ushort(0x2029), ushort(0xFDD0), ushort(0xFDD1)}) {
@@ -142,29 +149,57 @@ QString blockBreakText(const QString &text, int first)
     for (int i = 0; i < positions.size(); ++i) {
         if (i > 0)
             named += i + 1 == positions.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
-        named += blockBreakCharacterText(text, positions.at(i));
+        named += blockBreakCharacterText(text, positions.at(i), withLines);
     }
-    return QStringLiteral("<p style=\"font-size:12pt;\">This file holds ") + named
+    return named
         + (positions.size() == 1 ? QStringLiteral(", which the editor can only show as a line break.")
-                                 : QStringLiteral(", which the editor can only show as line breaks."))
+                                 : QStringLiteral(", which the editor can only show as line breaks."));
+}
+
+QString blockBreakText(const QString &text, int first)
+{
+    return QStringLiteral("<p style=\"font-size:12pt;\">This file holds ") + blockBreakNames(text, first, true)
         + QStringLiteral(" Opening the file turns every such character into a line break, and saving it then"
                          " writes line breaks in their place. Do you want to open the file?</p>");
 }
 
-// True when the user chose to open the file all the same.
-bool askToOpen(const QString &question)
+// The same question for a text an edit is about to put in (a paste, a
+// replacement, an inserted character).
+QString insertedBlockBreakText(const QString &text, int first)
+{
+    return QStringLiteral("<p style=\"font-size:12pt;\">The text to be put in holds ")
+        + blockBreakNames(text, first, false)
+        + QStringLiteral(" Putting it in turns every such character into a line break, and saving the document"
+                         " then writes line breaks in their place. Do you want to put the text in?</p>");
+}
+
+// True when the user chose `go` (the question's Cancel is the default).
+bool askFirst(const QString &question, const QString &go)
 {
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Question, question);
-    QPushButton *open = box.addButton(MainWindow::tr("Open"), QMessageBox::AcceptRole);
+    QPushButton *accept = box.addButton(go, QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
     box.exec();
-    return box.clickedButton() == open;
+    return box.clickedButton() == accept;
+}
+
+bool askToOpen(const QString &question)
+{
+    return askFirst(question, MainWindow::tr("Open"));
 }
 
 } // namespace
+
+// The document turns U+2029, U+FDD0 and U+FDD1 into line breaks, as it does
+// those of a file opened: the user is asked first, as the open asks.
+bool MainWindow::confirmBreakCharacters(const QString &text)
+{
+    const int position = firstBlockBreakCharacter(text);
+    return position < 0 || askFirst(insertedBlockBreakText(text, position), tr("Put In"));
+}
 
 // Asked before the document is shown, so that declining changes nothing: the
 // old document stays, and so does the codec it was read with. `changed` tells
@@ -217,7 +252,9 @@ void MainWindow::openFile(const QString &path)
 void MainWindow::showText(const QString &text)
 {
     saveWaitingForLoad = nullptr;
-    if (!ui->qarnPlainTextEdit->setDocumentText(text))
+    const bool inPieces = ui->qarnPlainTextEdit->setDocumentText(text);
+    enableCutAndPaste();
+    if (!inPieces)
         return;
     if (isVisible())
         showLongLineNotice();
@@ -250,6 +287,25 @@ void MainWindow::showNotice(const QString &text)
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Information, messageParagraph(text + QStringLiteral("</p>")));
     box.exec();
+}
+
+// An edit made a line too long to be laid out whole: the text is shown as
+// a file with such a line is, and the user hears of it once the command is
+// over. A progress window, which takes the keys and clicks of every other
+// window while its run lets events through, is left to go first.
+void MainWindow::showEditedLongLineNotice()
+{
+    if (!ui->qarnPlainTextEdit->showsPieces())
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->property("tessoraSelfClosing").toBool()) {
+        QTimer::singleShot(0, this, &MainWindow::showEditedLongLineNotice);
+        return;
+    }
+    showNotice(tr("An edit made a line longer than %1 characters, too long to be edited. "
+                  "Such lines are shown broken into pieces, without line numbers on the "
+                  "pieces, and the document is read-only. Saving writes every line whole.")
+                   .arg(QLocale().toString(QarnBasicTextEdit::pieceLength)));
 }
 
 // A large file shows its start at once and the rest goes in while the
@@ -430,6 +486,7 @@ void MainWindow::on_actionNew_triggered()
     saveWaitingForLoad = nullptr;
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
+    enableCutAndPaste();
     headerEnabled = false;
     footerEnabled = false;
     lastReadCodec = noCodec;

@@ -9,6 +9,7 @@
 
 #include <QFontDialog>
 #include <QTextDocument>
+#include <QTimer>
 
 void MainWindow::receiveUndoAvailable(bool available)
 {
@@ -23,8 +24,24 @@ void MainWindow::receiveRedoAvailable(bool available)
 void MainWindow::receiveCopyAvailable(bool available)
 {
     ui->actionCopy->setEnabled(available);
-    ui->actionCut->setEnabled(available);
+    ui->actionCut->setEnabled(available && !ui->qarnPlainTextEdit->showsPieces());
     ui->actionDelete->setEnabled(available);
+}
+
+// Cut and Paste cannot edit a text shown in pieces, which is read-only.
+void MainWindow::enableCutAndPaste()
+{
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    const bool editable = !editor->showsPieces();
+    ui->actionCut->setEnabled(editable && editor->textCursor().hasSelection());
+    ui->actionPaste->setEnabled(editable);
+}
+
+void MainWindow::receivePiecesShown(bool shown)
+{
+    enableCutAndPaste();
+    if (shown)
+        QTimer::singleShot(0, this, &MainWindow::showEditedLongLineNotice);
 }
 
 void MainWindow::receiveTextChange()
@@ -128,7 +145,7 @@ void MainWindow::on_actionCopy_triggered()
 
 void MainWindow::on_actionSelect_All_triggered()
 {
-    ui->qarnPlainTextEdit->selectAll();
+    ui->qarnPlainTextEdit->selectAllOffered();
 }
 
 // The cursor ends at the start of the pasted text. The progress window

@@ -155,29 +155,37 @@ QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const LineText &li
 // no line break of the file, and writing the selected text back whole would
 // make every piece end one. One undo step; the cursor ends after the text.
 // Each block's change is told to the editor, so that the marks follow them
-// one by one.
+// one by one. A change may make a block longer (ß to SS), and the editor
+// may then break it: the next block to change starts after the text the
+// change put in.
 void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 {
     const QTextCursor selection = editor->textCursor();
     if (!selection.hasSelection())
         return;
     QTextDocument *document = editor->document();
-    const int start = selection.selectionStart();
+    int at = selection.selectionStart();
     int end = selection.selectionEnd();
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
-    for (QTextBlock block = document->findBlock(start); block.isValid(); block = block.next()) {
-        const int blockEnd = block.position() + block.length() - 1;
-        const bool last = end <= blockEnd;
-        cursor.setPosition(qMax(start, block.position()));
-        cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
-        const QString part = cursor.selectedText();
-        const QString changed = upper ? part.toUpper() : part.toLower();
-        editor->replaceSelection(cursor, changed);
-        end += changed.size() - part.size();
-        if (last)
-            break;
+    {
+        const QarnBasicTextEdit::OnwardEdits onward(editor);
+        for (;;) {
+            const QTextBlock block = document->findBlock(at);
+            const int blockEnd = block.position() + block.length() - 1;
+            const bool last = end <= blockEnd;
+            cursor.setPosition(at);
+            cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
+            const QString part = cursor.selectedText();
+            const QString changed = upper ? part.toUpper() : part.toLower();
+            const int before = document->characterCount();
+            editor->replaceSelection(cursor, changed);
+            end += document->characterCount() - before;
+            if (last)
+                break;
+            at = cursor.position() + 1;
+        }
     }
     cursor.endEditBlock();
     editor->holdMarksOffScreen(false);
@@ -320,23 +328,34 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
     showNotFound(findText);
 }
 
-// Replaces the selection only when it is the match that the last search
-// selected (and nothing has changed it since).
 void MainWindow::receiveReplaceText(const QString &findText, const QString &replace,
                                     bool matchCase, bool, bool)
 {
+    replaceFoundMatch(findText, replace, matchCase);
+}
+
+// Replaces the selection only when it is the match that the last search
+// selected (and nothing has changed it since). False when the text is still
+// being read in, or the user chose not to put in a replacement that the
+// document would break into lines.
+bool MainWindow::replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase)
+{
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     if (stillLoading())
-        return;
+        return false;
     const QString selected = selectedLineText();
     if (matchCase && selected != findText)
-        return;
+        return true;
     if (selected.toLower() != findText.toLower())
-        return;
-    if (findMatchSelected && !findText.isEmpty())
+        return true;
+    if (findMatchSelected && !findText.isEmpty()) {
+        if (!confirmBreakCharacters(replace))
+            return false;
         editor->insertAtCursor(replace);
+    }
     findMatchSelected = false;
     documentModified = true;
+    return true;
 }
 
 void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
@@ -346,9 +365,10 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
         return;
     QTextCursor block = ui->qarnPlainTextEdit->textCursor();
     block.beginEditBlock();
-    receiveReplaceText(findText, replace, matchCase, wholeWord, searchDown);
+    const bool replaced = replaceFoundMatch(findText, replace, matchCase);
     block.endEditBlock();
-    receiveFindNext(findText, matchCase, wholeWord, searchDown);
+    if (replaced)
+        receiveFindNext(findText, matchCase, wholeWord, searchDown);
 }
 
 // Replaces every match from the start of the document, matches that do not
@@ -367,6 +387,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // The replaced words are checked once all are in: the progress window
     // lets events through meanwhile.
     std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
+    const QTextCursor startCursor = editor->textCursor();
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
@@ -382,6 +403,14 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     } else {
         matches = matchesByLines(document, findText, sensitivity, wholeWord);
     }
+    // Asked only when there is something to replace; declined, nothing
+    // changes.
+    if (!matches.isEmpty() && !confirmBreakCharacters(replace)) {
+        cursor.endEditBlock();
+        editor->holdMarksOffScreen(false);
+        editor->setTextCursor(startCursor);
+        return;
+    }
 
     editingToolRunning = true;
     const QRect place = geometry();
@@ -391,15 +420,18 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // replacement may be longer or shorter than its match (a line break
     // written as CR LF is one character).
     int shift = 0;
-    for (int count = 0;; ++count) {
-        progress.advance(count);
-        if (count == matches.size())
-            break;
-        cursor.setPosition(matches.at(count).first + shift);
-        cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
-        const int before = document->characterCount();
-        editor->replaceSelection(cursor, replace);
-        shift += document->characterCount() - before;
+    {
+        const QarnBasicTextEdit::OnwardEdits onward(editor);
+        for (int count = 0;; ++count) {
+            progress.advance(count);
+            if (count == matches.size())
+                break;
+            cursor.setPosition(matches.at(count).first + shift);
+            cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+            const int before = document->characterCount();
+            editor->replaceSelection(cursor, replace);
+            shift += document->characterCount() - before;
+        }
     }
     progress.finish(matches.size());
     cursor.endEditBlock();

@@ -22,6 +22,12 @@
 // the search reads it, already at hand, as any program searching it keeps
 // it). Target 2.
 //
+// Lines made long by edits, each against the editor opening a file of the
+// text the edit leaves, until the editor has painted (the notice answered
+// at once in both): Edit > Paste of 2,000,000 "a" into a short file, and
+// Edit > Delete of the line feed between two lines of 99,999 characters,
+// the file opened beforehand, untimed. Target 2.
+//
 //   tessora-longline-bench [--size MB] [--runs N]
 #include "benchprocess.h"
 #include "mainwindow.h"
@@ -29,6 +35,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -186,6 +193,40 @@ private:
     QString lineText;
 };
 
+// Opens `path` in a main window, untimed, lets `prepare` set the cursor,
+// then times `action` until the editor has painted, with the notice that
+// the text is now shown in pieces answered at once.
+double editMs(const QString &path, const std::function<void(QPlainTextEdit *)> &prepare, const char *action,
+              const QString &expected)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, answerNotices);
+    answer.start(10);
+    MainWindow window;
+    window.resize(1000, 700);
+    window.show();
+    window.openFile(path);
+    paintEditor(&window);
+    auto *editor = qobject_cast<QarnBasicTextEdit *>(window.findChild<QPlainTextEdit *>());
+    prepare(editor);
+    QElapsedTimer timer;
+    timer.start();
+    window.findChild<QAction *>(QLatin1String(action))->trigger();
+    paintEditor(&window);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (editor->joinedText() != expected || !editor->showsPieces())
+        qFatal("%s did not leave the text expected, shown in pieces", action);
+    return ms;
+}
+
+void selectRange(QPlainTextEdit *editor, int from, int to)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -228,6 +269,34 @@ int main(int argc, char **argv)
         BenchProcess::inTurns(runs, {[&] { return finding.pressMs(); }, [&] { return finding.searchMs(); }});
     out << targetLine(QStringLiteral("Find Next in the one line, against the search alone"), findTimes.at(0),
                       findTimes.at(1), 2)
+        << "\n";
+
+    const QString shortText = QStringLiteral("short line\nsecond\n");
+    const QString pasted(2000000, QLatin1Char('a'));
+    const QString afterPaste = shortText.left(5) + pasted + shortText.mid(5);
+    const QString shortFile = writeFile(folder.filePath(QStringLiteral("short.txt")), shortText.toUtf8());
+    const QString pastedFile = writeFile(folder.filePath(QStringLiteral("pasted.txt")), afterPaste.toUtf8());
+    QApplication::clipboard()->setText(pasted);
+    const QVector<QVector<double>> pasteTimes = BenchProcess::inTurns(
+        runs, {[&] { return editMs(shortFile, [](QPlainTextEdit *editor) { selectRange(editor, 5, 5); },
+                                   "actionPaste", afterPaste); },
+               [&] { return openMs(pastedFile); }});
+    out << targetLine(QStringLiteral("Paste of 2,000,000 characters, against the same text opened from a file"),
+                      pasteTimes.at(0), pasteTimes.at(1), 2)
+        << "\n";
+
+    const QString twoLines = QString(99999, QLatin1Char('a')) + QLatin1Char('\n') + QString(99999, QLatin1Char('b'))
+                             + QLatin1Char('\n');
+    QString joined = twoLines;
+    joined.remove(99999, 1);
+    const QString twoFile = writeFile(folder.filePath(QStringLiteral("twolines.txt")), twoLines.toUtf8());
+    const QString joinedFile = writeFile(folder.filePath(QStringLiteral("joined.txt")), joined.toUtf8());
+    const QVector<QVector<double>> joinTimes = BenchProcess::inTurns(
+        runs, {[&] { return editMs(twoFile, [](QPlainTextEdit *editor) { selectRange(editor, 99999, 100000); },
+                                   "actionDelete", joined); },
+               [&] { return openMs(joinedFile); }});
+    out << targetLine(QStringLiteral("join of two lines of 99,999 characters, against the same text opened from a file"),
+                      joinTimes.at(0), joinTimes.at(1), 2)
         << "\n";
     QSettings().clear();
     return 0;

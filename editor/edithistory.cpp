@@ -37,12 +37,13 @@ void EditHistory::clear()
     steps.clear();
     current = -1;
     stepped = -1;
+    redoneBreaks.clear();
 }
 
 void EditHistory::stepAdded(const QTextDocument *document, int cursor)
 {
     steps.resize(current + 1);
-    steps.append({UndoCommandCount(document).commands(), cursor});
+    steps.append({UndoCommandCount(document).commands(), cursor, {}});
     current = steps.size() - 1;
 }
 
@@ -50,6 +51,15 @@ void EditHistory::setStepCursor(int cursor)
 {
     if (current >= 0)
         steps[current].cursor = cursor;
+}
+
+void EditHistory::addStepBreaks(const QVector<int> &breaks)
+{
+    if (current < 0 || breaks.isEmpty())
+        return;
+    QVector<int> &kept = steps[current].breaks;
+    kept += breaks;
+    std::sort(kept.begin(), kept.end());
 }
 
 QVector<int> EditHistory::stepCursors() const
@@ -67,6 +77,7 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
     const QVector<TextChange> asOne{TextChange{from, removed, added}};
     const bool known = reports(made, from, removed, added);
     stepped = -1;
+    redoneBreaks.clear();
     const UndoCommandCount stack(document);
     if (!stack.kept()) {
         clear();
@@ -131,11 +142,14 @@ void EditHistory::stepBack(int commands)
 }
 
 // The steps up to `commands` are done again; the cursor kept is that of the
-// last one, the step a redo makes again.
+// last one, the step a redo makes again, and the breaks those of the steps
+// made again.
 void EditHistory::stepOn(int commands)
 {
-    while (current + 1 < steps.size() && steps.at(current + 1).commands <= commands)
+    while (current + 1 < steps.size() && steps.at(current + 1).commands <= commands) {
         stepped = steps.at(++current).cursor;
+        redoneBreaks += steps.at(current).breaks;
+    }
 }
 
 // The document merges a deletion next to the one before into the same

@@ -45,6 +45,14 @@ public:
     // again, when it was an undo or a redo of a step there is a record of;
     // -1 otherwise.
     int steppedCursor() const { return stepped; }
+    // Keeps with the last step made the line breaks it put between the
+    // pieces of a long line, where they stand once it is made: the document
+    // holds them as line breaks like any other, and its redo puts them back
+    // as such.
+    void addStepBreaks(const QVector<int> &breaks);
+    // The breaks kept with the steps the last change made again, when it
+    // was a redo; none otherwise. A redo makes one step again.
+    QVector<int> steppedBreaks() const { return redoneBreaks; }
     // The cursors kept with the steps, oldest first, and the index of the
     // last one not undone (-1 when there is none).
     QVector<int> stepCursors() const;
@@ -61,6 +69,7 @@ private:
         // The number of undo commands once the step was announced.
         int commands;
         int cursor;
+        QVector<int> breaks;
     };
 
     struct Entry
@@ -81,6 +90,7 @@ private:
     QVector<Step> steps;
     int current = -1;
     int stepped = -1;
+    QVector<int> redoneBreaks;
 };
 
 #endif // EDITHISTORY_H

@@ -25,6 +25,10 @@ public:
     void dropNotes() { madeEdits.clear(); }
     // Whether the change to come is of edits noted as they were made.
     bool hasNotes() const { return !madeEdits.isEmpty(); }
+    // Where the text the last edit noted for the change to come put in
+    // ends, or -1 when none is noted: an edit after it keeps the edits
+    // going forwards through the text.
+    int notedEnd() const { return madeEdits.isEmpty() ? -1 : madeEdits.constLast().from + madeEdits.constLast().added; }
     // An input method event that puts no text in is being handled: the
     // document reports the paragraph whose composing text changed as
     // changed, though its text is the same.

@@ -5,6 +5,7 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <iterator>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -28,19 +29,65 @@ bool hasLongBlock(const QString &text, int start, int end)
     return false;
 }
 
+// Whether a line ends at `c`, in the document or in a text a cursor puts in,
+// which makes a line break of a carriage return too.
+bool endsLine(QChar c)
+{
+    return endsBlock(c) || c == QLatin1Char('\r');
+}
+
 // Where the piece starting at `start` ends: after a space near its end if
-// there is one, and never between the two halves of a surrogate pair.
-int pieceEnd(const QString &text, int start, int lineEnd)
+// there is one, and never between the two halves of a surrogate pair; no
+// earlier than `earliest` (above `start`).
+int pieceEnd(const QString &text, int start, int lineEnd, int earliest)
 {
     int end = start + PieceBreaks::pieceLength;
     if (end >= lineEnd)
         return lineEnd;
-    const int space = text.lastIndexOf(QLatin1Char(' '), end - 1);
-    if (space >= end - PieceBreaks::pieceLength / 10)
-        return space + 1;
-    if (text.at(end - 1).isHighSurrogate())
+    earliest = qMax(earliest, start + 1);
+    // Only the piece's last tenth is searched: a line without a space would
+    // otherwise be searched back to its start for every piece.
+    const int near = qMax(earliest - 1, end - PieceBreaks::pieceLength / 10);
+    if (near < end) {
+        const int space = text.midRef(near, end - near).lastIndexOf(QLatin1Char(' '));
+        if (space >= 0)
+            return near + space + 1;
+    }
+    if (end - 1 >= earliest && text.at(end - 1).isHighSurrogate())
         --end;
     return end;
+}
+
+// Moves the breaks `at`, in order, as the edits of `run` move the
+// characters they stand at.
+void followIn(QVector<int> &at, const EditRun &run)
+{
+    if (at.isEmpty() || run.isEmpty())
+        return;
+    const auto first = std::lower_bound(at.begin(), at.end(), run.from());
+    const auto last = std::lower_bound(first, at.end(), run.removedEnd());
+    const int shift = run.addedEnd() - run.removedEnd();
+    for (auto after = last; after != at.end(); ++after)
+        *after += shift;
+    if (first == last)
+        return;
+    QVector<int> within(first, last);
+    within = run.movedCharacters(within);
+    const int index = int(first - at.begin());
+    at.erase(first, last);
+    at.insert(index, within.size(), 0);
+    std::copy(within.cbegin(), within.cend(), at.begin() + index);
+}
+
+// `added`, in order, merged into `at`.
+void merge(QVector<int> &at, const QVector<int> &added)
+{
+    if (added.isEmpty())
+        return;
+    QVector<int> merged;
+    merged.reserve(at.size() + added.size());
+    std::merge(at.cbegin(), at.cend(), added.cbegin(), added.cend(), std::back_inserter(merged));
+    at.swap(merged);
 }
 
 } // namespace
@@ -97,7 +144,7 @@ QString PieceBreaks::breakLines(const QString &text)
         while (lineEnd < text.size() && !endsBlock(text.at(lineEnd)))
             ++lineEnd;
         for (int piece = start; piece < lineEnd;) {
-            const int end = pieceEnd(text, piece, lineEnd);
+            const int end = pieceEnd(text, piece, lineEnd, piece + 1);
             if (piece > start) {
                 offsets.append(shown.size());
                 shown += QLatin1Char('\n');
@@ -159,19 +206,62 @@ int PieceBreaks::lineNumber(int blockStart, int blockNumber) const
 // within it follow the edits one by one.
 void PieceBreaks::follow(const EditRun &run)
 {
-    if (offsets.isEmpty() || run.isEmpty())
-        return;
-    const auto first = std::lower_bound(offsets.begin(), offsets.end(), run.from());
-    const auto last = std::lower_bound(first, offsets.end(), run.removedEnd());
-    const int shift = run.addedEnd() - run.removedEnd();
-    for (auto after = last; after != offsets.end(); ++after)
-        *after += shift;
-    if (first == last)
-        return;
-    QVector<int> within(first, last);
-    within = run.movedCharacters(within);
-    const int index = int(first - offsets.begin());
-    offsets.erase(first, last);
-    offsets.insert(index, within.size(), 0);
-    std::copy(within.cbegin(), within.cend(), offsets.begin() + index);
+    followIn(offsets, run);
+    followIn(made, run);
+    followIn(planned, run);
+}
+
+void PieceBreaks::add(const QVector<int> &at)
+{
+    merge(offsets, at);
+    merge(made, at);
+}
+
+QVector<int> PieceBreaks::takeMade()
+{
+    QVector<int> taken;
+    taken.swap(made);
+    return taken;
+}
+
+void PieceBreaks::putBack(const QVector<int> &at)
+{
+    merge(offsets, at);
+}
+
+int PieceBreaks::takePlannedUpTo(int position)
+{
+    if (planned.isEmpty() || planned.constFirst() > position)
+        return -1;
+    return planned.takeFirst();
+}
+
+// Line by line, each line longer than a piece that reaches past `from`:
+// from its start, the first break goes as late as the piece lets it, as
+// breakLines() places it, and so on from there.
+QVector<int> PieceBreaks::cuts(const QString &lines, int from)
+{
+    QVector<int> at;
+    int start = 0;
+    while (start < lines.size()) {
+        int lineEnd = start;
+        while (lineEnd < lines.size() && !endsLine(lines.at(lineEnd)))
+            ++lineEnd;
+        if (lineEnd - start > pieceLength && from < lineEnd) {
+            int piece = start;
+            if (from - piece > pieceLength) {
+                at.append(from);
+                piece = from;
+            }
+            while (lineEnd - piece > pieceLength) {
+                const int cut = pieceEnd(lines, piece, lineEnd, from);
+                if (cut <= piece)
+                    break;
+                at.append(cut);
+                piece = cut;
+            }
+        }
+        start = lineEnd + 1;
+    }
+    return at;
 }

@@ -50,7 +50,21 @@ public:
     // a surrogate pair. These breaks replace any kept before. A text is
     // shown so once it holds a line longer than longLineLimit (scan()).
     QString breakLines(const QString &text);
-    void clear() { offsets.clear(); }
+    void clear()
+    {
+        offsets.clear();
+        made.clear();
+        planned.clear();
+    }
+
+    // Where line breaks go in `lines` so that none of its lines is longer
+    // than pieceLength, chosen as breakLines() chooses them but only at
+    // offsets from `from` on (a break at offset c goes before the character
+    // at c), in order; empty when every line fits. Besides the characters
+    // that end a block, a carriage return ends a line, as a text cursor puts
+    // one in. A part of a line before `from` longer than a piece keeps its
+    // length, cut off by a break at `from`.
+    static QVector<int> cuts(const QString &lines, int from);
 
     bool isEmpty() const { return offsets.isEmpty(); }
     int count() const { return offsets.size(); }
@@ -70,9 +84,30 @@ public:
     // stand at: text put in before a break moves it on, text put in after
     // it does not. An edit that takes a break out takes it out of the list.
     void follow(const EditRun &run);
+    // Breaks the editor has just put in, at `at` (in order) in the text as
+    // it now stands, where none stood.
+    void add(const QVector<int> &at);
+    // The breaks added since the last call, where they now stand: they go
+    // with the undo step that put them in, for its redo to put them back.
+    QVector<int> takeMade();
+    // Breaks that a redo put back, where they now stand.
+    void putBack(const QVector<int> &at);
+
+    // Breaks to be put in later, at `at` (in order) in the text as it now
+    // stands, in place of any planned before; they follow the edits made
+    // meanwhile as the breaks do.
+    void plan(const QVector<int> &at) { planned = at; }
+    // The first break planned, if it stands at `position` or before;
+    // otherwise -1.
+    int takePlannedUpTo(int position);
+    void dropPlanned() { planned.clear(); }
 
 private:
     QVector<int> offsets;
+    // The breaks added and not yet taken, and those planned, following the
+    // edits as offsets does.
+    QVector<int> made;
+    QVector<int> planned;
 };
 
 #endif // PIECEBREAKS_H

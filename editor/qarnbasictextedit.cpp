@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -48,11 +49,11 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
     keepOfferedText();
     const PieceBreaks::Lines lines = PieceBreaks::scan(text);
-    inPieces = lines.longLine;
-    setReadOnly(inPieces);
+    piecesShown = lines.longLine;
+    setReadOnly(piecesShown);
     // The text going in is no edit for the breaks to follow.
     pieces.clear();
-    if (!inPieces) {
+    if (!piecesShown) {
         loadText(text, lines.lineFeeds, lines.lineFeeds + 1);
         return false;
     }
@@ -133,7 +134,7 @@ void QarnBasicTextEdit::partLoaded(int from, int to, int at)
 
 QString QarnBasicTextEdit::joinedText() const
 {
-    if (inPieces)
+    if (showsPieces())
         return textBetween(0, document()->characterCount() - 1);
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -212,6 +213,8 @@ void QarnBasicTextEdit::loadText(const QString &text)
 {
     keepOfferedText();
     pieces.clear();
+    if (std::exchange(piecesShown, false))
+        setReadOnly(false);
     const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
 }
@@ -272,20 +275,38 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     // The breaks have followed the edits the editor made as it made them.
     const bool followed = recorder.hasNotes();
     const EditRun run = recorder.changed(document(), from, removed, added);
+    if (followed)
+        recorder.history().addStepBreaks(pieces.takeMade());
     if (run.isEmpty())
         return;
     // A part of a text being loaded goes in after the breaks set for it.
-    if (!followed && !isLoading())
+    if (!followed && !isLoading()) {
         pieces.follow(run);
+        pieces.putBack(recorder.history().steppedBreaks());
+    }
     display.marks().follow(run, document()->characterCount() - 1);
     display.showSoon();
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit. Nor are the later parts of a text that goes in a
     // part at a time, told of as they go in (loadAppended()).
-    if (document()->isUndoRedoEnabled())
+    if (document()->isUndoRedoEnabled()) {
+        followPiecesShown();
         emit editsMade(run);
-    else if (!isLoading())
+    } else if (!isLoading()) {
         emit textReplaced();
+    }
+}
+
+// Typing would put text across the breaks, which are not in the file: the
+// text shown in pieces is read-only, whatever made its breaks.
+void QarnBasicTextEdit::followPiecesShown()
+{
+    const bool shown = showsPieces();
+    if (shown == piecesShown)
+        return;
+    piecesShown = shown;
+    setReadOnly(shown);
+    emit piecesShownChanged(shown);
 }
 
 // QPlainTextEdit's own drop inserts the text inside its edit block and has the
@@ -301,7 +322,8 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     const QString text = event->mimeData()->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()) {
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()
+        || (pasteCheck && !pasteCheck(text))) {
         event->ignore();
         return;
     }
@@ -400,8 +422,8 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
     return data;
 }
 
-// The Select All key. Qt's own offers the selection to be pasted by a
-// middle click as a copy of the whole document made at once, which takes
+// The Select All key and command. Qt's own offers the selection to be pasted
+// by a middle click as a copy of the whole document made at once, which takes
 // seconds for a text of some ten megabytes; it is offered here without a
 // copy, read when a program asks for it.
 void QarnBasicTextEdit::selectAllOffered()
@@ -412,6 +434,7 @@ void QarnBasicTextEdit::selectAllOffered()
         return;
     auto *offer = new SelectionMimeData(this, selection);
     offered = offer;
+    emit offeredForMiddleClick(offer);
     offerForMiddleClick(offer);
 }
 
@@ -460,7 +483,8 @@ void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()
+        || (pasteCheck && !pasteCheck(text)))
         return;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
@@ -539,8 +563,28 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // start a step of its own.
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
 {
-    if (isLoading() || replaceAroundPieceBreaks(cursor, text))
+    if (isLoading())
         return;
+    if (editingOnward) {
+        // The breaks planned after the edits before that this one has
+        // passed; the others stand in the line this one edits, and are
+        // planned anew.
+        for (int at = pieces.takePlannedUpTo(cursor.selectionStart()); at >= 0;
+             at = pieces.takePlannedUpTo(cursor.selectionStart()))
+            putPieceBreak(at);
+        pieces.dropPlanned();
+    }
+    if (replaceAroundPieceBreaks(cursor, text))
+        return;
+    if (!cursor.hasSelection() && text.isEmpty())
+        return;
+    if (!replaceInPieces(cursor, text, insertion))
+        putText(cursor, text, insertion);
+}
+
+// Records the edit and makes it.
+void QarnBasicTextEdit::putText(QTextCursor &cursor, const QString &text, Insertion insertion)
+{
     if (!noteReplacement(cursor, text))
         return;
     if (text.isEmpty())
@@ -564,9 +608,9 @@ bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString
     // takes text out: its undo leaves a cursor at its start.
     noteEdit({start, removed, added, cursor.position() < cursor.anchor()});
     // At once: inside an edit block the document reports its edits only
-    // once the block closes, and the next edit may need the breaks.
-    if (!pieces.isEmpty())
-        pieces.follow(EditRun({TextChange{start, removed, added}}));
+    // once the block closes, and the next edit may need the breaks (those
+    // planned too).
+    pieces.follow(EditRun({TextChange{start, removed, added}}));
     return true;
 }
 
@@ -578,10 +622,135 @@ bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString
 void QarnBasicTextEdit::replaceViewSelection(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    // A text that leaves a line longer than a piece goes in with the breaks
+    // in it, through a copy of the cursor.
+    if (mayLeaveLongLine(cursor.selectionStart(), cursor.selectionEnd(), insertedLength(text))) {
+        replaceSelection(cursor, text);
+        return;
+    }
     if (replaceAroundPieceBreaks(cursor, text))
         return;
     if (noteReplacement(cursor, text))
         QPlainTextEdit::insertPlainText(text);
+}
+
+namespace {
+
+// `text` with its line breaks as a text cursor puts them in: CR LF, and a CR
+// alone, become one line feed.
+QString asDocumentLines(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString lines;
+    lines.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\r')) {
+            lines += text.at(i);
+            continue;
+        }
+        lines += QLatin1Char('\n');
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+    }
+    return lines;
+}
+
+} // namespace
+
+// Whether putting `added` characters in place of the range [from, to) may
+// leave a line longer than a piece: the lines it starts and ends in, less
+// the range, and the text put in, together.
+bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, int added) const
+{
+    const QTextBlock first = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(to);
+    return from - first.position() + added + last.position() + last.length() - 1 - to > pieceLength;
+}
+
+// An edit that leaves a line longer than a piece puts breaks in that line
+// as it is made, in the same undo step: Qt never lays the line out whole.
+// Each edit goes forwards from the one before: the breaks in the rest of
+// the line before it go first, then the edit with the breaks in the text it
+// puts in, then those in the rest of the line after it. While a command
+// edits onward, those last are planned (see OnwardEdits), and the rest of
+// the line before an edit is broken no earlier than where the edit before
+// ended. False, with nothing done, for an edit that needs no break.
+bool QarnBasicTextEdit::replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion)
+{
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    if (!mayLeaveLongLine(start, end, text.size()))
+        return false;
+    const QTextBlock first = document()->findBlock(start);
+    const QTextBlock last = document()->findBlock(end);
+    const int before = start - first.position();
+    const int after = last.position() + last.length() - 1 - end;
+    const QString lines = asDocumentLines(text);
+    const int textEnd = before + lines.size();
+    int earliest = before;
+    if (before > pieceLength)
+        earliest = editingOnward ? qBound(0, recorder.notedEnd() - first.position(), before) : 0;
+    const QVector<int> cuts = PieceBreaks::cuts(first.text().left(before) + lines + last.text().right(after), earliest);
+    if (cuts.isEmpty())
+        return false;
+    const int lineStart = first.position();
+    cursor.beginEditBlock();
+    int next = 0;
+    // The text before the edit moves on by each break put in; so do the
+    // cursor's ends.
+    for (; next < cuts.size() && cuts.at(next) < before; ++next)
+        putPieceBreak(lineStart + cuts.at(next) + next);
+    const int textStart = cursor.selectionStart();
+    QString withBreaks;
+    withBreaks.reserve(lines.size() + cuts.size());
+    QVector<int> inText;
+    int from = 0;
+    for (; next < cuts.size() && cuts.at(next) <= textEnd; ++next) {
+        const int at = cuts.at(next) - before;
+        withBreaks += lines.midRef(from, at - from);
+        inText.append(textStart + withBreaks.size());
+        withBreaks += QLatin1Char('\n');
+        from = at;
+    }
+    withBreaks += lines.midRef(from);
+    putText(cursor, withBreaks, insertion);
+    pieces.add(inText);
+    QVector<int> afterText;
+    for (int i = next; i < cuts.size(); ++i)
+        afterText.append(lineStart + cuts.at(i) + (editingOnward ? next : i));
+    if (editingOnward) {
+        pieces.plan(afterText);
+    } else {
+        for (const int at : qAsConst(afterText))
+            putPieceBreak(at);
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+QarnBasicTextEdit::OnwardEdits::OnwardEdits(QarnBasicTextEdit *editor)
+    : editor(editor)
+{
+    editor->editingOnward = true;
+}
+
+QarnBasicTextEdit::OnwardEdits::~OnwardEdits()
+{
+    editor->editingOnward = false;
+    for (int at = editor->pieces.takePlannedUpTo(INT_MAX); at >= 0; at = editor->pieces.takePlannedUpTo(INT_MAX))
+        editor->putPieceBreak(at);
+}
+
+void QarnBasicTextEdit::putPieceBreak(int at)
+{
+    const TextChange edit{at, 0, 1};
+    noteEdit(edit);
+    pieces.follow(EditRun({edit}));
+    pieces.add({at});
+    QTextCursor cursor(document());
+    cursor.setPosition(at);
+    cursor.insertText(QStringLiteral("\n"));
 }
 
 // The line breaks the editor put between the pieces of a long line stay
@@ -691,23 +860,35 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         return;
     }
     const int at = cursor.position();
+    int from = at;
+    int to = at;
     if (forwards) {
         // Where Qt's deletion ends: after a whole character, a
         // combining mark or a surrogate pair included.
         QTextCursor next = cursor;
         if (!next.movePosition(QTextCursor::NextCharacter))
             return;
-        noteEdit({at, next.position() - at, 0, true});
-        cursor.deleteChar();
+        to = next.position();
+    } else {
+        if (at == 0)
+            return;
+        const QTextDocument *text = document();
+        const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
+        from = at - (pair ? 2 : 1);
+    }
+    // A deletion that leaves a line longer than a piece (two lines joined)
+    // puts breaks in it as it is made.
+    if (mayLeaveLongLine(from, to, 0)) {
+        cursor.setPosition(forwards ? to : from);
+        cursor.setPosition(forwards ? from : to, QTextCursor::KeepAnchor);
+        replaceSelection(cursor, QString());
         return;
     }
-    if (at == 0)
-        return;
-    const QTextDocument *text = document();
-    const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
-    const int length = pair ? 2 : 1;
-    noteEdit({at - length, length, 0});
-    cursor.deletePreviousChar();
+    noteEdit({from, to - from, 0, forwards});
+    if (forwards)
+        cursor.deleteChar();
+    else
+        cursor.deletePreviousChar();
 }
 
 // The keys that edit, handled as Qt's text edits handle them, but

@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <climits>
+#include <functional>
 
 class DocumentLoad;
 class LineReferenceArea;
@@ -34,7 +35,11 @@ class SelectionMimeData;
 //
 // A text with a line longer than longLineLimit is shown with such lines
 // broken into pieces of at most pieceLength characters (see PieceBreaks),
-// read-only; joinedText() gives the text back as it was.
+// read-only; joinedText() gives the text back as it was. An edit that leaves
+// a line longer than pieceLength breaks it into pieces as it is made, in the
+// same undo step, and the text is then shown so too: Qt lays a paragraph
+// out whole, again on each edit in it, in time that grows faster than its
+// length.
 class QarnBasicTextEdit : public QPlainTextEdit, public TextSource
 {
     Q_OBJECT
@@ -64,7 +69,7 @@ public:
     // block still to be loaded is gone to once it is in, the cursor waiting
     // at the end of the text meanwhile, as long as it stays there.
     void goToBlock(int number);
-    bool showsPieces() const { return inPieces; }
+    bool showsPieces() const { return !pieces.isEmpty(); }
     // The document's text with every line break the editor added removed
     // and LF between lines.
     QString joinedText() const;
@@ -134,9 +139,31 @@ public:
     // as one change from the first to the last: the marks in between
     // follow each edit all the same.
     void replaceSelection(QTextCursor &cursor, const QString &text);
+    // Asked before a paste or a drop puts `text` in: it goes in only when
+    // this answers true.
+    void setPasteCheck(const std::function<bool(const QString &text)> &check) { pasteCheck = check; }
     // Puts `text` in place of the selection of the editor's own cursor,
     // which then stands after it, as one undo step.
     void insertAtCursor(const QString &text);
+
+    // Lives while a command makes its edits one after another on through
+    // the text, at places it found before the first (Replace All, a change
+    // of case), inside its edit block: an edit that leaves a line longer
+    // than a piece then puts breaks in the rest of the line after it only
+    // once the next edit has passed them, or once this goes, which must be
+    // before the block closes. The text further on stays where the command
+    // found it, less what its own edits changed.
+    class OnwardEdits
+    {
+    public:
+        explicit OnwardEdits(QarnBasicTextEdit *editor);
+        ~OnwardEdits();
+        OnwardEdits(const OnwardEdits &) = delete;
+        OnwardEdits &operator=(const OnwardEdits &) = delete;
+
+    private:
+        QarnBasicTextEdit *editor;
+    };
     // The steps of the document's undo stack and where the cursor stood
     // once each was made.
     const EditHistory &history() const { return recorder.history(); }
@@ -162,11 +189,23 @@ signals:
     void loadAppended(int from, int to);
     // The text last loaded is all in and the document takes edits.
     void loadFinished();
+    // An edit, an undo or a redo broke the text's first line into pieces
+    // (true) or took the last break between pieces out (false); the editor
+    // is read-only while the text is shown in pieces. A text put in whole
+    // tells it through setDocumentText().
+    void piecesShownChanged(bool shown);
+    // Select All offers `offer`, the whole text, to be pasted by a middle
+    // click, just before it goes where the platform keeps that selection
+    // (offerForMiddleClick()).
+    void offeredForMiddleClick(const QMimeData *offer);
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
     // step.
     void cutSelection();
+    // Selects the whole text and offers it to be pasted by a middle click,
+    // without a copy: it is read when a program asks for it.
+    void selectAllOffered();
     // Puts `text` in place of the selection, as typing does: typing next to
     // it joins its undo step.
     void insertText(const QString &text);
@@ -202,10 +241,14 @@ private:
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
-    void selectAllOffered();
     void keepOfferedText();
     void noteEdit(const TextChange &edit);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
+    bool mayLeaveLongLine(int from, int to, int added) const;
+    bool replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion);
+    void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
+    void putPieceBreak(int at);
+    void followPiecesShown();
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
 
@@ -215,7 +258,11 @@ private:
     QFont marginFont() const;
     void placeLineReferenceArea();
 
-    bool inPieces = false;
+    // Whether the text was last seen shown in pieces, made read-only.
+    bool piecesShown = false;
+    // Set while an OnwardEdits lives.
+    bool editingOnward = false;
+    std::function<bool(const QString &)> pasteCheck;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;

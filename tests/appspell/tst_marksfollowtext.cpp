@@ -277,10 +277,10 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
     QFETCH(QString, text);
     QFETCH(QString, find);
     QFETCH(QString, replace);
-    editor()->setPlainText(text);
+    editor()->setDocumentText(text);
     const QStringList original = freshCheck();
     SpellProbe(*window).replaceAll(find, replace, false, false);
-    QCOMPARE(editor()->toPlainText(), QString(text).replace(find, replace));
+    QCOMPARE(editor()->joinedText(), QString(text).replace(find, replace));
     waitForChecks();
     QStringList afterReplacing = SpellProbe(*window).marks();
     std::sort(afterReplacing.begin(), afterReplacing.end());
@@ -293,7 +293,7 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
         std::sort(found.begin(), found.end());
         QCOMPARE(found, qstrcmp(command, "actionRedo") == 0 ? replaced : original);
     }
-    QCOMPARE(editor()->toPlainText(), text);
+    QCOMPARE(editor()->joinedText(), text);
 }
 
 void TestMarksFollowText::wordEndBeforePunctuation_data()

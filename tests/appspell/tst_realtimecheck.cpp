@@ -432,7 +432,7 @@ void TestRealTimeCheck::undoWalkLetsNoEventThrough()
     MainWindow window;
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
-    QApplication::clipboard()->setText(QStringLiteral("alpha teh beta gamma ").repeated(1500));
+    QApplication::clipboard()->setText(QStringLiteral("alpha teh beta gamma\n").repeated(1500));
     probe.action("actionPaste")->trigger();
     probe.action("actionUndo")->trigger();
     QVERIFY(probe.editor()->toPlainText().isEmpty());

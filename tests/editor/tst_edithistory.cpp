@@ -21,6 +21,7 @@ private slots:
     void stepOfANewStackKept();
     void undoAndRedoFindTheirStep_data();
     void undoAndRedoFindTheirStep();
+    void redoGivesItsStepsBreaks();
 };
 
 namespace {
@@ -224,6 +225,38 @@ void TestEditHistory::undoAndRedoFindTheirStep()
                                                                            .arg(history.steppedCursor())
                                                                            .arg(cursor)));
     }
+}
+
+// The breaks kept with a step come back with its Redo only, and go with the
+// steps a new one drops.
+void TestEditHistory::redoGivesItsStepsBreaks()
+{
+    RecordedDocument recorded;
+    EditHistory &history = recorded.history;
+    QVERIFY(recorded.run(QStringLiteral("type 4 a")).isEmpty());
+    history.addStepBreaks({30, 10});
+    QVERIFY(recorded.run(QStringLiteral("type 12 b")).isEmpty());
+    history.addStepBreaks({20});
+    // Typing that joins the step adds to its breaks.
+    QVERIFY(recorded.run(QStringLiteral("type 13 c")).isEmpty());
+    history.addStepBreaks({5});
+    QVERIFY(history.steppedBreaks().isEmpty());
+    const QVector<QPair<QString, QVector<int>>> script = {
+        {QStringLiteral("undo"), {}},
+        {QStringLiteral("redo"), {5, 20}},
+        {QStringLiteral("undo"), {}},
+        {QStringLiteral("undo"), {}},
+        {QStringLiteral("redo"), {10, 30}},
+        {QStringLiteral("type 0 x"), {}},
+        {QStringLiteral("undo"), {}},
+        {QStringLiteral("redo"), {}},
+    };
+    for (const auto &step : script) {
+        QVERIFY(recorded.run(step.first).isEmpty());
+        QCOMPARE(history.steppedBreaks(), step.second);
+    }
+    // The step "type 12 b" was dropped by "type 0 x": nothing to redo.
+    QVERIFY(!recorded.document.isRedoAvailable());
 }
 
 TESSORA_TEST(TestEditHistory)

@@ -26,6 +26,9 @@ private slots:
     void lineNumbers();
     void follow_data();
     void follow();
+    void cuts_data();
+    void cuts();
+    void madeBreaks();
 };
 
 namespace {
@@ -288,6 +291,113 @@ void TestPieceBreaks::follow()
     line.breaks.follow(EditRun(changes));
     QCOMPARE(line.breaks.within(), expected);
     QCOMPARE(line.breaks.count(), expected.size());
+}
+
+void TestPieceBreaks::cuts_data()
+{
+    // The text, and where the breaks may start.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    const int piece = PieceBreaks::pieceLength;
+    const QString surrogates = QString::fromUcs4(U"\U0001F600").repeated(piece * 2);
+    QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree") << 0;
+    QTest::newRow("a line of one piece") << words(piece) << 0;
+    QTest::newRow("words") << QStringLiteral("a\n") + words(piece * 5 + 3) + QStringLiteral("\nb") << 0;
+    QTest::newRow("no space") << QString(piece * 3 + 7, QLatin1Char('x')) << 0;
+    QTest::newRow("surrogate pairs") << surrogates << 0;
+    QTest::newRow("lines ended every way")
+        << words(piece + 9) + QChar(0x2029) + words(piece * 2) + QChar(0xFDD0) + words(piece + 1) + QChar(0xFDD1)
+               + words(piece + 2) + QLatin1Char('\r') + words(piece + 3)
+        << 0;
+    // Breaks from where an edit put text in, after 9,000 characters.
+    QTest::newRow("from an edit's start") << QString(9000, QLatin1Char('p')) + words(5000) + words(3000) << 9000;
+    QTest::newRow("from an edit's start, no space")
+        << QString(9999, QLatin1Char('p')) + QString(30000, QLatin1Char('e')) << 9999;
+    QTest::newRow("from an edit's start, a surrogate pair there")
+        << QString(9999, QLatin1Char('p')) + surrogates << 9999;
+    QTest::newRow("lines put in, the first and last joined to the line")
+        << QString(8000, QLatin1Char('p')) + words(7000) + QLatin1Char('\n') + words(25000) + QLatin1Char('\n')
+               + words(9000) + QString(9000, QLatin1Char('s'))
+        << 8000;
+    // A line shown whole as the file held it, edited where an edit before
+    // ended: the part before stays longer than a piece.
+    QTest::newRow("a part before longer than a piece")
+        << QString(25000, QLatin1Char('p')) + words(12000) + QString(300, QLatin1Char('s')) << 25000;
+    QTest::newRow("from inside a long line") << words(45000) << 30000;
+    QTest::newRow("from past the line") << words(45000) + QStringLiteral("\nshort") << 45003;
+}
+
+// The breaks come in order from `from` on, each where no line already ends
+// and never between the halves of a surrogate pair past `from`; cut there,
+// no line is longer than a piece but a part before `from`. With 0 for
+// `from`, they are those breakLines() puts in the same text.
+void TestPieceBreaks::cuts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    const QVector<int> at = PieceBreaks::cuts(text, from);
+    const auto endsLine = [&text](int i) {
+        return PieceBreaks::breaksBlock(text.at(i).unicode()) || text.at(i) == QLatin1Char('\r');
+    };
+    for (int i = 0; i < at.size(); ++i) {
+        QVERIFY(at.at(i) >= from);
+        QVERIFY(at.at(i) > 0 && at.at(i) < text.size());
+        QVERIFY(i == 0 || at.at(i) > at.at(i - 1));
+        QVERIFY(!endsLine(at.at(i)) && !endsLine(at.at(i) - 1));
+        if (at.at(i) > from)
+            QVERIFY2(!text.at(at.at(i) - 1).isHighSurrogate(), qPrintable(QString::number(at.at(i))));
+    }
+    // The lines once broken.
+    int start = 0;
+    int next = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        const bool cut = next < at.size() && at.at(next) == i;
+        if (i < text.size() && !cut && !endsLine(i))
+            continue;
+        if (i - start > PieceBreaks::pieceLength)
+            QVERIFY2(i <= from, qPrintable(QStringLiteral("%1 to %2").arg(start).arg(i)));
+        if (cut) {
+            ++next;
+            start = i;
+        } else {
+            start = i + 1;
+        }
+    }
+    QCOMPARE(next, at.size());
+    if (from == 0 && !text.contains(QLatin1Char('\r'))) {
+        PieceBreaks breaks;
+        breaks.breakLines(text);
+        QVector<int> inText = breaks.within();
+        for (int i = 0; i < inText.size(); ++i)
+            inText[i] -= i;
+        QCOMPARE(at, inText);
+    }
+}
+
+// Breaks added since the last take follow the edits as the others do, and
+// are taken once; breaks put back join the others only.
+void TestPieceBreaks::madeBreaks()
+{
+    ShownLine line;
+    QVERIFY(line.breaks.takeMade().isEmpty());
+    const int first = line.at.at(0);
+    const int second = line.at.at(1);
+    line.breaks.add({first + 10, second + 20});
+    QCOMPARE(line.breaks.count(), line.at.size() + 2);
+    // Three characters in before the first added break, one taken out
+    // between the two.
+    line.breaks.follow(EditRun({TextChange{first + 5, 0, 3}, TextChange{second + 9, 1, 0}}));
+    QCOMPARE(line.breaks.takeMade(), (QVector<int>{first + 13, second + 22}));
+    QVERIFY(line.breaks.takeMade().isEmpty());
+    QVERIFY(line.breaks.within().contains(first + 13));
+    line.breaks.putBack({second + 40});
+    QVERIFY(line.breaks.within().contains(second + 40));
+    QCOMPARE(line.breaks.count(), line.at.size() + 3);
+    QVERIFY(line.breaks.takeMade().isEmpty());
+    line.breaks.add({second + 50});
+    line.breaks.clear();
+    QVERIFY(line.breaks.isEmpty());
+    QVERIFY(line.breaks.takeMade().isEmpty());
 }
 
 TESSORA_TEST(TestPieceBreaks)

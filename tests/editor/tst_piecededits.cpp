@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include <algorithm>
@@ -14,7 +15,8 @@
 // the editor as the command makes them: the text the editor would save,
 // against python's str.replace of the same text. The line breaks the editor
 // put between the pieces of a long line are none of the file's, wherever a
-// match lies about them.
+// match lies about them; a piece made longer is broken again, and its
+// breaks go and come back with Undo and Redo.
 class TestPiecedEdits : public QObject
 {
     Q_OBJECT
@@ -63,6 +65,14 @@ int inDocument(const QVector<int> &breaks, int position, bool start)
         ++at;
     }
     return at;
+}
+
+int longestBlock(const QTextDocument *document)
+{
+    int longest = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        longest = qMax(longest, block.length() - 1);
+    return longest;
 }
 
 // Where two texts first differ, for a failure's message.
@@ -128,22 +138,29 @@ void TestPiecedEdits::replaceAllUndoRedo()
     QTextCursor cursor(edit.document());
     cursor.beginEditBlock();
     int shift = 0;
-    for (const auto &match : qAsConst(matches)) {
-        cursor.setPosition(match.first + shift);
-        cursor.setPosition(match.second + shift, QTextCursor::KeepAnchor);
-        const int before = edit.document()->characterCount();
-        edit.replaceSelection(cursor, replacement);
-        shift += edit.document()->characterCount() - before;
+    {
+        const QarnBasicTextEdit::OnwardEdits onward(&edit);
+        for (const auto &match : qAsConst(matches)) {
+            cursor.setPosition(match.first + shift);
+            cursor.setPosition(match.second + shift, QTextCursor::KeepAnchor);
+            const int before = edit.document()->characterCount();
+            edit.replaceSelection(cursor, replacement);
+            shift += edit.document()->characterCount() - before;
+        }
     }
     cursor.endEditBlock();
     QVERIFY2(edit.joinedText().toUtf8() == expected, firstDifference(edit.joinedText().toUtf8(), expected).constData());
-    QCOMPARE(edit.pieceBreaks().size(), breaks.size());
+    // A piece the replacements made longer than a piece is broken again.
+    QVERIFY(longestBlock(edit.document()) <= QarnBasicTextEdit::pieceLength);
+    QVERIFY(edit.pieceBreaks().size() >= breaks.size());
+    const QVector<int> replacedBreaks = edit.pieceBreaks();
 
     edit.undo();
     QVERIFY2(edit.joinedText().toUtf8() == fileBytes, firstDifference(edit.joinedText().toUtf8(), fileBytes).constData());
     QCOMPARE(edit.pieceBreaks(), breaks);
     edit.redo();
     QVERIFY2(edit.joinedText().toUtf8() == expected, firstDifference(edit.joinedText().toUtf8(), expected).constData());
+    QCOMPARE(edit.pieceBreaks(), replacedBreaks);
     edit.undo();
     QVERIFY2(edit.joinedText().toUtf8() == fileBytes, firstDifference(edit.joinedText().toUtf8(), fileBytes).constData());
 }

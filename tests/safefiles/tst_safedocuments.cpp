@@ -139,7 +139,7 @@ void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
 void TestSafeDocuments::largePasteWithoutDictionary()
 {
     probe().spelling()->setActiveDictionaries({});
-    const QString text = QStringLiteral("alpha beta gamma delta ").repeated(65000);
+    const QString text = QStringLiteral("alpha beta gamma delta\n").repeated(65000);
     QApplication::clipboard()->setText(text);
     MainWindowProbe(*window).action("actionPaste")->trigger();
     QCOMPARE(editor()->toPlainText(), text);

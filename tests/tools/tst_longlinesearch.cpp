@@ -140,11 +140,13 @@ void TestLongLineSearch::findAndReplaceAcrossAPiece()
     QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("M") + QChar(QChar::ParagraphSeparator) + QStringLiteral("ARK"));
     probe.replace(QStringLiteral("mark"), QStringLiteral("MORK"), false, true, true);
     QCOMPARE(editor->joinedText(), QString(99998, QLatin1Char('c')) + QStringLiteral(".MORK ") + QString(10, QLatin1Char('d')) + '\n');
-    // Backwards from the end, the match is found again.
+    // Backwards from the end, the match is found again, across the break
+    // that cut the piece the replacement made too long.
     probe.editor()->moveCursor(QTextCursor::End);
     probe.findNext(QStringLiteral("MORK"), true, false, false);
     QVERIFY(probe.findMatchSelected());
-    QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("MORK"));
+    const QTextCursor found = editor->textCursor();
+    QCOMPARE(editor->textBetween(found.anchor(), found.position()), QStringLiteral("MORK"));
     MainWindowProbe(*window).action("actionUndo")->trigger();
     QVERIFY(editor->joinedText().contains(QStringLiteral(".MARK ")));
 }
