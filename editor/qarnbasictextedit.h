@@ -184,6 +184,7 @@ private:
     void giveParagraphsLayouts();
     void followLayoutWalk(int from, int removed, int added);
     QFont marginFont() const;
+    void paintUnderlines(const QRect &area);
     void placeLineReferenceArea();
 
     bool inPieces = false;
