@@ -108,14 +108,27 @@ void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *ma
         marks->clearTouching(covered, format);
 }
 
+namespace {
+
+// How far the walk of Check Spelling goes between two reports of where it
+// is: a report looks at the clock, which would cost a tenth of the time of
+// a word, and its window cannot show a finer step.
+constexpr int progressStep = 4096;
+
+} // namespace
+
 void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const
 {
     int checkedFrom = -1;
     int checkedTo = -1;
+    int nextProgress = -1;
     WordWalk walk(document, from, last);
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
-        progress(stop.position);
+        if (stop.position >= nextProgress) {
+            progress(stop.position);
+            nextProgress = stop.position + progressStep;
+        }
         if (checkedFrom < 0)
             checkedFrom = stop.wordStart;
         checkedTo = qMax(checkedTo, stop.wordEnd - 1);

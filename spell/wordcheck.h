@@ -46,7 +46,8 @@ public:
     void checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump = nullptr) const;
     // Checks every word a walk from the word at `from` visits up to the last
     // one that starts at or before `last` (Check Spelling). `progress`
-    // hears where each word is.
+    // hears where the walk is, at its first word and every few thousand
+    // characters after.
     void checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const;
 
 private:

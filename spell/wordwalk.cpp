@@ -93,8 +93,9 @@ const std::array<qint8, WordWalk::asciiCount> WordWalk::asciiKinds = [] {
 
 bool WordWalk::enterBlockAt(int at)
 {
-    // A walk asks about its own paragraph at every stop.
-    if (block.isValid() && at >= blockStart && at < blockStart + blockLength)
+    // A walk asks about its own paragraph at every stop. No paragraph
+    // entered has a length of 0.
+    if (at >= blockStart && at < blockStart + blockLength)
         return true;
     // The checks after an edit come to its stretches in the order of the
     // text, mostly in a paragraph at or just after the one before: those
@@ -212,9 +213,13 @@ void WordWalk::fill(Stop *stop, int at) const
     stop->wordEndAround = base + endAround;
     stop->wordStart = base + start;
     stop->wordEnd = base + end;
-    // Into the stop's own string where no one else holds it: most words of
-    // a walk are known already, and their text is only looked up.
-    stop->word.setUnicode(characters + start, end - start);
+    // Most words of a walk are known already, and their text is only
+    // looked up: the stop shows it where it stands in the walk's copy of
+    // the paragraph.
+    if (end > start)
+        stop->word.setRawData(characters + start, end - start);
+    else
+        stop->word.clear();
 }
 
 bool WordWalk::next(Stop *stop)
@@ -239,6 +244,8 @@ WordWalk::Stop WordWalk::at(const QTextDocument *document, int position)
     WordWalk walk(document, -1, -1);
     if (position >= 0 && position <= walk.documentEnd && walk.enterBlockAt(position))
         walk.fill(&stop, position);
+    // The walk and its copy of the paragraph go: the word is copied.
+    stop.word = QString(stop.word.constData(), stop.word.size());
     return stop;
 }
 

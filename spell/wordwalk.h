@@ -38,7 +38,12 @@ public:
         // (staying at `position` where that move fails).
         int wordStartAround = 0;
         int wordEndAround = 0;
-        // The word-under-cursor selection at `position`, and its text.
+        // The word-under-cursor selection at `position`, and its text. The
+        // text of a stop of next() stands in the walk's own copy of the
+        // paragraph, shown without a copy: it holds until the walk moves
+        // on, and a copy of the string shows the same characters. Whatever
+        // keeps it longer copies its characters
+        // (QString(word.constData(), word.size())).
         int wordStart = 0;
         int wordEnd = 0;
         QString word;
