@@ -534,6 +534,12 @@ void TextMarks::shiftFrom(Place place, int shift)
     }
 }
 
+bool TextMarks::holdsOnly(const QVector<QTextCharFormat> &kinds) const
+{
+    return std::all_of(formats.cbegin(), formats.cend(),
+                       [&kinds](const QTextCharFormat &format) { return kinds.contains(format); });
+}
+
 bool TextMarks::removeStartingWithin(int from, int to)
 {
     return removeIf(firstFrom(from), firstFrom(qint64(to) + 1), [](const Entry &) { return true; });

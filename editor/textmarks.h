@@ -79,6 +79,9 @@ public:
 
     // Drops every mark that starts within [from, to]; true when any went.
     bool removeStartingWithin(int from, int to);
+    // Whether every mark is in one of `kinds`: false may also mean a format
+    // that marked text since the list was last emptied.
+    bool holdsOnly(const QVector<QTextCharFormat> &kinds) const;
     // Drops every mark in `format` that overlaps [from, to] or starts
     // within it (an empty one too); true when any went.
     bool removeTouching(int from, int to, const QTextCharFormat &format);

@@ -221,9 +221,8 @@ bool SpellChecker::test(const QString &word, const Neighbours &neighbours, bool 
             if (isMarkupName(word, neighbours, lookedAround))
                 return true;
         } else if (ZORSpeller *speller = spellers.value(name)) {
-            // A copy of its own: the word may stand in a walk's text.
             if (spellerQuestions)
-                spellerQuestions(QString(word.constData(), word.size()));
+                spellerQuestions(word);
             if (speller->isCorrect(word))
                 return true;
         }

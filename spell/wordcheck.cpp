@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 #include "markbatch.h"
+#include "textmarks.h"
 
 #include <QTextDocument>
 
@@ -30,6 +31,11 @@ void WordCheck::checkWord(const WordWalk::Stop &word, MarkBatch *marks) const
 void WordCheck::renew(const WordWalk::Stop &word, MarkBatch *marks) const
 {
     marks->clear(word.wordStart, qMax(word.wordStart, word.wordEnd - 1));
+    mark(word, marks);
+}
+
+void WordCheck::mark(const WordWalk::Stop &word, MarkBatch *marks) const
+{
     if (word.word.isEmpty())
         return;
     if (const QTextCharFormat *format = verdict(word))
@@ -115,14 +121,28 @@ namespace {
 // a word, and its window cannot show a finer step.
 constexpr int progressStep = 4096;
 
+// A walk over at least this share of the text reads the whole text at once.
+constexpr int wholeTextShare = 4;
+
 } // namespace
 
-void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const
+void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const TextMarks &present,
+                          const std::function<void(int)> &progress) const
 {
+    // Where the text holds no marks but spelling marks, those that go are
+    // cleared over the whole walk at its end: a range cleared for each of
+    // millions of words would cost more than their checks.
+    const bool othersMarked = !present.holdsOnly(spellingFormats);
     int checkedFrom = -1;
     int checkedTo = -1;
     int nextProgress = -1;
+    int checkedEnd = -1;
     WordWalk walk(document, from, last);
+    // Reading each paragraph from the document costs more than checking
+    // its words; one read of the whole text pays once the walk covers a
+    // good part of it.
+    if (qint64(qMin(last, document->characterCount()) - from) * wholeTextShare >= document->characterCount())
+        walk.readWholeText();
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
         if (stop.position >= nextProgress) {
@@ -132,7 +152,14 @@ void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::funct
         if (checkedFrom < 0)
             checkedFrom = stop.wordStart;
         checkedTo = qMax(checkedTo, stop.wordEnd - 1);
-        renew(stop, marks);
+        // The stop at the end of a paragraph has the word before it.
+        if (stop.wordStart < checkedEnd)
+            continue;
+        checkedEnd = stop.wordEnd;
+        if (othersMarked)
+            renew(stop, marks);
+        else
+            mark(stop, marks);
     }
     // Up to where the walk was asked to go: white space after the last
     // word keeps no spelling mark either.

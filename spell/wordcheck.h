@@ -11,6 +11,7 @@
 
 class EventPump;
 class MarkBatch;
+class TextMarks;
 class QTextDocument;
 
 // The one rule by which every spelling check renews the marks of the words
@@ -47,11 +48,14 @@ public:
     // Checks every word a walk from the word at `from` visits up to the last
     // one that starts at or before `last` (Check Spelling). `progress`
     // hears where the walk is, at its first word and every few thousand
-    // characters after.
-    void checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const;
+    // characters after. `present` are the marks `marks` will be applied
+    // to.
+    void checkWalk(int from, int last, MarkBatch *marks, const TextMarks &present,
+                   const std::function<void(int)> &progress) const;
 
 private:
     void renew(const WordWalk::Stop &word, MarkBatch *marks) const;
+    void mark(const WordWalk::Stop &word, MarkBatch *marks) const;
     void clearSpelling(int from, int to, MarkBatch *marks) const;
 
     const QTextDocument *document;

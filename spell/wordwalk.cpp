@@ -25,6 +25,14 @@ void WordWalk::enterAt(int at)
         enterBlockAt(at);
 }
 
+void WordWalk::readWholeText()
+{
+    wholeText = document->toRawText();
+    enteredRevision = document->revision();
+    // The paragraph entered stands in the text read before.
+    blockLength = 0;
+}
+
 // The characters a text cursor's word moves treat as separators.
 bool WordWalk::isCursorSeparator(QChar c)
 {
@@ -41,32 +49,27 @@ bool WordWalk::isCursorSeparator(QChar c)
 
 namespace {
 
-// The code point whose UTF-16 units take in `i`, and where it starts.
-uint codePointAt(const QString &text, int i, int *start = nullptr)
+// The code point whose UTF-16 units take in `i` of text[0, length).
+uint codePointAt(const QChar *text, int length, int i)
 {
-    const QChar c = text.at(i);
-    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) {
-        if (start)
-            *start = i - 1;
-        return QChar::surrogateToUcs4(text.at(i - 1), c);
-    }
-    if (start)
-        *start = i;
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    const QChar c = text[i];
+    if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 1], c);
+    if (c.isHighSurrogate() && i + 1 < length && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i + 1]);
     return c.unicode();
 }
 
-bool isLetterAt(const QString &text, int i)
+bool isLetterAt(const QChar *text, int length, int i)
 {
-    return i >= 0 && i < text.size() && QChar::isLetter(codePointAt(text, i));
+    return i >= 0 && i < length && QChar::isLetter(codePointAt(text, length, i));
 }
 
 } // namespace
 
-WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
+WordWalk::Kind WordWalk::kindAt(const QChar *text, int length, int i)
 {
-    const QChar c = text.at(i);
+    const QChar c = text[i];
     // Most text is ASCII letters and digits: they are settled here, without
     // the Unicode tables' punctuation and symbol lookups that every other
     // character needs.
@@ -77,9 +80,9 @@ WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
         return Space;
     if (isCursorSeparator(c) || c == QChar(0x2019)) {
         const bool apostrophe = c == QLatin1Char('\'') || c == QChar(0x2019);
-        return apostrophe && isLetterAt(text, i - 1) && isLetterAt(text, i + 1) ? Other : Separator;
+        return apostrophe && isLetterAt(text, length, i - 1) && isLetterAt(text, length, i + 1) ? Other : Separator;
     }
-    const uint point = codePointAt(text, i);
+    const uint point = codePointAt(text, length, i);
     return QChar::isPunct(point) || QChar::isSymbol(point) ? Separator : Other;
 }
 
@@ -97,6 +100,16 @@ bool WordWalk::enterBlockAt(int at)
     // entered has a length of 0.
     if (at >= blockStart && at < blockStart + blockLength)
         return true;
+    // Once the document has changed (events let through during Check
+    // Spelling), the paragraphs stand elsewhere: the next one is looked up.
+    if (document->revision() != enteredRevision) {
+        wholeText = QString();
+        block = QTextBlock();
+        blockLength = 0;
+        characters = nullptr;
+    }
+    if (!wholeText.isNull())
+        return enterWithinWholeText(at);
     // The checks after an edit come to its stretches in the order of the
     // text, mostly in a paragraph at or just after the one before: those
     // are stepped to, without looking the position up.
@@ -124,19 +137,58 @@ void WordWalk::enter(const QTextBlock &entered, int start)
     block = entered;
     blockStart = start;
     blockLength = block.length();
-    text = block.text();
-    characters = text.constData();
+    blockText = block.text();
+    characters = blockText.constData();
+    length = blockText.size();
+    kindCache = nullptr;
+    enteredRevision = document->revision();
+}
+
+// The paragraph that holds `at` in the whole text: for a walk forwards, the
+// one after the paragraph entered or one after that.
+bool WordWalk::enterWithinWholeText(int at)
+{
+    const int size = wholeText.size();
+    if (at < 0 || at > size)
+        return false;
+    const QChar *text = wholeText.constData();
+    int start = blockStart + blockLength;
+    if (blockLength == 0 || at < start) {
+        start = at;
+        while (start > 0 && text[start - 1] != QChar::ParagraphSeparator)
+            --start;
+    }
+    for (;;) {
+        int end = start;
+        while (end < size && text[end] != QChar::ParagraphSeparator)
+            ++end;
+        if (at <= end) {
+            enter(start, end - start);
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+void WordWalk::enter(int start, int paragraphLength)
+{
+    blockStart = start;
+    // The text read has no break after its last paragraph; the document
+    // has its end there.
+    blockLength = paragraphLength + 1;
+    characters = wholeText.constData() + start;
+    length = paragraphLength;
     kindCache = nullptr;
 }
 
 WordWalk::Kind WordWalk::kindKept(int i) const
 {
     if (!kindCache) {
-        kinds.fill(notKnown, text.size());
+        kinds.fill(notKnown, length);
         kindCache = kinds.data();
     }
     if (kindCache[i] == notKnown)
-        kindCache[i] = kindAt(text, i);
+        kindCache[i] = kindAt(characters, length, i);
     return Kind(kindCache[i]);
 }
 
@@ -158,7 +210,6 @@ int WordWalk::previousWordStart(int p) const
 
 int WordWalk::startOfWord(int p) const
 {
-    const int length = text.size();
     if (p == 0)
         return p;
     if (p == length)
@@ -168,7 +219,6 @@ int WordWalk::startOfWord(int p) const
 
 int WordWalk::endOfWord(int p) const
 {
-    const int length = text.size();
     if (p >= length)
         return p;
     if (kind(p) == Separator) {
@@ -190,7 +240,6 @@ int WordWalk::nextWord(int p) const
 
 int WordWalk::spacesEnd(int p) const
 {
-    const int length = text.size();
     while (p < length && kind(p) == Space)
         ++p;
     return p;
@@ -205,7 +254,7 @@ void WordWalk::fill(Stop *stop, int at) const
     // around the stop are then the same, worked out once. A stop at the
     // first character of a run of word characters or of separators is
     // known to start its word without looking back.
-    const Kind here = p < text.size() ? kind(p) : Space;
+    const Kind here = p < length ? kind(p) : Space;
     const int start = here != Space && (p == 0 || kind(p - 1) != here) ? p : startOfWord(p);
     const int endAround = endOfWord(p);
     const int end = start == p ? endAround : endOfWord(start);
@@ -213,13 +262,9 @@ void WordWalk::fill(Stop *stop, int at) const
     stop->wordEndAround = base + endAround;
     stop->wordStart = base + start;
     stop->wordEnd = base + end;
-    // Most words of a walk are known already, and their text is only
-    // looked up: the stop shows it where it stands in the walk's copy of
-    // the paragraph.
-    if (end > start)
-        stop->word.setRawData(characters + start, end - start);
-    else
-        stop->word.clear();
+    // Into the stop's own string where no one else holds it: most words of
+    // a walk are known already, and their text is only looked up.
+    stop->word.setUnicode(characters + start, end - start);
 }
 
 bool WordWalk::next(Stop *stop)
@@ -230,7 +275,7 @@ bool WordWalk::next(Stop *stop)
     const int p = position - blockStart;
     // From the end of a paragraph a word move goes on to the next one.
     // The run of word characters or separators at the stop is known.
-    const int next = p == text.size() ? position + 1 : blockStart + spacesEnd(stop->wordEndAround - blockStart);
+    const int next = p == length ? position + 1 : blockStart + spacesEnd(stop->wordEndAround - blockStart);
     position = next > position ? next : position + 1;
     if (position >= documentEnd || position > last)
         position = -1;
@@ -244,8 +289,6 @@ WordWalk::Stop WordWalk::at(const QTextDocument *document, int position)
     WordWalk walk(document, -1, -1);
     if (position >= 0 && position <= walk.documentEnd && walk.enterBlockAt(position))
         walk.fill(&stop, position);
-    // The walk and its copy of the paragraph go: the word is copied.
-    stop.word = QString(stop.word.constData(), stop.word.size());
     return stop;
 }
 
@@ -266,7 +309,7 @@ int WordWalk::nextWord(const QTextDocument *document, int position)
     if (position < 0 || position >= walk.documentEnd || !walk.enterBlockAt(position))
         return -1;
     const int p = position - walk.blockStart;
-    const int next = p == walk.text.size() ? position + 1 : walk.blockStart + walk.nextWord(p);
+    const int next = p == walk.length ? position + 1 : walk.blockStart + walk.nextWord(p);
     return next > position ? next : -1;
 }
 
@@ -275,7 +318,7 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
     WordWalk walk(document, -1, -1);
     for (int at = qMin(to, walk.documentEnd - 1); at > from && walk.enterBlockAt(at);) {
         const int base = walk.blockStart;
-        for (int p = qMin(at - base, int(walk.text.size()) - 1); p >= 0 && base + p > from; --p) {
+        for (int p = qMin(at - base, walk.length - 1); p >= 0 && base + p > from; --p) {
             if (walk.kind(p) == Other && (p == 0 || walk.kind(p - 1) != Other))
                 return base + p;
         }
@@ -288,12 +331,14 @@ QChar WordWalk::characterOutside(int at)
 {
     if (at < 0 || at >= documentEnd)
         return QChar();
+    if (!wholeText.isNull() && document->revision() == enteredRevision)
+        return wholeText.at(at);
     // One character of another paragraph is read where the document keeps
     // it: entering that paragraph would copy its whole text for it, and the
     // walk comes back to the one it is in. The breaks on either side of the
     // paragraph are known without.
     const int p = at - blockStart;
-    if (!block.isValid() || p < -1 || p > text.size())
+    if (blockLength == 0 || p < -1 || p > length)
         return document->characterAt(at);
-    return p >= 0 && p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
+    return p >= 0 && p < length ? characters[p] : QChar(QChar::ParagraphSeparator);
 }

@@ -38,12 +38,7 @@ public:
         // (staying at `position` where that move fails).
         int wordStartAround = 0;
         int wordEndAround = 0;
-        // The word-under-cursor selection at `position`, and its text. The
-        // text of a stop of next() stands in the walk's own copy of the
-        // paragraph, shown without a copy: it holds until the walk moves
-        // on, and a copy of the string shows the same characters. Whatever
-        // keeps it longer copies its characters
-        // (QString(word.constData(), word.size())).
+        // The word-under-cursor selection at `position`, and its text.
         int wordStart = 0;
         int wordEnd = 0;
         QString word;
@@ -61,6 +56,11 @@ public:
     // walking: characterAt() then reads it, and the breaks on either side of
     // it, from its text, and a walk restarted in it reads that text again.
     void enterAt(int at);
+    // Reads the whole text of the document at once, for a walk over much of
+    // it: a paragraph read from the document on its own costs more than its
+    // ten words' checks. Once the document changes, the walk reads it
+    // paragraph by paragraph again.
+    void readWholeText();
 
     // The next stop; false once the walk has ended. Every stop lies past the
     // one before, so the walk always ends.
@@ -71,7 +71,7 @@ public:
     {
         // Mostly within the paragraph entered, asked at every stretch.
         const int p = at - blockStart;
-        if (characters && p >= 0 && p < text.size())
+        if (characters && p >= 0 && p < length)
             return characters[p];
         return characterOutside(at);
     }
@@ -91,14 +91,17 @@ public:
     static int lastWordStart(const QTextDocument *document, int from, int to);
 
     // What the character at `i` of a paragraph's text is to the rule.
-    static Kind kindAt(const QString &text, int i);
+    static Kind kindAt(const QString &text, int i) { return kindAt(text.constData(), text.size(), i); }
+    static Kind kindAt(const QChar *text, int length, int i);
 
 private:
     static bool isCursorSeparator(QChar c);
 
     QChar characterOutside(int at);
     bool enterBlockAt(int position);
+    bool enterWithinWholeText(int at);
     void enter(const QTextBlock &entered, int start);
+    void enter(int start, int paragraphLength);
     void fill(Stop *stop, int position) const;
     // Worked out as the walk comes to each character: the checks after an
     // edit look at a few words of what may be a long paragraph. An ASCII
@@ -124,11 +127,18 @@ private:
     int documentEnd;
     int position = -1;
     QTextBlock block;
-    // The block's position, length and text.
+    // The paragraph's position, its length with the break after it, and its
+    // text: read from the block, or standing in the whole text.
     int blockStart = 0;
     int blockLength = 0;
-    QString text;
+    QString blockText;
     const QChar *characters = nullptr;
+    int length = 0;
+    // The whole text while it is read at once; null otherwise.
+    QString wholeText;
+    // The document's revision when the paragraph, or the whole text, was
+    // read.
+    int enteredRevision = -1;
     static constexpr qint8 notKnown = -1;
     static constexpr ushort asciiCount = 128;
     static const std::array<qint8, asciiCount> asciiKinds;

@@ -23,10 +23,13 @@ private slots:
     void sameAsCursor();
     void randomTexts();
     void selectionRange();
+    void wholeTextGivenUpOnAChange_data();
+    void wholeTextGivenUpOnAChange();
 
 private:
     static QStringList cursorStops(const QString &text, int from, int last);
-    static QStringList walkStops(QTextDocument *document, int from, int last);
+    // With `wholeText`, the walk reads the whole text at once.
+    static QStringList walkStops(QTextDocument *document, int from, int last, bool wholeText = false);
 };
 
 namespace {
@@ -111,10 +114,12 @@ QStringList TestWordWalk::cursorStops(const QString &text, int from, int last)
     return stops;
 }
 
-QStringList TestWordWalk::walkStops(QTextDocument *document, int from, int last)
+QStringList TestWordWalk::walkStops(QTextDocument *document, int from, int last, bool wholeText)
 {
     QStringList stops;
     WordWalk walk(document, from, last);
+    if (wholeText)
+        walk.readWholeText();
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
         stops << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart,
@@ -152,7 +157,9 @@ void TestWordWalk::sameAsCursor()
     QFETCH(QString, text);
     QTextDocument document(text);
     const int count = document.characterCount();
-    QCOMPARE(walkStops(&document, 0, count), cursorStops(text, 0, count));
+    const QStringList expected = cursorStops(text, 0, count);
+    QCOMPARE(walkStops(&document, 0, count), expected);
+    QCOMPARE(walkStops(&document, 0, count, true), expected);
 }
 
 // Texts drawn from letters, separators, spaces and line breaks.
@@ -172,7 +179,9 @@ void TestWordWalk::randomTexts()
         const int count = document.characterCount();
         const int from = random.bounded(count);
         const int last = from + random.bounded(count);
-        QCOMPARE(walkStops(&document, from, last), cursorStops(text, from, last));
+        const QStringList expected = cursorStops(text, from, last);
+        QCOMPARE(walkStops(&document, from, last), expected);
+        QCOMPARE(walkStops(&document, from, last, true), expected);
     }
 }
 
@@ -183,9 +192,55 @@ void TestWordWalk::selectionRange()
     // the end of the range.
     const QStringList stops = walkStops(&document, 5, 15);
     QCOMPARE(stops, cursorStops(document.toPlainText(), 5, 15));
+    QCOMPARE(walkStops(&document, 5, 15, true), stops);
     QCOMPARE(stops.size(), 3);
     QVERIFY(stops.first().startsWith(QLatin1String("4 ")));
     QVERIFY(stops.last().startsWith(QLatin1String("14 ")));
+}
+
+void TestWordWalk::wholeTextGivenUpOnAChange_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("inserted");
+    // A word of the changed text that the walk meets.
+    QTest::addColumn<QString>("met");
+    QTest::newRow("words put in further on") << 30 << "zq yq\nxq " << "sezq";
+    QTest::newRow("a line break put in where the walk is") << 9 << "\n" << "hree";
+    QTest::newRow("words put in before the walk") << 0 << "early words\n" << "eight";
+}
+
+// A document changed while a walk that read its whole text goes on (Check
+// Spelling lets events through): from the paragraph after the one it is
+// in, the walk reads what the document now holds, as a walk that reads each
+// paragraph from the document does.
+void TestWordWalk::wholeTextGivenUpOnAChange()
+{
+    QFETCH(int, at);
+    QFETCH(QString, inserted);
+    QFETCH(QString, met);
+    QTextDocument document(QStringLiteral("one two\nthree four\nfive six seven\neight nine\nten"));
+    WordWalk whole(&document, 0, document.characterCount());
+    whole.readWholeText();
+    WordWalk paragraphs(&document, 0, document.characterCount());
+    QStringList read;
+    QStringList expected;
+    WordWalk::Stop stop;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(whole.next(&stop));
+        read << stop.word;
+        QVERIFY(paragraphs.next(&stop));
+        expected << stop.word;
+    }
+    QTextCursor cursor(&document);
+    cursor.setPosition(at);
+    cursor.insertText(inserted);
+    while (whole.next(&stop))
+        read << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart, stop.wordEnd, stop.word);
+    while (paragraphs.next(&stop))
+        expected << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart, stop.wordEnd,
+                             stop.word);
+    QCOMPARE(read, expected);
+    QVERIFY2(read.filter(QStringLiteral(" '%1'").arg(met)).size() == 1, qPrintable(read.join('|')));
 }
 
 TESSORA_TEST(TestWordWalk)
