@@ -237,6 +237,18 @@ public:
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
+    // The CPU time of reading the window's whole text out of its document
+    // once, in milliseconds: what Check Spelling must do that the Hunspell
+    // API baseline, given the text, does not.
+    double readTextMs()
+    {
+        const qint64 start = BenchProcess::processCpuNs();
+        const QString read = editor->document()->toRawText();
+        if (read.isEmpty())
+            qFatal("the window's text is empty");
+        return (BenchProcess::processCpuNs() - start) / 1e6;
+    }
+
     double checkDocument(int *marks)
     {
         editor->setMarkSelections({});
@@ -676,7 +688,7 @@ CheckGrowth measureCheck(QTextStream &out, Hunspell &hunspell, int megabytes, in
     int marks = 0;
     const QVector<QVector<double>> checking =
         inTurns(runs, {[&] { return bareCheckMs(hunspell, text, &misspelled); },
-                       [&] { return bench.checkDocumentCpu(&marks); }});
+                       [&] { return bench.checkDocumentCpu(&marks); }, [&] { return bench.readTextMs(); }});
     result.bare = checking.at(0);
     result.window = checking.at(1);
     result.slips = slips;
@@ -687,6 +699,10 @@ CheckGrowth measureCheck(QTextStream &out, Hunspell &hunspell, int megabytes, in
     out << targetLine(QStringLiteral("  Check Spelling, against Hunspell's API once for each distinct word"),
                       result.window, result.bare, 1.1)
         << "\n";
+    out << "  of which reading the text out of the document, which the baseline is given: median "
+        << QString::number(median(checking.at(2)), 'g', 4) << " ms, "
+        << QString::number(median(checking.at(2)) / qMax(1e-9, median(result.bare)), 'f', 2)
+        << " of the baseline's time\n";
     out.flush();
     return result;
 }

@@ -121,8 +121,10 @@ namespace {
 // a word, and its window cannot show a finer step.
 constexpr int progressStep = 4096;
 
-// A walk over at least this share of the text reads the whole text at once.
-constexpr int wholeTextShare = 4;
+// The longest text a walk reads whole (64 MB as UTF-16), and the length
+// of each piece of a longer one.
+constexpr int wholeTextLimit = 1 << 25;
+constexpr int pieceLength = 1 << 20;
 
 } // namespace
 
@@ -139,10 +141,12 @@ void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const TextMarks 
     int checkedEnd = -1;
     WordWalk walk(document, from, last);
     // Reading each paragraph from the document costs more than checking
-    // its words; one read of the whole text pays once the walk covers a
-    // good part of it.
-    if (qint64(qMin(last, document->characterCount()) - from) * wholeTextShare >= document->characterCount())
-        walk.readWholeText();
+    // its words: a walk over a good part of the text reads many at once.
+    // A text that is not too long is read whole, at the cost of a copy
+    // of it; a longer one in pieces, three times slower to read.
+    const int characters = document->characterCount();
+    if (qint64(qMin(last, characters) - from) * 4 >= characters)
+        walk.readInPieces(characters <= wholeTextLimit ? characters : pieceLength);
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
         if (stop.position >= nextProgress) {

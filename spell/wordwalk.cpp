@@ -1,5 +1,6 @@
 #include "wordwalk.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 WordWalk::WordWalk(const QTextDocument *document, int from, int last)
@@ -25,11 +26,14 @@ void WordWalk::enterAt(int at)
         enterBlockAt(at);
 }
 
-void WordWalk::readWholeText()
+void WordWalk::readInPieces(int pieceLength)
 {
-    wholeText = document->toRawText();
+    this->pieceLength = qMax(1, pieceLength);
+    readingPieces = true;
+    piece.clear();
+    pieceStart = 0;
     enteredRevision = document->revision();
-    // The paragraph entered stands in the text read before.
+    // The paragraph entered is read again, into a piece.
     blockLength = 0;
 }
 
@@ -103,13 +107,14 @@ bool WordWalk::enterBlockAt(int at)
     // Once the document has changed (events let through during Check
     // Spelling), the paragraphs stand elsewhere: the next one is looked up.
     if (document->revision() != enteredRevision) {
-        wholeText = QString();
+        readingPieces = false;
+        piece.clear();
         block = QTextBlock();
         blockLength = 0;
         characters = nullptr;
     }
-    if (!wholeText.isNull())
-        return enterWithinWholeText(at);
+    if (readingPieces)
+        return enterWithinPiece(at);
     // The checks after an edit come to its stretches in the order of the
     // text, mostly in a paragraph at or just after the one before: those
     // are stepped to, without looking the position up.
@@ -144,17 +149,23 @@ void WordWalk::enter(const QTextBlock &entered, int start)
     enteredRevision = document->revision();
 }
 
-// The paragraph that holds `at` in the whole text: for a walk forwards, the
-// one after the paragraph entered or one after that.
-bool WordWalk::enterWithinWholeText(int at)
+// The paragraph that holds `at`, in the piece read: for a walk forwards,
+// mostly the one after the paragraph entered or one after that.
+bool WordWalk::enterWithinPiece(int at)
 {
-    const int size = wholeText.size();
-    if (at < 0 || at > size)
+    if (at < 0 || at > documentEnd)
         return false;
-    const QChar *text = wholeText.constData();
-    int start = blockStart + blockLength;
-    if (blockLength == 0 || at < start) {
-        start = at;
+    if (at < pieceStart || at >= pieceStart + piece.size()) {
+        // The text's end stands after the last paragraph of the last piece.
+        if (at != documentEnd || pieceStart + piece.size() != documentEnd || piece.isEmpty())
+            readPieceAt(at);
+    }
+    const QChar *text = piece.constData();
+    const int size = piece.size();
+    // Offsets in the piece.
+    int start = blockStart + blockLength - pieceStart;
+    if (blockLength == 0 || start < 0 || at - pieceStart < start) {
+        start = at - pieceStart;
         while (start > 0 && text[start - 1] != QChar::ParagraphSeparator)
             --start;
     }
@@ -162,21 +173,48 @@ bool WordWalk::enterWithinWholeText(int at)
         int end = start;
         while (end < size && text[end] != QChar::ParagraphSeparator)
             ++end;
-        if (at <= end) {
-            enter(start, end - start);
+        if (at - pieceStart <= end) {
+            enter(pieceStart + start, end - start);
             return true;
         }
         start = end + 1;
     }
 }
 
+// Reads the paragraphs from the one that holds `at` on, up to about
+// pieceLength characters, and on to the end of the last of them.
+void WordWalk::readPieceAt(int at)
+{
+    // The whole text in one piece is read faster than through a selection.
+    if (pieceLength >= documentEnd) {
+        pieceStart = 0;
+        piece = document->toRawText();
+        return;
+    }
+    const QTextBlock first = document->findBlock(at);
+    pieceStart = first.position();
+    QTextCursor cursor(first);
+    for (int length = pieceLength;; length *= 2) {
+        const int end = int(qMin(qint64(documentEnd), qint64(pieceStart) + length));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        piece = cursor.selectedText();
+        if (end == documentEnd)
+            return;
+        const int lastBreak = piece.lastIndexOf(QChar::ParagraphSeparator);
+        if (lastBreak >= 0 && pieceStart + lastBreak >= at) {
+            piece.truncate(lastBreak + 1);
+            return;
+        }
+    }
+}
+
 void WordWalk::enter(int start, int paragraphLength)
 {
     blockStart = start;
-    // The text read has no break after its last paragraph; the document
-    // has its end there.
+    // With the break after it; the last paragraph of the text has the
+    // text's end there.
     blockLength = paragraphLength + 1;
-    characters = wholeText.constData() + start;
+    characters = piece.constData() + (start - pieceStart);
     length = paragraphLength;
     kindCache = nullptr;
 }
@@ -331,8 +369,9 @@ QChar WordWalk::characterOutside(int at)
 {
     if (at < 0 || at >= documentEnd)
         return QChar();
-    if (!wholeText.isNull() && document->revision() == enteredRevision)
-        return wholeText.at(at);
+    if (readingPieces && document->revision() == enteredRevision && at >= pieceStart
+        && at < pieceStart + piece.size())
+        return piece.at(at - pieceStart);
     // One character of another paragraph is read where the document keeps
     // it: entering that paragraph would copy its whole text for it, and the
     // walk comes back to the one it is in. The breaks on either side of the

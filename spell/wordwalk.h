@@ -56,11 +56,12 @@ public:
     // walking: characterAt() then reads it, and the breaks on either side of
     // it, from its text, and a walk restarted in it reads that text again.
     void enterAt(int at);
-    // Reads the whole text of the document at once, for a walk over much of
-    // it: a paragraph read from the document on its own costs more than its
-    // ten words' checks. Once the document changes, the walk reads it
-    // paragraph by paragraph again.
-    void readWholeText();
+    // Reads the text of the document many paragraphs at once, in pieces of
+    // about `pieceLength` characters (the whole text at once when it is no
+    // longer), for a walk over much of it: a paragraph read from the
+    // document on its own costs more than its ten words' checks. Once the
+    // document changes, the walk reads it paragraph by paragraph again.
+    void readInPieces(int pieceLength);
 
     // The next stop; false once the walk has ended. Every stop lies past the
     // one before, so the walk always ends.
@@ -99,7 +100,8 @@ private:
 
     QChar characterOutside(int at);
     bool enterBlockAt(int position);
-    bool enterWithinWholeText(int at);
+    bool enterWithinPiece(int at);
+    void readPieceAt(int at);
     void enter(const QTextBlock &entered, int start);
     void enter(int start, int paragraphLength);
     void fill(Stop *stop, int position) const;
@@ -134,10 +136,14 @@ private:
     QString blockText;
     const QChar *characters = nullptr;
     int length = 0;
-    // The whole text while it is read at once; null otherwise.
-    QString wholeText;
-    // The document's revision when the paragraph, or the whole text, was
-    // read.
+    // While the text is read in pieces, the paragraphs read last, from
+    // `pieceStart`: whole paragraphs, each with the break after it but the
+    // last of the text.
+    bool readingPieces = false;
+    QString piece;
+    int pieceStart = 0;
+    int pieceLength = 0;
+    // The document's revision when the paragraph, or the piece, was read.
     int enteredRevision = -1;
     static constexpr qint8 notKnown = -1;
     static constexpr ushort asciiCount = 128;

@@ -23,13 +23,14 @@ private slots:
     void sameAsCursor();
     void randomTexts();
     void selectionRange();
-    void wholeTextGivenUpOnAChange_data();
-    void wholeTextGivenUpOnAChange();
+    void piecesGivenUpOnAChange_data();
+    void piecesGivenUpOnAChange();
 
 private:
     static QStringList cursorStops(const QString &text, int from, int last);
-    // With `wholeText`, the walk reads the whole text at once.
-    static QStringList walkStops(QTextDocument *document, int from, int last, bool wholeText = false);
+    // With a `pieceLength`, the walk reads the text in pieces of about that
+    // many characters.
+    static QStringList walkStops(QTextDocument *document, int from, int last, int pieceLength = 0);
 };
 
 namespace {
@@ -50,7 +51,7 @@ bool letterAfter(const QString &text, int i)
 }
 
 // The text as the cursor must see it to find the words of the rule; code
-// points outside the BMP are taken whole.
+// points outside the BMP are taken inPieces.
 QString asCursorSees(const QString &text)
 {
     QString seen = text;
@@ -114,12 +115,12 @@ QStringList TestWordWalk::cursorStops(const QString &text, int from, int last)
     return stops;
 }
 
-QStringList TestWordWalk::walkStops(QTextDocument *document, int from, int last, bool wholeText)
+QStringList TestWordWalk::walkStops(QTextDocument *document, int from, int last, int pieceLength)
 {
     QStringList stops;
     WordWalk walk(document, from, last);
-    if (wholeText)
-        walk.readWholeText();
+    if (pieceLength > 0)
+        walk.readInPieces(pieceLength);
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
         stops << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart,
@@ -159,7 +160,9 @@ void TestWordWalk::sameAsCursor()
     const int count = document.characterCount();
     const QStringList expected = cursorStops(text, 0, count);
     QCOMPARE(walkStops(&document, 0, count), expected);
-    QCOMPARE(walkStops(&document, 0, count, true), expected);
+    // Pieces that end inside a paragraph, and pieces of many.
+    QCOMPARE(walkStops(&document, 0, count, 1), expected);
+    QCOMPARE(walkStops(&document, 0, count, 12), expected);
 }
 
 // Texts drawn from letters, separators, spaces and line breaks.
@@ -181,7 +184,8 @@ void TestWordWalk::randomTexts()
         const int last = from + random.bounded(count);
         const QStringList expected = cursorStops(text, from, last);
         QCOMPARE(walkStops(&document, from, last), expected);
-        QCOMPARE(walkStops(&document, from, last, true), expected);
+        QCOMPARE(walkStops(&document, from, last, 1), expected);
+        QCOMPARE(walkStops(&document, from, last, 12), expected);
     }
 }
 
@@ -192,13 +196,13 @@ void TestWordWalk::selectionRange()
     // the end of the range.
     const QStringList stops = walkStops(&document, 5, 15);
     QCOMPARE(stops, cursorStops(document.toPlainText(), 5, 15));
-    QCOMPARE(walkStops(&document, 5, 15, true), stops);
+    QCOMPARE(walkStops(&document, 5, 15, 4), stops);
     QCOMPARE(stops.size(), 3);
     QVERIFY(stops.first().startsWith(QLatin1String("4 ")));
     QVERIFY(stops.last().startsWith(QLatin1String("14 ")));
 }
 
-void TestWordWalk::wholeTextGivenUpOnAChange_data()
+void TestWordWalk::piecesGivenUpOnAChange_data()
 {
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("inserted");
@@ -209,24 +213,24 @@ void TestWordWalk::wholeTextGivenUpOnAChange_data()
     QTest::newRow("words put in before the walk") << 0 << "early words\n" << "eight";
 }
 
-// A document changed while a walk that read its whole text goes on (Check
-// Spelling lets events through): from the paragraph after the one it is
+// A document changed while a walk that reads its text in pieces goes on
+// (Check Spelling lets events through): from the paragraph after the one it is
 // in, the walk reads what the document now holds, as a walk that reads each
 // paragraph from the document does.
-void TestWordWalk::wholeTextGivenUpOnAChange()
+void TestWordWalk::piecesGivenUpOnAChange()
 {
     QFETCH(int, at);
     QFETCH(QString, inserted);
     QFETCH(QString, met);
     QTextDocument document(QStringLiteral("one two\nthree four\nfive six seven\neight nine\nten"));
-    WordWalk whole(&document, 0, document.characterCount());
-    whole.readWholeText();
+    WordWalk inPieces(&document, 0, document.characterCount());
+    inPieces.readInPieces(7);
     WordWalk paragraphs(&document, 0, document.characterCount());
     QStringList read;
     QStringList expected;
     WordWalk::Stop stop;
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(whole.next(&stop));
+        QVERIFY(inPieces.next(&stop));
         read << stop.word;
         QVERIFY(paragraphs.next(&stop));
         expected << stop.word;
@@ -234,7 +238,7 @@ void TestWordWalk::wholeTextGivenUpOnAChange()
     QTextCursor cursor(&document);
     cursor.setPosition(at);
     cursor.insertText(inserted);
-    while (whole.next(&stop))
+    while (inPieces.next(&stop))
         read << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart, stop.wordEnd, stop.word);
     while (paragraphs.next(&stop))
         expected << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart, stop.wordEnd,
