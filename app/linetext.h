@@ -16,9 +16,9 @@ class LineText
 public:
     explicit LineText(const QarnBasicTextEdit *editor);
 
-    // Where a stretch that starts, or ends, at `position` of the text starts
-    // or ends in the document: a start at a piece's first character lies
-    // after the break before it, an end there before it.
+    // The document offset of a range that starts, or ends, at offset
+    // `position` of the text: a start at a piece's first character lies
+    // after the line break put before that piece, an end there before it.
     int startInDocument(int position) const { return position + breaksBefore(position + 1); }
     int endInDocument(int position) const { return position + breaksBefore(position); }
     int inText(int documentPosition) const;

@@ -30,7 +30,7 @@ class PagePainter;
 class QAction;
 class QDialog;
 class QMenu;
-class QPlainTextEdit;
+class QarnBasicTextEdit;
 class QPrinter;
 class ProgressWindow;
 class QTextDocument;
@@ -183,6 +183,10 @@ private:
     void loadDocument(const QString &text, const QString &path);
     void showText(const QString &text);
     void showLongLineNotice();
+    void showNotice(const QString &text);
+    bool stillLoading();
+    bool saveWhenLoaded(void (MainWindow::*save)());
+    void saveLoadedText();
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -200,7 +204,7 @@ private:
     static QString fontFamilyStyleSheet(const QFont &font);
     void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
-    void stepThroughHistory(void (QPlainTextEdit::*step)());
+    void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
 
     // Printing.
@@ -272,6 +276,9 @@ private:
     QFont defaultFont;
     bool showEncodingReminder = true;
     bool longLineNoticePending = false;
+    // The save asked for while the text was still going in, which runs once
+    // it is all in.
+    void (MainWindow::*saveWaitingForLoad)() = nullptr;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;

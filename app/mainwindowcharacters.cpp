@@ -88,6 +88,8 @@ void MainWindow::fillEntityMenu(QMenu *menu)
 // point first.
 void MainWindow::insertEntityCharacters(QAction *action)
 {
+    if (stillLoading())
+        return;
     const QString name = action->data().toString();
     const auto first = htmlEntityCodePoints().constFind(name);
     if (first != htmlEntityCodePoints().constEnd())
@@ -102,6 +104,8 @@ void MainWindow::insertEntityCharacters(QAction *action)
 // lone surrogate, which no encoding can save) insert nothing.
 void MainWindow::insertCodePoint(int codePoint)
 {
+    if (stillLoading())
+        return;
     const uint value = static_cast<uint>(codePoint);
     if (codePoint < 0 || value > QChar::LastValidCodePoint || QChar::isSurrogate(value))
         return;

@@ -19,6 +19,7 @@
 #include "tessoramessagebox.h"
 #include "writetextfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -211,9 +212,11 @@ void MainWindow::openFile(const QString &path)
 }
 
 // A file opened before the window is shown has its notice wait for the
-// window rather than stand over the splash screen.
+// window rather than stand over the splash screen. A save waiting for the
+// text before was for another document.
 void MainWindow::showText(const QString &text)
 {
+    saveWaitingForLoad = nullptr;
     if (!ui->qarnPlainTextEdit->setDocumentText(text))
         return;
     if (isVisible())
@@ -235,15 +238,59 @@ void MainWindow::showEvent(QShowEvent *event)
 // break that is not in the file; saving writes the lines whole.
 void MainWindow::showLongLineNotice()
 {
+    showNotice(tr("This file has lines longer than %1 characters, too long to be edited. "
+                  "They are shown broken into pieces, without line numbers on the pieces, "
+                  "and the document is read-only. Saving writes every line whole, as it "
+                  "was read.")
+                   .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit)));
+}
+
+void MainWindow::showNotice(const QString &text)
+{
     QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Information,
-                    messageParagraph(tr("This file has lines longer than %1 characters, too long to be edited. "
-                                        "They are shown broken into pieces, without line numbers on the pieces, "
-                                        "and the document is read-only. Saving writes every line whole, as it "
-                                        "was read.")
-                                         .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit))
-                                     + QStringLiteral("</p>")));
+    setUpMessageBox(box, MessageIcon::Information, messageParagraph(text + QStringLiteral("</p>")));
     box.exec();
+}
+
+// A large file shows its start at once and the rest goes in while the
+// window answers (see QarnBasicTextEdit::setDocumentText). Until it is all
+// in, no command edits the document and none prints it: each would work on
+// a part of the text only. True, once the user has been told, while so.
+bool MainWindow::stillLoading()
+{
+    if (!ui->qarnPlainTextEdit->isLoading())
+        return false;
+    showNotice(tr("This file is still being read in. Until all of it is in, the document takes no edit "
+                  "and does not print; a save waits for it."));
+    return true;
+}
+
+// A save asked for while the text is still going in writes the whole text:
+// it runs once the text is all in, and not before the notice has gone,
+// so that its questions do not come up under the notice or take a key
+// meant for it. True, once the user has been told.
+bool MainWindow::saveWhenLoaded(void (MainWindow::*save)())
+{
+    if (!ui->qarnPlainTextEdit->isLoading())
+        return false;
+    showNotice(tr("This file is still being read in. It will be saved once all of it is in."));
+    saveWaitingForLoad = save;
+    if (!ui->qarnPlainTextEdit->isLoading())
+        saveLoadedText();
+    return true;
+}
+
+// A window the user has open meanwhile (the Go To Line question, a
+// character grid) is answered first.
+void MainWindow::saveLoadedText()
+{
+    if (!saveWaitingForLoad || ui->qarnPlainTextEdit->isLoading())
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, &MainWindow::saveLoadedText);
+        return;
+    }
+    (this->*std::exchange(saveWaitingForLoad, nullptr))();
 }
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -380,6 +427,7 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
+    saveWaitingForLoad = nullptr;
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     headerEnabled = false;
@@ -568,6 +616,8 @@ bool MainWindow::writeDocument(const QString &fileName)
 
 void MainWindow::on_actionSave_triggered()
 {
+    if (saveWhenLoaded(&MainWindow::on_actionSave_triggered))
+        return;
     if (currentFileName.isEmpty()) {
         saveDocumentAs();
         return;
@@ -578,6 +628,8 @@ void MainWindow::on_actionSave_triggered()
 
 void MainWindow::on_actionSave_as_triggered()
 {
+    if (saveWhenLoaded(&MainWindow::on_actionSave_as_triggered))
+        return;
     saveDocumentAs();
 }
 

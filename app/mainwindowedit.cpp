@@ -54,28 +54,28 @@ void MainWindow::on_actionUndo_triggered()
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
     if (document->isUndoRedoEnabled() && document->isUndoAvailable())
-        stepThroughHistory(&QPlainTextEdit::undo);
+        stepThroughHistory(&QarnBasicTextEdit::undo);
 }
 
 void MainWindow::on_actionRedo_triggered()
 {
     QTextDocument *document = ui->qarnPlainTextEdit->document();
     if (document->isUndoRedoEnabled() && document->isRedoAvailable())
-        stepThroughHistory(&QPlainTextEdit::redo);
+        stepThroughHistory(&QarnBasicTextEdit::redo);
 }
 
 // The cursor moves several times in a step (the toolkit reports an undo's
 // move twice, and the step's place for it comes after): the words the step
 // changed on screen and those at the cursor's last place are checked once,
 // after it, and the rest of what it changed a slice at a time.
-void MainWindow::stepThroughHistory(void (QPlainTextEdit::*step)())
+void MainWindow::stepThroughHistory(void (QarnBasicTextEdit::*step)())
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     // Taking the marks off the screen lays out the line of each shown one;
     // worth it only for a step of many edits, each of which would move every
     // shown one. A step of a few (typing) leaves them where they are, as
     // typing does.
-    const int edits = editor->history().stepEdits(step == &QPlainTextEdit::redo);
+    const int edits = editor->history().stepEdits(step == &QarnBasicTextEdit::redo);
     const bool hold = edits < 0 || edits > manyEdits;
     {
         const RealTimeSpelling::Hold spellingHold(realTimeSpelling);
@@ -116,6 +116,8 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 
 void MainWindow::on_actionCut_triggered()
 {
+    if (stillLoading())
+        return;
     ui->qarnPlainTextEdit->cutSelection();
 }
 
@@ -134,6 +136,8 @@ void MainWindow::on_actionSelect_All_triggered()
 // a slice at a time once it has gone.
 void MainWindow::on_actionPaste_triggered()
 {
+    if (stillLoading())
+        return;
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextCursor before = editor->textCursor();
     int start = before.position();
@@ -156,6 +160,8 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionDelete_triggered()
 {
+    if (stillLoading())
+        return;
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.beginEditBlock();
     ui->qarnPlainTextEdit->replaceSelection(cursor, QString());

@@ -65,6 +65,8 @@ int MainWindow::runPrintDialog(QDialog &dialog)
 
 void MainWindow::on_actionPrint_triggered()
 {
+    if (stillLoading())
+        return;
     delete printer;
     printer = new QPrinter(QPrinter::HighResolution);
     {
@@ -82,6 +84,8 @@ void MainWindow::on_actionPrint_triggered()
 // for the text are refused before it opens: it would only show a blank page.
 void MainWindow::on_actionPrint_Preview_triggered()
 {
+    if (stillLoading())
+        return;
     delete printer;
     printer = new QPrinter(QPrinter::HighResolution);
     PagePainter painter(printer);

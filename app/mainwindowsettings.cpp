@@ -31,7 +31,7 @@ constexpr int largestPixelSize = 512 * 96 / 72;
 // A damaged or hand-edited store can hold a font that hides the text: a
 // size of millions of pixels draws no glyph at all, only the underline and
 // strike-out lines, and a size below a point draws nothing to read. Such a
-// font gives way to the default; any family is usable, the toolkit finds a
+// font gives way to the default; any family is usable, Qt finds a
 // stand-in for one that is not installed.
 bool usableFont(const QFont &font)
 {

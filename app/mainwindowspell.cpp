@@ -223,7 +223,7 @@ void MainWindow::showContextMenu(const QPoint &position)
 void MainWindow::processWordSuggestions(QAction *action)
 {
     const QString suggestion = action->data().toString();
-    if (suggestion == noSuggestion)
+    if (suggestion == noSuggestion || stillLoading())
         return;
     QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
     word.beginEditBlock();

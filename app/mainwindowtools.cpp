@@ -326,6 +326,8 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
                                     bool matchCase, bool, bool)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (stillLoading())
+        return;
     const QString selected = selectedLineText();
     if (matchCase && selected != findText)
         return;
@@ -340,6 +342,8 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
 void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
                                         bool matchCase, bool wholeWord, bool searchDown)
 {
+    if (stillLoading())
+        return;
     QTextCursor block = ui->qarnPlainTextEdit->textCursor();
     block.beginEditBlock();
     receiveReplaceText(findText, replace, matchCase, wholeWord, searchDown);
@@ -354,7 +358,7 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
 void MainWindow::receiveReplaceAllText(const QString &findText, const QString &replace,
                                        bool matchCase, bool wholeWord)
 {
-    if (editingToolRunning)
+    if (editingToolRunning || stillLoading())
         return;
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
@@ -477,23 +481,19 @@ void MainWindow::on_actionGo_To_Line_triggered()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     bool ok = false;
+    // Lines of a text still going in are gone to once they are in.
     const int line = QInputDialog::getInt(this, tr("Go To Line"), tr("Enter Line Number:"), 1, 1,
-                                          editor->blockCount(), 1, &ok);
-    if (!ok)
-        return;
-    QTextCursor cursor = editor->textCursor();
-    const QTextBlock target = editor->document()->findBlockByNumber(line - 1);
-    if (target.isValid() && target != cursor.block())
-        cursor = QTextCursor(target);
-    editor->setTextCursor(cursor);
-    editor->centerCursor();
-    editor->ensureCursorVisible();
+                                          editor->blockCountWhenLoaded(), 1, &ok);
+    if (ok)
+        editor->goToBlock(line - 1);
 }
 
 // The words changed on screen and at the cursor are checked once the case
 // has changed, the rest a slice at a time.
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
+    if (stillLoading())
+        return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
         changeSelectionCase(ui->qarnPlainTextEdit, true);
@@ -503,6 +503,8 @@ void MainWindow::on_actionTo_Upper_Case_triggered()
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
+    if (stillLoading())
+        return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
         changeSelectionCase(ui->qarnPlainTextEdit, false);
@@ -512,6 +514,8 @@ void MainWindow::on_actionTo_Lower_Case_triggered()
 
 void MainWindow::on_actionDate_Time_triggered()
 {
+    if (stillLoading())
+        return;
     ui->qarnPlainTextEdit->insertAtCursor(QDateTime::currentDateTime().toString(Qt::TextDate));
 }
 

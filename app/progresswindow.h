@@ -11,7 +11,7 @@ class QPushButton;
 
 // The progress window of every long run on the GUI thread (Check Spelling,
 // the paste word walk, Replace All, Highlight, printing and the preview).
-// Such a run lets the toolkit process events to keep its windows painted;
+// Such a run lets Qt process events to keep its windows painted;
 // any click, key press or close handled then would change or replace the
 // document under it. So while the window exists it is application-modal
 // and cannot be closed, the editor takes no text interaction, the find

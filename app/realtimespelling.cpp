@@ -69,6 +69,8 @@ RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spel
     connect(&slices, &QTimer::timeout, this, &RealTimeSpelling::workSlice);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &RealTimeSpelling::edited);
     connect(editor, &QarnBasicTextEdit::textReplaced, this, &RealTimeSpelling::textReplaced);
+    connect(editor, &QarnBasicTextEdit::loadAppended, this, &RealTimeSpelling::textAppended);
+    connect(editor, &QarnBasicTextEdit::loadFinished, &slices, qOverload<>(&QTimer::start));
     // Every scroll, resize and repaint of the view: text may have come on
     // screen that is still to be checked.
     connect(editor, &QPlainTextEdit::updateRequest, this, &RealTimeSpelling::viewChanged);
@@ -108,8 +110,8 @@ void RealTimeSpelling::edited(const EditRun &run)
     if (!on)
         return;
     const int cursor = editor->textCursor().position();
-    const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const TextRange &stretch) {
-        return stretch.from <= cursor && cursor <= stretch.to;
+    const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const TextRange &range) {
+        return range.from <= cursor && cursor <= range.to;
     });
     checkNow(takeShown(), atCursor);
     // The view lays the edit out and follows the cursor only after this;
@@ -130,14 +132,26 @@ void RealTimeSpelling::textReplaced()
     slices.start();
 }
 
+// A large text goes in a part at a time: its first part replaced the text,
+// and each part after it joins the queue as it comes in. The queue waits
+// for the whole text (what comes on screen meanwhile is checked as ever):
+// until it is in, the document takes no edit, and the load goes as fast as
+// it can.
+void RealTimeSpelling::textAppended(int from, int to)
+{
+    queue.add({{from, to}});
+    checkShownSoon();
+}
+
 void RealTimeSpelling::viewChanged(const QRect &, int)
 {
     if (!queue.isEmpty())
         checkShownSoon();
 }
 
-// Once the events already queued are handled, the layout and the view have
-// followed the edits: before the paint, which comes after them.
+// Checks what is on screen once the events already queued are handled: by
+// then the layout and the view have followed the edits, and the paint has
+// not come yet.
 void RealTimeSpelling::checkShownSoon()
 {
     if (shownCheckDue)
@@ -182,8 +196,9 @@ void RealTimeSpelling::resume()
 // answers between two slices.
 void RealTimeSpelling::workSlice()
 {
-    // The hold's command starts the slices again once it is done.
-    if (holds > 0 || queue.isEmpty())
+    // A command that holds the checks starts the slices again once it is
+    // done, and a load does once the whole text is in.
+    if (holds > 0 || queue.isEmpty() || editor->isLoading())
         return;
     if (!checking()) {
         queue.clear();
@@ -208,7 +223,7 @@ void RealTimeSpelling::workSlice()
         slices.start();
 }
 
-// What waits in the queue on screen.
+// Takes the part of the queue that is on screen out of it.
 QVector<TextRange> RealTimeSpelling::takeShown()
 {
     if (queue.isEmpty())
@@ -239,8 +254,9 @@ void RealTimeSpelling::write(const MarkBatch &marks)
     editor->showMarksSoon();
 }
 
-// The cursor's move that an edit reports after the edit itself finds its
-// words checked already; so does the Delete key, which moves no cursor.
+// An edit reports the cursor's move after the edit itself; when the edit's
+// check took in the words at the cursor, they are not checked again. The
+// same goes for the Delete key, which moves no cursor.
 void RealTimeSpelling::checkCursorWords()
 {
     if (!on || holds > 0)
@@ -261,8 +277,8 @@ void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<Te
     QTextDocument *document = editor->document();
     const auto checkAt = [&](int position) {
         const WordWalk::Stop word = WordWalk::at(document, position);
-        for (const auto &stretch : touched) {
-            if (word.wordStart < word.wordEnd && word.wordEnd >= stretch.from && word.wordStart <= stretch.to)
+        for (const auto &range : touched) {
+            if (word.wordStart < word.wordEnd && word.wordEnd >= range.from && word.wordStart <= range.to)
                 return;
         }
         check.checkWord(word, marks);

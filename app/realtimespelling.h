@@ -105,6 +105,7 @@ private:
 
     void edited(const EditRun &run);
     void textReplaced();
+    void textAppended(int from, int to);
     void viewChanged(const QRect &rect, int dy);
     void checkShownSoon();
     void checkShownNow();

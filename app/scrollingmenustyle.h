@@ -4,7 +4,7 @@
 #include <QProxyStyle>
 
 // The application's style, except that a menu taller than its screen
-// scrolls. Without it the toolkit lays a long menu out in columns, and at a
+// scrolls. Without it Qt lays a long menu out in columns, and at a
 // large scale factor the columns run off the screen's side, where their
 // entries can be neither seen nor chosen.
 class ScrollingMenuStyle : public QProxyStyle

@@ -1,7 +1,7 @@
 #ifndef BAREEDITS_H
 #define BAREEDITS_H
 
-// The least work the toolkit and Hunspell need for what the editor's
+// The least work Qt and Hunspell need for what the editor's
 // commands do, for the benchmarks that set the commands against it.
 
 #include <QString>
@@ -14,7 +14,7 @@ namespace BareEdits {
 
 // Replaces every match of `find`, case-sensitive and not overlapping, by
 // `replace`, with QTextDocument::find and QTextCursor::insertText in one
-// edit block: Replace All as any editor built on the toolkit makes it.
+// edit block: Replace All as any editor built on Qt makes it.
 void replaceAll(QTextDocument *document, const QString &find, const QString &replace);
 
 // The process's CPU time, in milliseconds, that a careful caller of Hunspell

@@ -1,5 +1,5 @@
 // Commands that make many edits at once, given through the main window as a
-// user gives them, against the least work the toolkit and Hunspell need for
+// user gives them, against the least work Qt and Hunspell need for
 // the same result, in the same run:
 //
 // case     Select All and To Upper Case over 2 MB and over 20 MB of ordinary
@@ -29,9 +29,9 @@
 // editor's dictionary folder as the run command links it for a user; the
 // program runs itself again in a throw-away home for that. Each time is the
 // process's CPU time from the command until the event loop goes idle, the
-// repaint that follows included: a busy machine stretches the wall clock
-// but not that. The bare editor has the
-// editor's font and size. The jobs and their baselines run in turns, run
+// repaint that follows included: a busy machine makes the wall-clock time
+// longer but not the CPU time. The bare editor has the editor's font and
+// size. The jobs and their baselines run in turns, run
 // after run; each figure is printed as the median and the minimum, as ratios
 // against the baseline's, with its target judged on the ratio of the
 // medians.
@@ -437,7 +437,7 @@ void printCase(QTextStream &out, const CaseResult &result)
 }
 
 // How much longer a step takes on the larger text than on the smaller, for
-// the window and the baseline; linear within a fifth. The toolkit's own
+// the window and the baseline; linear within a fifth. Qt's own
 // edit can grow faster than the text (its undo does, on a loaded machine):
 // a step that grows no more than the baseline's counts as linear too.
 void printGrowth(QTextStream &out, const QString &label, const QVector<double> &small,

@@ -14,11 +14,16 @@
 //                   characters typed there (200 in all), then the first
 //                   Undo, in the editor (its Undo command) and in the bare
 //                   program (its Undo key); the editor also with real-time
-//                   spelling off. The toolkit looks over every line of the
+//                   spelling off. Qt looks over every line of the
 //                   document when the widest line it knows of gets narrower,
 //                   which typing in a wrapped line soon makes happen; a
 //                   single key at the start does not. Its memory figure is
 //                   the growth of the resident memory, not of the peak.
+//   first keys:     the same 200 characters typed as soon as the opened text
+//                   takes them, not once the program has settled: in the
+//                   editor once the whole text is in, in the bare program
+//                   once its window shows. What the program still does for
+//                   the text meanwhile counts with the keys.
 // The editor checks with the system's English dictionary (hunspell-en-us)
 // when it is installed, as a user has it; without it every word is marked.
 // Each time runs until the event loop has handled everything the step
@@ -31,7 +36,8 @@
 // Each time is printed as the median and the minimum of the editor's runs
 // against the bare program's, with their ratios and the target: 2 for Go To
 // Line, 1.5 for the keystrokes, the typing and its Undo (with spelling off
-// as well), and each step's memory at most a tenth of the open's peak.
+// as well) and the first keys, and each step's memory at most a tenth of the
+// open's peak.
 // Both programs show the text in the editor's font at the same window size.
 // The text view has the keyboard focus in both before any key, as a user's
 // has, so that both draw their text cursor; cursor blinking is off in both,
@@ -41,9 +47,11 @@
 //
 //   tessora-gotoline-bench [--size MB] [--runs N] [--dir FOLDER] [--part wrapped]
 //
-// --part wrapped runs only the wrapped typing and its Undo.
+// --part wrapped runs only the wrapped typing and its Undo, and the first
+// keys.
 #include "benchprocess.h"
 #include "mainwindow.h"
+#include "qarnbasictextedit.h"
 #include "startup.h"
 
 #include <QAction>
@@ -60,6 +68,7 @@
 #include <QTextBlock>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -222,8 +231,19 @@ Step typeInWrappedLines(QPlainTextEdit *edit, const std::function<void()> &undo)
     return step;
 }
 
+// Until the editor's text is all in: the first moment it takes a key.
+void waitForWholeText(const MainWindow &window)
+{
+    for (;;) {
+        const auto *editor = window.findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+        if (editor && !editor->document()->isEmpty() && !editor->isLoading())
+            return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 int runEditor(QApplication &application, const QString &file, bool goToLine, bool spelling,
-              bool wrapped)
+              bool wrapped, bool first)
 {
     Q_UNUSED(application)
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
@@ -232,7 +252,10 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
     window.resize(1000, 700);
     window.openFileOnceShown(file);
     window.show();
-    settle(500);
+    if (first)
+        waitForWholeText(window);
+    else
+        settle(500);
     auto *editor = window.findChild<QPlainTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
     if (!editor || editor->document()->isEmpty())
         qFatal("the editor did not open %s", qPrintable(file));
@@ -274,7 +297,7 @@ int runEditor(QApplication &application, const QString &file, bool goToLine, boo
     return 0;
 }
 
-int runFloor(const QString &file, bool goToLine, bool wrapped)
+int runFloor(const QString &file, bool goToLine, bool wrapped, bool first)
 {
     QPlainTextEdit edit;
     QFont font = edit.font();
@@ -287,7 +310,14 @@ int runFloor(const QString &file, bool goToLine, bool wrapped)
     input.close();
     edit.resize(1000, 700);
     edit.show();
-    settle(500);
+    if (first) {
+        // Its text is in: the first keys come once the window shows.
+        while (!edit.windowHandle() || !edit.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    } else {
+        settle(500);
+    }
     if (wrapped) {
         report(typeInWrappedLines(&edit, [&edit] {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
@@ -319,13 +349,14 @@ int runChild(int argc, char *argv[], const QByteArray &role)
     const bool editor = role.startsWith("editor");
     const bool goToLine = role.endsWith("goto");
     const bool wrapped = role.contains("wrapped");
+    const bool first = role.endsWith("first");
     if (editor)
         prepareTextEditor();
     QApplication application(argc, argv);
     QApplication::setCursorFlashTime(0);
     const QString file = QCoreApplication::arguments().value(1);
-    return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"), wrapped)
-                  : runFloor(file, goToLine, wrapped);
+    return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"), wrapped, first)
+                  : runFloor(file, goToLine, wrapped, first);
 }
 
 bool runOnce(const QString &role, const QString &file, const QString &home, Step &step)
@@ -408,7 +439,8 @@ int runParent(int argc, char *argv[])
     const QString home = scratch.filePath(QStringLiteral("home"));
 
     QStringList roles = {QStringLiteral("editor-wrapped"), QStringLiteral("floor-wrapped"),
-                         QStringLiteral("editor-wrapped-unchecked")};
+                         QStringLiteral("editor-wrapped-unchecked"), QStringLiteral("editor-wrapped-first"),
+                         QStringLiteral("floor-wrapped-first")};
     if (!wrappedOnly)
         roles = QStringList{QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),
                             QStringLiteral("editor-key"), QStringLiteral("floor-key"),
@@ -487,14 +519,14 @@ int runParent(int argc, char *argv[])
 
     out << "\nIn a text of short and wrapped lines (" << QFile(wrappedFile).size() / (1024 * 1024)
         << " MB):\n";
-    const auto wrappedLine = [&](const QString &what, bool undo, const char *editor) {
+    const auto wrappedLine = [&](const QString &what, bool undo, const char *editor,
+                                 const char *floor = "floor-wrapped") {
         const auto time = [&](const char *role) { return undo ? second(role) : first(role); };
         const auto cpu = [&](const char *role) {
             return undo ? values(role, &Step::secondCpuMs) : values(role, &Step::firstCpuMs);
         };
-        out << targetLine(what + QStringLiteral(", against the floor's"), time(editor), time("floor-wrapped"), 1.5)
-            << "\n";
-        out << targetLine(QStringLiteral("  its CPU time"), cpu(editor), cpu("floor-wrapped"), 1.5) << "\n";
+        out << targetLine(what + QStringLiteral(", against the floor's"), time(editor), time(floor), 1.5) << "\n";
+        out << targetLine(QStringLiteral("  its CPU time"), cpu(editor), cpu(floor), 1.5) << "\n";
         memoryLine(QStringLiteral("  resident memory growth"),
                    undo ? values(editor, &Step::secondGrowthKb, 1024) : values(editor, &Step::growthKb, 1024),
                    editor);
@@ -503,6 +535,8 @@ int runParent(int argc, char *argv[])
     wrappedLine(QStringLiteral("  then the first Undo"), true, "editor-wrapped");
     wrappedLine(QStringLiteral("  spelling off, typed"), false, "editor-wrapped-unchecked");
     wrappedLine(QStringLiteral("  spelling off, Undo"), true, "editor-wrapped-unchecked");
+    out << "\nThe first keys after the open, typed as soon as the text takes them:\n";
+    wrappedLine(QStringLiteral("200 characters typed"), false, "editor-wrapped-first", "floor-wrapped-first");
     return 0;
 }
 

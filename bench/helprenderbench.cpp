@@ -5,17 +5,23 @@
 // layout of each at a width of 800 pixels is timed apart. The two run in
 // turns; the figures are the median and the minimum of each, as ratios of
 // the walk against setHtml; the target is a walk no slower than three times
-// setHtml.
-// With --paragraphs N, --rows N, --blockquotes N or --lists N the page is
-// made instead: N paragraphs, a table of N rows of two cells, N blockquotes
-// or N lists nested in one another, each level with a line of its own. It
-// is XHTML already, so both read the same text. Such pages show how the
-// build and the layout grow with the size of a page and with the depth of
-// its boxes. A member list of Qt's documentation, such as
-// qtcore/qstring-members.html, is read as any other named page.
+// setHtml. The walk's document is also copied as its bare structure (its
+// frames, tables and text, no other format) and laid out: the layout's
+// ratio splits into what the walk's formats add to the structure and what
+// the structure, lists and boxes drawn as tables, costs beyond setHtml's.
+// With --paragraphs N, --rows N, --blockquotes N, --lists N, --divs N or
+// --attributes N the page is made instead: N paragraphs, a table of N rows
+// of two cells, N blockquotes, N lists or N bordered divs nested in one
+// another, each level with a line of its own, or one paragraph with N
+// attributes. It is XHTML already, so both read the same text. Such pages
+// show how the build and the layout grow with the size of a page and with
+// the depth of its boxes, and what a page past the walk's limits costs. A
+// member list of Qt's documentation, such as qtcore/qstring-members.html,
+// is read as any other named page.
 //
 //   tessora-helprender-bench [--runs N] [--paragraphs N] [--rows N]
-//                            [--blockquotes N] [--lists N] [page.html]
+//                            [--blockquotes N] [--lists N] [--divs N]
+//                            [--attributes N] [page.html]
 #include "benchprocess.h"
 #include "tessorahelpviewer.h"
 
@@ -28,6 +34,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cstdio>
 #include <functional>
@@ -64,15 +72,23 @@ struct MadeCounts
     int rows = 0;
     int blockquotes = 0;
     int lists = 0;
+    int divs = 0;
+    int attributes = 0;
 
-    bool any() const { return paragraphs > 0 || rows > 0 || blockquotes > 0 || lists > 0; }
+    bool any() const
+    {
+        return paragraphs > 0 || rows > 0 || blockquotes > 0 || lists > 0 || divs > 0 || attributes > 0;
+    }
     QString text() const
     {
-        return QStringLiteral("made: %1 paragraphs, %2 rows, %3 nested blockquotes, %4 nested lists")
+        return QStringLiteral("made: %1 paragraphs, %2 rows, %3 nested blockquotes, %4 nested lists, "
+                              "%5 nested bordered divs, a paragraph of %6 attributes")
             .arg(paragraphs)
             .arg(rows)
             .arg(blockquotes)
-            .arg(lists);
+            .arg(lists)
+            .arg(divs)
+            .arg(attributes);
     }
 };
 
@@ -93,6 +109,15 @@ QString madePage(const MadeCounts &counts)
     for (int i = 0; i < counts.lists; ++i)
         body += QStringLiteral("<ul><li>Item level %1, with a few words in it.\n").arg(i);
     body += QStringLiteral("</li></ul>").repeated(counts.lists);
+    for (int i = 0; i < counts.divs; ++i)
+        body += QStringLiteral("<div style=\"border: 1px solid #808080\">Box level %1\n").arg(i);
+    body += QStringLiteral("</div>").repeated(counts.divs);
+    if (counts.attributes > 0) {
+        body += QStringLiteral("<p");
+        for (int i = 0; i < counts.attributes; ++i)
+            body += QStringLiteral(" a%1=\"v\"").arg(i);
+        body += QStringLiteral(">x</p>\n");
+    }
     return QStringLiteral("<html><head><title>made</title></head><body>\n") + body
            + QStringLiteral("</body></html>\n");
 }
@@ -104,6 +129,68 @@ void keepScrollBarsOff(TessoraHelpViewer &viewer)
 {
     viewer.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewer.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// The bare structure of a built page: its frames and tables (rows,
+// columns, border, cell padding and spacing), its blocks and their text,
+// built with QTextCursor into a document of its own without any other
+// format. What the page costs beyond it is what its formats add; what the
+// structure costs beyond setHtml's is the walk's way of drawing lists and
+// boxes as tables, which stays.
+void copyFrameContent(QTextFrame::iterator it, QTextFrame::iterator end, QTextCursor &to);
+
+void copyFrame(QTextFrame *frame, QTextCursor &to)
+{
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        QTextTableFormat format;
+        format.setBorder(table->format().border());
+        format.setCellPadding(table->format().cellPadding());
+        format.setCellSpacing(table->format().cellSpacing());
+        QTextTable *copy = to.insertTable(table->rows(), table->columns(), format);
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;
+                QTextCursor inside = copy->cellAt(row, column).firstCursorPosition();
+                copyFrameContent(cell.begin(), cell.end(), inside);
+            }
+        }
+        to = copy->lastCursorPosition();
+    } else {
+        QTextFrame *copy = to.insertFrame(QTextFrameFormat());
+        QTextCursor inside = copy->firstCursorPosition();
+        copyFrameContent(frame->begin(), frame->end(), inside);
+        to = copy->lastCursorPosition();
+    }
+    to.movePosition(QTextCursor::NextBlock);
+}
+
+void copyFrameContent(QTextFrame::iterator it, QTextFrame::iterator end, QTextCursor &to)
+{
+    bool first = true;
+    for (; it != end; ++it) {
+        if (QTextFrame *child = it.currentFrame()) {
+            copyFrame(child, to);
+        } else {
+            if (!first)
+                to.insertBlock();
+            to.insertText(it.currentBlock().text());
+        }
+        first = false;
+    }
+}
+
+double layoutTime(QTextDocument *document);
+
+// Builds the bare structure of `page` into `bare`; the time it took in ms.
+double bareStructure(QTextDocument *page, QTextDocument *bare)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTextCursor to(bare);
+    copyFrameContent(page->rootFrame()->begin(), page->rootFrame()->end(), to);
+    return timer.nsecsElapsed() / 1e6;
 }
 
 double layoutTime(QTextDocument *document)
@@ -536,6 +623,10 @@ int main(int argc, char **argv)
             counts.blockquotes = qMax(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--lists") && i + 1 < args.size())
             counts.lists = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--divs") && i + 1 < args.size())
+            counts.divs = qMax(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--attributes") && i + 1 < args.size())
+            counts.attributes = qMax(0, args.at(++i).toInt());
         else
             page = args.at(i);
     }
@@ -562,6 +653,7 @@ int main(int argc, char **argv)
 
     SetFigures walk;
     SetFigures html;
+    SetFigures bare;
     int blocks = 0;
     for (int i = 0; i < runs; ++i) {
         {
@@ -573,6 +665,10 @@ int main(int argc, char **argv)
             const double build = timer.nsecsElapsed() / 1e6;
             blocks = viewer.document()->blockCount();
             walk.add(build, layoutTime(viewer.document()));
+            QTextDocument structure;
+            structure.setDefaultFont(viewer.document()->defaultFont());
+            const double structureBuild = bareStructure(viewer.document(), &structure);
+            bare.add(structureBuild, layoutTime(&structure));
         }
         {
             QTextDocument document;
@@ -594,5 +690,16 @@ int main(int argc, char **argv)
                                               walk.layout, html.layout, 3, QStringLiteral("ms"))));
     std::printf("%s\n", qPrintable(targetLine(QStringLiteral("build and layout, walk against setHtml"),
                                               walk.total, html.total, 3, QStringLiteral("ms"))));
+    // What cannot go: the page's own frames and tables, laid out bare. No
+    // target: the figures say how much of the layout's ratio is the
+    // structure's and how much the formats'.
+    using BenchProcess::ratioLine;
+    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("layout at 800 px, walk against its bare structure"),
+                                             walk.layout, bare.layout)));
+    std::printf("%s\n", qPrintable(ratioLine(QStringLiteral("layout at 800 px, the bare structure against setHtml"),
+                                             bare.layout, html.layout)));
+    std::printf("the bare structure: the walk's frames, tables (rows, columns, border, cell padding and "
+                "spacing) and text, built with QTextCursor in %.1f ms (median) with no other format\n",
+                BenchProcess::median(bare.build));
     return 0;
 }

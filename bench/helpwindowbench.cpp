@@ -12,9 +12,9 @@
 // time until that process is idle (every queued event and timer done, the
 // window shown and painted), its CPU time, and the peak resident memory of
 // the process, as a user's process holds it. It also shows where the
-// opening time goes: reading the archive, rendering
-// the pages one by one as the window does (against setHtml of each), and the
-// rest. The two sides run in turns; each figure is printed as the median and
+// opening time goes: reading the archive, rendering the pages one by one as
+// the window does (against setHtml of each), and the rest. The two sides
+// run in turns; each figure is printed as the median and
 // the minimum, as ratios against the baseline's, with its target judged on
 // the ratio of the medians: 3 to open and to render the pages (the help
 // pages are rendered through the program's own style sheet parser), 1.5 to

@@ -44,7 +44,7 @@ key's answer; the delay of the answer after the result.
 
 Targets, judged on the ratios of the medians of the wall times (what a
 user waits for) and of the CPU times (which other work on the machine,
-sharing the core, does not stretch), each with met or MISSED: Select All +
+sharing the core, does not lengthen), each with met or MISSED: Select All +
 To Upper Case, its Undo and its Redo no slower than the faster of KWrite
 and FeatherPad; the text shown within 1.2x KWrite's; for the editor, the
 key's answer within 0.2 s of the step's result.

@@ -1,4 +1,4 @@
-// Measures printing against the toolkit's own plain printing of the same
+// Measures printing against Qt's own plain printing of the same
 // text, on a document of about 1,000 pages (3 MB), and how long the print
 // preview takes to open on it:
 //   print:   the Print command (line numbers on, header "__n__ of __N__"),

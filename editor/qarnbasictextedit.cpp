@@ -1,5 +1,6 @@
 #include "qarnbasictextedit.h"
 
+#include "documentload.h"
 #include "editrun.h"
 #include "linereferencearea.h"
 #include "selectionmimedata.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +24,8 @@
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
+    , load(new DocumentLoad(
+          document(), [this] { return shownRange().to >= document()->characterCount(); }, this))
     , lineReferenceArea(new LineReferenceArea(this))
     , display(this, [this] { return shownRange(); })
 {
@@ -31,28 +33,20 @@ QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     connect(this, &QPlainTextEdit::updateRequest, this, &QarnBasicTextEdit::updateLineReferenceArea);
     connect(document(), &QTextDocument::undoCommandAdded, this, &QarnBasicTextEdit::anewcmd);
     connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::moveMarks);
-    connect(document(), &QTextDocument::contentsChange, this, &QarnBasicTextEdit::followLayoutWalk);
+    // The marks on screen are shown as text cursors, each of which the
+    // document looks at for every paragraph that goes in: with a screen of
+    // marks, the load took twice as long.
+    connect(load, &DocumentLoad::aboutToAppend, this, [this] { holdMarksOffScreen(true); });
+    connect(load, &DocumentLoad::appended, this, &QarnBasicTextEdit::partLoaded);
+    connect(load, &DocumentLoad::finished, this, &QarnBasicTextEdit::loadFinished);
     connect(document(), &QTextDocument::undoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     connect(document(), &QTextDocument::redoAvailable, this, &QarnBasicTextEdit::stacksMaybeCleared);
     updateLineReferenceAreaWidth(0);
 }
 
-namespace {
-
-// Asks for the next slice of giveParagraphsLayouts.
-const QEvent::Type layoutsDue = QEvent::Type(QEvent::registerEventType());
-
-// How long one slice of giveParagraphsLayouts may hold the window: a key
-// pressed meanwhile waits no longer than this for its turn.
-constexpr qint64 layoutSliceNs = 8 * 1000 * 1000;
-// How many paragraphs are given their layouts between two looks at the
-// clock.
-constexpr int layoutsBetweenLooks = 256;
-
-} // namespace
-
 bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
+    keepOfferedText();
     const PieceBreaks::Lines lines = PieceBreaks::scan(text);
     inPieces = lines.longLine;
     setReadOnly(inPieces);
@@ -72,6 +66,69 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
     // pieces.
     updateLineReferenceAreaWidth(0);
     return true;
+}
+
+bool QarnBasicTextEdit::isLoading() const
+{
+    return load->isLoading();
+}
+
+int QarnBasicTextEdit::pendingLayoutsFrom() const
+{
+    return load->pendingLayoutsFrom();
+}
+
+// A text with paragraph separators has more blocks than its line feeds
+// make, which its load counts only as they come in.
+int QarnBasicTextEdit::blockCountWhenLoaded() const
+{
+    return isLoading() ? qMax(loadBlocks, blockCount()) : blockCount();
+}
+
+// The last block is where the next part of a text being loaded goes: a
+// cursor at its start would be carried along to the end.
+void QarnBasicTextEdit::goToBlock(int number)
+{
+    blockWaitedFor = -1;
+    QTextCursor cursor = textCursor();
+    if (isLoading() && number >= blockCount() - 1) {
+        cursor.movePosition(QTextCursor::End);
+        setTextCursor(cursor);
+        blockWaitedFor = number;
+        return;
+    }
+    const QTextBlock target = document()->findBlockByNumber(number);
+    if (target.isValid() && target != cursor.block())
+        cursor = QTextCursor(target);
+    setTextCursor(cursor);
+    centerCursor();
+    ensureCursorVisible();
+}
+
+// A cursor at the end of the text went on to the new end with the part that
+// went in at `at` (Ctrl+End goes where the end will be): the view follows
+// it there, or takes it to the block it waits for once that is in.
+void QarnBasicTextEdit::takeLoadedPart(int at)
+{
+    if (at > 0) {
+        const bool following = textCursor().atEnd();
+        if (!following)
+            blockWaitedFor = -1;
+        if (blockWaitedFor >= 0 && (!isLoading() || blockWaitedFor < blockCount() - 1))
+            goToBlock(blockWaitedFor);
+        else if (following)
+            ensureCursorVisible();
+    }
+    // The margin counted the lines the line feeds make until now.
+    if (!isLoading())
+        updateLineReferenceAreaWidth(0);
+}
+
+void QarnBasicTextEdit::partLoaded(int from, int to, int at)
+{
+    holdMarksOffScreen(false);
+    takeLoadedPart(at);
+    emit loadAppended(at, at + to - from);
 }
 
 QString QarnBasicTextEdit::joinedText() const
@@ -120,9 +177,10 @@ QFont QarnBasicTextEdit::marginFont() const
     return margin;
 }
 
+// While a text goes in, the margin is as wide as its whole calls for.
 int QarnBasicTextEdit::lineReferenceAreaWidth()
 {
-    return lineReferenceAreaWidth(blockCount() - pieces.count());
+    return lineReferenceAreaWidth(isLoading() ? loadLines : blockCount() - pieces.count());
 }
 
 int QarnBasicTextEdit::lineReferenceAreaWidth(int highestNumber) const
@@ -152,6 +210,7 @@ void QarnBasicTextEdit::placeLineReferenceArea()
 
 void QarnBasicTextEdit::loadText(const QString &text)
 {
+    keepOfferedText();
     pieces.clear();
     const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
@@ -160,6 +219,9 @@ void QarnBasicTextEdit::loadText(const QString &text)
 void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
 {
     const int blocks = lineFeeds + 1;
+    loadBlocks = blocks;
+    loadLines = lines;
+    blockWaitedFor = -1;
     setViewportMargins(lineReferenceAreaWidth(lines), 0, 0, 0);
 
     // A text with more lines than the view shows will need the scroll bar;
@@ -181,74 +243,15 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
     QTextCursor start = textCursor();
     start.setKeepPositionOnInsert(true);
     setTextCursor(start);
-    document()->setPlainText(text);
-    layoutWalkPosition = 0;
-    giveParagraphsLayoutsSoon();
+    const int firstEnd = load->start(text);
+    takeLoadedPart(0);
     document()->setModified(false);
     setTextCursor(QTextCursor(document()));
     emit cursorPositionChanged();
     setVerticalScrollBarPolicy(policy);
-}
-
-void QarnBasicTextEdit::customEvent(QEvent *event)
-{
-    if (event->type() == layoutsDue) {
-        layoutsAsked = false;
-        giveParagraphsLayouts();
-    }
-    QPlainTextEdit::customEvent(event);
-}
-
-// Once the caller has let go of its copies of the text, so that these do not
-// add to the memory the open takes at its peak, and after the paint already
-// asked for (of low priority too), so that the text shows first.
-void QarnBasicTextEdit::giveParagraphsLayoutsSoon()
-{
-    if (layoutsAsked)
-        return;
-    layoutsAsked = true;
-    QCoreApplication::postEvent(this, new QEvent(layoutsDue), Qt::LowEventPriority);
-}
-
-// When the widest paragraph it has laid out gets narrower, which typing in a
-// wrapped line soon makes happen, Qt's layout looks for the widest
-// again over every paragraph's layout object, making one for each paragraph
-// that has none: on the first edits of a large file, a second or two and a
-// hundred megabytes. A view whose width changes once its text is in makes
-// them all then, as it clears them for the new width; this editor settles
-// the width before the text goes in (see loadText), so it makes them itself
-// once the text is in. None is laid out. Making them takes about a fifth of
-// the time a large file takes to open: it is done a short slice at a time,
-// each after the events that came meanwhile, so that the text shows first
-// and the window answers while the rest are made.
-void QarnBasicTextEdit::giveParagraphsLayouts()
-{
-    if (layoutWalkPosition < 0)
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    QTextBlock block = document()->findBlock(layoutWalkPosition);
-    for (int given = 1; block.isValid(); ++given) {
-        block.layout();
-        block = block.next();
-        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > layoutSliceNs)
-            break;
-    }
-    if (!block.isValid()) {
-        layoutWalkPosition = -1;
-        return;
-    }
-    layoutWalkPosition = block.position();
-    giveParagraphsLayoutsSoon();
-}
-
-// The paragraphs still waiting for their layouts start where they did in the
-// text before the change; one the change reached starts them at the change.
-void QarnBasicTextEdit::followLayoutWalk(int from, int removed, int added)
-{
-    if (layoutWalkPosition < 0 || from > layoutWalkPosition)
-        return;
-    layoutWalkPosition = from + removed < layoutWalkPosition ? layoutWalkPosition + added - removed : from;
+    emit loadAppended(0, firstEnd);
+    if (!isLoading())
+        emit loadFinished();
 }
 
 // Emptied stacks (a new text, clearUndoRedoStacks()) leave nothing to undo
@@ -271,15 +274,17 @@ void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
     const EditRun run = recorder.changed(document(), from, removed, added);
     if (run.isEmpty())
         return;
-    if (!followed)
+    // A part of a text being loaded goes in after the breaks set for it.
+    if (!followed && !isLoading())
         pieces.follow(run);
     display.marks().follow(run, document()->characterCount() - 1);
     display.showSoon();
     // A text put in whole (a document opened or made new) keeps no undo
-    // step: it is no edit.
+    // step: it is no edit. Nor are the later parts of a text that goes in a
+    // part at a time, told of as they go in (loadAppended()).
     if (document()->isUndoRedoEnabled())
         emit editsMade(run);
-    else
+    else if (!isLoading())
         emit textReplaced();
 }
 
@@ -296,7 +301,7 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     const QString text = event->mimeData()->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty()) {
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()) {
         event->ignore();
         return;
     }
@@ -320,14 +325,22 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QTextCursor cursor = textCursor();
+    // Text an input method commits while a text is loading goes nowhere;
+    // what it is still composing shows as ever.
+    if (isLoading() && (!event->commitString().isEmpty() || event->replacementLength() > 0)) {
+        QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&composingOnly);
+        event->accept();
+        return;
+    }
     const bool composing = !event->commitString().isEmpty() || event->replacementLength() > 0
                            || event->preeditString() != cursor.block().layout()->preeditAreaText();
     bool noted = false;
     if (composing && !isReadOnly()) {
         int at = cursor.position();
         if (cursor.hasSelection()) {
-            recorder.note({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
-                           cursor.position() < cursor.anchor()});
+            noteEdit({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
+                      cursor.position() < cursor.anchor()});
             noted = true;
             at = cursor.selectionStart();
         }
@@ -340,8 +353,13 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
             int to = from + event->replacementLength();
             if (to > end)
                 to = from;
-            recorder.note({from, to - from, int(event->commitString().size())});
-            noted = true;
+            // Nothing taken out and nothing put in is no edit: recorded, it
+            // would join the deletion before it in the undo record and
+            // change how that deletion's undo moves the marks.
+            if (to > from || !event->commitString().isEmpty()) {
+                noteEdit({from, to - from, int(event->commitString().size())});
+                noted = true;
+            }
         }
     }
     // Otherwise only the composing text, which the paragraph's layout
@@ -390,8 +408,42 @@ void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
     const QTextCursor selection = textCursor();
-    if (selection.hasSelection())
-        offerForMiddleClick(new SelectionMimeData(this, selection));
+    if (!selection.hasSelection())
+        return;
+    auto *offer = new SelectionMimeData(this, selection);
+    offered = offer;
+    offerForMiddleClick(offer);
+}
+
+// What Select All offered stays what it was until another selection
+// replaces it, as the copy a bare QPlainTextEdit offers does: the offer
+// copies its text now, before the text changes, and is left alone from then
+// on. The clipboard deletes it once another selection is offered.
+void QarnBasicTextEdit::keepOfferedText()
+{
+    if (!offered)
+        return;
+    offered->keepText();
+    offered.clear();
+}
+
+// Every edit the editor makes is recorded here, before it is made.
+void QarnBasicTextEdit::noteEdit(const TextChange &edit)
+{
+    keepOfferedText();
+    recorder.note(edit);
+}
+
+void QarnBasicTextEdit::undo()
+{
+    keepOfferedText();
+    QPlainTextEdit::undo();
+}
+
+void QarnBasicTextEdit::redo()
+{
+    keepOfferedText();
+    QPlainTextEdit::redo();
 }
 
 void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
@@ -408,7 +460,7 @@ void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty())
         return;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
@@ -487,26 +539,49 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // start a step of its own.
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
 {
-    if (replaceAroundPieceBreaks(cursor, text))
+    if (isLoading() || replaceAroundPieceBreaks(cursor, text))
         return;
-    const int start = cursor.selectionStart();
-    const int removed = cursor.selectionEnd() - start;
-    const int added = insertedLength(text);
-    if (removed == 0 && added == 0)
+    if (!noteReplacement(cursor, text))
         return;
-    // A selection made backwards is taken out as a cursor deleting forwards
-    // takes text out: its undo leaves a cursor at its start.
-    recorder.note({start, removed, added, cursor.position() < cursor.anchor()});
-    // At once: inside an edit block the document reports its edits only
-    // once the block closes, and the next edit may need the breaks.
-    if (!pieces.isEmpty())
-        pieces.follow(EditRun({TextChange{start, removed, added}}));
     if (text.isEmpty())
         cursor.removeSelectedText();
     else if (insertion == Insertion::Pasted)
         cursor.insertFragment(QTextDocumentFragment::fromPlainText(text));
     else
         cursor.insertText(text);
+}
+
+// Records the replacement of the selection of `cursor` by `text` about to be
+// made; false, with nothing recorded, for one that changes nothing.
+bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString &text)
+{
+    const int start = cursor.selectionStart();
+    const int removed = cursor.selectionEnd() - start;
+    const int added = insertedLength(text);
+    if (removed == 0 && added == 0)
+        return false;
+    // A selection made backwards is taken out as a cursor deleting forwards
+    // takes text out: its undo leaves a cursor at its start.
+    noteEdit({start, removed, added, cursor.position() < cursor.anchor()});
+    // At once: inside an edit block the document reports its edits only
+    // once the block closes, and the next edit may need the breaks.
+    if (!pieces.isEmpty())
+        pieces.follow(EditRun({TextChange{start, removed, added}}));
+    return true;
+}
+
+// Qt's own cursor makes the edit, as QPlainTextEdit::insertPlainText() has
+// it do: the place on its line that Up and Down keep for the cursor is then
+// worked out anew where the text ends. Made through a copy, the edit would
+// move the view's cursor along and leave it the place it had before: Up
+// would go back to the old column. The view does not scroll to the cursor.
+void QarnBasicTextEdit::replaceViewSelection(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    if (replaceAroundPieceBreaks(cursor, text))
+        return;
+    if (noteReplacement(cursor, text))
+        QPlainTextEdit::insertPlainText(text);
 }
 
 // The line breaks the editor put between the pieces of a long line stay
@@ -539,22 +614,21 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
     return true;
 }
 
-// An undo step of its own, as a command makes it. The view's cursor follows
-// the edit as the document moves it: setting it would have the view follow
-// it at once, and a caller's edit block may still be open, its layout not
-// yet current.
+// An undo step of its own, as a command makes it. The view's cursor is not
+// set: that would have the view follow it at once, and a caller's edit
+// block may still be open, its layout not yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    replaceSelection(cursor, text);
-    cursor.endEditBlock();
+    QTextCursor block = textCursor();
+    block.beginEditBlock();
+    replaceViewSelection(text);
+    block.endEditBlock();
 }
 
 void QarnBasicTextEdit::cutSelection()
 {
     QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
         return;
     copy();
     replaceSelection(cursor, QString());
@@ -562,26 +636,25 @@ void QarnBasicTextEdit::cutSelection()
 }
 
 // As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
-// so that typing next to it may join its undo step; the view's cursor
-// follows the edit as the document moves it.
+// so that typing next to it may join its undo step.
 void QarnBasicTextEdit::insertText(const QString &text)
 {
-    QTextCursor cursor = textCursor();
-    replaceSelection(cursor, text);
+    replaceViewSelection(text);
 }
 
 // The standard menu's Delete.
 void QarnBasicTextEdit::deleteSelection()
 {
     QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
         return;
     replaceSelection(cursor, QString());
     setTextCursor(cursor);
 }
 
 // Qt's standard menu, with its Cut and Delete made to edit as the keys do:
-// its own take the text out through Qt's cursor, unrecorded.
+// its own take the text out through Qt's cursor, unrecorded. Its Undo and
+// Redo are the editor's, as the keys'.
 void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu(event->pos());
@@ -593,6 +666,10 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
             edit = &QarnBasicTextEdit::cutSelection;
         else if (action->objectName() == QLatin1String("edit-delete"))
             edit = &QarnBasicTextEdit::deleteSelection;
+        else if (action->objectName() == QLatin1String("edit-undo"))
+            edit = &QarnBasicTextEdit::undo;
+        else if (action->objectName() == QLatin1String("edit-redo"))
+            edit = &QarnBasicTextEdit::redo;
         if (!edit)
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
@@ -607,6 +684,8 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 // deletion is used, which keeps a run of the same key one undo step.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
+    if (isLoading())
+        return;
     if (cursor.hasSelection()) {
         replaceSelection(cursor, QString());
         return;
@@ -618,7 +697,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         QTextCursor next = cursor;
         if (!next.movePosition(QTextCursor::NextCharacter))
             return;
-        recorder.note({at, next.position() - at, 0, true});
+        noteEdit({at, next.position() - at, 0, true});
         cursor.deleteChar();
         return;
     }
@@ -627,7 +706,7 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
     const QTextDocument *text = document();
     const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
     const int length = pair ? 2 : 1;
-    recorder.note({at - length, length, 0});
+    noteEdit({at - length, length, 0});
     cursor.deletePreviousChar();
 }
 
@@ -638,9 +717,18 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 // False for any other key.
 bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 {
-    // Undo and Redo go through the document, whose changes the record
-    // follows; Paste through insertFromMimeData().
-    if (event == QKeySequence::Undo || event == QKeySequence::Redo || event == QKeySequence::Paste)
+    // Undo and Redo go through the editor's own, and so through the
+    // document, whose changes the record follows; Paste through
+    // insertFromMimeData().
+    if (event == QKeySequence::Undo) {
+        undo();
+        return true;
+    }
+    if (event == QKeySequence::Redo) {
+        redo();
+        return true;
+    }
+    if (event == QKeySequence::Paste)
         return false;
     if (event == QKeySequence::Cut) {
         cutSelection();
@@ -681,8 +769,10 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         return false;
     }
     // The view's cursor becomes the one the edit went through, its place on
-    // its line worked out anew, and is shown.
-    setTextCursor(cursor);
+    // its line worked out anew, and is shown. While a text is loading the
+    // key edited nothing, and the cursor stays as it was.
+    if (!isLoading())
+        setTextCursor(cursor);
     return true;
 }
 

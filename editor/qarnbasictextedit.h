@@ -10,13 +10,16 @@
 #include "textsource.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QVector>
 
 #include <climits>
 
+class DocumentLoad;
 class LineReferenceArea;
 class QTextBlock;
+class SelectionMimeData;
 
 // The document editor: a plain-text edit with a line-number margin on its
 // left. Every edit it makes (typing, the deleting keys, paste, drop, cut, and
@@ -45,8 +48,22 @@ public:
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
     // Replaces the document by `text`, editable, or read-only and in pieces
-    // when it holds a line longer than longLineLimit; true in that case.
+    // when it holds a line longer than longLineLimit; true in that case. A
+    // long text goes in a slice at a time (see DocumentLoad): its start
+    // shows at once, and a load still going on stops.
     bool setDocumentText(const QString &text);
+    // Whether part of the text last loaded is still to go in. Until it is
+    // all in, the editor takes no edit: the keys that edit, the commands
+    // (replaceSelection(), insertAtCursor(), cutSelection(), paste) and
+    // drops do nothing.
+    bool isLoading() const;
+    // The number of blocks the document has once the text loading now is
+    // all in; blockCount() when none is.
+    int blockCountWhenLoaded() const;
+    // Puts the cursor at the start of block `number` (from 0), centred. A
+    // block still to be loaded is gone to once it is in, the cursor waiting
+    // at the end of the text meanwhile, as long as it stays there.
+    void goToBlock(int number);
     bool showsPieces() const { return inPieces; }
     // The document's text with every line break the editor added removed
     // and LF between lines.
@@ -67,10 +84,10 @@ public:
 
     // Where the paragraphs of the text last loaded that still wait for the
     // layout objects the editor gives them start, or -1 once none does: the
-    // editor makes them once the text shows, a few at a time between other
-    // events. An edit that narrows the widest paragraph meanwhile has Qt
-    // make all the others at once.
-    int pendingLayoutsFrom() const { return layoutWalkPosition; }
+    // editor makes them as the text goes in, a few at a time between other
+    // events (see DocumentLoad). An edit that narrows the widest paragraph
+    // meanwhile has Qt make all the others at once.
+    int pendingLayoutsFrom() const;
 
     int lineReferenceAreaWidth();
     // The margin's width for numbers up to `highestNumber`.
@@ -139,6 +156,12 @@ signals:
     // The whole text was replaced by one put in whole (a document opened
     // or made new), which is no edit.
     void textReplaced();
+    // A part of the text being loaded went in, from `from` up to `to`: the
+    // first at once, the others at the end of the document. Neither is an
+    // edit, and only the first replaces the text (textReplaced()).
+    void loadAppended(int from, int to);
+    // The text last loaded is all in and the document takes edits.
+    void loadFinished();
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
@@ -147,6 +170,10 @@ public slots:
     // Puts `text` in place of the selection, as typing does: typing next to
     // it joins its undo step.
     void insertText(const QString &text);
+    // QPlainTextEdit's, with what Select All offered kept first. The keys
+    // and the standard menu come here too.
+    void undo();
+    void redo();
 
     void updateLineReferenceAreaWidth(int newBlockCount);
     void updateLineReferenceArea(const QRect &rect, int dy);
@@ -161,7 +188,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void customEvent(QEvent *event) override;
     // Select All hands `offer` here, the whole text offered to be pasted
     // by a middle click, to be put where the platform keeps that selection
     // (deleted where it keeps none).
@@ -171,33 +197,43 @@ private:
     enum class Insertion { Typed, Pasted };
 
     void replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion);
+    bool noteReplacement(const QTextCursor &cursor, const QString &text);
+    void replaceViewSelection(const QString &text);
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
     void selectAllOffered();
+    void keepOfferedText();
+    void noteEdit(const TextChange &edit);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
     void deleteSelection();
 
     void loadText(const QString &text, int lineFeeds, int lines);
-    void giveParagraphsLayoutsSoon();
-    void giveParagraphsLayouts();
-    void followLayoutWalk(int from, int removed, int added);
+    void partLoaded(int from, int to, int at);
+    void takeLoadedPart(int at);
     QFont marginFont() const;
     void paintUnderlines(const QRect &area);
     void placeLineReferenceArea();
 
     bool inPieces = false;
-    // Where the paragraphs of the text last loaded that still wait for
-    // their layout objects start, or -1 once none does.
-    int layoutWalkPosition = -1;
-    bool layoutsAsked = false;
+    // The breaks of a text being loaded stand where it puts them from the
+    // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;
+    DocumentLoad *load;
+    // The lines and blocks of the text being loaded once it is in.
+    int loadLines = 1;
+    int loadBlocks = 1;
+    // The block goToBlock() waits for, or -1.
+    int blockWaitedFor = -1;
 
     LineReferenceArea *lineReferenceArea;
 
     MarkDisplay display;
     EditRecorder recorder;
+    // What Select All last offered to be pasted by a middle click, while it
+    // still reads the text from the document.
+    QPointer<SelectionMimeData> offered;
 };
 
 #endif // QARNBASICTEXTEDIT_H

@@ -17,15 +17,25 @@ SelectionMimeData::SelectionMimeData(const TextSource *source, const QTextCursor
 {
 }
 
+// The range is let go: a cursor on the document costs every edit a look at
+// it.
+void SelectionMimeData::keepText()
+{
+    if (kept || range.isNull())
+        return;
+    kept = source->textBetween(range.anchor(), range.position());
+    range = QTextCursor();
+}
+
 // The cursor is null once its document, and so the source, is gone.
 QStringList SelectionMimeData::formats() const
 {
-    return range.isNull() ? QStringList() : QStringList{plainTextType()};
+    return holdsText() ? QStringList{plainTextType()} : QStringList();
 }
 
 bool SelectionMimeData::hasFormat(const QString &mimeType) const
 {
-    return !range.isNull() && mimeType == plainTextType();
+    return holdsText() && mimeType == plainTextType();
 }
 
 QVariant SelectionMimeData::retrieveData(const QString &mimeType, QVariant::Type type) const
@@ -33,5 +43,7 @@ QVariant SelectionMimeData::retrieveData(const QString &mimeType, QVariant::Type
     Q_UNUSED(type)
     if (!hasFormat(mimeType))
         return QVariant();
+    if (kept)
+        return *kept;
     return source->textBetween(range.anchor(), range.position());
 }

@@ -68,7 +68,7 @@ bool BusyDialog::eventFilter(QObject *watched, QEvent *event)
         if (!isOwnObject(watched))
             return true;
     } else if (event->type() == QEvent::Close) {
-        // A tooltip or pop-up closing itself stays free to.
+        // A tooltip or pop-up may still close itself.
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget != this && widget->isWindow() && widget->windowType() == Qt::Window) {
             event->ignore();

@@ -46,14 +46,32 @@ bool PageWidthFitter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// How far the furthest of the frames inside `frame` reaches past the page's
+// right edge: a table whose columns cannot be narrower, its lines whole
+// inside its cells, sticks out by its own padding and borders.
+qreal framesOverflow(const QAbstractTextDocumentLayout *layout, const QTextFrame *frame, qreal pageWidth)
+{
+    qreal overflow = 0;
+    for (QTextFrame *child : frame->childFrames()) {
+        overflow = qMax(overflow, layout->frameBoundingRect(child).right() - pageWidth);
+        overflow = qMax(overflow, framesOverflow(layout, child, pageWidth));
+    }
+    return overflow;
+}
+
+} // namespace
+
 // How wide the page must be laid out for its content to stay inside the
 // boxes it stands in and the page: wider than now by as much as the line
 // that sticks out furthest reaches past the right edge of its box or the
-// page; 0 when every line fits. Boxes as wide as the page widen with it.
+// page, or the box that sticks out furthest past the page's; 0 when
+// everything fits. Boxes as wide as the page widen with it.
 int PageWidthFitter::neededWidth(const QTextDocument *document)
 {
     const QAbstractTextDocumentLayout *layout = document->documentLayout();
-    qreal overflow = 0;
+    qreal overflow = framesOverflow(layout, document->rootFrame(), document->textWidth());
     for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
         const QTextLayout *text = block.layout();
         const qreal left = layout->blockBoundingRect(block).left();

@@ -136,11 +136,12 @@ void TessoraHelpMainWindow::loadHelpProject()
     QSet<QString> seen;
     for (const QString &name : archive.fileNames() + archive.skippedFileNames()) {
         QCoreApplication::processEvents();
-        // Of two entries with one name only the later can be read: the
-        // earlier one's page, picture or index entry is missing.
+        // Of entries with the same name only the last can be read: the page,
+        // picture or index entry of an earlier one is missing. The name
+        // itself was read; what was not is the earlier entry.
         if (seen.contains(name)) {
-            entries.unreadable.append(tr("%1 (named twice in the archive; only the later entry is read)")
-                                          .arg(name));
+            entries.unreadable.append(
+                tr("an earlier entry named %1 (the last entry of that name is read instead)").arg(name));
             continue;
         }
         seen.insert(name);
@@ -396,8 +397,8 @@ void TessoraHelpMainWindow::buildContentsTree(QTreeWidgetItem *item, SectionNode
     }
 }
 
-// The project sheet, then the own sheets from the outermost ancestor down,
-// joined as they are.
+// The project sheet, then each section's own sheet from the outermost
+// ancestor down, joined as they are.
 QString TessoraHelpMainWindow::sectionStyleSheet(SectionNode *section) const
 {
     return projectStyleSheet + inheritedStyleSheet(section);

@@ -205,11 +205,13 @@ int TessoraUnZipPrivate::readCentralDirectory()
     // The count is 16 bits; old writers let it wrap past 65,535 entries.
     if (quint16(recordsRead) != entryCount)
         return TessoraUnZip::HeaderInconsistent;
-    // An archive whose every entry is one this reader cannot read
-    // (zip64 from python's force_zip64, bzip2, lzma or any other method)
-    // is refused with the reason: opening it empty would hide why.
-    if (names.isEmpty() && unsupportedCode != 0)
-        return unsupportedCode;
+    // An archive whose every file is one this reader cannot read (zip64
+    // from python's force_zip64, bzip2, lzma or any other method, or
+    // encrypted) is refused with the reason: opened, it would show its
+    // folders and no page, and hide why. Info-ZIP's zip stores its folder
+    // entries plainly however it packs the files.
+    if (readableFiles == 0 && unreadableFileCode != 0)
+        return unreadableFileCode;
     return TessoraUnZip::Ok;
 }
 
@@ -339,9 +341,16 @@ int TessoraUnZipPrivate::readCentralDirectoryEntry()
     // read. The byte counts as signed, so 128 and up pass.
     const qint8 version = qint8(record[2]);
     const QString unsupported = unsupportedReason(method, version);
+    const bool file = nameLength > 0 && !name.endsWith(QLatin1Char('/'));
+    if (file && unreadableFileCode == 0) {
+        if (!unsupported.isEmpty())
+            unreadableFileCode = refusalCode(method, version);
+        else if (flags & EncryptedFlag)
+            unreadableFileCode = TessoraUnZip::EncryptedEntries;
+    }
+    if (file && unsupported.isEmpty() && !(flags & EncryptedFlag))
+        ++readableFiles;
     if (!unsupported.isEmpty()) {
-        if (unsupportedCode == 0)
-            unsupportedCode = refusalCode(method, version);
         if (nameLength > 0 && !skippedReasons.contains(name)) {
             skippedNames.append(name);
             skippedReasons.insert(name, unsupported);
@@ -452,7 +461,8 @@ void TessoraUnZipPrivate::reset()
     recordsRead = 0;
     skippedNames.clear();
     skippedReasons.clear();
-    unsupportedCode = 0;
+    readableFiles = 0;
+    unreadableFileCode = 0;
     comment.clear();
 }
 
@@ -572,6 +582,9 @@ QString TessoraUnZip::errorString(int code)
         QT_TRANSLATE_NOOP("TessoraUnZip",
                           "The archive's entries need a later version of the ZIP format than "
                           "2.0, which this reader does not read."),
+        QT_TRANSLATE_NOOP("TessoraUnZip",
+                          "The archive's entries are encrypted, which this reader does not "
+                          "read."),
     };
     if (uint(code) >= sizeof(messages) / sizeof(messages[0]))
         return QCoreApplication::translate("TessoraUnZip", "Unknown error.");

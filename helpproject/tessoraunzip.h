@@ -13,9 +13,9 @@ class TessoraUnZipPrivate;
 // uncompressed contents of one entry at a time. Entries may be stored or
 // deflated; the help archive's own deflate form, raw deflate followed by the
 // big-endian Adler-32 of the data, is read as well. Other entries are left
-// out of the list (skippedFileNames() names them); an archive with no entry
-// but those, and one with a zip64 end record, is refused with a code that
-// names what it has.
+// out of the list (skippedFileNames() names them); an archive whose files
+// are all such entries or encrypted ones (its folder entries aside), and one
+// with a zip64 end record, is refused with a code that names what it has.
 // Archives behind a stub whose offsets do not count it (self-extracting
 // archives) are read as well.
 //
@@ -50,6 +50,7 @@ public:
         UnsupportedMethod = 17,
         Zip64Entries = 18,
         LaterVersion = 19,
+        EncryptedEntries = 20,
     };
 
     // Entries whose uncompressed size is larger give empty data.

@@ -63,9 +63,12 @@ public:
     // (zip64 among them) this reader lacks: name -> why, in directory order.
     QStringList skippedNames;
     QHash<QString, QString> skippedReasons;
-    // Why an archive of such records alone is refused: the code of the
-    // first kind met.
-    int unsupportedCode = 0;
+    // Files (entries whose name does not end in "/") that can be read, and
+    // why an archive whose files are all unreadable (skipped, or encrypted)
+    // is refused: the code of the first kind met. Folder entries hold
+    // nothing to read and decide nothing.
+    int readableFiles = 0;
+    int unreadableFileCode = 0;
     QString comment;
 
 private slots:

@@ -33,8 +33,8 @@ int digitValue(QChar c, int base)
     return digit < base ? digit : -1;
 }
 
-// The code point of the numeric reference "&#...;" at `at`, its end behind
-// the ";" in `end`; -1 when no well-written one stands there, which the
+// The code point of the numeric reference "&#...;" at `at`, and in `end` the
+// offset after its ";"; -1 when no well-written one stands there, which the
 // parser then reports itself. Numbers past U+10FFFF read as U+110000.
 qint64 numericReference(const QString &page, int at, int *end)
 {
@@ -56,6 +56,53 @@ qint64 numericReference(const QString &page, int at, int *end)
     return value;
 }
 
+// The offset just after the first `end` at or after `from`, or the page's
+// end when none comes.
+int after(const QString &page, int from, QLatin1String end)
+{
+    const int found = page.indexOf(end, from);
+    return found < 0 ? page.size() : found + end.size();
+}
+
+// Where a declaration that starts at `at` ("<!DOCTYPE ...", "<!ENTITY ...")
+// ends. A document type declaration may hold an internal subset in
+// brackets, whose declarations hold ">" and whose quoted values, comments
+// and processing instructions may hold "]" too. The start tags written in
+// the subset's quoted values (an entity's text) are counted in `tags`.
+int declarationEnd(const QString &page, int at, int *tags)
+{
+    bool subset = false;
+    int p = at + 2;
+    while (p < page.size()) {
+        const QChar c = page.at(p);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = page.indexOf(c, p + 1);
+            const int end = close < 0 ? page.size() : close;
+            if (tags) {
+                // "&#60;" in an entity's value is a "<" of its text, too.
+                const QStringView value = QStringView(page).mid(p, end - p);
+                *tags += int(value.count(QLatin1Char('<')) + value.count(QStringView(u"&#")));
+            }
+            p = end + 1;
+        } else if (subset && QStringView(page).mid(p).startsWith(QLatin1String("<!--"))) {
+            p = after(page, p + 4, QLatin1String("-->"));
+        } else if (subset && QStringView(page).mid(p).startsWith(QLatin1String("<?"))) {
+            p = after(page, p + 2, QLatin1String("?>"));
+        } else if (c == QLatin1Char('[') && !subset) {
+            subset = true;
+            ++p;
+        } else if (c == QLatin1Char(']') && subset) {
+            subset = false;
+            ++p;
+        } else if (c == QLatin1Char('>') && !subset) {
+            return p + 1;
+        } else {
+            ++p;
+        }
+    }
+    return page.size();
+}
+
 // Where a piece of markup that holds no references ends: a comment, a
 // CDATA section, a processing instruction or a declaration that starts at
 // `at`; -1 when none starts there.
@@ -75,16 +122,8 @@ int markupWithoutReferencesEnd(const QString &page, int at)
             return found < 0 ? page.size() : found + end.size();
         }
     }
-    if (QStringView(page).mid(at).startsWith(QLatin1String("<!"))) {
-        // A document type declaration may hold an internal subset in brackets.
-        const int bracket = page.indexOf(QLatin1Char('['), at);
-        const int close = page.indexOf(QLatin1Char('>'), at);
-        if (bracket >= 0 && (close < 0 || bracket < close)) {
-            const int subsetEnd = page.indexOf(QLatin1String("]>"), bracket);
-            return subsetEnd < 0 ? page.size() : subsetEnd + 2;
-        }
-        return close < 0 ? page.size() : close + 1;
-    }
+    if (QStringView(page).mid(at).startsWith(QLatin1String("<!")))
+        return declarationEnd(page, at, nullptr);
     return -1;
 }
 
@@ -130,6 +169,39 @@ QString collapsed(const QString &text)
     return out;
 }
 
+// The first offset from `from` on, before `end`, outside quoted values
+// ("..." or '...') where `stops` holds; `end` when there is none.
+template <typename Stop>
+int firstOutsideQuotes(const QString &page, int from, int end, Stop stops)
+{
+    QChar quote;
+    for (int p = from; p < end; ++p) {
+        const QChar c = page.at(p);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (stops(p)) {
+            return p;
+        }
+    }
+    return end;
+}
+
+// The offset of the ">" that closes the markup whose inside starts at
+// `from`, or the page's size when none does: a ">" inside a quoted value
+// does not close it. `equals`, when given, counts the "=" outside quoted
+// values.
+int closingBracket(const QString &page, int from, int *equals = nullptr)
+{
+    return firstOutsideQuotes(page, from, page.size(), [&](int p) {
+        if (equals && page.at(p) == QLatin1Char('='))
+            ++*equals;
+        return page.at(p) == QLatin1Char('>');
+    });
+}
+
 // The name of the tag at `at` (lower case) and where the tag ends; an
 // empty name when no tag starts there.
 struct Tag
@@ -155,22 +227,13 @@ Tag tagAt(const QString &page, int at)
                                || page.at(p) == QLatin1Char('-') || page.at(p) == QLatin1Char('_')))
         ++p;
     const QString name = page.mid(nameStart, p - nameStart).toLower();
-    QChar quote;
-    for (; p < page.size(); ++p) {
-        const QChar c = page.at(p);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char('>')) {
-            tag.name = name;
-            tag.empty = page.at(p - 1) == QLatin1Char('/');
-            tag.after = p + 1;
-            return tag;
-        }
-    }
-    return tag; // never closed: the rest reads as text
+    p = closingBracket(page, p);
+    if (p >= page.size())
+        return tag; // never closed: the rest reads as text
+    tag.name = name;
+    tag.empty = page.at(p - 1) == QLatin1Char('/');
+    tag.after = p + 1;
+    return tag;
 }
 
 } // namespace
@@ -217,6 +280,155 @@ bool HelpViewerPageSource::writeSupplementaryReferences(QString &page, BadRefere
         page = out;
     }
     return true;
+}
+
+namespace {
+
+// The declaration "<!ENTITY name SYSTEM ...>" or "<!ENTITY name PUBLIC ...>"
+// at `at`, up to `end`, as one whose text is `text`; the name in `name`.
+// False for any other declaration: an internal, a parameter or an unparsed
+// (NDATA) entity.
+bool externalEntity(const QString &page, int at, int end, QString *name)
+{
+    int p = at + 8; // after "<!ENTITY"
+    const auto skipSpace = [&] {
+        while (p < end && page.at(p).isSpace())
+            ++p;
+    };
+    skipSpace();
+    if (p >= end || page.at(p) == QLatin1Char('%'))
+        return false;
+    const int nameStart = p;
+    while (p < end && !page.at(p).isSpace() && page.at(p) != QLatin1Char('>'))
+        ++p;
+    *name = page.mid(nameStart, p - nameStart);
+    skipSpace();
+    const QStringView rest = QStringView(page).mid(p, end - p);
+    if (!rest.startsWith(QLatin1String("SYSTEM")) && !rest.startsWith(QLatin1String("PUBLIC")))
+        return false;
+    // NDATA outside the quoted identifiers makes it unparsed.
+    const int ndata = firstOutsideQuotes(page, p, end, [&](int q) {
+        return QStringView(page).mid(q, end - q).startsWith(QLatin1String("NDATA"));
+    });
+    return ndata == end && !name->isEmpty();
+}
+
+// Where the declaration at `at` ends, after its ">", its quoted values
+// skipped.
+int markupDeclarationEnd(const QString &page, int at)
+{
+    return qMin(closingBracket(page, at + 2) + 1, int(page.size()));
+}
+
+// An entity value whose text is `text`: each character as a reference
+// whose own "&" is written as a reference, since the parser reads the
+// references of an entity's value once where it is declared and once more
+// where the entity is named.
+QString entityValueFor(const QString &text)
+{
+    QString value;
+    for (const uint c : text.toUcs4())
+        value += QStringLiteral("&#38;#%1;").arg(c);
+    return value;
+}
+
+} // namespace
+
+void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
+{
+    // The document type declaration comes before the first element.
+    int at = 0;
+    while (true) {
+        at = page.indexOf(QLatin1Char('<'), at);
+        if (at < 0)
+            return;
+        const QStringView rest = QStringView(page).mid(at);
+        if (rest.startsWith(QLatin1String("<!DOCTYPE")))
+            break;
+        if (rest.startsWith(QLatin1String("<!--")))
+            at = after(page, at + 4, QLatin1String("-->"));
+        else if (rest.startsWith(QLatin1String("<?")))
+            at = after(page, at + 2, QLatin1String("?>"));
+        else
+            return;
+    }
+    const int declaration = at;
+    const int end = declarationEnd(page, declaration, nullptr);
+    // Up to the internal subset, past the quoted identifiers of an
+    // external one.
+    int p = firstOutsideQuotes(page, declaration + 9, end, [&](int q) { return page.at(q) == QLatin1Char('['); });
+    QString out;
+    int copied = 0;
+    while (++p < end) {
+        const QChar c = page.at(p);
+        const QStringView rest = QStringView(page).mid(p, end - p);
+        if (c == QLatin1Char(']'))
+            break;
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            const int close = page.indexOf(c, p + 1);
+            p = close < 0 ? end : close;
+        } else if (rest.startsWith(QLatin1String("<!--"))) {
+            p = after(page, p + 4, QLatin1String("-->")) - 1;
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            p = after(page, p + 2, QLatin1String("?>")) - 1;
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            const int declarationEnd = markupDeclarationEnd(page, p);
+            QString name;
+            if (rest.startsWith(QLatin1String("<!ENTITY"))
+                && externalEntity(page, p, declarationEnd, &name)) {
+                out.append(QStringView(page).mid(copied, p - copied));
+                out += QStringLiteral("<!ENTITY ") + name + QStringLiteral(" \"")
+                       + entityValueFor(TessoraRTFUtils::decodeEntities(QLatin1Char('&') + name + QLatin1Char(';')))
+                       + QStringLiteral("\">");
+                copied = declarationEnd;
+            }
+            p = declarationEnd - 1;
+        }
+    }
+    if (copied > 0) {
+        out.append(QStringView(page).mid(copied));
+        page = out;
+    }
+}
+
+HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &page, int depthLimit,
+                                                                 int attributeLimit)
+{
+    TagCounts counts;
+    int depth = 0;
+    int deepest = 0;
+    int entityTags = 0;
+    int at = 0;
+    while (counts.depth <= depthLimit && counts.attributes <= attributeLimit) {
+        at = page.indexOf(QLatin1Char('<'), at);
+        if (at < 0)
+            break;
+        const QStringView rest = QStringView(page).mid(at);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            at = after(page, at + 4, QLatin1String("-->"));
+        } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
+            at = after(page, at + 9, QLatin1String("]]>"));
+        } else if (rest.startsWith(QLatin1String("<?"))) {
+            at = after(page, at + 2, QLatin1String("?>"));
+        } else if (rest.startsWith(QLatin1String("<!"))) {
+            at = declarationEnd(page, at, &entityTags);
+        } else if (rest.startsWith(QLatin1String("</"))) {
+            --depth;
+            at = after(page, at + 2, QLatin1String(">"));
+        } else {
+            // A start tag, or a "<" the parser refuses. Its quoted values
+            // may hold ">", "/" and "="; outside them each attribute has
+            // one "=".
+            int attributes = 0;
+            const int p = closingBracket(page, at + 1, &attributes);
+            if (p >= page.size() || page.at(p - 1) != QLatin1Char('/'))
+                deepest = qMax(deepest, ++depth);
+            counts.attributes = qMax(counts.attributes, attributes);
+            at = p + 1;
+        }
+        counts.depth = deepest + entityTags;
+    }
+    return counts;
 }
 
 QStringList HelpViewerPageSource::readableParagraphs(const QString &page)

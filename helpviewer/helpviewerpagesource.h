@@ -24,6 +24,30 @@ struct BadReference
 // nothing XML allows in a page (U+0000, a surrogate, past U+10FFFF).
 bool writeSupplementaryReferences(QString &page, BadReference *bad);
 
+// How deep the page's elements are nested and the most attributes one of
+// them has, as its text writes them: start tags less end tags, and the "="
+// outside the quoted values of a start tag, all outside comments, CDATA
+// sections, processing instructions and declarations. The start tags in the
+// quoted values of a document type declaration (an entity's text, which the
+// parser puts where the entity is named) count as if each nested in the one
+// before. Read in one pass, whatever the elements hold; the count stops as
+// soon as one of the two passes its limit. A page the parser refuses may
+// count more or less than it holds; a well-formed page never counts less.
+struct TagCounts
+{
+    int depth = 0;
+    int attributes = 0;
+};
+TagCounts tagCounts(const QString &page, int depthLimit, int attributeLimit);
+
+// Qt's XML reader reads no external entity, and puts a reference to one
+// before the text that precedes it in its element. The page's own
+// declarations of external general entities are written as internal ones
+// whose text is the reference as an undeclared one shows ("&name;", or the
+// character an HTML name stands for), so that each shows where it is
+// written; nothing is read from where they point.
+void writeExternalEntitiesAsText(QString &page);
+
 // The text of a page no XML parser reads, as a lenient reading finds it:
 // one paragraph for each block the page opens, white space collapsed,
 // character references replaced, what is not for reading left out.

@@ -65,12 +65,6 @@ void applyRules(Format &result, const PropertyRule<Format> (&rules)[count],
     }
 }
 
-inline ElementCategory categoryOf(const QString &tag)
-{
-    return TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(tag),
-                                                         ElementCategory::Body);
-}
-
 // A tag missing from the element table has no category at all.
 inline bool hasCategory(const QString &tag, ElementCategory category)
 {

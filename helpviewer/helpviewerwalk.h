@@ -21,6 +21,10 @@ struct TessoraHelpViewer::ElementContext
     TessoraRTFTagData record;
     int id = 0;
     ElementCategory category = ElementCategory::Body;
+    // The children to walk instead of the element's own, in their order,
+    // where that differs from the page's (a table drawn without a frame).
+    bool reordered = false;
+    QList<QDomNode> readingOrder;
 };
 
 namespace HelpViewerWalk {
@@ -47,6 +51,9 @@ bool isUnread(const QString &name);
 // The sections of newer pages (section, article, nav and the like):
 // blocks the element table does not know.
 bool isSection(const QString &name);
+// The elements the walk builds as a div when it meets them inside the
+// page's body: the sections, and a body or html element.
+bool walkedAsDiv(const QString &name);
 // Whether an element (its name in lower case) stands on lines of its own.
 bool isBlockLike(const QString &name);
 
@@ -73,10 +80,19 @@ inline void mergeCharProperties(const TessoraHelpViewer &viewer, QTextFormat &ce
     viewer.mergeFormat(cell, properties);
 }
 
+// A cell format without the font of the characters merged into it (see
+// its definition).
+QTextCharFormat cellOnly(const QTextCharFormat &format);
+
 // The one-cell table of a box: no border, padding or spacing of its own,
 // the element's frame format over that, its border drawn by a spacing of
 // minus its width and its padding moved into the cell.
 QTextTableFormat boxTableFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frameFormat);
+
+// Whether the declarations give a border width of their own. A frame
+// format starts as a copy of the box it stands in, border included: a box
+// or table that gives none draws none.
+bool borderWidthGiven(const QHash<QString, CssValue> &declarations);
 
 // Centres, right- or left-aligns a table whose side margins are "auto".
 void applyAutoMargins(QTextTableFormat &table, const QHash<QString, CssValue> &declarations);
@@ -104,6 +120,10 @@ QVector<BorderSide> borderSides(const QHash<QString, CssValue> &declarations,
 // border of a cell instead.
 bool sidesDiffer(const QVector<BorderSide> &sides);
 void setCellBorders(QTextTableCellFormat &cell, const QVector<BorderSide> &sides);
+
+// An element's attributes, by name in lower case: names that differ only in
+// case give one entry.
+QHash<QString, QString> attributeTable(const QDomElement &element);
 
 // An integer attribute or declaration text; 0 when it is no number.
 int toInt(const QString &text);

@@ -95,9 +95,9 @@ public:
 
     void setPagePath(const QString &path);
     void setDefaultPagePath();
-    // Gives the animated pictures of a page shown from a copy movies of this
-    // viewer's own; the movies that drove them went with the viewer that
-    // built the page.
+    // Gives the animated pictures of a page shown from a copy movies that
+    // belong to this viewer; the movies that drove them went with the viewer
+    // that built the page.
     void animatePictures();
 
     // Height of the block's text laid out as one line; 0 for no text.
@@ -228,6 +228,8 @@ private:
     struct ElementContext;
     void walkChildren(const QDomNode &parent, const QList<CssRule> &rules,
                       const QTextCharFormat *formatBeforeEach = nullptr);
+    void walkNodes(const QList<QDomNode> &nodes, const QList<CssRule> &rules,
+                   const QTextCharFormat *formatBeforeEach = nullptr);
     void walkText(const QDomNode &node, bool inPre);
     void markPendingSpace();
     void insertPendingSpace();
@@ -260,13 +262,15 @@ private:
                               const TessoraRTFTagData &list, const QList<CssRule> &rules);
     void buildTableElement(ElementContext &context, const QList<CssRule> &rules);
     void buildTable(ElementContext &context, const QList<CssRule> &rules);
-    QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening);
+    QTextTable *openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format, bool bareOpening,
+                                 bool captioned);
     void buildTableGrid(const QList<QDomElement> &parts, const QList<QList<QDomNode>> &contentAfter,
                         int rows, int columns, const QTextTableFormat &format,
                         const QList<CssRule> &rules);
     void buildCaption(ElementContext &context, const QList<CssRule> &rules);
     QString sheetCaptionSide(const QDomElement &caption, const QList<CssRule> &rules) const;
     void buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules);
+    QList<QDomNode> flattenedTableOrder(const QDomElement &table, const QList<CssRule> &rules) const;
     bool walkTextNode(const QDomNode &node, bool inPre);
     void insertCollapsedText(QString text);
     void breakFlattenedLine();

@@ -265,7 +265,10 @@ void TessoraHelpViewer::buildParagraph(ElementContext &context, const QList<CssR
     blockElementData.insert(key, record);
 
     insertFlattenedMarker(context);
-    walkChildren(context.element, rules, &charFormat);
+    if (context.reordered)
+        walkNodes(context.readingOrder, rules, &charFormat);
+    else
+        walkChildren(context.element, rules, &charFormat);
     // White space at the paragraph's end shows nothing, whatever follows.
     spacePending = false;
 
@@ -307,6 +310,12 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
     record.frameFormat = applyFrameStyle(frame, declarations, attributes, name);
     record.blockFormat = applyBlockStyle(frame, declarations, attributes, name);
     record.charFormat = applyCharStyle(frame, declarations, attributes, name);
+    // The frame format starts as a copy of the box the box stands in, a
+    // bordered table's grid or a bordered box: a box that gives no border of
+    // its own draws none, whether or not it needs a frame for its
+    // background.
+    if (!rule && !borderWidthGiven(declarations))
+        record.frameFormat.setBorder(0);
 
     QTextTableFormat table = boxTableFormat(*this, record.frameFormat);
     applyAutoMargins(table, declarations);
@@ -394,7 +403,13 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
         }
         box = insertBuildTable(1, 1, table);
     }
-    buildCursor.setBlockFormat(record.blockFormat);
+    // The box paints its background; its blocks do not repeat it. Qt draws
+    // an empty block that has a background, as the one it keeps before a
+    // table at the start of a frame, as a line of its own.
+    QTextBlockFormat inside = record.blockFormat;
+    if (inside.background() == box->frameFormat().background())
+        inside.clearBackground();
+    buildCursor.setBlockFormat(inside);
     // The first block's character format is the cell's, in a table: the
     // cell's own properties go on after it.
     buildCursor.setBlockCharFormat(record.charFormat);

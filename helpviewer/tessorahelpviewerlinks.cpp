@@ -153,8 +153,8 @@ QTextCursor withSelectionEnds(QTextCursor cursor, int lo, int hi)
 
 } // namespace
 
-// The rule loops step while the frame under the position is a rule, and end
-// at either end of the document, where a step no longer moves.
+// The caret steps on while the frame under its position is a rule; the
+// loops end at either end of the document, where a step no longer moves.
 void TessoraHelpViewer::keepCaretOutOfRules(int key)
 {
     QTextCursor c = textCursor();

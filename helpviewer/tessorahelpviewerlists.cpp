@@ -372,10 +372,9 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     QTextCharFormat hidden = markerFormat;
     hidden.setForeground(QBrush(QColor(0, 0, 0, 0)));
     buildCursor.insertText(QStringLiteral("   "), hidden);
-    // A number reads as one with its full stop after it ("1.", "a.",
-    // "iv."); the stop is drawn only, the marker kept for counting on.
-    const bool numbered = !unordered && !item.marker.isEmpty();
-    buildCursor.insertText(numbered ? item.marker + QLatin1Char('.') : item.marker, markerFormat);
+    // The bare number, letters or numeral ("1", "a", "iv"): the next item
+    // counts on from the marker as drawn.
+    buildCursor.insertText(item.marker, markerFormat);
     buildCursor.insertText(QStringLiteral(" "), hidden);
     buildCursor.setCharFormat(markerFormat);
     buildCursor.movePosition(QTextCursor::EndOfBlock);
@@ -389,8 +388,13 @@ void TessoraHelpViewer::buildListItem(ElementContext &context, const QList<CssRu
     QTextTableCellFormat rowFormat = table->cellAt(row, 0).format().toTableCellFormat();
     rowFormat.setBottomPadding(record.blockFormat.bottomMargin());
     const int key = newListItemDataKey(rowFormat);
-    table->cellAt(row, 0).setFormat(rowFormat);
-    table->cellAt(row, 1).setFormat(rowFormat);
+    // Without the characters' font, as a grid's cells: Qt's layout copies a
+    // cell's format each time it asks for the cell's padding, spans or
+    // alignment, and a list lays each row out twice. The text carries its
+    // own format, the records the whole one.
+    const QTextCharFormat cellFormat = cellOnly(rowFormat);
+    table->cellAt(row, 0).setFormat(cellFormat);
+    table->cellAt(row, 1).setFormat(cellFormat);
     listItemData.insert(key, item);
 
     walkChildren(context.element, rules);

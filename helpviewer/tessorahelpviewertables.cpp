@@ -11,6 +11,7 @@
 #include <QTextTable>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -95,16 +96,11 @@ void readSideWord(const QString &word, bool &bottom)
 // of presentation.
 void readCaptionSide(const QDomElement &caption, const QString &sheetSide, bool &bottom)
 {
-    const QDomNamedNodeMap attributes = caption.attributes();
-    QString style;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        const QString name = attribute.nodeName().toLower();
-        if (name == QLatin1String("align"))
-            readSideWord(attribute.nodeValue().toLower(), bottom);
-        else if (name == QLatin1String("style"))
-            style = attribute.nodeValue().toLower();
-    }
+    const QHash<QString, QString> attributes = attributeTable(caption);
+    const auto align = attributes.constFind(QStringLiteral("align"));
+    if (align != attributes.cend())
+        readSideWord(align->toLower(), bottom);
+    const QString style = attributes.value(QStringLiteral("style")).toLower();
     readSideWord(sheetSide, bottom);
     const QStringList pieces = style.split(QLatin1Char(';'));
     for (const QString &piece : pieces) {
@@ -339,34 +335,6 @@ QBrush groundAt(const QTextCursor &cursor, QTextFrame *frame)
     return frame->frameFormat().background();
 }
 
-// What a grid cell's format keeps in the document: the cell's own
-// properties (keys, background, padding, borders, vertical alignment),
-// without the font of the characters merged into it. Each cell's format is
-// one of its own, for its keys; with a whole font in each, a big table
-// took kilobytes a cell, and Qt's layout, which copies a cell's format
-// whenever it asks for the cell's spans, took several times as long. The
-// cell's text carries its own format, and the records keep the whole one.
-//
-// The format is built afresh rather than copied and cleared: a merged
-// format keeps room for all the properties it once had, and the document
-// keeps two copies of each cell's format (with and without its table's
-// index), each with that room, for as long as the page is shown.
-QTextCharFormat cellOnly(const QTextCharFormat &format)
-{
-    QTextCharFormat cell;
-    const QMap<int, QVariant> properties = format.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        const int property = it.key();
-        const bool font = (property >= QTextFormat::FirstFontProperty
-                           && property <= QTextFormat::LastFontProperty)
-                          || property == QTextFormat::FontLetterSpacingType
-                          || property == QTextFormat::FontStretch;
-        if (!font)
-            cell.setProperty(property, it.value());
-    }
-    return cell;
-}
-
 // A CSS length of "border-spacing" in pixels; 0 for anything else.
 qreal spacingLength(const QString &value)
 {
@@ -412,15 +380,6 @@ void applyTableAttributes(QTextTableFormat &format, const QHash<QString, QString
     if (attributes.contains(QStringLiteral("bgcolor")))
         format.setBackground(
             QBrush(TessoraStyleSheetParse::parseColor(attributes.value(QStringLiteral("bgcolor")))));
-}
-
-bool borderWidthGiven(const QHash<QString, CssValue> &declarations)
-{
-    for (const char *side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"}) {
-        if (declarations.contains(QLatin1String(side)))
-            return true;
-    }
-    return false;
 }
 
 TableBoxFormat tableBoxFormat(const TessoraHelpViewer &viewer, const QTextFrameFormat &frame,
@@ -615,7 +574,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const QTextBlockFormat savedBlock = buildCursor.blockFormat();
     TessoraRTFTagData &record = context.record;
     // The frame format starts as a copy of the box the table stands in,
-    // whose border is that box's own: the table draws one it is given.
+    // whose border is that box's own: the table draws a border only when
+    // it is given one.
     if (!borderWidthGiven(context.declarations))
         record.frameFormat.setBorder(0);
     const GridPlan plan = planGrid(context.element, [this, &rules](const QDomElement &caption) {
@@ -638,7 +598,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         // the width of its columns. The grid has columns of its own.
         if (innermostTable(buildCursor) && wrapperFormat.width().type() != QTextLength::VariableLength)
             wrapperFormat.setColumnWidthConstraints({wrapperFormat.width()});
-        wrapper = openTableWrapper(record, wrapperFormat, !captionAbove);
+        wrapper = openTableWrapper(record, wrapperFormat, !captionAbove,
+                                   hasGrid && !plan.captions.isEmpty());
         wrapperFormat.clearProperty(QTextFormat::TableColumnWidthConstraints);
     }
 
@@ -661,10 +622,20 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     const int gridKey = newFrameDataKey(gridFormat);
     frameElementData.insert(gridKey, record);
     // A table without rows or cells has no grid, and nothing is built
-    // against one.
-    if (hasGrid)
+    // against one: its row groups and what stands after them keep their
+    // words in plain blocks.
+    if (hasGrid) {
         buildTableGrid(plan.parts, plan.contentAfter, plan.rows.size(), plan.columns, gridFormat,
                        rules);
+    } else {
+        for (int i = 0; i < plan.parts.size(); ++i) {
+            buildNode(plan.parts.at(i), rules);
+            for (const QDomNode &node : plan.contentAfter.value(i)) {
+                markPendingSpace();
+                buildNode(node, rules);
+            }
+        }
+    }
 
     if (plan.captionAtBottom)
         buildCaptions(plan.captions, rules);
@@ -688,26 +659,36 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
 // tree, so the grid's insertion enters both with one scan; a caption above
 // the grid, or no grid, takes its own.
 QTextTable *TessoraHelpViewer::openTableWrapper(TessoraRTFTagData &record, QTextTableFormat &format,
-                                                bool bareOpening)
+                                                bool bareOpening, bool captioned)
 {
     const int wrapperKey = newFrameDataKey(format);
     frameElementData.insert(wrapperKey, record);
-    QTextTable *wrapper = buildCursor.insertTable(1, 1, format);
+    // A caption stands outside the table's box: the grid paints the
+    // table's background, and the wrapper around grid and caption none.
+    QTextTableFormat own = format;
+    if (captioned)
+        own.clearBackground();
+    QTextTable *wrapper = buildCursor.insertTable(1, 1, own);
     frameStack.append(wrapper);
     // Above the grid the cell opens with an empty line; with nothing to
     // paint it takes no room, where a background would leave a band between
-    // the table's top border and its first row.
+    // the table's top border and its first row. Captions, which take their
+    // block formats from it, show no background of the table's either.
     QTextBlockFormat opening = record.blockFormat;
-    if (bareOpening) {
-        opening.clearBackground();
+    if (bareOpening)
         opening.clearProperty(QTextFormat::PageBreakPolicy);
-    }
+    if (bareOpening || captioned)
+        opening.clearBackground();
+    QTextCharFormat openingChars = record.charFormat;
+    if (captioned)
+        openingChars.clearBackground();
     buildCursor.setBlockFormat(opening);
-    buildCursor.setBlockCharFormat(record.charFormat);
+    buildCursor.setBlockCharFormat(openingChars);
 
+    // The cell's format takes the character format's background as its own.
     QTextTableCell cell = wrapper->cellAt(0, 0);
     QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-    mergeCharProperties(*this, cellFormat, record.charFormat);
+    mergeCharProperties(*this, cellFormat, openingChars);
     const int cellKey = newCellDataKey(cellFormat);
     cellElementData.insert(cellKey, record);
     cell.setFormat(cellFormat);
@@ -743,6 +724,48 @@ void TessoraHelpViewer::buildTableGrid(const QList<QDomElement> &parts,
     leaveFrame(table);
 }
 
+// The children of a table too deep for frames, in the order its grid would
+// show them: what stands before its rows, a caption placed above, the
+// table's head with what follows it, the rest as written, every foot with
+// what follows it, and a caption placed below. Nothing is left out: what the
+// grid would not hold keeps its words among the plain blocks.
+QList<QDomNode> TessoraHelpViewer::flattenedTableOrder(const QDomElement &table,
+                                                       const QList<CssRule> &rules) const
+{
+    QList<QDomNode> before;
+    QList<QDomNode> captions;
+    QList<QDomNode> head;
+    QList<QDomNode> middle;
+    QList<QDomNode> feet;
+    bool captionAtBottom = false;
+    // Where what stands outside the grid goes: after the part before it.
+    QList<QDomNode> *current = &before;
+    for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (named(child, "caption")) {
+            captions.append(child);
+            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement(), rules),
+                            captionAtBottom);
+            continue;
+        }
+        if (named(child, "thead") && head.isEmpty())
+            current = &head;
+        else if (named(child, "tfoot"))
+            current = &feet;
+        else if (named(child, "thead") || named(child, "tbody") || named(child, "tr")
+                 || named(child, "td") || named(child, "th")
+                 || (child.isElement() && !outsideGrid(child, tableParts)))
+            current = &middle;
+        current->append(child);
+    }
+    QList<QDomNode> order = before;
+    if (!captionAtBottom)
+        order += captions;
+    order += head + middle + feet;
+    if (captionAtBottom)
+        order += captions;
+    return order;
+}
+
 // The captions of a table, each on lines of its own.
 void TessoraHelpViewer::buildCaptions(const QList<QDomElement> &captions, const QList<CssRule> &rules)
 {
@@ -760,11 +783,7 @@ QString TessoraHelpViewer::sheetCaptionSide(const QDomElement &caption,
 {
     if (rules.isEmpty())
         return QString();
-    QHash<QString, QString> attributes;
-    const QDomNamedNodeMap map = caption.attributes();
-    for (int i = 0; i < map.count(); ++i)
-        attributes.insert(map.item(i).nodeName().toLower(), map.item(i).nodeValue());
-    const QHash<QString, CssValue> declarations = matchStyleRules(caption, rules, attributes);
+    const QHash<QString, CssValue> declarations = matchStyleRules(caption, rules, attributeTable(caption));
     const auto side = declarations.constFind(QStringLiteral("caption-side"));
     return side == declarations.cend() ? QString() : side->value.toString().trimmed().toLower();
 }
@@ -774,6 +793,16 @@ void TessoraHelpViewer::buildCaption(ElementContext &context, const QList<CssRul
     TessoraRTFTagData &record = context.record;
     if (!context.declarations.contains(QStringLiteral("text-align")))
         record.blockFormat.setAlignment(Qt::AlignHCenter);
+    // A caption stands outside the table's box: the formats it starts from
+    // are the table's, whose background is not the caption's.
+    const auto ownBackground = std::find_if(context.declarations.keyBegin(), context.declarations.keyEnd(),
+                                            [](const QString &property) {
+                                                return property.startsWith(QLatin1String("background"));
+                                            });
+    if (ownBackground == context.declarations.keyEnd()) {
+        record.blockFormat.clearBackground();
+        record.charFormat.clearBackground();
+    }
     buildCursor.setCharFormat(record.charFormat);
     buildCursor.setBlockFormat(record.blockFormat);
     buildCursor.setBlockCharFormat(record.charFormat);

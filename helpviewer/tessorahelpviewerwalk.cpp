@@ -17,7 +17,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QXmlSimpleReader>
-#include <QXmlStreamReader>
+#include <QTextStream>
 
 #include <climits>
 #include <cmath>
@@ -30,28 +30,55 @@ using namespace HelpViewerWalk;
 
 namespace {
 
-// QDom parses recursively; a page nested deeper than this is refused before
-// it reaches the parser, as a page that is not well-formed is.
-constexpr int maxPageDepth = 16384;
+// Qt's XML reader and DOM parse and free a page recursively, and their time
+// grows with the square of its depth: 16,000 nested elements took half a
+// minute. A page nested deeper than this is refused before it reaches the
+// parser, as a page that is not well-formed is; the walk draws no more than
+// a few levels of boxes anyway.
+constexpr int maxPageDepth = 1000;
 
-bool nestingWithinLimit(const QString &page)
+// Qt's DOM reads each attribute of an element at a cost that grows with
+// their number; no help page has an element with more than this many, and
+// a page that does is refused before it reaches the parser.
+constexpr int maxAttributes = 1000;
+
+// Below this many attributes an element's map is read item by item; above
+// it, from the element's start tag as QDom writes it (see attributeTable).
+constexpr int fewAttributes = 128;
+
+// The value of an attribute as QDom writes it, its references read back.
+QString savedValue(QStringView text)
 {
-    QXmlStreamReader reader(page);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxPageDepth)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
+    static const QHash<QString, QChar> named = {{QStringLiteral("lt"), QLatin1Char('<')},
+                                                {QStringLiteral("gt"), QLatin1Char('>')},
+                                                {QStringLiteral("amp"), QLatin1Char('&')},
+                                                {QStringLiteral("quot"), QLatin1Char('"')},
+                                                {QStringLiteral("apos"), QLatin1Char('\'')}};
+    QString value;
+    value.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const int end = text.at(i) == QLatin1Char('&') ? int(text.indexOf(QLatin1Char(';'), i)) : -1;
+        if (end < 0) {
+            value += text.at(i);
+            continue;
         }
+        const QString name = text.mid(i + 1, end - i - 1).toString();
+        bool ok = false;
+        char32_t code = 0;
+        if (name.startsWith(QLatin1String("#x")))
+            code = name.midRef(2).toUInt(&ok, 16);
+        else if (name.startsWith(QLatin1Char('#')))
+            code = name.midRef(1).toUInt(&ok, 10);
+        else if ((ok = named.contains(name)))
+            code = named.value(name).unicode();
+        if (!ok) {
+            value += text.at(i);
+            continue;
+        }
+        value += QString::fromUcs4(&code, 1);
+        i = end;
     }
-    return true;
+    return value;
 }
 
 // No-break spaces are kept: a page writes them to keep words together.
@@ -174,7 +201,7 @@ QTextFrameFormat rootFormat(QTextFrameFormat format)
 
 // A browser shows none of these: a title stands in the window's frame, a
 // template is markup kept for scripts to copy, and noscript speaks to
-// readers whose browser runs no scripts, which is no word about the help.
+// readers whose browser runs no scripts, which says nothing about the help.
 bool HelpViewerWalk::isUnread(const QString &name)
 {
     static const QStringList unread = {QStringLiteral("head"),     QStringLiteral("title"),
@@ -193,12 +220,19 @@ bool HelpViewerWalk::isSection(const QString &name)
     return sections.contains(name);
 }
 
+// A body or html element inside the page's body stands on lines of its own,
+// as its content would in a page of its own.
+bool HelpViewerWalk::walkedAsDiv(const QString &name)
+{
+    return isSection(name) || name == QLatin1String("body") || name == QLatin1String("html");
+}
+
 bool HelpViewerWalk::isBlockLike(const QString &name)
 {
     const ElementCategory category =
         TessoraRTFEditData::elementCategories().value(TessoraRTFEditData::elementIds().value(name),
                                                       ElementCategory::Body);
-    return isSection(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
+    return walkedAsDiv(name) || (category != ElementCategory::Inline && category != ElementCategory::Body);
 }
 
 QString HelpViewerWalk::visibleText(const QTextBlock &block)
@@ -242,6 +276,44 @@ void HelpViewerWalk::applyAutoMargins(QTextTableFormat &table,
         table.setAlignment(Qt::AlignLeft);
 }
 
+// What a table cell's format keeps in the document, a grid's or a list's:
+// the cell's own properties (keys, background, padding, borders, vertical
+// alignment), without the font of the characters merged into it. Each
+// cell's format is one of its own, for its keys; with a whole font in
+// each, a big table took kilobytes a cell, and Qt's layout, which copies a
+// cell's format whenever it asks for the cell's spans, took several times
+// as long. The cell's text carries its own format, and the records keep
+// the whole one.
+//
+// The format is built afresh rather than copied and cleared: a merged
+// format keeps room for all the properties it once had, and the document
+// keeps two copies of each cell's format (with and without its table's
+// index), each with that room, for as long as the page is shown.
+QTextCharFormat HelpViewerWalk::cellOnly(const QTextCharFormat &format)
+{
+    QTextCharFormat cell;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const int property = it.key();
+        const bool font = (property >= QTextFormat::FirstFontProperty
+                           && property <= QTextFormat::LastFontProperty)
+                          || property == QTextFormat::FontLetterSpacingType
+                          || property == QTextFormat::FontStretch;
+        if (!font)
+            cell.setProperty(property, it.value());
+    }
+    return cell;
+}
+
+bool HelpViewerWalk::borderWidthGiven(const QHash<QString, CssValue> &declarations)
+{
+    for (const char *side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"}) {
+        if (declarations.contains(QLatin1String(side)))
+            return true;
+    }
+    return false;
+}
+
 int HelpViewerWalk::toInt(const QString &text)
 {
     bool ok = false;
@@ -256,6 +328,46 @@ qreal HelpViewerWalk::toReal(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
+// QDomNamedNodeMap::item() walks the map from its start each time, so
+// reading an element's attributes one by one takes time that grows with the
+// square of their number: 8,000 of them stalled a page for seconds. An
+// element with many is read from its start tag as QDom writes it, a shallow
+// copy written in one pass.
+QHash<QString, QString> HelpViewerWalk::attributeTable(const QDomElement &element)
+{
+    QHash<QString, QString> table;
+    const QDomNamedNodeMap attributes = element.attributes();
+    const int count = attributes.count();
+    if (count <= fewAttributes) {
+        for (int i = 0; i < count; ++i) {
+            const QDomNode attribute = attributes.item(i);
+            table.insert(attribute.nodeName().toLower(), attribute.nodeValue());
+        }
+        return table;
+    }
+    QString tag;
+    {
+        QTextStream stream(&tag);
+        element.cloneNode(false).save(stream, -1);
+    }
+    // <name a="value" b="value"/>: every value in double quotes, its own
+    // double quotes written as references.
+    table.reserve(count);
+    int at = tag.indexOf(QLatin1Char(' '));
+    while (at >= 0) {
+        const int equals = tag.indexOf(QLatin1String("=\""), at);
+        if (equals < 0)
+            break;
+        const int close = tag.indexOf(QLatin1Char('"'), equals + 2);
+        if (close < 0)
+            break;
+        table.insert(tag.mid(at + 1, equals - at - 1).toLower(),
+                     savedValue(QStringView(tag).mid(equals + 2, close - equals - 2)));
+        at = close + 1 < tag.size() && tag.at(close + 1) == QLatin1Char(' ') ? close + 1 : -1;
+    }
+    return table;
+}
+
 void TessoraHelpViewer::setHtmlPage(const QString &page)
 {
     // A page load from the events that the walk processes would empty the
@@ -266,8 +378,14 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     QString error;
     int line = 0;
     int column = 0;
-    if (!nestingWithinLimit(page)) {
+    const HelpViewerPageSource::TagCounts counts =
+        HelpViewerPageSource::tagCounts(page, maxPageDepth, maxAttributes);
+    if (counts.depth > maxPageDepth) {
         showUnreadablePage(page, tr("its elements are nested more than %1 deep").arg(maxPageDepth));
+        return;
+    }
+    if (counts.attributes > maxAttributes) {
+        showUnreadablePage(page, tr("an element has more than %1 attributes").arg(maxAttributes));
         return;
     }
     QString source = page;
@@ -279,6 +397,7 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
                                      .arg(bad.column));
         return;
     }
+    HelpViewerPageSource::writeExternalEntitiesAsText(source);
     if (!parsePage(pageDocument, source, &error, &line, &column)) {
         showUnreadablePage(page, tr("%1 (line %2, column %3)").arg(error).arg(line).arg(column));
         return;
@@ -431,9 +550,10 @@ bool TessoraHelpViewer::buildNode(QDomNode node, QList<CssRule> rules)
         return true;
     }
     if (context.category == ElementCategory::Body) {
-        // The sections of newer pages are blocks, walked like div; any
-        // other element the table does not know is walked like span.
-        context.name = isSection(context.name) ? QStringLiteral("div") : QStringLiteral("span");
+        // The sections of newer pages, and a body or html element inside
+        // the body, are blocks, walked like div; any other element the
+        // table does not know is walked like span.
+        context.name = walkedAsDiv(context.name) ? QStringLiteral("div") : QStringLiteral("span");
         context.record.tagName = context.name;
         context.id = elementIds().value(context.name);
         context.category = elementCategories().value(context.id);
@@ -480,6 +600,16 @@ void TessoraHelpViewer::walkChildren(const QDomNode &parent, const QList<CssRule
         if (formatBeforeEach)
             buildCursor.setCharFormat(*formatBeforeEach);
         buildNode(child, rules);
+    }
+}
+
+void TessoraHelpViewer::walkNodes(const QList<QDomNode> &nodes, const QList<CssRule> &rules,
+                                  const QTextCharFormat *formatBeforeEach)
+{
+    for (const QDomNode &node : nodes) {
+        if (formatBeforeEach)
+            buildCursor.setCharFormat(*formatBeforeEach);
+        buildNode(node, rules);
     }
 }
 
@@ -689,11 +819,7 @@ void TessoraHelpViewer::prepareElement(const QDomElement &element, const QList<C
 {
     context.element = element;
     context.name = element.nodeName().toLower();
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        context.attributes.insert(attribute.nodeName().toLower(), attribute.nodeValue());
-    }
+    context.attributes = attributeTable(element);
     if (!rules.isEmpty())
         context.sheetDeclarations = matchStyleRules(element, rules, context.attributes);
     context.declarations = context.sheetDeclarations;
@@ -807,6 +933,12 @@ void TessoraHelpViewer::buildFlattenedBox(ElementContext &context, const QList<C
     if (list)
         flatLists.append(flattenedList(context));
     flatIndent += flattenedIndent(context);
+    // A table reads as its frames would show it: its head first, its feet
+    // and a caption placed below after its body.
+    if (context.name == QLatin1String("table")) {
+        context.readingOrder = flattenedTableOrder(context.element, rules);
+        context.reordered = true;
+    }
     ++flatBoxDepth;
     buildParagraph(context, rules);
     --flatBoxDepth;
@@ -870,7 +1002,7 @@ void TessoraHelpViewer::insertFlattenedMarker(const ElementContext &context)
         const auto value = context.attributes.constFind(QStringLiteral("value"));
         if (value != context.attributes.cend())
             list.next = toInt(*value);
-        marker = TessoraRTFUtils::listMarker(list.next, list.type) + QLatin1Char('.');
+        marker = TessoraRTFUtils::listMarker(list.next, list.type);
         if (list.next < INT_MAX)
             ++list.next;
     }

@@ -8,9 +8,9 @@
 // the element-data index, by key. The page walk asks for a new key for every
 // frame, block, list, row and cell it makes and stores the record under it
 // before the next request. Probing from 0 for each request made a page cost
-// the square of its size, so the table keeps the lowest key it may not hold
-// at hand: every key below it is held. Storing keeps that true, taking a
-// record out below it or emptying the table moves it back.
+// the square of its size, so the table keeps at hand the lowest key it does
+// not hold: every key below it is held. Storing keeps that true; taking a
+// record out below it, or emptying the table, moves it back.
 template<typename Record>
 class TessoraRTFElementDataTable
 {
@@ -52,7 +52,6 @@ public:
     const_iterator end() const { return records.cend(); }
     const_iterator cbegin() const { return records.cbegin(); }
     const_iterator cend() const { return records.cend(); }
-    const_iterator constBegin() const { return records.cbegin(); }
     const_iterator constEnd() const { return records.cend(); }
     int size() const { return records.size(); }
     int count() const { return records.size(); }

@@ -195,15 +195,15 @@ QString Normaliser::run()
         else
             endTag(tag);
     }
-    // Step 9.
+    // The whole text goes inside one root element.
     out.prepend(QLatin1String("\n<root>\n"));
     if (!out.contains(QLatin1String("</root>")))
         out += QLatin1String("\n</root>");
     return out;
 }
 
-// Steps 3 to 5: the next tag to handle, or false when the scan is over (the
-// rest of the working text then stands in `out`).
+// The next tag to handle, or false when the scan is over (the rest of the
+// working text then stands in `out`).
 bool Normaliser::nextTag(Tag *tag)
 {
     while (true) {
@@ -219,7 +219,7 @@ bool Normaliser::nextTag(Tag *tag)
         }
         const int at = source.indexOf(QLatin1Char('<'), pos);
         if (at < 0) {
-            // Step 4: close the open element at the end of the text.
+            // At the end of the text, the open element is closed.
             out += source.midRef(pos);
             pos = source.size();
             if (open.isEmpty())
@@ -232,7 +232,7 @@ bool Normaliser::nextTag(Tag *tag)
         int end = 0;
         *tag = readTag(source, at, &end);
         if (tag->form == TagForm::None) {
-            endScan(); // step 5.4
+            endScan(); // a "<" that starts no tag
             return false;
         }
         pos = end;
@@ -240,7 +240,7 @@ bool Normaliser::nextTag(Tag *tag)
     }
 }
 
-// Step 5.4: the rest of the working text stays as it is.
+// Ends the scan: the rest of the working text stays as it is.
 void Normaliser::endScan()
 {
     while (!pending.isEmpty())
@@ -296,30 +296,34 @@ void Normaliser::startTag(const Tag &tag)
         };
         const bool topIsList = top.name == QLatin1String("ol") || top.name == QLatin1String("ul");
         const bool isList = name == QLatin1String("ol") || name == QLatin1String("ul");
-        if (paragraphOrTable && top.kind == ElementCategory::Inline) { // 6.1
+        // A paragraph or a table closes the inline element around it, which
+        // opens again (without its ids) after the tag.
+        if (paragraphOrTable && top.kind == ElementCategory::Inline) {
             const QString copy = withoutIds(top.startTag);
             insertAround(&copy, endTagOf(top.name));
             return;
         }
-        if (name == QLatin1String("p") && top.name == QLatin1String("p")) { // 6.2
+        if (name == QLatin1String("p") && top.name == QLatin1String("p")) { // closed first
             insertAround(nullptr, endTagOf(top.name));
             return;
         }
-        if (top.name == QLatin1String("p") && paragraphOrTable) { // 6.3
+        if (top.name == QLatin1String("p") && paragraphOrTable) { // closed and opened again, as above
             const QString copy = withoutIds(top.startTag);
             insertAround(&copy, endTagOf(top.name));
             return;
         }
-        if ((top.name == QLatin1String("li") && name == QLatin1String("li")) // 6.4
-            || (topIsList && isList)                                         // 6.5
-            || (top.name == QLatin1String("td") && name == QLatin1String("td")) // 6.6
-            || (top.name == QLatin1String("tr") && name == QLatin1String("tr"))) { // 6.7
+        // An item, a list, a cell or a row right inside one of its own kind
+        // (any list for a list) closes that one first.
+        if ((top.name == QLatin1String("li") && name == QLatin1String("li"))
+            || (topIsList && isList)
+            || (top.name == QLatin1String("td") && name == QLatin1String("td"))
+            || (top.name == QLatin1String("tr") && name == QLatin1String("tr"))) {
             insertAround(nullptr, endTagOf(top.name));
             return;
         }
     }
 
-    // 6.8: accept the tag.
+    // Otherwise the tag is taken as it is.
     if (TessoraRTFEditData::voidElements().contains(name)) {
         // Self-closing form: " />" stays, "/>" gets a blank, ">" becomes " />".
         QString text = tag.text;
@@ -346,17 +350,17 @@ void Normaliser::startTag(const Tag &tag)
     }
 }
 
-// Step 8.
+// An end tag closes the open element; it is dropped when none is open.
 void Normaliser::endTag(const Tag &tag)
 {
     if (open.isEmpty())
-        return; // 8.2: deleted
-    if (open.last().name == tag.name) { // 8.1
+        return;
+    if (open.last().name == tag.name) {
         out += tag.text;
         open.removeLast();
         return;
     }
-    pending.append(tag.text); // 8.3: close the open element first
+    pending.append(tag.text); // another one is open: it is closed first
     pending.append(endTagOf(open.last().name));
 }
 

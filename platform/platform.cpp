@@ -65,6 +65,10 @@ QString commandLineFile(const QStringList &arguments)
 
 qint64 availableMemory()
 {
+    bool standIn = false;
+    const qint64 given = qEnvironmentVariable("TESSORA_AVAILABLE_MEMORY").toLongLong(&standIn);
+    if (standIn)
+        return given;
 #ifdef Q_OS_LINUX
     qint64 available = -1;
     QFile meminfo(QStringLiteral("/proc/meminfo"));

@@ -23,12 +23,15 @@ QString dictionaryFolder();
 // first argument after the program name, with native separators turned into
 // "/" and made absolute, its folder resolved through the file system (so
 // "link/../x" names what the shell would open). Empty when there is none. `arguments` is
-// QCoreApplication::arguments(), from which the toolkit has already removed
+// QCoreApplication::arguments(), from which Qt has already removed
 // its own options.
 QString commandLineFile(const QStringList &arguments);
 
 // Bytes of memory the process may still take without swapping or hitting
-// its address-space limit; -1 when the system does not say.
+// its address-space limit; -1 when the system does not say. The
+// environment variable TESSORA_AVAILABLE_MEMORY, a number of bytes, stands
+// in for what the system says: for tests of what does not fit, which cannot
+// fill the machine's memory first.
 qint64 availableMemory();
 
 // Makes a write past the process's file size limit fail with an error

@@ -28,8 +28,8 @@
 
 namespace {
 constexpr int devicePixelUnit = 6;
-// The tallest piece, in device pixels: an eighth of what the toolkit's fixed
-// point holds, so that an estimate several times too low still fits.
+// The tallest piece, in device pixels: an eighth of what Qt's fixed-point
+// layout positions hold, so that an estimate several times too low still fits.
 constexpr qreal tallestPiece = 4.0e6;
 // The share of the run's progress that laying the text out takes; painting
 // the pages takes the rest.
@@ -78,7 +78,7 @@ QString openFailureCause(const QString &path)
 }
 
 // The PDF writer does not say why it stopped. A file that reached the size
-// limit the process runs under, or a disk with no block left, tells.
+// limit the process runs under, or a disk with no block left, tells why.
 QString cutShortCause(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -117,7 +117,7 @@ void PagePainter::setLineNumbers(bool on) { lineNumbers = on; }
 void PagePainter::setProgress(const Progress &report) { progress = report; }
 void PagePainter::setPagesPerPiece(int pages) { pagesPerPiece = qMax(1, pages); }
 
-// QPageLayout knows the printer units but the device pixel; that one is
+// QPageLayout knows every printer unit except the device pixel, which is
 // taken as points at the printer's resolution. Any other unit is inch, as
 // the options dialog shows it.
 void PagePainter::applyMargins()
@@ -336,8 +336,8 @@ qreal lineTop(const QTextBlock &block, bool last)
 }
 } // namespace
 
-// The last page but the first that starts with a paragraph's first line, and
-// that paragraph in `cut`; 0 when there is none.
+// The last page, other than the first, that starts with a paragraph's
+// first line, and that paragraph in `cut`; 0 when there is none.
 int PagePainter::cutPage(const QTextDocument *piece, int height, QTextBlock *cut) const
 {
     const QTextBlock first = piece->firstBlock();
@@ -395,7 +395,7 @@ bool PagePainter::report(int permille)
 }
 
 namespace {
-// The toolkit's PDF writer does not report a failed write: a full disk
+// Qt's PDF writer does not report a failed write: a full disk
 // leaves a file cut short with nothing said. A whole file ends with the
 // offset of its cross-reference table, and that offset, counted by the
 // writer as it wrote, finds the table only when no byte went missing.

@@ -25,7 +25,7 @@ class QTextDocument;
 // Every length is in the printer's device pixels: the text, the header and
 // the footer are all laid out with the printer as their paint device.
 //
-// The toolkit keeps a layout's positions in fixed point, which runs out at
+// Qt keeps a layout's positions in fixed point, which runs out at
 // about 33 million device pixels: some 2,600 pages at the printer's high
 // resolution. So the text is laid out in pieces of at most a few hundred
 // pages, each cut where a paragraph's first line starts a page; a page that

@@ -8,7 +8,7 @@
 class QPrinter;
 class QTemporaryFile;
 
-// The toolkit's PDF writer empties the chosen file as it starts: a print
+// Qt's PDF writer empties the chosen file as it starts: a print
 // that then fails (a full disk, a cancelled run) would cost the user the
 // file that was there. So for one run the printer writes to a temporary
 // file of its own, and only a whole file takes the chosen one's place, the

@@ -10,7 +10,7 @@
 namespace {
 
 // With the range options off the dialog should show no range group at all.
-// The toolkit's own dialog on Unix keeps offering "Pages from" all the same,
+// Qt's own dialog on Unix keeps offering "Pages from" all the same,
 // and lays its widgets out again each time it is shown; so the group is
 // hidden here and again whenever the dialog shows.
 class RangeHider : public QObject
@@ -65,7 +65,7 @@ void limitPrintDialog(QPrintDialog *dialog)
 
 // The Print button is the action wired to the preview's private print slot;
 // it is found by that wiring rather than by its (translatable) text. Should
-// a later toolkit wire it otherwise, the preview keeps its own behaviour.
+// a later Qt wire it otherwise, the preview keeps its own behaviour.
 void limitPreviewPrinting(QPrintPreviewDialog *preview)
 {
     const QList<QAction *> actions = preview->findChildren<QAction *>();

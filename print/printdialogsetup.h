@@ -9,7 +9,7 @@ class QPrintPreviewDialog;
 void limitPrintDialog(QPrintDialog *dialog);
 
 // Makes the preview's own Print button run a print dialog limited in the same
-// way; the toolkit's preview would otherwise build one that offers a range.
+// way; Qt's preview would otherwise build one that offers a range.
 void limitPreviewPrinting(QPrintPreviewDialog *preview);
 
 #endif // PRINTDIALOGSETUP_H

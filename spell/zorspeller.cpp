@@ -61,7 +61,7 @@ bool isCutOff(const QString &dicPath)
     return entries < announced;
 }
 
-// Hunspell's names for two encodings that the toolkit knows by other names.
+// Hunspell's names for two encodings that Qt knows by other names.
 // An affix file that names an encoding nobody knows is read by Hunspell as
 // ISO-8859-1: words must then travel in that encoding too, or every word
 // with a letter outside ASCII would be rejected and its suggestions broken.

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The detector's names that the toolkit knows under another one.
-QByteArray toolkitName(const QByteArray &detected)
+// Qt's name for a codec the detector names otherwise.
+QByteArray qtName(const QByteArray &detected)
 {
     if (detected == "UHC")
         return "windows-949";
@@ -38,7 +38,7 @@ const QTextCodec *detectedCodec(const QByteArray &bytes)
     if (uchardet_handle_data(detector.get(), bytes.constData(), size_t(qMin(bytes.size(), enough))) != 0)
         return nullptr;
     uchardet_data_end(detector.get());
-    const QByteArray name = toolkitName(QByteArray(uchardet_get_charset(detector.get())));
+    const QByteArray name = qtName(QByteArray(uchardet_get_charset(detector.get())));
     // ASCII holds no byte the refusal is about. Only a codec the menus offer
     // is named, and no other is made: Qt would add it to its list.
     const QByteArray offered = name == "ASCII" ? QByteArray() : offeredCodecName(name);

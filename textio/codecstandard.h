@@ -6,7 +6,7 @@
 class QTextCodec;
 
 // Whether `bytes`, written by encodeText() in `codec`, keep within the
-// standard the codec's name stands for. The toolkit's tables go beyond some
+// standard the codec's name stands for. Qt's tables go beyond some
 // of them: Shift_JIS and ISO-2022-JP write rows that JIS X 0208 leaves
 // empty (NEC's circled digits, the user area, IBM's extensions), EUC-JP the
 // same rows, ISO-2022-KR and windows-949 the user rows of KS X 1001, Big5

@@ -49,7 +49,7 @@ QList<QByteArray> namesInPreferredOrder(const QByteArray &refusedName)
 
 // SCSU and BOCU-1 write any text of any script, in windows of characters
 // that move with the text: most random bytes read in them as runs of kana,
-// Hangul or Devanagari. Their readings are never advice.
+// Hangul or Devanagari. Their readings are never advised.
 bool spellsAnything(const QByteArray &name)
 {
     return name == "SCSU" || name == "BOCU-1";
@@ -79,10 +79,9 @@ bool checkedByItself(int script)
         || script == QChar::Script_Hangul || script < 0;
 }
 
-// For the other scripts the detector knows text of, an encoding it knows
-// them in. Readings in scripts it does not know (Tamil, Armenian ...) are
-// no advice: nothing tells a text in them from bytes read in the wrong
-// table.
+// For the other scripts the detector knows, an encoding it recognises them
+// in. Readings in scripts it does not know (Tamil, Armenian ...) are never
+// advised: nothing tells a text in them from bytes read in the wrong table.
 const QTextCodec *probeCodec(int script)
 {
     switch (script) {
@@ -136,7 +135,7 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
         return CodecSuggestion();
     // A file whose last byte is a line feed or a carriage return ends its
     // last line. Read two or four bytes at a time, ASCII text holds that byte
-    // in some other character: such a reading is none a user would recognise.
+    // inside some other character, and no user would recognise such a reading.
     const bool endsLine = bytes.endsWith('\n') || bytes.endsWith('\r');
     const QTextCodec *detected = detectedCodec(bytes);
     QString detectedReading;

@@ -65,8 +65,8 @@ QString lineEndChange(const QTextCodec *codec, int line, bool withLineFeed)
         + QStringLiteral("), as the file ends its lines in more than one way.");
 }
 
-// Up to 32 bytes whole; a longer run, which only shift sequences can make,
-// by its first ones and its length.
+// Up to 32 bytes are shown whole; a longer run, which only shift sequences
+// can make, by its first bytes and its length.
 QString shownBytes(const QByteArray &bytes)
 {
     constexpr int shown = 32;

@@ -41,7 +41,7 @@ public:
     // encoding's standard: true to save all the same.
     virtual bool confirmSaveAnyway(const QString &warning) = 0;
     // What stopped a read or a write; never of kind None, which the user
-    // chose or which needs no word (no file name).
+    // chose or which needs no message (no file name).
     virtual void tell(const FileFailure &failure) = 0;
 };
 

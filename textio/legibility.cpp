@@ -282,12 +282,12 @@ const QHash<QString, QVector<int>> &wordsOfLanguages()
     return words;
 }
 
-// The letters of each script beyond ASCII that a reading holds, by how
-// often each stands in it, and the words it shares with each language; the
-// language whose alphabet holds the most of those letters (and of those
-// alike, the one most of whose words the reading has, then the one that
-// holds them as common letters) is the text's, and the letters its alphabet
-// lacks are not recognised after all.
+// The letters of each script beyond ASCII that a reading holds, with how
+// often each occurs in it, and the words it shares with each language. The
+// text's language is the one whose alphabet holds the most of those letters
+// (on a tie, the one whose words the reading holds most of, then the one
+// that has them as common letters); the letters its alphabet lacks are then
+// not recognised after all.
 class LanguageTally
 {
 public:
@@ -347,7 +347,8 @@ public:
                 qint64 covered = 0;
                 qint64 rare = 0;
                 for (auto letter = script->cbegin(); letter != script->cend(); ++letter) {
-                    // No letters at all stand for the whole script.
+                    // A language listed with no letters takes every letter
+                    // of its script.
                     if ((!*language.common && !*language.rare) || oneOf(language.common, letter.key())) {
                         covered += letter.value();
                     } else if (oneOf(language.rare, letter.key())) {
@@ -516,9 +517,9 @@ bool followsKana(uint c)
         || (c >= 0x31F0 && c <= 0x31FF);
 }
 
-// A word of three or more Latin letters none of which is in ASCII: in a
-// Latin text most words have some, in other scripts read as a Latin table
-// none has.
+// A word of three or more Latin letters none of which is in ASCII: most
+// words of a Latin text have some ASCII letters, while text of another
+// script read in a Latin table has none.
 struct LatinWord
 {
     qint64 characters = 0;

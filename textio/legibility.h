@@ -15,8 +15,8 @@ struct Legibility
     // Characters that text of one language would not hold where they stand.
     qint64 unrecognised = 0;
     // Recognised letters beyond ASCII (CJK characters and Hangul among them):
-    // what tells a reading from another of the same bytes, which has
-    // symbols where it has letters.
+    // they tell a reading from another reading of the same bytes that has
+    // symbols where this one has letters.
     qint64 letters = 0;
     // Recognised letters of any script, ASCII ones included.
     qint64 allLetters = 0;

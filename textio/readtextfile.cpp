@@ -6,6 +6,7 @@
 #include "filequestions.h"
 #include "platform.h"
 #include "readstate.h"
+#include "textconversion.h"
 #include "textscan.h"
 #include "textsizelimit.h"
 
@@ -96,6 +97,19 @@ bool readWhole(QFile &file, qint64 size, QByteArray *bytes, LineBytes *lineBytes
     return file.read(&more, 1) == 0 && file.error() == QFile::NoError;
 }
 
+// Whether every line feed of the file is a byte 0A and no other byte is:
+// not so in UTF-16 and UTF-32, where a character such as U+0A05 holds one.
+bool lineFeedIsOneByte(const QTextCodec *codec)
+{
+    switch (utfForm(codec)) {
+    case UtfForm::None:
+    case UtfForm::Utf8:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool ReadTextFile::read(FileQuestions &questions)
@@ -123,6 +137,9 @@ bool ReadTextFile::readFile(FileQuestions &questions)
     // byte order mark question is up, or while it is read, would otherwise be
     // taken cut short or with a part of the writer's bytes.
     const qint64 expected = openedSize;
+    // What was free when the read began: the text read meanwhile is part of
+    // what the estimate counts.
+    freeMemory = Platform::availableMemory();
     if (!fitsInMemory(expected, codec, -1))
         return false;
     bool valid = false;
@@ -141,10 +158,19 @@ bool ReadTextFile::readFile(FileQuestions &questions)
             return false;
         }
         file.close();
-        if (!fitsInMemory(expected, codec, lineBytes.lineFeeds))
+        // Each line costs the editor some hundred bytes besides its
+        // characters, so a file of many short lines is refused: before it
+        // is decoded where its line feed bytes give the count, after
+        // decoding otherwise (lines that end in CR alone, or line feeds of
+        // more than one byte).
+        const bool linesCounted = lineFeedIsOneByte(codec) && !lineBytes.carriageReturn;
+        if (lineFeedIsOneByte(codec) && !fitsInMemory(expected, codec, lineBytes.lineFeeds))
             return false;
         DecodedFile decoded = decodeFile(codec, &bytes, lineBytes.carriageReturn);
         valid = decoded.valid;
+        if (valid && !linesCounted
+            && !fitsInMemory(expected, codec, countUnit(decoded.text.utf16(), decoded.text.size(), '\n')))
+            return false;
         if (!valid) {
             suggestion = suggestCodec(bytes, codec);
         } else {
@@ -191,7 +217,7 @@ bool ReadTextFile::openRegularFile(QFile &file)
 
 bool ReadTextFile::fitsInMemory(qint64 bytes, const QTextCodec *codec, qint64 lines)
 {
-    const QString refusal = TextSizeLimit::refusal(bytes, codec, lines, Platform::availableMemory());
+    const QString refusal = TextSizeLimit::refusal(bytes, codec, lines, freeMemory);
     if (refusal.isEmpty())
         return true;
     readFailure = FileFailure::message(refusal);

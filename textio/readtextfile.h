@@ -61,6 +61,7 @@ private:
     QSysInfo::Endian fileByteOrder = QSysInfo::ByteOrder;
     bool fileOpened = false;
     qint64 openedSize = 0;
+    qint64 freeMemory = -1;
 };
 
 #endif // READTEXTFILE_H

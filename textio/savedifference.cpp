@@ -147,26 +147,26 @@ QPair<int, int> changedLengths(const QByteArray &from, const QByteArray &to)
     return qMakePair(qMin(from.size(), 4), qMin(to.size(), 4));
 }
 
-// The difference found at byte `offset` of the file, in a stretch of the
-// text that starts at `start` and at byte `stretchOffset`.
+// The difference found at byte `offset` of the file, in a range of the
+// text that starts at `start` and at byte `rangeOffset`.
 SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int start, const QByteArray &bytes,
-                            qint64 stretchOffset, qint64 offset, const QByteArray &again)
+                            qint64 rangeOffset, qint64 offset, const QByteArray &again)
 {
     SaveDifference difference;
     // The characters wholly before the differing byte came back as they were.
-    const QString before = decodeAlone(codec, bytes.mid(int(stretchOffset), int(offset - stretchOffset)));
+    const QString before = decodeAlone(codec, bytes.mid(int(rangeOffset), int(offset - rangeOffset)));
     difference.position = qMin(start + before.size(), text.size());
     // After the last character the rest of both is named, whatever its length:
     // only shift sequences can stand there.
     if (difference.position >= text.size()) {
         difference.fileBytes = bytes.mid(int(offset));
-        difference.savedBytes = again.mid(int(offset - stretchOffset));
+        difference.savedBytes = again.mid(int(offset - rangeOffset));
         difference.atEnd = true;
         return difference;
     }
     if (convertsWithState(codec)) {
         const QByteArray file = bytes.mid(int(offset));
-        const QByteArray saved = again.mid(int(offset - stretchOffset));
+        const QByteArray saved = again.mid(int(offset - rangeOffset));
         const QPair<int, int> lengths = changedLengths(file, saved);
         difference.fileBytes = file.left(lengths.first);
         difference.savedBytes = saved.left(lengths.second);
@@ -175,7 +175,7 @@ SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int st
     // Both sides from the start of that character.
     const int length = characterLength(text, difference.position);
     const QString character = text.mid(difference.position, length);
-    const qint64 characterOffset = stretchOffset + encodeAlone(codec, text.mid(start, difference.position - start)).size();
+    const qint64 characterOffset = rangeOffset + encodeAlone(codec, text.mid(start, difference.position - start)).size();
     difference.savedBytes = encodeAlone(codec, character);
     difference.fileBytes = bytes.mid(int(characterOffset), 4);
     for (int k = 1; k <= 4 && characterOffset + k <= bytes.size(); ++k) {
@@ -188,7 +188,7 @@ SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int st
 }
 
 // The text encoded again a piece at a time, each piece compared with its
-// stretch of the bytes, so that no second copy of the whole file is made.
+// range of the bytes, so that no second copy of the whole file is made.
 // Codecs with state are encoded in one go: a piece would close its shift
 // state where the file does not.
 SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, const QByteArray &bytes)

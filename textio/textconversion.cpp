@@ -189,7 +189,7 @@ qint64 utf16Length(const char *data, qint64 begin, qint64 end)
 // it is the text's fresh memory that costs), and valid UTF-8 decodes the same
 // cut at any character boundary. The text's length is counted first, so that
 // each thread decodes its piece a little at a time straight into its own
-// stretch of the text, and the memory needed stays below that of decoding in
+// range of the text, and the memory needed stays below that of decoding in
 // one go. A leading byte order mark is dropped as Qt drops it; any other
 // U+FEFF is read as the character it is. False when the text was not decoded
 // here: a small file, a single processor, or input that is not valid UTF-8,
@@ -382,7 +382,7 @@ bool designatesG0(const QByteArray &sequence)
 // RFC 1468 has an ISO-2022-JP text end in ASCII, and other writers return to
 // ASCII before every line end too, so that each line starts in it. ICU's
 // encoders stay in JIS X 0201-Roman across line ends and at the end of the
-// text (the other sets they leave in time). ESC ( B goes before each such
+// text (they leave the other sets in time). ESC ( B goes before each such
 // line end and at the end; after the line end the set the encoder meant is
 // designated again before the first byte that ASCII reads otherwise.
 QByteArray withLinesEndedInAscii(const QByteArray &bytes)
@@ -432,7 +432,7 @@ QByteArray withLinesEndedInAscii(const QByteArray &bytes)
 
 // RFC 1468 has every line of an ISO-2022-JP text end in ASCII or
 // JIS X 0201-Roman: a line end while a set of pairs is designated is not
-// in the standard, and readers part on it. ICU's decoder returns to ASCII
+// in the standard, and readers disagree on it. ICU's decoder returns to ASCII
 // there, glibc's stays in the set and reads the next line's bytes as pairs,
 // so no reading of such a file is the one meant.
 bool lineEndInPairs(const QByteArray &bytes)
@@ -663,7 +663,7 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
         return !hasUnpairedSurrogate(unitsOf(text->constData()), text->size());
     if (countsInvalidInput(codec))
         return true;
-    // ICU holds an incomplete last sequence back without a word; a line feed
+    // ICU silently holds an incomplete last sequence back; a line feed
     // fed after it flushes it out as a substitute.
     if (correctedToUnicode(codec, "\n", 1, &state).contains(replacementChar))
         return false;

@@ -100,3 +100,29 @@ bool containsUnit(const ushort *units, qint64 size, ushort unit)
     }
     return false;
 }
+
+qint64 countUnit(const ushort *units, qint64 size, ushort unit)
+{
+    qint64 i = 0;
+    qint64 count = 0;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(unit));
+    const __m128i ones = _mm_set1_epi16(1);
+    while (size - i >= 8) {
+        // 16-bit counters: each comparison adds 0 or 1 to every lane, and
+        // they are summed as signed values before they can pass 32767.
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 32767 && size - i >= 8; ++round, i += 8) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+            counts = _mm_sub_epi16(counts, _mm_cmpeq_epi16(here, wanted));
+        }
+        const __m128i sums = _mm_madd_epi16(counts, ones);
+        alignas(16) qint32 lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), sums);
+        count += qint64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    }
+#endif
+    for (; i < size; ++i)
+        count += units[i] == unit;
+    return count;
+}

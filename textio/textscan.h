@@ -29,4 +29,7 @@ bool breaksPairing(const ushort *units, qint64 from, qint64 to);
 // Whether any of the units equals `unit`.
 bool containsUnit(const ushort *units, qint64 size, ushort unit);
 
+// How many of the units equal `unit`.
+qint64 countUnit(const ushort *units, qint64 size, ushort unit);
+
 #endif // TEXTSCAN_H

@@ -7,13 +7,15 @@ namespace TextSizeLimit {
 
 namespace {
 
-// Block bookkeeping and layout of the editor's document for each line, as
-// measured on a file of 500 MB in ordinary lines.
-constexpr qint64 bytesPerLine = 320;
+// The editor's document for each line: its block, its piece of text and its
+// layout object. Files of two and four million short lines took about 375
+// bytes a line besides their characters; this leaves room for the
+// allocator's share.
+constexpr qint64 bytesPerLine = 420;
 
 } // namespace
 
-// One code unit per byte at most in every other codec the toolkit has; a
+// One code unit per byte at most in every other codec Qt has; a
 // UTF-32 code point of four bytes gives at most two.
 qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec)
 {
@@ -42,9 +44,12 @@ QString refusal(qint64 bytes, const QTextCodec *codec, qint64 lines, qint64 avai
     }
     const qint64 needed = memoryNeeded(bytes, codec, lines);
     if (available >= 0 && needed > available) {
-        return QStringLiteral("The file is too large to open:\nits text needs about %1 of memory,\n"
-                              "but only %2 is free.\nFile not read.")
-            .arg(locale.formattedDataSize(needed), locale.formattedDataSize(available));
+        QString text = QStringLiteral("its text of up to %1 characters").arg(locale.toString(maxCharactersOf(bytes, codec)));
+        if (lines >= 0)
+            text += QStringLiteral(" in %1 lines").arg(locale.toString(lines));
+        return QStringLiteral("The file is too large to open:\n%1\nneeds about %2 of memory,\n"
+                              "but only %3 is free.\nFile not read.")
+            .arg(text, locale.formattedDataSize(needed), locale.formattedDataSize(available));
     }
     return QString();
 }

@@ -21,7 +21,9 @@ constexpr qint64 maxCharacters = (qint64(std::numeric_limits<int>::max()) - 64) 
 qint64 maxCharactersOf(qint64 bytes, const QTextCodec *codec);
 
 // Bytes of memory needed to read and show a file of `bytes` bytes with
-// `lines` line breaks (-1 when not yet counted).
+// `lines` line breaks (-1 when not yet counted): the bytes, the text three
+// times over (the text read, the document's copy, one more for the pieces of
+// long lines or the undo of a first edit) and what each line takes.
 qint64 memoryNeeded(qint64 bytes, const QTextCodec *codec, qint64 lines);
 
 // Empty when the file can be read; otherwise the message paragraph that

@@ -1,7 +1,7 @@
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
-#include "readstate.h"
+#include "shownwindowfixture.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -12,8 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -21,8 +19,8 @@
 // window, whoever their parent is and however often they are shown; moved
 // the least way onto the screen where centring would leave them partly off
 // it. The main window stands away from the screen's centre and its corner,
-// where the toolkit on its own would put them.
-class TestDialogPlacement : public QObject
+// where Qt on its own would put them.
+class TestDialogPlacement : public QObject, private ShownWindowFixture
 {
     Q_OBJECT
 
@@ -38,9 +36,6 @@ private slots:
 
 private:
     void placeWindow(const QPoint &topLeft);
-
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
 };
 
 namespace {
@@ -87,11 +82,7 @@ void TestDialogPlacement::initTestCase()
 
 void TestDialogPlacement::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    window->show();
+    QVERIFY(showWindow());
     // The settings place the window as they load; it is moved after that.
     QTRY_VERIFY(!MainWindowProbe(*window).firstSettingsLoad());
     window->resize(420, 260);
@@ -100,11 +91,7 @@ void TestDialogPlacement::init()
 
 void TestDialogPlacement::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
-    lastReadCodec = QByteArray();
+    closeWindow();
 }
 
 // Away from the screen's centre, so that a dialog centred on the screen is
@@ -150,20 +137,7 @@ void TestDialogPlacement::commandsOpenDialogsOverTheWindow()
     QFETCH(int, times);
     QFETCH(QStringList, titles);
     MainWindowProbe probe(*window);
-    probe.editor()->setPlainText(QStringLiteral("some text\nmore"));
-    probe.showEncodingReminder() = setup.isEmpty();
-    QString file;
-    if (setup == QLatin1String("modified")) {
-        QTest::keyClicks(probe.editor(), QStringLiteral("typed"));
-    } else if (setup == QLatin1String("byte order mark")) {
-        file = writeFixture(folder->filePath(QStringLiteral("bom.txt")), QByteArray("\xff\xfet\0e\0x\0t\0", 10));
-    } else if (setup == QLatin1String("folder")) {
-        file = folder->path();
-    }
-    if (!file.isEmpty())
-        probe.openFileNameChooser() = [file](QWidget *, const QString &, const QString &, const QString &) {
-            return file;
-        };
+    prepareCommand(setup);
 
     QStringList seen;
     QStringList problems;

@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextDocument>
 #include <QtTest>
 
-// Undo, Redo, Paste, Delete, Word Wrap and Font, and the actions that follow
-// the editor's state.
+// Undo, Redo, Paste, Delete, Word Wrap and Font, the actions that follow the
+// editor's state, and Up and Down after the commands that insert text at the
+// cursor.
 class TestEditCommands : public QObject
 {
     Q_OBJECT
@@ -27,6 +30,8 @@ private slots:
     void wordWrap();
     void fontDropsBoldAndItalicWhenCancelled();
     void fontRestylesEnabledHeader();
+    void upAndDownAfterInsertion_data();
+    void upAndDownAfterInsertion();
 
 private:
     void record(const QString &text, int position);
@@ -227,6 +232,100 @@ void TestEditCommands::fontRestylesEnabledHeader()
     QTextCursor cursor(probe.headerDocument());
     cursor.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(cursor.charFormat().font().pointSize(), 17);
+}
+
+void TestEditCommands::upAndDownAfterInsertion_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("key");
+    // "Words enough on the first line for a column\nxy\nWords enough on the
+    // third line for a column too": the second line runs from 44 to 46.
+    QTest::newRow("Date/Time at a line's end, then Up") << "date" << "" << 46 << 46 << int(Qt::Key_Up);
+    QTest::newRow("Date/Time at a line's start, then Down") << "date" << "" << 44 << 44 << int(Qt::Key_Down);
+    QTest::newRow("Date/Time over a selection made backwards, then Up")
+        << "date" << "" << 46 << 45 << int(Qt::Key_Up);
+    QTest::newRow("a character, then Down") << "character" << "0x2014" << 46 << 46 << int(Qt::Key_Down);
+    QTest::newRow("a character above the BMP, then Up") << "character" << "0x1D11E" << 46 << 46 << int(Qt::Key_Up);
+    QTest::newRow("an entity of two code points, then Up") << "entity" << "fjlig" << 44 << 44 << int(Qt::Key_Up);
+    QTest::newRow("an entity starting a line, then Down") << "entity" << "NewLine" << 45 << 45 << int(Qt::Key_Down);
+    QTest::newRow("Replace by a longer text, then Up") << "replace" << "a far longer stretch" << 44 << 44
+                                                       << int(Qt::Key_Up);
+    QTest::newRow("Replace by nothing, then Down") << "replace" << "" << 44 << 44 << int(Qt::Key_Down);
+}
+
+// After a command put its text in at the cursor, Up and Down go from the
+// cursor's new place on its line, as they do after a bare QPlainTextEdit's
+// insertPlainText() of the same text: typing then lands where it does there.
+void TestEditCommands::upAndDownAfterInsertion()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, argument);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(int, key);
+    const QString text = QStringLiteral("Words enough on the first line for a column\nxy\n"
+                                        "Words enough on the third line for a column too");
+    MainWindowProbe probe(*window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPlainTextEdit bare;
+    bare.setFont(editor->font());
+    bare.resize(editor->size());
+    bare.setLineWrapMode(editor->lineWrapMode());
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(editor), &bare}) {
+        edit->setPlainText(text);
+        QTextCursor cursor = edit->textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+    const int from = qMin(anchor, position);
+    const int to = qMax(anchor, position);
+
+    if (command == QLatin1String("date")) {
+        probe.action("actionDate_Time")->trigger();
+    } else if (command == QLatin1String("character")) {
+        QVERIFY(QMetaObject::invokeMethod(window, "insertCodePoint", Q_ARG(int, argument.toInt(nullptr, 16))));
+    } else if (command == QLatin1String("entity")) {
+        // As the entity menus' entries hand their names over.
+        QAction entity(argument);
+        entity.setData(argument);
+        QVERIFY(QMetaObject::invokeMethod(window, "insertEntityCharacters", Q_ARG(QAction *, &entity)));
+    } else {
+        // The second line's "xy", found and replaced.
+        editor->moveCursor(QTextCursor::Start);
+        probe.findNext(QStringLiteral("xy"), true, false, true);
+        QCOMPARE(editor->textCursor().selectionStart(), 44);
+        probe.replace(QStringLiteral("xy"), argument, true, false, true);
+        QTextCursor match = bare.textCursor();
+        match.setPosition(44);
+        match.setPosition(46, QTextCursor::KeepAnchor);
+        bare.setTextCursor(match);
+    }
+    // What the command put in, and the same put in by the bare editor.
+    const QString after = editor->toPlainText();
+    const int selected = command == QLatin1String("replace") ? 2 : to - from;
+    const int start = command == QLatin1String("replace") ? 44 : from;
+    const QString inserted = after.mid(start, after.size() - text.size() + selected);
+    QVERIFY2(after != text, "the command put nothing in");
+    QTextCursor block = bare.textCursor();
+    block.beginEditBlock();
+    bare.insertPlainText(inserted);
+    block.endEditBlock();
+    QCOMPARE(after, bare.toPlainText());
+    QCOMPARE(editor->textCursor().position(), bare.textCursor().position());
+
+    for (QPlainTextEdit *edit : {static_cast<QPlainTextEdit *>(editor), &bare}) {
+        QTest::keyClick(edit, Qt::Key(key));
+        QTest::keyClick(edit, Qt::Key_Q);
+    }
+    QCOMPARE(editor->textCursor().position(), bare.textCursor().position());
+    QCOMPARE(editor->toPlainText(), bare.toPlainText());
 }
 
 TESSORA_TEST(TestEditCommands)

@@ -2,6 +2,7 @@
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "readstate.h"
+#include "shownwindowfixture.h"
 #include "testregistry.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -25,7 +25,7 @@
 // drawn for. Each must lie within the screen's free area, and each of its
 // buttons must come into view there, scrolled to as the keyboard focus
 // would scroll to it. The test program runs with QT_SCALE_FACTOR=2.
-class TestScreenFit : public QObject
+class TestScreenFit : public QObject, private ShownWindowFixture
 {
     Q_OBJECT
 
@@ -39,10 +39,6 @@ private slots:
     void anyDialogFitsTheScreen();
     void restoredWindowMovedOntoTheScreen_data();
     void restoredWindowMovedOntoTheScreen();
-
-private:
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
 };
 
 namespace {
@@ -125,21 +121,13 @@ void TestScreenFit::initTestCase()
 
 void TestScreenFit::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    window->show();
+    QVERIFY(showWindow());
     QCoreApplication::processEvents();
 }
 
 void TestScreenFit::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
-    lastReadCodec = QByteArray();
+    closeWindow();
 }
 
 void TestScreenFit::dialogsFitTheScreen_data()
@@ -154,7 +142,7 @@ void TestScreenFit::dialogsFitTheScreen_data()
     QTest::newRow("encoding reminder") << "actionOpen" << "" << "Encoding Reminder";
     QTest::newRow("open file") << "actionOpen" << "no reminder" << "Open File ...";
     QTest::newRow("byte order mark") << "actionOpen" << "byte order mark" << "BOM Detected";
-    QTest::newRow("read failure") << "actionOpen" << "unreadable" << "";
+    QTest::newRow("read failure") << "actionOpen" << "folder" << "";
     QTest::newRow("print") << "actionPrint" << "" << "Print";
     QTest::newRow("print preview") << "actionPrint_Preview" << "" << "Print Preview";
     QTest::newRow("printer options") << "actionPrint_Options" << "" << "Printer Options";
@@ -184,20 +172,12 @@ void TestScreenFit::dialogsFitTheScreen()
     QFETCH(QString, setup);
     QFETCH(QString, title);
     MainWindowProbe probe(*window);
-    probe.editor()->setPlainText(QStringLiteral("some text\nmore"));
-    probe.showEncodingReminder() = setup.isEmpty();
-    QString file;
-    if (setup == QLatin1String("modified")) {
-        QTest::keyClicks(probe.editor(), QStringLiteral("typed"));
-    } else if (setup == QLatin1String("read codec differs")) {
+    prepareCommand(setup);
+    if (setup == QLatin1String("read codec differs")) {
         probe.setReadCodec("ISO-8859-1");
         probe.setWriteCodec("UTF-8");
         window->openFile(writeFixture(folder->filePath(QStringLiteral("latin1.txt")), "caf\xe9\n"));
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
-    } else if (setup == QLatin1String("byte order mark")) {
-        file = writeFixture(folder->filePath(QStringLiteral("bom.txt")), QByteArray("\xff\xfet\0e\0x\0t\0", 10));
-    } else if (setup == QLatin1String("unreadable")) {
-        file = folder->path();
     } else if (setup == QLatin1String("window larger than the screen")) {
         // As the user may have made it once it was shown.
         QTRY_VERIFY(!probe.firstSettingsLoad());
@@ -208,10 +188,6 @@ void TestScreenFit::dialogsFitTheScreen()
         probe.footerEnabled() = true;
         probe.footerDocument() = new QTextDocument;
     }
-    if (!file.isEmpty())
-        probe.openFileNameChooser() = [file](QWidget *, const QString &, const QString &, const QString &) {
-            return file;
-        };
 
     QStringList problems;
     QStringList seen;

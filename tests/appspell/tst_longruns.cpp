@@ -20,9 +20,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The long commands that let the toolkit process events while they work on
-// the document (Check Spelling, the paste word walk, Replace All,
-// Highlight, printing and the print preview). Whatever the user tries
+// The long commands that let Qt process events while they work on the
+// document (Check Spelling, the paste word walk, Replace All, Highlight,
+// printing and the print preview). Whatever the user tries
 // meanwhile, even after trying to close the progress window, nothing
 // replaces, closes or edits the document under them: each run ends with the
 // result it would have had alone. Closing a print's progress window cancels

@@ -401,10 +401,10 @@ void TestMarkRandomRuns::spellingAgainstAFreshCheck()
 
         // The changed text, from the first to the last character that
         // differs. In a text that repeats itself the same change can be
-        // told in more than one place: taking the same text at the start
+        // placed in more than one way: matching the text at the start
         // first, or at the end first, gives the two furthest apart.
         const QString text = editor()->toPlainText();
-        const auto changedStretch = [&](bool startFirst) {
+        const auto changedRange = [&](bool startFirst) {
             const int shorter = qMin(text.size(), textBefore.size());
             const auto sameStart = [&](int most) {
                 int same = 0;
@@ -423,8 +423,8 @@ void TestMarkRandomRuns::spellingAgainstAFreshCheck()
             const int from = startFirst ? start : sameStart(shorter - end);
             return qMakePair(from, int(text.size()) - end);
         };
-        const QPair<int, int> changedEarly = changedStretch(true);
-        const QPair<int, int> changedLate = changedStretch(false);
+        const QPair<int, int> changedEarly = changedRange(true);
+        const QPair<int, int> changedLate = changedRange(false);
         const bool changed = text != textBefore;
         const int changedFrom = qMin(changedEarly.first, changedLate.first);
         const int changedTo = qMax(changedEarly.second, changedLate.second);
@@ -473,17 +473,17 @@ void TestMarkRandomRuns::spellingAgainstAFreshCheck()
             return marks;
         }();
         // A command of many edits (Replace All, a case change, the Undo or
-        // Redo of one) changes the words at both ends of the stretch, but
+        // Redo of one) changes the words at both ends of the range, but
         // not always those in between.
         const bool manyEdits = what.startsWith(QLatin1String("Replace All")) || what.startsWith(QLatin1String("To "))
                                || what.contains(QLatin1String("ndo")) || what.contains(QLatin1String("edo"));
-        const auto touchedBy = [&](const QPair<int, int> &word, const QPair<int, int> &stretch) {
+        const auto touchedBy = [&](const QPair<int, int> &word, const QPair<int, int> &range) {
             const auto reaches = [&word](int position) { return word.first <= position && word.second >= position; };
             return changed
-                   && (reaches(stretch.first) || reaches(stretch.second)
-                       || (!manyEdits && word.second >= stretch.first && word.first <= stretch.second));
+                   && (reaches(range.first) || reaches(range.second)
+                       || (!manyEdits && word.second >= range.first && word.first <= range.second));
         };
-        // Touched however the change is told, or by one telling of it.
+        // Touched by the change however it is placed, or by one placing of it.
         const auto touched = [&](const QPair<int, int> &word) {
             return touchedBy(word, changedEarly) && touchedBy(word, changedLate);
         };

@@ -166,6 +166,12 @@ void TestQueuedChecks::act(const QString &action)
         trigger("actionRedo");
     } else if (action == QLatin1String("load")) {
         editor()->setPlainText(manyLines(2500, 3));
+    } else if (action == QLatin1String("load in parts")) {
+        // A text long enough to go in a part at a time, as a large file
+        // opens; each part is checked as it comes in.
+        editor()->setDocumentText(manyLines(30000, 3));
+        QVERIFY(editor()->isLoading());
+        QTRY_VERIFY(!editor()->isLoading());
     } else if (action == QLatin1String("scrolling")) {
         editor()->verticalScrollBar()->setValue(editor()->verticalScrollBar()->maximum() / 2);
     } else if (action == QLatin1String("user dictionary")) {
@@ -181,7 +187,7 @@ void TestQueuedChecks::editsWhileTextWaits_data()
 {
     QTest::addColumn<QString>("action");
     for (const char *action : {"typing", "typing far below", "paste", "replace all", "case change", "undo", "redo",
-                               "load", "scrolling", "user dictionary", "ignore list"})
+                               "load", "load in parts", "scrolling", "user dictionary", "ignore list"})
         QTest::newRow(action) << QString::fromLatin1(action);
 }
 

@@ -7,9 +7,9 @@
 #include <QTextDocument>
 #include <QtTest>
 
-// The words an edit touched, checked again: which words a stretch of
-// changed text reaches, told by the marks a verdict that rejects one word
-// leaves.
+// The words an edit touched, checked again: which words a range of changed
+// text reaches, read from the marks left by a verdict that rejects one
+// word.
 class TestWordCheck : public QObject
 {
     Q_OBJECT

@@ -43,7 +43,7 @@ bool rerun(const char *testClass, const char *function, const char *dataTag, QSt
         return false;
     }
     // In the temporary folder (TMPDIR), not under the runner's private
-    // scratch folder, which nobody may not enter.
+    // scratch folder, which the user nobody may not enter.
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tessora-unprivileged-XXXXXX"));
     if (!scratch.isValid()) {
         *output = QStringLiteral("cannot make a scratch folder in ") + QDir::tempPath();

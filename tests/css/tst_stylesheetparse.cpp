@@ -27,8 +27,8 @@ private:
     static QString cutComments(QString text);
 };
 
-// Comment removal as first described: cut the first comment out of the
-// whole text and search again from the start, until none is left.
+// Comment removal the simple way: cut the first comment out of the whole
+// text and search again from the start, until none is left.
 QString TestStyleSheetParse::cutComments(QString text)
 {
     for (;;) {

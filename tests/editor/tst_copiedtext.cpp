@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextDocument>
 #include <QtTest>
@@ -14,7 +17,8 @@
 
 // What the editor puts on the clipboard: the selected text as the file
 // holds it, against a bare QPlainTextEdit with the same selection; and the
-// text Select All offers to be pasted by a middle click.
+// text Select All offers to be pasted by a middle click, kept through the
+// edits that follow.
 class TestCopiedText : public QObject
 {
     Q_OBJECT
@@ -26,7 +30,9 @@ private slots:
     void textShownInPieces();
     void selectAllKey();
     void selectAllOffersTheText();
-    void offeredTextFollowsTheEdits();
+    void selectAllOfferOutlastsEdits_data();
+    void selectAllOfferOutlastsEdits();
+    void offeredTextKeptOnceAsked();
     void offerReadsItsSource();
 };
 
@@ -235,10 +241,113 @@ void TestCopiedText::selectAllOffersTheText()
     QCOMPARE(edit.offers, 2);
 }
 
-// What the offer gives, as text and as the bytes the X server asks for,
-// while the text around and inside its stretch is edited; nothing once the
-// editor is gone.
-void TestCopiedText::offeredTextFollowsTheEdits()
+void TestCopiedText::selectAllOfferOutlastsEdits_data()
+{
+    // Commands before and after the Select All key, on "one\u00a0two\nthree
+    // four" with "x" typed at its start.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("typing over the selection") << QStringList() << QStringList{"key Q"};
+    QTest::newRow("Backspace") << QStringList() << QStringList{"key Backspace"};
+    QTest::newRow("Delete") << QStringList() << QStringList{"key Del"};
+    QTest::newRow("the Undo key") << QStringList() << QStringList{"key Ctrl+Z"};
+    QTest::newRow("Undo, then Redo") << QStringList() << QStringList{"undo", "redo"};
+    QTest::newRow("Redo") << QStringList{"key Ctrl+End", "key Q", "undo"} << QStringList{"redo"};
+    QTest::newRow("the menu's Undo") << QStringList() << QStringList{"menu edit-undo"};
+    QTest::newRow("the menu's Redo") << QStringList{"key Ctrl+End", "key Q", "undo"} << QStringList{"menu edit-redo"};
+    QTest::newRow("the menu's Delete") << QStringList() << QStringList{"menu edit-delete"};
+    QTest::newRow("Cut") << QStringList() << QStringList{"cut"};
+    QTest::newRow("a paste") << QStringList() << QStringList{"paste pasted"};
+    QTest::newRow("a command's insertion at the cursor") << QStringList() << QStringList{"command inserted"};
+    QTest::newRow("an edit of a command elsewhere") << QStringList() << QStringList{"replace 2 5 replaced"};
+    QTest::newRow("an input method's commit") << QStringList() << QStringList{"ime committed"};
+    QTest::newRow("another text loaded") << QStringList() << QStringList{"load another text"};
+    QTest::newRow("another document opened") << QStringList() << QStringList{"open another document"};
+    QTest::newRow("edits after the first") << QStringList() << QStringList{"key Q", "key Backspace", "undo", "undo"};
+}
+
+// What Select All offers to be pasted by a middle click is the text selected
+// then, whatever edits follow, as with the copy a bare QPlainTextEdit
+// offers, until the next Select All offers the text as it is by then.
+void TestCopiedText::selectAllOfferOutlastsEdits()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    OfferKeeper edit;
+    edit.loadText(QStringLiteral("one\u00a0two\nthree\u2028four"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTest::keyClick(&edit, Qt::Key_X);
+    const auto run = [&edit](const QString &command) {
+        const QString name = command.section(QLatin1Char(' '), 0, 0);
+        const QString argument = command.section(QLatin1Char(' '), 1);
+        if (name == QLatin1String("key")) {
+            QTest::keySequence(&edit, QKeySequence(argument));
+        } else if (name == QLatin1String("undo")) {
+            edit.undo();
+        } else if (name == QLatin1String("redo")) {
+            edit.redo();
+        } else if (name == QLatin1String("menu")) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.viewport()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit.viewport(), &event);
+            QMenu *menu = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMenu *>(widget) && widget->isVisible())
+                    menu = static_cast<QMenu *>(widget);
+            }
+            QVERIFY(menu);
+            QAction *action = menu->findChild<QAction *>(argument);
+            QVERIFY2(action && action->isEnabled(), qPrintable(argument));
+            action->trigger();
+            menu->close();
+        } else if (name == QLatin1String("cut")) {
+            edit.cutSelection();
+        } else if (name == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(argument);
+            edit.paste();
+        } else if (name == QLatin1String("command")) {
+            edit.insertAtCursor(argument);
+        } else if (name == QLatin1String("replace")) {
+            QTextCursor cursor(edit.document());
+            cursor.setPosition(argument.section(QLatin1Char(' '), 0, 0).toInt());
+            cursor.setPosition(argument.section(QLatin1Char(' '), 1, 1).toInt(), QTextCursor::KeepAnchor);
+            edit.replaceSelection(cursor, argument.section(QLatin1Char(' '), 2));
+        } else if (name == QLatin1String("ime")) {
+            QInputMethodEvent event;
+            event.setCommitString(argument);
+            QApplication::sendEvent(&edit, &event);
+        } else if (name == QLatin1String("load")) {
+            edit.loadText(argument);
+        } else {
+            edit.setDocumentText(argument);
+        }
+    };
+    for (const QString &command : qAsConst(before))
+        run(command);
+    const QString selected = edit.joinedText();
+    QTest::keySequence(&edit, QKeySequence::SelectAll);
+    QCOMPARE(edit.offers, 1);
+    QVERIFY(edit.offer);
+    for (const QString &command : qAsConst(after)) {
+        const QString text = edit.joinedText();
+        run(command);
+        QVERIFY2(edit.joinedText() != text, qPrintable(command + QStringLiteral(" changed nothing")));
+        QCOMPARE(edit.offer->text(), selected);
+    }
+    QCOMPARE(edit.offer->data(QStringLiteral("text/plain")), selected.toUtf8());
+
+    // Some text to select, where the edits left none.
+    QTest::keyClick(&edit, Qt::Key_Z);
+    QCOMPARE(edit.offer->text(), selected);
+    QTest::keySequence(&edit, QKeySequence::SelectAll);
+    QCOMPARE(edit.offers, 2);
+    QCOMPARE(edit.offer->text(), edit.joinedText());
+}
+
+// What the offer gives, as text and as the bytes the X server asks for, as
+// the text around its stretch is edited; what it gives once it was asked to
+// keep its text, whatever the edits inside its stretch and the editor's end.
+void TestCopiedText::offeredTextKeptOnceAsked()
 {
     const QString text = QStringLiteral("one two\nthr\u00a0ee\nfour");
     auto edit = std::make_unique<QarnBasicTextEdit>();
@@ -255,15 +364,16 @@ void TestCopiedText::offeredTextFollowsTheEdits()
     QTextCursor before(edit->document());
     before.insertText(QStringLiteral("zero "));
     QCOMPARE(offer.text(), text.mid(4, 10));
+    offer.keepText();
     QTextCursor inside(edit->document());
     inside.setPosition(5 + 8);
     inside.insertText(QStringLiteral("\U0001F600"));
-    QCOMPARE(offer.text(), QStringLiteral("two\n\U0001F600thr\u00a0ee"));
+    QCOMPARE(offer.text(), text.mid(4, 10));
 
     edit.reset();
-    QVERIFY(!offer.hasText());
-    QVERIFY(offer.formats().isEmpty());
-    QVERIFY(offer.text().isEmpty());
+    QVERIFY(offer.hasText());
+    QCOMPARE(offer.formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(offer.text(), text.mid(4, 10));
 }
 
 namespace {
@@ -284,7 +394,8 @@ public:
 } // namespace
 
 // The offer asks its source for the range of its cursor, as the edits have
-// moved it, only when its text is wanted, and not once the document is gone.
+// moved it, only when its text is wanted, and not once the document is gone;
+// asked to keep its text, it asks once more, and never again.
 void TestCopiedText::offerReadsItsSource()
 {
     RangeSource source;
@@ -302,11 +413,16 @@ void TestCopiedText::offerReadsItsSource()
     QCOMPARE(offer.text(), QStringLiteral("13-9"));
     QCOMPARE(offer.data(QStringLiteral("text/plain")), QByteArray("13-9"));
     const int asked = source.asked;
+    SelectionMimeData kept(&source, range);
+    kept.keepText();
+    QCOMPARE(source.asked, asked + 1);
     document.reset();
     QVERIFY(!offer.hasText());
     QVERIFY(offer.formats().isEmpty());
     QVERIFY(offer.text().isEmpty());
-    QCOMPARE(source.asked, asked);
+    QCOMPARE(kept.text(), QStringLiteral("13-9"));
+    kept.keepText();
+    QCOMPARE(source.asked, asked + 1);
 }
 
 TESSORA_TEST(TestCopiedText)

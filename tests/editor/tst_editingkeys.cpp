@@ -453,7 +453,7 @@ void TestEditingKeys::editsMoveMarksAsCursors()
 
 namespace {
 
-// Hands a drop to the editor itself: the toolkit gives none to a read-only
+// Hands a drop to the editor itself: Qt gives none to a read-only
 // view, which takes no drops, unless it became read-only while a drag was
 // over it.
 class DropTarget : public QarnBasicTextEdit

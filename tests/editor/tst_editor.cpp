@@ -1026,6 +1026,18 @@ void TestEditor::editsMoveMarksAsCursors_data()
     QTest::newRow("a paste holding CR LF") << QStringList{"select 4 4", "paste x\r\ny\r\nz", "undo", "redo"};
     QTest::newRow("Replace All by a text holding CR LF")
         << QStringList{"replaceall e 1\r\n2", "undo", "redo"};
+    // Input method events "ime composing|commit|replacement start|length"
+    // that change no character: a commit of nothing whose replacement lies
+    // outside the text, after the composing text took a selection out or a
+    // deletion. They make no edit to take back with the step before.
+    QTest::newRow("composing over a selection made backwards, then an empty commit before the text")
+        << QStringList{"load abcdefghij", "select 8 3", "ime x||0|0", "ime ||-6|3", "undo", "redo"};
+    QTest::newRow("Delete, then an empty commit running past the end")
+        << QStringList{"select 4 4", "key Delete", "ime ||2|30", "undo", "redo"};
+    QTest::newRow("Backspace, then an empty commit starting past the end")
+        << QStringList{"select 13 13", "key Backspace", "ime ||40|2", "undo", "redo"};
+    QTest::newRow("composing over a selection, ended with an empty commit past the end")
+        << QStringList{"select 4 13", "ime ab||0|0", "ime ||3|20", "undo", "redo"};
 }
 
 // Replaces every occurrence of `find` in the editor's text by `with`, first
@@ -1126,6 +1138,11 @@ void TestEditor::editsMoveMarksAsCursors()
                 edit.replaceSelection(cursor, one.section(QLatin1Char(' '), 2));
             }
             cursor.endEditBlock();
+        } else if (parts.at(0) == QLatin1String("ime")) {
+            const QStringList fields = command.mid(4).split(QLatin1Char('|'));
+            QInputMethodEvent event(fields.at(0), {});
+            event.setCommitString(fields.at(1), fields.at(2).toInt(), fields.at(3).toInt());
+            QApplication::sendEvent(&edit, &event);
         } else if (parts.at(0) == QLatin1String("undo")) {
             edit.undo();
         } else {

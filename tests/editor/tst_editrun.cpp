@@ -15,8 +15,8 @@ class TestEditRun : public QObject
 private slots:
     void randomRuns_data();
     void randomRuns();
-    void stretch_data();
-    void stretch();
+    void changedRange_data();
+    void changedRange();
     void charactersAndAddedText_data();
     void charactersAndAddedText();
 };
@@ -97,7 +97,7 @@ QString madeOnDistinctText(const QVector<TextChange> &edits, int length, QString
 // Checks the run's movedCharacters() and addedRanges() against the text
 // its edits leave: where each character of the text before ends, and where
 // each edit's text lies. For edits that go neither forwards nor backwards,
-// the whole changed stretch stands for their texts.
+// the whole changed range stands for their texts.
 QString charactersAndTextFound(const QVector<TextChange> &edits, int length)
 {
     QStringList putIn;
@@ -122,22 +122,22 @@ QString charactersAndTextFound(const QVector<TextChange> &edits, int length)
         return QStringLiteral("edits %1: the characters went to %2, not %3")
             .arg(described(edits), found.join(' '), wanted.join(' '));
     }
-    const QVector<TextRange> stretches = run.addedRanges();
-    const bool mixed = stretches.size() == 1 && edits.size() > 1;
+    const QVector<TextRange> ranges = run.addedRanges();
+    const bool mixed = ranges.size() == 1 && edits.size() > 1;
     if (mixed)
-        return stretches.first() == TextRange{run.from(), run.addedEnd()} ? QString() : QStringLiteral("not one stretch");
-    if (stretches.size() != edits.size())
-        return QStringLiteral("edits %1: %2 stretches").arg(described(edits)).arg(stretches.size());
+        return ranges.first() == TextRange{run.from(), run.addedEnd()} ? QString() : QStringLiteral("not one range");
+    if (ranges.size() != edits.size())
+        return QStringLiteral("edits %1: %2 ranges").arg(described(edits)).arg(ranges.size());
     for (int k = 0; k < edits.size(); ++k) {
         if (putIn.at(k).isEmpty())
             continue;
         const int at = after.indexOf(putIn.at(k));
-        if (stretches.at(k) != TextRange{at, at + int(putIn.at(k).size())}) {
+        if (ranges.at(k) != TextRange{at, at + int(putIn.at(k).size())}) {
             return QStringLiteral("edits %1: edit %2's text lies at %3-%4, not %5-%6")
                 .arg(described(edits))
                 .arg(k)
-                .arg(stretches.at(k).from)
-                .arg(stretches.at(k).to)
+                .arg(ranges.at(k).from)
+                .arg(ranges.at(k).to)
                 .arg(at)
                 .arg(at + putIn.at(k).size());
         }
@@ -188,7 +188,7 @@ void TestEditRun::randomRuns()
     }
 }
 
-void TestEditRun::stretch_data()
+void TestEditRun::changedRange_data()
 {
     QTest::addColumn<QVector<TextChange>>("edits");
     QTest::addColumn<int>("from");
@@ -206,9 +206,9 @@ void TestEditRun::stretch_data()
         << QVector<TextChange>{{10, 0, 2}, {3, 1, 1}} << 3 << 10 << 12;
 }
 
-// The stretch a run changes, before and after it: the text outside it stays
+// The range a run changes, before and after it: the text outside it stays
 // as it was.
-void TestEditRun::stretch()
+void TestEditRun::changedRange()
 {
     QFETCH(QVector<TextChange>, edits);
     QFETCH(int, from);

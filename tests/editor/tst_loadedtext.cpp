@@ -122,15 +122,15 @@ bool TestLoadedText::typeInWrappedLines(QarnBasicTextEdit &edit, Growth *growth)
     return edit.document()->characterCount() == typedLength - typed.size();
 }
 
-// When the widest paragraph it has laid out gets narrower, which typing in a
-// wrapped line soon makes happen, the toolkit looks again over every
-// paragraph's layout. A text opened the editor's way must have them by the
-// time the open has settled: making one for each paragraph of a large file
-// on the first edits took seconds and a hundred megabytes. Typing 50
-// characters in each of four wrapped lines of the first screen, and the Undo
-// after them, must take no memory that grows with the paragraphs off the
-// screen (a layout takes some hundred bytes; 16 a paragraph leaves room for
-// what the edits need).
+// When the widest paragraph Qt has laid out gets narrower, which typing in
+// a wrapped line soon makes happen, Qt looks again over the layout of every
+// paragraph. A text opened the editor's way must have them all by the time
+// the open has settled: making one for each paragraph of a large file on
+// the first edits took seconds and a hundred megabytes. Typing 50
+// characters in each of four wrapped lines of the first screen, and the
+// Undo after them, must take no memory that grows with the paragraphs off
+// the screen (a layout takes some hundred bytes; 16 bytes a paragraph
+// leaves room for what the edits need).
 void TestLoadedText::firstEditsTakeNoMemoryPerParagraph()
 {
     TestRegistry::expectNoModalWindows();
@@ -153,8 +153,9 @@ void TestLoadedText::firstEditsTakeNoMemoryPerParagraph()
 void TestLoadedText::editsWhileLayoutsArePending_data()
 {
     // Where the change starts and how much it takes out, in halves of the
-    // stretch before the paragraphs still waiting (-1 for the end of the
-    // text, -2 for another text loaded), and what it puts in.
+    // range before the paragraphs still waiting for their layouts (-1 for
+    // the end of the text loaded so far, -2 for another text loaded), and
+    // what it puts in; never beyond the text loaded so far.
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("removed");
     QTest::addColumn<QString>("added");
@@ -165,17 +166,19 @@ void TestLoadedText::editsWhileLayoutsArePending_data()
     QTest::newRow("taken out across their start") << 1 << 2 << QString();
     QTest::newRow("lines put in before them") << 0 << 0 << lines.repeated(5000);
     QTest::newRow("lines put in where they start") << 2 << 0 << lines.repeated(5000);
-    QTest::newRow("lines put in at the end") << -1 << 0 << lines;
+    QTest::newRow("lines put in at the end of the text in") << -1 << 0 << lines;
     QTest::newRow("another text loaded") << -2 << 0 << shortAndWrappedLines(30000);
 }
 
-// Edits made before the editor has given every paragraph of a loaded text
-// its layout object: the text is as a plain text cursor makes it, and once
-// the editor is done, every paragraph loaded has one, wherever the change
-// moved the paragraphs still waiting, so that asking for them all takes no
-// memory that grows with the paragraphs (a layout takes some hundred
-// bytes). Paragraphs an edit puts in get theirs from the toolkit as it
-// needs them, as after any edit.
+// Changes made through a plain text cursor (the editor itself takes no edit
+// meanwhile) while a text is still going in and the editor has not yet
+// given every paragraph loaded its layout object. The result must be what a
+// plain text cursor makes of the whole text, the part still to come going
+// in after the part loaded. Once the editor is done, every paragraph loaded
+// must have its layout object, wherever the change moved the paragraphs
+// still waiting, so that asking for them all takes no memory that grows
+// with the paragraphs (a layout takes some hundred bytes). Paragraphs an
+// edit puts in get theirs from Qt as it needs them, as after any edit.
 void TestLoadedText::editsWhileLayoutsArePending()
 {
     QFETCH(int, from);
@@ -189,7 +192,8 @@ void TestLoadedText::editsWhileLayoutsArePending()
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     const QString text = shortAndWrappedLines(60000);
     QVERIFY(!edit.setDocumentText(text));
-    // The editor goes on a stretch at a time until it has passed the middle.
+    // The editor gives out layouts a slice at a time; let it go on until it
+    // has passed the middle.
     while (edit.pendingLayoutsFrom() >= 0 && edit.pendingLayoutsFrom() < text.size() / 2)
         QCoreApplication::sendPostedEvents();
     // On a busy machine the walk has been seen to end by then, as it does
@@ -200,10 +204,15 @@ void TestLoadedText::editsWhileLayoutsArePending()
     if (reached < 0)
         reached = edit.document()->findBlock(text.size() / 2).position();
     QVERIFY(reached > 0);
+    QVERIFY(edit.isLoading());
 
     const int half = reached / 2;
-    const int start = from < 0 ? text.size() : from * half;
-    const int end = qMin(text.size(), start + removed * half);
+    // The paragraphs still waiting may be those of the last slice in, or
+    // none of those in yet.
+    const int textIn = edit.document()->characterCount() - 1;
+    QVERIFY(textIn >= reached);
+    const int start = from < 0 ? textIn : qMin(textIn, from * half);
+    const int end = qMin(textIn, start + removed * half);
     QPlainTextEdit twin;
     twin.setPlainText(text);
     if (from == -2) {
@@ -217,6 +226,7 @@ void TestLoadedText::editsWhileLayoutsArePending()
             cursor.insertText(added);
         }
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!edit.isLoading(), 120000);
     QCOMPARE(edit.document()->toPlainText(), twin.document()->toPlainText());
     QVERIFY(edit.document()->toPlainText() != text);
 

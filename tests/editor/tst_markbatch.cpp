@@ -50,7 +50,7 @@ TextMarks randomMarks(QRandomGenerator &random, const QTextCharFormat &one, cons
 
 } // namespace
 
-// Marks in and out of text order, a walk that clears stretches in its order
+// Marks in and out of text order, a walk that clears ranges in text order
 // (some touching the one before, some inside a mark added just before) and
 // adds marks as it goes.
 void TestMarkBatch::sameAsOneByOne()
@@ -84,7 +84,7 @@ void TestMarkBatch::sameAsOneByOne()
     }
 }
 
-// Marks of two formats cleared where they touch stretches that overlap,
+// Marks of two formats cleared where they touch ranges that overlap,
 // adjoin or lie apart, in any order, as a walk over many edits clears them.
 void TestMarkBatch::touchingSameAsOneByOne()
 {
@@ -153,39 +153,39 @@ void TestMarkBatch::stepsSameAsOneByOne()
     QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
 }
 
-using Stretches = QVector<TextRange>;
+using Ranges = QVector<TextRange>;
 
 void TestMarkBatch::joined_data()
 {
-    QTest::addColumn<Stretches>("stretches");
-    QTest::addColumn<Stretches>("expected");
+    QTest::addColumn<Ranges>("ranges");
+    QTest::addColumn<Ranges>("expected");
 
-    QTest::newRow("apart") << Stretches{{8, 9}, {0, 3}} << Stretches{{0, 3}, {8, 9}};
-    QTest::newRow("next to each other stay apart") << Stretches{{0, 3}, {4, 6}} << Stretches{{0, 3}, {4, 6}};
-    QTest::newRow("sharing an end") << Stretches{{0, 4}, {4, 6}} << Stretches{{0, 6}};
-    QTest::newRow("overlapping") << Stretches{{3, 9}, {0, 5}} << Stretches{{0, 9}};
-    QTest::newRow("one holding a later one") << Stretches{{0, 10}, {2, 5}} << Stretches{{0, 10}};
+    QTest::newRow("apart") << Ranges{{8, 9}, {0, 3}} << Ranges{{0, 3}, {8, 9}};
+    QTest::newRow("next to each other stay apart") << Ranges{{0, 3}, {4, 6}} << Ranges{{0, 3}, {4, 6}};
+    QTest::newRow("sharing an end") << Ranges{{0, 4}, {4, 6}} << Ranges{{0, 6}};
+    QTest::newRow("overlapping") << Ranges{{3, 9}, {0, 5}} << Ranges{{0, 9}};
+    QTest::newRow("one holding a later one") << Ranges{{0, 10}, {2, 5}} << Ranges{{0, 10}};
     QTest::newRow("one holding two, then one beyond")
-        << Stretches{{20, 21}, {0, 10}, {2, 5}, {6, 8}} << Stretches{{0, 10}, {20, 21}};
-    QTest::newRow("the same twice") << Stretches{{2, 5}, {2, 5}} << Stretches{{2, 5}};
-    // An Undo's, backwards.
-    QTest::newRow("backwards, apart") << Stretches{{20, 21}, {8, 9}, {4, 6}, {0, 3}}
-                                      << Stretches{{0, 3}, {4, 6}, {8, 9}, {20, 21}};
-    QTest::newRow("backwards, overlapping") << Stretches{{20, 21}, {8, 12}, {4, 9}, {0, 3}}
-                                            << Stretches{{0, 3}, {4, 12}, {20, 21}};
+        << Ranges{{20, 21}, {0, 10}, {2, 5}, {6, 8}} << Ranges{{0, 10}, {20, 21}};
+    QTest::newRow("the same twice") << Ranges{{2, 5}, {2, 5}} << Ranges{{2, 5}};
+    // The ranges of an Undo, which come backwards.
+    QTest::newRow("backwards, apart") << Ranges{{20, 21}, {8, 9}, {4, 6}, {0, 3}}
+                                   << Ranges{{0, 3}, {4, 6}, {8, 9}, {20, 21}};
+    QTest::newRow("backwards, overlapping") << Ranges{{20, 21}, {8, 12}, {4, 9}, {0, 3}}
+                                         << Ranges{{0, 3}, {4, 12}, {20, 21}};
     // The words at the cursor after those of the edits.
     QTest::newRow("in order, then two before them")
-        << Stretches{{4, 6}, {8, 9}, {20, 21}, {30, 32}, {0, 2}, {9, 10}}
-        << Stretches{{0, 2}, {4, 6}, {8, 10}, {20, 21}, {30, 32}};
+        << Ranges{{4, 6}, {8, 9}, {20, 21}, {30, 32}, {0, 2}, {9, 10}}
+        << Ranges{{0, 2}, {4, 6}, {8, 10}, {20, 21}, {30, 32}};
 }
 
-// The stretches a walk clears at once, each position covered as by the
-// stretches given.
+// The ranges a walk clears, joined: each position is covered as by the
+// ranges given.
 void TestMarkBatch::joined()
 {
-    QFETCH(Stretches, stretches);
-    QFETCH(Stretches, expected);
-    QCOMPARE(MarkBatch::joined(stretches), expected);
+    QFETCH(Ranges, ranges);
+    QFETCH(Ranges, expected);
+    QCOMPARE(MarkBatch::joined(ranges), expected);
 }
 
 TESSORA_TEST(TestMarkBatch)

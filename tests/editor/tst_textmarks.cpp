@@ -91,8 +91,8 @@ struct FollowedMarks
         : document(document)
         , marks(rowMarks())
     {
-        // A document tells of its changes once it has a layout, as an
-        // editor's always has.
+        // A document reports its changes only once it has a layout, as an
+        // editor's document always has.
         document->documentLayout();
         QObject::connect(document, &QTextDocument::contentsChange,
                          [this](int from, int removed, int added) {
@@ -131,8 +131,8 @@ struct CursorTwins
     }
 
     // Edits as [at, removed, inserted] in turn, as one step. With
-    // `pastTheEnd`, a last edit that takes in the end of the text is told
-    // as one character more on both sides, as the document may tell it.
+    // `pastTheEnd`, a last edit that takes in the end of the text is reported
+    // as one character longer on both sides, as the document may report it.
     void step(const QVector<std::tuple<int, int, QString>> &edits, bool pastTheEnd = false)
     {
         changes.clear();
@@ -156,31 +156,31 @@ struct CursorTwins
                     twins.end());
     }
 
-    void removeStartingWithin(const QVector<TextRange> &stretches)
+    void removeStartingWithin(const QVector<TextRange> &ranges)
     {
-        removeTwins([&stretches](const QTextEdit::ExtraSelection &twin) {
+        removeTwins([&ranges](const QTextEdit::ExtraSelection &twin) {
             const int start = twin.cursor.selectionStart();
-            return std::any_of(stretches.cbegin(), stretches.cend(),
+            return std::any_of(ranges.cbegin(), ranges.cend(),
                                [start](const TextRange &s) { return start >= s.from && start <= s.to; });
         });
-        if (stretches.size() == 1)
-            QCOMPARE(marks.removeStartingWithin(stretches.first().from, stretches.first().to), changed);
+        if (ranges.size() == 1)
+            QCOMPARE(marks.removeStartingWithin(ranges.first().from, ranges.first().to), changed);
         else
-            marks.removeStartingWithin(stretches);
+            marks.removeStartingWithin(ranges);
     }
 
-    void removeTouching(const QVector<TextRange> &stretches, const QTextCharFormat &format)
+    void removeTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format)
     {
-        removeTwins([&stretches, &format](const QTextEdit::ExtraSelection &twin) {
+        removeTwins([&ranges, &format](const QTextEdit::ExtraSelection &twin) {
             const int start = twin.cursor.selectionStart();
             const int end = twin.cursor.selectionEnd();
-            return twin.format == format && std::any_of(stretches.cbegin(), stretches.cend(), [=](const TextRange &s) {
+            return twin.format == format && std::any_of(ranges.cbegin(), ranges.cend(), [=](const TextRange &s) {
                        return (start >= s.from && start <= s.to) || (start < s.from && end > s.from);
                    });
         });
-        const bool removed = stretches.size() == 1
-                                 ? marks.removeTouching(stretches.first().from, stretches.first().to, format)
-                                 : marks.removeTouching(stretches, format);
+        const bool removed = ranges.size() == 1
+                                 ? marks.removeTouching(ranges.first().from, ranges.first().to, format)
+                                 : marks.removeTouching(ranges, format);
         QCOMPARE(removed, changed);
     }
 
@@ -270,10 +270,10 @@ void TestTextMarks::removalAfterAnEdit_data()
     QTest::newRow("text put in between") << words << 11 << 0 << QStringLiteral("more ") << 16 << 21;
     QTest::newRow("text put at a mark's end") << words << 16 << 0 << QStringLiteral("s") << 11 << 17;
     QTest::newRow("text taken from between") << words << 10 << 7 << QString() << 10 << 15;
-    // Beta, gamma and delta draw together at 6.
+    // Beta, gamma and delta all shrink to offset 6.
     QTest::newRow("marked words taken out") << words << 6 << 17 << QString() << 6 << 6;
     QTest::newRow("all drawn to one place") << words << 0 << 31 << QString() << 0 << 0;
-    QTest::newRow("a wide stretch") << words << 5 << 1 << QStringLiteral("\n\n") << 0 << 40;
+    QTest::newRow("a wide range") << words << 5 << 1 << QStringLiteral("\n\n") << 0 << 40;
     QTest::newRow("backward selections") << QVector<Span>{{10, 6}, {5, 0}, {30, 23}} << 0 << 0
                                          << QStringLiteral("ab") << 8 << 9;
     QTest::newRow("two marks from one place") << QVector<Span>{{6, 10}, {6, 16}, {0, 5}} << 6 << 0
@@ -311,7 +311,7 @@ void TestTextMarks::addSkipsTheSameMark()
     followed.marks.setSelections({markOf(&document, 6, 10)});
     QVERIFY(!followed.marks.add(markOf(&document, 6, 10).cursor, underline()));
     QVERIFY(!followed.marks.add(QTextCursor(), underline()));
-    // The same stretch in another format, or the other way round, is
+    // The same range in another format, or made the other way round, is
     // another mark.
     QVERIFY(followed.marks.add(markOf(&document, 6, 10).cursor, bold()));
     QVERIFY(followed.marks.add(markOf(&document, 10, 6).cursor, underline()));
@@ -341,14 +341,14 @@ void TestTextMarks::emptiedMarksGo()
     QCOMPARE(followed.marks.size(), 2);
 }
 
-// A mark that runs forwards into the stretch from before it is cut short;
+// A mark that runs forwards into the range from before it is cut short;
 // others stay as they are.
 void TestTextMarks::removeTouching_data()
 {
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("removed");
-    // The stretch is [10, 20].
+    // The range is [10, 20].
     QTest::newRow("ends before it") << 5 << 9 << false;
     QTest::newRow("ends at its start") << 5 << 10 << false;
     QTest::newRow("ends at its start, made backwards") << 10 << 5 << false;
@@ -363,7 +363,7 @@ void TestTextMarks::removeTouching_data()
     QTest::newRow("starts after it") << 21 << 24 << false;
 }
 
-// A mark in the format given goes when it overlaps the stretch or starts
+// A mark in the format given goes when it overlaps the range or starts
 // within it; one that only meets its start stays, as do marks in another
 // format.
 void TestTextMarks::removeTouching()
@@ -394,7 +394,7 @@ void TestTextMarks::endBefore()
     QVERIFY(!followed.marks.endBefore(-2, -1));
     edit(&document, 0, 0, QStringLiteral("an "));
     QVERIFY(followed.marks.endBefore(14, 19));
-    // Those that run into the stretch end before its end; one that ends
+    // Those that run into the range now end before its end; one that ends
     // where it starts does not grow over it.
     QCOMPARE(described(followed.list()),
              (QStringList{"3>18", "15>3", "3>8", "14>19", "5>18", "4>14", "4>18"}));
@@ -405,9 +405,9 @@ void TestTextMarks::endBefore()
     QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "4>14", "4>18"}));
 }
 
-// Marks of a check of a stretch before the marks there are (Check Spelling
-// of a selection): the later marks are still found by where they start,
-// and drawn where they are.
+// Marks from a check of a range that lies before the marks already there
+// (Check Spelling of a selection): the later marks are still found by where
+// they start, and drawn where they are.
 void TestTextMarks::batchBeforeExistingMarks()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma delta epsilon"));
@@ -525,11 +525,11 @@ QVector<TextRange> ranges(const QStringList &numbers)
 }
 
 // Does one step of a row to the marks and their twins: "e at removed text"
-// an edit, "E ..." the same told one character longer where it takes in the
-// end of the text; "m at,removed,text;..." several edits as one step; "r from to
-// [from to...]" takes out the marks that start within; "t from to [...]"
-// those underlined that touch; "a anchor position [...]" adds underlined
-// marks, more than one at once.
+// an edit, "E ..." the same reported one character longer where it takes
+// in the end of the text; "m at,removed,text;..." several edits as one
+// step; "r from to [from to...]" takes out the marks that start within;
+// "t from to [...]" those underlined that touch; "a anchor position [...]"
+// adds underlined marks, more than one at once.
 void doStep(CursorTwins &twins, const QString &step)
 {
     QStringList words = step.split(QLatin1Char(' '));
@@ -623,7 +623,7 @@ void TestTextMarks::randomStepsAgreeWithCursors_data()
 
 // Random edits, removals and additions in a text of many marks, long ones
 // among them, against the list of text cursors; the marks shown for a
-// stretch are those of the list that reach it.
+// range are those of the list that reach it.
 void TestTextMarks::randomStepsAgreeWithCursors()
 {
     QFETCH(int, seed);
@@ -642,15 +642,15 @@ void TestTextMarks::randomStepsAgreeWithCursors()
         }
         return marks;
     };
-    const auto randomStretches = [&]() {
-        QVector<TextRange> stretches;
+    const auto randomRanges = [&]() {
+        QVector<TextRange> list;
         int at = random.bounded(twins.document.characterCount());
         for (int i = random.bounded(1, 6); i > 0; --i) {
             const int to = at + random.bounded(40);
-            stretches.append({at, to});
+            list.append({at, to});
             at = to + 1 + random.bounded(60);
         }
-        return stretches;
+        return list;
     };
     twins.append(randomMarks(150));
     QStringList before = tagged(twins.marks.selections(&twins.document));
@@ -669,10 +669,10 @@ void TestTextMarks::randomStepsAgreeWithCursors()
             break;
         }
         case 2:
-            twins.removeStartingWithin(randomStretches());
+            twins.removeStartingWithin(randomRanges());
             break;
         case 3:
-            twins.removeTouching(randomStretches(), underline());
+            twins.removeTouching(randomRanges(), underline());
             break;
         case 4:
             twins.append(randomMarks(random.bounded(1, 3)));

@@ -6,8 +6,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
-// What the record of undo steps relies on in the toolkit's undo stack, as
-// UndoCommandCount reads it: a toolkit that counts its undo commands
+// What the record of undo steps relies on in Qt's undo stack, as
+// UndoCommandCount reads it: a Qt version that counts its undo commands
 // otherwise fails here.
 class TestUndoCommandCount : public QObject
 {

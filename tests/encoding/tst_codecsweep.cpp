@@ -220,7 +220,7 @@ QString TestCodecSweep::throughEditor(const QString &text)
     return editor.joinedText();
 }
 
-// Reads, edits and saves one input; an empty result when it holds.
+// Reads, edits and saves one input; an empty result when every check holds.
 QString TestCodecSweep::check(const QTextCodec *codec, const QByteArray &input)
 {
     const QByteArray name = codec->name();

@@ -204,7 +204,7 @@ void TestDocumentEncoding::blockBreakInLongLineSaved_data()
         << QStringLiteral("'a'*100001+'\\u2029'+'b'*100001+'\\ufdd0\\nc\\n'");
 }
 
-// A long line is shown in pieces; the characters the toolkit breaks blocks
+// A long line is shown in pieces; the characters Qt breaks blocks
 // at must break them there too, or the save loses them and the line breaks
 // after them. Python writes the file and says what the save must give.
 void TestDocumentEncoding::blockBreakInLongLineSaved()
@@ -490,7 +490,7 @@ void TestDocumentEncoding::newDocumentUsesLf()
     QCOMPARE(fileBytes(path), QByteArray("x\ny"));
 }
 
-// The toolkit reads and writes Shift_JIS's user area, which the standard
+// Qt reads and writes Shift_JIS's user area, which the standard
 // leaves to each maker and iconv refuses: the file opens as it is, and the
 // save asks before it writes such bytes again.
 void TestDocumentEncoding::outsideStandardAskedAtSave()
@@ -632,6 +632,8 @@ void TestDocumentEncoding::refusalPointsToReadableCodec()
         expectAnswered(driver);
     }
     QCOMPARE(probe().currentFileName(), path);
+    // A large file goes in a slice at a time, and its save waits for it.
+    QTRY_VERIFY(!editor()->isLoading());
     if (codec == "UTF-8")
         questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
     probe().save();

@@ -140,7 +140,7 @@ void TestEncodingFaults::lineEndInPairsRefused_data()
 }
 
 // A line end inside a set of pairs: iconv reads the next line's bytes as
-// pairs, the toolkit's decoder as ASCII. Read as either, the text would be
+// pairs, Qt's decoder as ASCII. Read as either, the text would be
 // saved as that reading for good; the file is refused instead. The same
 // characters as iconv writes them, each line ending in ASCII, are read as
 // iconv reads them.

@@ -16,7 +16,7 @@
 namespace {
 
 // Made once and never torn down: the fuzzer ends the process with exit(),
-// and an application destroyed by a static destructor leaves the toolkit's
+// and an application destroyed by a static destructor leaves Qt's
 // font caches behind, which the leak check at exit would report.
 TessoraHelpViewer &viewer()
 {

@@ -43,6 +43,16 @@ def info_zip(out, tree):
             tree, b'xyz'[:size])
     run(zip_args + ['-P', 'secret', os.path.join(out, 'info_encrypted.zip'),
                     'readme.txt', 'data/deep/words.txt'], tree)
+    # Every file encrypted, or packed with bzip2, beside folder entries that
+    # zip stores plainly either way.
+    run(zip_args + ['-r', '-P', 'secret', os.path.join(out, 'info_encrypted_folders.zip'),
+                    'data/deep', 'readme.txt'], tree)
+    run(zip_args + ['-r', '-Z', 'bzip2', os.path.join(out, 'info_bzip2_folders.zip'),
+                    'data/deep', 'readme.txt'], tree)
+    # One file encrypted, one not.
+    partly = os.path.join(out, 'info_partly_encrypted.zip')
+    run(zip_args + ['-P', 'secret', partly, 'data/deep/words.txt'], tree)
+    run(zip_args + [partly, 'readme.txt'], tree)
     # Bytes after the end record, as a careless transfer leaves them; unzip
     # and zipfile read past them.
     with open(os.path.join(out, 'info_best.zip'), 'rb') as archive:

@@ -170,10 +170,36 @@ void TestUnZipFaults::archives_data()
     QTest::newRow("local header offset past the end of the file")
         << storedArchive([](ZipTestEntry &e) { e.localOffset = 2000; }) << 0 << a << aName
         << QByteArray();
-    QTest::newRow("encrypted, stored") << storedArchive([](ZipTestEntry &e) { e.flags = 1; }) << 0
-                                       << a << aName << QByteArray();
+    // An archive whose files are all encrypted, or all unread for their
+    // method, shows no page: it is refused, its folder entries aside. One
+    // readable file opens it.
+    QTest::newRow("encrypted, stored") << storedArchive([](ZipTestEntry &e) { e.flags = 1; }) << 20
+                                       << QStringList() << aName << QByteArray();
     QTest::newRow("encrypted, deflated") << deflatedArchive([](ZipTestEntry &e) { e.flags = 9; })
-                                         << 0 << a << aName << QByteArray();
+                                         << 20 << QStringList() << aName << QByteArray();
+    {
+        ZipTestArchive archive;
+        ZipTestEntry encrypted = ZipTestEntry::stored("a.txt", pageText);
+        encrypted.flags = 1;
+        archive.entries << ZipTestEntry::stored("d/", QByteArray()) << encrypted
+                        << ZipTestEntry::stored("d/e/", QByteArray());
+        QTest::newRow("encrypted file between folder entries")
+            << archive.bytes() << 20 << QStringList() << aName << QByteArray();
+        archive.entries << ZipTestEntry::stored("b.txt", otherText);
+        QTest::newRow("encrypted file beside a readable one")
+            << archive.bytes() << 0
+            << QStringList{QStringLiteral("d/"), aName, QStringLiteral("d/e/"), QStringLiteral("b.txt")}
+            << aName << QByteArray();
+    }
+    {
+        ZipTestArchive archive;
+        ZipTestEntry bzip2 = ZipTestEntry::stored("d/a.txt", pageText);
+        bzip2.method = 12;
+        bzip2.versionNeeded = 46;
+        archive.entries << ZipTestEntry::stored("d/", QByteArray()) << bzip2;
+        QTest::newRow("bzip2 file beside a folder entry")
+            << archive.bytes() << 17 << QStringList() << aName << QByteArray();
+    }
     QTest::newRow("local header name and extra differ") << storedArchive([](ZipTestEntry &e) {
         e.localName = "a-much-longer-local-name.txt";
         e.localExtra = QByteArray(13, 'x');
@@ -474,8 +500,13 @@ void TestUnZipFaults::failureReasons_data()
         << storedArchive([](ZipTestEntry &e) { e.localOffset = 2000; }) << outside;
     QTest::newRow("deflated, CRC-32 wrong") << deflatedArchive([](ZipTestEntry &e) { e.crc ^= 1; })
                                             << crc;
-    QTest::newRow("encrypted") << storedArchive([](ZipTestEntry &e) { e.flags = 1; })
-                               << QStringLiteral("encrypted, which is not read");
+    {
+        ZipTestArchive archive;
+        ZipTestEntry encrypted = ZipTestEntry::stored("a.txt", pageText);
+        encrypted.flags = 1;
+        archive.entries << encrypted << ZipTestEntry::stored("b.txt", otherText);
+        QTest::newRow("encrypted") << archive.bytes() << QStringLiteral("encrypted, which is not read");
+    }
 }
 
 void TestUnZipFaults::failureReasons()
@@ -642,7 +673,8 @@ void TestUnZipFaults::errorStrings_data()
     QTest::newRow("19") << 19
                         << "The archive's entries need a later version of the ZIP format than 2.0, "
                            "which this reader does not read.";
-    QTest::newRow("20") << 20 << "Unknown error.";
+    QTest::newRow("20") << 20 << "The archive's entries are encrypted, which this reader does not read.";
+    QTest::newRow("21") << 21 << "Unknown error.";
     QTest::newRow("-1") << -1 << "Unknown error.";
 }
 

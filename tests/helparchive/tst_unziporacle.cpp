@@ -90,7 +90,12 @@ void TestUnZipOracle::archives_data()
     QTest::newRow("zip -z, 1-byte comment") << "info_comment1.zip" << 0 << 1 << 1;
     QTest::newRow("zip -z, 2-byte comment") << "info_comment2.zip" << 0 << 1 << 1;
     QTest::newRow("zip -z, 3-byte comment") << "info_comment3.zip" << 0 << 1 << 1;
-    QTest::newRow("zip -P, encrypted") << "info_encrypted.zip" << 0 << 2 << 0;
+    // Files that are all encrypted or in bzip2 refuse the archive, folder
+    // entries or not; one readable file opens it.
+    QTest::newRow("zip -P, encrypted") << "info_encrypted.zip" << 20 << 0 << 0;
+    QTest::newRow("zip -r -P, encrypted files and a folder") << "info_encrypted_folders.zip" << 20 << 0 << 0;
+    QTest::newRow("zip -r -Z bzip2, files and a folder") << "info_bzip2_folders.zip" << 17 << 0 << 0;
+    QTest::newRow("zip -P, one file encrypted") << "info_partly_encrypted.zip" << 0 << 2 << 1;
     // A stub in front, offsets as the archive alone had them; and adjusted.
     QTest::newRow("self-extracting, offsets not adjusted") << "info_prefix.zip" << 0 << 4 << 3;
     QTest::newRow("self-extracting, zip -A") << "info_prefix_adjusted.zip" << 0 << 4 << 3;
@@ -149,13 +154,15 @@ void TestUnZipOracle::archives()
 
 void TestUnZipOracle::encryptedEntriesStayEmpty()
 {
-    const QString path = folder.filePath(QStringLiteral("info_encrypted.zip"));
+    const QString path = folder.filePath(QStringLiteral("info_partly_encrypted.zip"));
     TessoraUnZip reader;
     QCOMPARE(reader.open(path), 0);
-    for (const QString &name : reader.fileNames()) {
-        QVERIFY(!unzipEntry(path, name, {QStringLiteral("-P"), QStringLiteral("secret")}).isEmpty());
-        QVERIFY(reader.fileData(name).isEmpty());
-    }
+    const QString encrypted = QStringLiteral("data/deep/words.txt");
+    QVERIFY(reader.fileNames().contains(encrypted));
+    QVERIFY(!unzipEntry(path, encrypted, {QStringLiteral("-P"), QStringLiteral("secret")}).isEmpty());
+    QString why;
+    QVERIFY(reader.fileData(encrypted, &why).isEmpty());
+    QVERIFY2(why.contains(QLatin1String("encrypted")), qPrintable(why));
 }
 
 // Python writes the archive with two of its entries in bzip2 and lzma: the

@@ -18,7 +18,6 @@
 #include <QTextTable>
 #include <QtTest>
 
-#ifdef TESSORA_HAVE_HELP_RENDERER
 namespace {
 
 QStringList capturedMessages;
@@ -46,6 +45,26 @@ bool buildPage(TessoraHelpViewer &viewer, const HelpManualProject &project, cons
         return false;
     prepareFor(viewer, project, *section);
     viewer.setHtmlPage(section->source);
+    return true;
+}
+
+// The texts of a page's code elements outside pre blocks, white space
+// simplified, each once; false when the page is not well-formed.
+bool codeOutsidePre(const QString &page, QStringList *pieces)
+{
+    QDomDocument source;
+    if (!source.setContent(page))
+        return false;
+    const QDomNodeList elements = source.elementsByTagName(QStringLiteral("code"));
+    for (int i = 0; i < elements.count(); ++i) {
+        bool inPre = false;
+        for (QDomNode up = elements.at(i).parentNode(); !up.isNull(); up = up.parentNode())
+            inPre = inPre || up.nodeName() == QLatin1String("pre");
+        const QString text = elements.at(i).toElement().text().simplified();
+        if (!inPre && !text.isEmpty())
+            pieces->append(text);
+    }
+    pieces->removeDuplicates();
     return true;
 }
 
@@ -150,7 +169,6 @@ QStringList linesUnderLaterBackgrounds(const QTextDocument *document)
 }
 
 } // namespace
-#endif
 
 class TestHelpManualRender : public QObject
 {
@@ -165,6 +183,8 @@ private slots:
     void textIsReadable();
     void noBackgroundCoversText_data();
     void noBackgroundCoversText();
+    void commandsStayOnOneLine_data();
+    void commandsStayOnOneLine();
 
 private:
     HelpManualProject project;
@@ -190,9 +210,6 @@ void TestHelpManualRender::pageRendersWithoutMessage_data()
 
 void TestHelpManualRender::pageRendersWithoutMessage()
 {
-#ifndef TESSORA_HAVE_HELP_RENDERER
-    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
-#else
     QFETCH(QString, path);
     const HelpManualSection *section = project.section(path);
     QVERIFY(section);
@@ -223,7 +240,6 @@ void TestHelpManualRender::pageRendersWithoutMessage()
             || (resource.canConvert<QPixmap>() && !resource.value<QPixmap>().isNull());
         QVERIFY2(drawn, qPrintable(name));
     }
-#endif
 }
 
 void TestHelpManualRender::ruleHasSpaceAround_data()
@@ -242,9 +258,6 @@ void TestHelpManualRender::ruleHasSpaceAround_data()
 // underline of that text.
 void TestHelpManualRender::ruleHasSpaceAround()
 {
-#ifndef TESSORA_HAVE_HELP_RENDERER
-    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
-#else
     QFETCH(QString, path);
     TessoraHelpViewer viewer;
     QVERIFY(buildPage(viewer, project, path));
@@ -269,7 +282,6 @@ void TestHelpManualRender::ruleHasSpaceAround()
                                   .arg(drawn.top()).arg(above).arg(below);
         QVERIFY2(above >= enough && below >= enough, qPrintable(where));
     }
-#endif
 }
 
 void TestHelpManualRender::textIsReadable_data()
@@ -283,9 +295,6 @@ void TestHelpManualRender::textIsReadable_data()
 // aside.
 void TestHelpManualRender::textIsReadable()
 {
-#ifndef TESSORA_HAVE_HELP_RENDERER
-    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
-#else
     QFETCH(QString, path);
     TessoraHelpViewer viewer;
     QVERIFY(buildPage(viewer, project, path));
@@ -307,7 +316,6 @@ void TestHelpManualRender::textIsReadable()
         }
     }
     QVERIFY2(tooSmall.isEmpty(), qPrintable(tooSmall.join(QStringLiteral("; "))));
-#endif
 }
 
 void TestHelpManualRender::noBackgroundCoversText_data()
@@ -320,16 +328,50 @@ void TestHelpManualRender::noBackgroundCoversText_data()
 // keeps between two tables are laid out beside them when they carry one).
 void TestHelpManualRender::noBackgroundCoversText()
 {
-#ifndef TESSORA_HAVE_HELP_RENDERER
-    QSKIP("the help page renderer (TessoraHelpViewer::setHtmlPage, the page walk) is not built yet");
-#else
     QFETCH(QString, path);
     TessoraHelpViewer viewer;
     QVERIFY(buildPage(viewer, project, path));
     viewer.document()->setTextWidth(514);
     const QStringList covered = linesUnderLaterBackgrounds(viewer.document());
     QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(" | "))));
-#endif
+}
+
+void TestHelpManualRender::commandsStayOnOneLine_data()
+{
+    pageRendersWithoutMessage_data();
+}
+
+// A command the page writes as code in its text reads whole, to be typed
+// as it stands: at no width of the help window's page does a line break
+// inside one ("./" at a line's end and "run.sh" on the next). Commands in a
+// pre block keep their own lines.
+void TestHelpManualRender::commandsStayOnOneLine()
+{
+    QFETCH(QString, path);
+    TessoraHelpViewer viewer;
+    QVERIFY(buildPage(viewer, project, path));
+    QStringList pieces;
+    QVERIFY(codeOutsidePre(project.section(path)->source, &pieces));
+    QTextDocument *document = viewer.document();
+    QStringList broken;
+    for (int width = 240; width <= 900; width += 15) {
+        document->setTextWidth(width);
+        document->documentLayout()->documentSize();
+        for (const QString &piece : qAsConst(pieces)) {
+            for (QTextCursor found = document->find(piece); !found.isNull();
+                 found = document->find(piece, found)) {
+                const QTextBlock block = found.block();
+                const QTextLayout *layout = block.layout();
+                const int start = found.selectionStart() - block.position();
+                const int end = found.selectionEnd() - 1 - block.position();
+                if (layout->lineForTextPosition(start).lineNumber()
+                    != layout->lineForTextPosition(end).lineNumber())
+                    broken.append(QStringLiteral("\"%1\" at %2 px").arg(piece).arg(width));
+            }
+        }
+    }
+    broken.removeDuplicates();
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
 }
 
 TESSORA_TEST(TestHelpManualRender)

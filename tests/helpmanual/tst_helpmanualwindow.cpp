@@ -52,6 +52,7 @@ private:
     static QStringList programSays(const QString &what);
     static QStringList wordEntriesOfContextMenu();
     static QString savingNamedNewDocument();
+    static QStringList keyboardInThePanes();
 };
 
 // Pre-rendering every page shows the busy window for a while (some seconds
@@ -306,6 +307,44 @@ QString TestHelpManualWindow::savingNamedNewDocument()
                        : QStringLiteral("Once it has a name, Save writes it at once");
 }
 
+// What the keyboard does in the help window's panes: where the focus goes
+// when a title is clicked, and whether Return shows the title selected.
+QStringList TestHelpManualWindow::keyboardInThePanes()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    if (!help)
+        return {};
+    help->show();
+    help->activateWindow();
+    if (!QTest::qWaitForWindowActive(help))
+        return {};
+    HelpWindowTestAccess access(*help);
+    QTreeWidget *tree = access.ui()->contentsTreeWidget;
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    QTreeWidgetItem *second = first ? first->child(1) : nullptr;
+    if (!second)
+        return {};
+    tree->expandAll();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(second).center());
+    QStringList says;
+    if (access.contentsItemFor(access.current()) != second)
+        return {};
+    says << (access.ui()->helpViewer->hasFocus() ? QStringLiteral("the page then has the keyboard focus")
+                                                 : QStringLiteral("the pane keeps the keyboard focus"));
+    SectionNode *shown = access.current();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+    if (tree->currentItem() == second)
+        return {};
+    says << (access.current() == shown ? QStringLiteral("Return does not show the selected title")
+                                       : QStringLiteral("Return shows the selected title"));
+    help->close();
+    return says;
+}
+
 // What the running program shows for each thing the manual quotes or names,
 // in the order the program shows them.
 QStringList TestHelpManualWindow::programSays(const QString &what)
@@ -314,6 +353,8 @@ QStringList TestHelpManualWindow::programSays(const QString &what)
         return wordEntriesOfContextMenu();
     if (what == QLatin1String("save of a named new document"))
         return {savingNamedNewDocument()};
+    if (what == QLatin1String("keyboard in the panes"))
+        return keyboardInThePanes();
     static QTemporaryDir folder;
     // The program's own dialogs, as the main window puts them.
     FileQuestionDialogs dialogs;
@@ -351,6 +392,15 @@ QStringList TestHelpManualWindow::programSays(const QString &what)
     }
     MainWindow window;
     MainWindowProbe probe(window);
+    if (what == QLatin1String("exit keys")) {
+        // A sequence of several strokes is pressed one stroke after the
+        // other.
+        const QKeySequence keys = probe.action("actionExit")->shortcut();
+        QStringList strokes;
+        for (int i = 0; i < keys.count(); ++i)
+            strokes << QKeySequence(keys[i]).toString(QKeySequence::NativeText);
+        return {strokes.join(QStringLiteral(" then "))};
+    }
     if (what == QLatin1String("default encoding entry")) {
         QMenu *menu = probe.menu("menuRead_File_Encoding");
         emit menu->aboutToShow();
@@ -395,6 +445,9 @@ void TestHelpManualWindow::manualSaysWhatTheProgramSays_data()
         << "root/Contents/Spell Checking" << "word entries of the context menu";
     QTest::newRow("Save of a new document with a name")
         << "root/Contents/Encodings/Saving and Conflicts" << "save of a named new document";
+    QTest::newRow("the keys of Exit") << "root/Contents/File Menu" << "exit keys";
+    QTest::newRow("the keys of Exit in the table of keys") << "root/Contents/Keyboard Shortcuts" << "exit keys";
+    QTest::newRow("the keyboard in the panes") << "root/Contents/Using Help" << "keyboard in the panes";
 }
 
 // The manual quotes the program's messages and names its menu entries as

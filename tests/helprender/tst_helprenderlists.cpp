@@ -80,7 +80,7 @@ void TestHelpRenderLists::nesting_data()
     QTest::newRow("ul") << "ul"
                         << QStringList{QString(QChar(0x25CF)), QString(QChar(0x25A0)),
                                        QString(QChar(0x25CB)), QString(QChar(0x25CF))};
-    QTest::newRow("ol") << "ol" << QStringList{"1.", "A.", "a.", "I.", "i.", "1."};
+    QTest::newRow("ol") << "ol" << QStringList{"1", "A", "a", "I", "i", "1"};
 }
 
 void TestHelpRenderLists::nesting()
@@ -148,11 +148,8 @@ void TestHelpRenderLists::numbering()
                             ? nullptr
                             : qobject_cast<QTextTable *>(viewer.document()->rootFrame()->childFrames().first());
     QVERIFY(table);
-    // Every number is drawn with its full stop.
-    QStringList punctuated;
-    for (const QString &number : qAsConst(expected))
-        punctuated << number + QLatin1Char('.');
-    QCOMPARE(markers(table), punctuated);
+    // The bare number, letters or numeral, with nothing after it.
+    QCOMPARE(markers(table), expected);
 }
 
 // Content written between a list's items keeps its place in a row without
@@ -163,13 +160,13 @@ void TestHelpRenderLists::textBetweenItemsKept_data()
     QTest::addColumn<QStringList>("markers");
     QTest::addColumn<QStringList>("contents");
     QTest::newRow("ordered") << "<ol>lead<li>a</li><b>bold</b> <i>italic</i><li>b</li>tail</ol>"
-                             << QStringList{"", "1.", "", "2.", ""}
+                             << QStringList{"", "1", "", "2", ""}
                              << QStringList{"lead", "a", "bold italic", "b", "tail"};
     QTest::newRow("unordered") << "<ul><li>a</li>between<li>b</li></ul>"
                                << QStringList{QString(QChar(0x25CF)), "", QString(QChar(0x25CF))}
                                << QStringList{"a", "between", "b"};
     QTest::newRow("white space and comments only") << "<ol> <!-- c --> <li>a</li> \n <li>b</li> </ol>"
-                                                   << QStringList{"1.", "2."} << QStringList{"a", "b"};
+                                                   << QStringList{"1", "2"} << QStringList{"a", "b"};
 }
 
 void TestHelpRenderLists::textBetweenItemsKept()
@@ -236,9 +233,9 @@ void TestHelpRenderLists::itemsKeepTheirText_data()
     QTest::newRow("ul type word") << "<ul type=\"star\"><li>one</li></ul>" << QStringList{disc}
                                   << QStringList{"one"};
     QTest::newRow("ol style circle") << "<ol style=\"list-style-type:circle\"><li>one</li><li>two</li></ol>"
-                                     << QStringList{"1.", "2."} << QStringList{"one", "two"};
+                                     << QStringList{"1", "2"} << QStringList{"one", "two"};
     QTest::newRow("ol style word") << "<ol style=\"list-style-type:star\"><li>one</li><li>two</li></ol>"
-                                   << QStringList{"1.", "2."} << QStringList{"one", "two"};
+                                   << QStringList{"1", "2"} << QStringList{"one", "two"};
     QTest::newRow("li in a div in an item") << "<ul><li>a<div><li>b</li></div></li></ul>"
                                             << QStringList{disc} << QStringList{"a\nb"};
 }
@@ -276,11 +273,11 @@ void TestHelpRenderLists::markerBesideItsText_data()
     QTest::addColumn<QString>("marker");
     const QString item = QStringLiteral("<li>Install: <pre>sudo apt-get install hunspell-en-us</pre></li>"
                                         "<li>Restart</li>");
-    QTest::newRow("ordered") << "<ol>" + item + "</ol>" << "2.";
-    QTest::newRow("lower roman") << "<ol type=\"i\">" + item + "</ol>" << "ii.";
+    QTest::newRow("ordered") << "<ol>" + item + "</ol>" << "2";
+    QTest::newRow("lower roman") << "<ol type=\"i\">" + item + "</ol>" << "ii";
     QTest::newRow("unordered") << "<ul>" + item + "</ul>" << QString(QChar(0x25CF));
     QTest::newRow("long word") << "<ol><li>an_unbreakable_word_longer_than_the_page</li><li>Restart</li></ol>"
-                               << "2.";
+                               << "2";
 }
 
 // A list whose content is wider than the page draws each marker whole,

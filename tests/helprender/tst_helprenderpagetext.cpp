@@ -4,6 +4,8 @@
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace HelpRenderTest;
@@ -45,6 +47,8 @@ private slots:
     void pictureShowsAltOnlyWhenMissing();
     void unreadablePage_data();
     void unreadablePage();
+    void externalEntitiesStayInPlace_data();
+    void externalEntitiesStayInPlace();
 };
 
 void TestHelpRenderPageText::cleanup()
@@ -236,6 +240,94 @@ void TestHelpRenderPageText::unreadablePage()
              qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(line), qPrintable(shown.first()));
     QCOMPARE(shown.mid(1).join(QLatin1Char('|')), read.join(QLatin1Char('|')));
+}
+
+namespace {
+
+// The text of a page as python's expat reads it, each reference to an
+// external entity written as the reference where it stands, white space
+// simplified (the page's words run on from one element to the next); an
+// error text in `error`.
+QString expatText(const QString &page, QString *error)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("page.xhtml")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0) {
+        *error = QStringLiteral("cannot write ") + file.fileName();
+        return QString();
+    }
+    file.close();
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.parsers.expat\n"
+                                 "out = []\n"
+                                 "p = xml.parsers.expat.ParserCreate()\n"
+                                 "p.CharacterDataHandler = out.append\n"
+                                 "names = {}\n"
+                                 "def declared(name, parameter, value, base, system, public, notation):\n"
+                                 "    if system and not parameter:\n"
+                                 "        names.setdefault((system, public), name)\n"
+                                 "def external(context, base, system, public):\n"
+                                 "    out.append('&%s;' % names[(system, public)])\n"
+                                 "    return 1\n"
+                                 "p.EntityDeclHandler = declared\n"
+                                 "p.ExternalEntityRefHandler = external\n"
+                                 "p.Parse(open(sys.argv[1], 'rb').read(), True)\n"
+                                 "print(' '.join(''.join(out).split()))\n"),
+                  file.fileName()});
+    if (!python.waitForFinished(TestBudget::milliseconds()) || python.exitCode() != 0) {
+        *error = QString::fromUtf8(python.readAllStandardError());
+        return QString();
+    }
+    error->clear();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// A reference to an entity the page declares as external stays where it is
+// written, as expat reports it, and nothing is read from where it points:
+// in a paragraph, in an inline element, in another entity's text, and with
+// the entity declared public or beside an unparsed and a parameter entity.
+void TestHelpRenderPageText::externalEntitiesStayInPlace_data()
+{
+    QTest::addColumn<QString>("subset");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("system") << "<!ENTITY xxe SYSTEM \"%1\">"
+                            << "<p>before &xxe; after <b>bold &xxe;</b> and &xxe;</p>";
+    QTest::newRow("public") << "<!ENTITY xxe PUBLIC \"-//Secret//EN\" \"%1\">"
+                            << "<p>before &xxe; after <i>&xxe;</i></p>";
+    QTest::newRow("named in another entity")
+        << "<!ENTITY xxe SYSTEM \"%1\"><!ENTITY inner \"a &xxe; b\">" << "<p>before &inner; after</p>";
+    QTest::newRow("beside unparsed and parameter entities")
+        << "<!-- <!ENTITY no SYSTEM 'x'> --><!NOTATION gif SYSTEM \"image/gif\">"
+           "<!ENTITY pic SYSTEM \"p.gif\" NDATA gif><!ENTITY % pe SYSTEM \"%1\">"
+           "<!ENTITY xxe SYSTEM '%1'>"
+        << "<p>one &xxe; two</p>";
+}
+
+void TestHelpRenderPageText::externalEntitiesStayInPlace()
+{
+    QFETCH(QString, subset);
+    QFETCH(QString, body);
+    QTemporaryDir dir;
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("SECRETWORDS");
+    secret.close();
+    const QString page = QStringLiteral("<!DOCTYPE html [") + subset.arg(QUrl::fromLocalFile(secret.fileName()).toString())
+                         + QStringLiteral("]><html><body>") + body
+                         + QStringLiteral("</body></html>");
+    QString error;
+    const QString expected = expatText(page, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(expected.contains(QStringLiteral("&xxe;")));
+    TessoraHelpViewer viewer;
+    render(viewer, page);
+    const QString shown = visibleText(viewer.document()).simplified();
+    QVERIFY(!shown.contains(QStringLiteral("SECRETWORDS")));
+    QCOMPARE(shown, expected);
 }
 
 TESSORA_TEST(TestHelpRenderPageText)

@@ -36,13 +36,12 @@ bool ink(QRgb pixel)
     return qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel)) < 110;
 }
 
-// Each line of text on the page, as its words and the ink painted within
-// its rectangle.
-QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
+// Each line of text on the page with the rectangle its words take.
+QList<QPair<QString, QRectF>> lineRects(QTextDocument *document)
 {
-    const QImage page = painted(document);
+    document->setTextWidth(pageWidth);
     QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QList<QPair<QString, int>> lines;
+    QList<QPair<QString, QRectF>> lines;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text().remove(QChar(0x200B));
         if (text.trimmed().isEmpty())
@@ -50,14 +49,27 @@ QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
         const QPointF origin = layout->blockBoundingRect(block).topLeft();
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
             const QTextLine line = block.layout()->lineAt(i);
-            const QRect rect = line.naturalTextRect().translated(origin).toAlignedRect() & page.rect();
-            int count = 0;
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x)
-                    count += ink(page.pixel(x, y));
-            }
-            lines.append({text.mid(line.textStart(), line.textLength()), count});
+            lines.append({text.mid(line.textStart(), line.textLength()),
+                          line.naturalTextRect().translated(origin)});
         }
+    }
+    return lines;
+}
+
+// Each line of text on the page, as its words and the ink painted within
+// its rectangle.
+QList<QPair<QString, int>> inkPerLine(QTextDocument *document)
+{
+    const QImage page = painted(document);
+    QList<QPair<QString, int>> lines;
+    for (const auto &line : lineRects(document)) {
+        const QRect rect = line.second.toAlignedRect() & page.rect();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += ink(page.pixel(x, y));
+        }
+        lines.append({line.first, count});
     }
     return lines;
 }
@@ -102,6 +114,24 @@ QString withoutBackgrounds(QString body)
     return body.remove(QRegularExpression(QStringLiteral("background-color:\\s*#[0-9a-f]{6};?")));
 }
 
+// The share of the pixels of the line holding `words` painted in `colour`.
+qreal paintedShare(QTextDocument *document, const QString &words, const QColor &colour)
+{
+    const QImage page = painted(document);
+    for (const auto &line : lineRects(document)) {
+        if (!line.first.contains(words))
+            continue;
+        const QRect rect = line.second.toAlignedRect() & page.rect();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += (page.pixel(x, y) & 0xffffff) == (colour.rgb() & 0xffffff);
+        }
+        return qreal(count) / qMax(1, rect.width() * rect.height());
+    }
+    return -1;
+}
+
 QString nestedBorderedBoxes(int depth)
 {
     static const char *const borders[] = {"#ff0000", "#00c000", "#0000ff", "#ff00ff", "#00c0c0", "#c0c000"};
@@ -133,6 +163,8 @@ private slots:
     void narrowBoxCentred();
     void captionCentredOverTable_data();
     void captionCentredOverTable();
+    void backgroundChangesOnlyColour_data();
+    void backgroundChangesOnlyColour();
 };
 
 // A page with backgrounds paints every line and every border it paints
@@ -402,6 +434,69 @@ void TestHelpRenderPainting::captionCentredOverTable()
              qPrintable(QStringLiteral("the table is %1 wide, %2 alone on the page")
                             .arg(grid.width())
                             .arg(aloneGrid.width())));
+}
+
+// A background colours the box it is given, and changes nothing else: every
+// line stands where it stands without it, and a table's background shows
+// behind its cells, not behind its caption.
+void TestHelpRenderPainting::backgroundChangesOnlyColour_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("painted");
+    QTest::addColumn<QString>("unpainted");
+    QTest::newRow("box in a bordered table's cell")
+        << "<table border=\"1\" style=\"border:1px solid #000000\"><tr><td>cell one"
+           "<div style=\"background-color:#ffff00\">div words</div></td><td>two</td></tr></table><p>after</p>"
+        << "div words" << "cell one";
+    QTest::newRow("box in a bordered box")
+        << "<div style=\"border:2px solid #ff0000\">outer words<div style=\"background-color:#ffff00\">"
+           "inner words</div></div><p>after</p>"
+        << "inner words" << "outer words";
+    QTest::newRow("box holding a table")
+        << "<div style=\"border:1px solid #ff0000\">outer words<div style=\"background-color:#ffff00\">"
+           "<table style=\"border:1px solid #000000\"><tr><td>cell words</td></tr></table></div></div>"
+           "<p>after</p>"
+        << "cell words" << "outer words";
+    QTest::newRow("box holding a table in a cell")
+        << "<table><tr><td><div style=\"background-color:#ffff00\"><table style=\"border:1px solid #000000\">"
+           "<tr><td>cell words</td></tr></table></div></td><td>beside</td></tr></table><p>after</p>"
+        << "cell words" << "beside";
+    QTest::newRow("table with a caption")
+        << "<table style=\"background-color:#ffff00;border:1px solid #000000\"><caption>caption words</caption>"
+           "<tr><td>cell words</td><td>wider cell words</td></tr></table><p>after</p>"
+        << "cell words" << "caption words";
+    QTest::newRow("table with a caption below")
+        << "<table style=\"background-color:#ffff00\"><caption style=\"caption-side:bottom\">caption words"
+           "</caption><tr><td>cell words</td></tr></table><p>after</p>"
+        << "cell words" << "caption words";
+}
+
+void TestHelpRenderPainting::backgroundChangesOnlyColour()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, painted);
+    QFETCH(QString, unpainted);
+    const QColor yellow(0xff, 0xff, 0);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    TessoraHelpViewer plain;
+    renderBody(plain, withoutBackgrounds(body));
+
+    const QList<QPair<QString, QRectF>> lines = lineRects(viewer.document());
+    const QList<QPair<QString, QRectF>> plainLines = lineRects(plain.document());
+    QCOMPARE(lines.size(), plainLines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines.at(i).first, plainLines.at(i).first);
+        const QPointF moved = lines.at(i).second.topLeft() - plainLines.at(i).second.topLeft();
+        QVERIFY2(qAbs(moved.x()) < 0.5 && qAbs(moved.y()) < 0.5,
+                 qPrintable(QStringLiteral("\"%1\" moved by %2, %3")
+                                .arg(lines.at(i).first)
+                                .arg(moved.x())
+                                .arg(moved.y())));
+    }
+    QCOMPARE(viewer.document()->size(), plain.document()->size());
+    QVERIFY(paintedShare(viewer.document(), painted, yellow) > 0.5);
+    QCOMPARE(paintedShare(viewer.document(), unpainted, yellow), 0.0);
 }
 
 TESSORA_TEST(TestHelpRenderPainting)

@@ -52,7 +52,7 @@ QStringList pythonWords(const QString &path)
     return QString::fromUtf8(oracle.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Where the two readings part, with the words around.
+// Where the two readings first differ, with the words around it.
 QString firstDifference(const QStringList &shown, const QStringList &expected)
 {
     if (shown == expected)

@@ -3,6 +3,8 @@
 #include "helprendertestsupport.h"
 #include "testregistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMetaMethod>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,9 +38,15 @@ private slots:
     void deepBoxesKeepIndentAndMarkers();
     void sixLevelsOfBoxes_data();
     void sixLevelsOfBoxes();
+    void tablePartsInReadingOrder_data();
+    void tablePartsInReadingOrder();
     void deepRuleStaysVisible_data();
     void deepRuleStaysVisible();
     void tooDeepPageSaysWhy();
+    void nestingLimit_data();
+    void nestingLimit();
+    void manyAttributes_data();
+    void manyAttributes();
     void deepItemStartingWithAParagraph_data();
     void deepItemStartingWithAParagraph();
     void visibleViewerLaysOutOnce();
@@ -160,12 +168,14 @@ void TestHelpRenderWalk::unknownElementsWalkedLikeSpan_data()
     QTest::newRow("a section in a cell")
         << "<table><tr><td>a<section>b</section></td></tr></table><p>after</p>"
         << QStringList{"a", "b", "after"};
+    // A body or html element there is a block, as a section is: its words
+    // do not run into those before and after it.
     QTest::newRow("body in a cell") << "<table><tr><td>a<body>b</body></td></tr></table><p>after</p>"
-                                    << QStringList{"ab", "after"};
+                                    << QStringList{"a", "b", "after"};
     QTest::newRow("body in a list") << "<ul><li>a<body><p>b</p></body></li></ul><p>after</p>"
                                     << QStringList{"a", "b", "after"};
     QTest::newRow("html in a div") << "<div>a<html><body>b</body></html></div><p>after</p>"
-                                   << QStringList{"ab", "after"};
+                                   << QStringList{"a", "b", "after"};
 }
 
 void TestHelpRenderWalk::unknownElementsWalkedLikeSpan()
@@ -230,12 +240,13 @@ void TestHelpRenderWalk::deepNesting_data()
     QTest::newRow("table") << "table><tr><td";
 }
 
-// Ten thousand levels must neither overflow the stack nor hang the walk or
-// the layout; the innermost text is still shown.
+// As deep as a page may nest (the limit less html and body), elements must
+// neither overflow the stack nor hang the walk or the layout; the innermost
+// text is still shown.
 void TestHelpRenderWalk::deepNesting()
 {
     QFETCH(QString, element);
-    const int levels = 10000;
+    const int levels = 998;
     const QStringList parts = element.split(QStringLiteral("><"));
     QString open;
     QString close;
@@ -248,6 +259,7 @@ void TestHelpRenderWalk::deepNesting()
     TessoraHelpViewer viewer;
     renderBody(viewer, page);
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("deep text")));
+    QVERIFY(!viewer.toPlainText().contains(QStringLiteral("could not be read")));
     viewer.resize(600, 400);
     viewer.document()->setTextWidth(600);
     QVERIFY(viewer.document()->size().height() > 0);
@@ -264,11 +276,12 @@ QString nestedBody(const QString &open, const QString &close, int levels)
     return body + close.repeated(levels);
 }
 
-// The non-space characters of words, in order, list markers left out.
+// The non-space characters of words, in order, list markers (a bullet, or
+// a bare number, letters or Roman numeral) left out.
 QString wordCharacters(const QStringList &words)
 {
     static const QRegularExpression marker(
-        QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|[0-9A-Za-z]+\\.)$"));
+        QStringLiteral("^([\\x{25CF}\\x{25A0}\\x{25CB}]|[0-9]+|[A-Za-z]{1,2}|[IVXLCDM]+|[ivxlcdm]+)$"));
     QString text;
     for (const QString &word : words) {
         if (!marker.match(word).hasMatch())
@@ -294,9 +307,9 @@ QStringList wordsOf(const QString &text)
 // What a browser leaves out (a style, title, template or noscript element
 // anywhere in the body) shows nothing here either, and a script written as
 // an empty element hides nothing after it; a character past U+FFFF written
-// as a reference shows once for each reference; a caption's words show. Each page is a body, read
-// word for word by page_words.py; "unreadable" ones are not well-formed
-// and show the words under the line that says so.
+// as a reference shows once for each reference; a caption's words show.
+// Each page is a body, read word for word by page_words.py; "unreadable"
+// ones are not well-formed and show the words under the line that says so.
 void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
 {
     QTest::addColumn<QString>("body");
@@ -318,6 +331,14 @@ void TestHelpRenderWalk::wordsAsPythonReadsThem_data()
     QTest::newRow("caption in a div") << "<div>a<caption>c1 words</caption>b</div>" << false;
     QTest::newRow("caption in a list") << "<ul><li>a</li><caption>c1 words</caption><li>b</li></ul>" << false;
     QTest::newRow("caption in an item") << "<ul><li>a<caption>c1 words</caption>b</li></ul>" << false;
+    // A table without a grid still shows what its row groups and the table
+    // itself hold.
+    QTest::newRow("empty foot, then text") << "<p>a</p><table><tfoot/>w129</table><p>b</p>" << false;
+    QTest::newRow("row groups without rows")
+        << "<table><thead>in head</thead>w1<tbody>in body</tbody>w2<tfoot/>w3</table>" << false;
+    // A body or html element inside the page's body is a block of its own.
+    QTest::newRow("body in a div") << "<div><body>inner body</body>after</div>" << false;
+    QTest::newRow("html in a paragraph") << "<p>a<html>inner</html>b</p>" << false;
     QTest::newRow("two captions of a table")
         << "<p>a</p><table><caption>c1 words</caption><caption>c2 more</caption>"
            "<tr><td>cell</td></tr></table><p>b</p>"
@@ -408,7 +429,7 @@ void TestHelpRenderWalk::deepBoxesKeepIndentAndMarkers()
             > blockWith(document, QStringLiteral("quote9")).blockFormat().leftMargin());
     const QTextBlock item = blockWith(document, QStringLiteral("item11"));
     QCOMPARE(tableWith(document, QStringLiteral("item11")), tableWith(document, QStringLiteral("item5")));
-    QCOMPARE(item.text(), QStringLiteral("A. item11"));
+    QCOMPARE(item.text(), QStringLiteral("A item11"));
     QVERIFY(item.blockFormat().leftMargin()
             > blockWith(document, QStringLiteral("item10")).blockFormat().leftMargin());
 }
@@ -421,13 +442,13 @@ void TestHelpRenderWalk::deepItemStartingWithAParagraph_data()
     QTest::addColumn<QString>("firstLine");
     QTest::addColumn<QString>("secondLine");
     QTest::newRow("paragraph") << "<li><p>first words</p><p>more words</p></li>"
-                               << "I. first words" << "more words";
+                               << "I first words" << "more words";
     QTest::newRow("address") << "<li><address>first words</address>more words</li>"
-                             << "I. first words" << "more words";
-    QTest::newRow("box") << "<li><div>first words</div>more words</li>" << "I. first words"
+                             << "I first words" << "more words";
+    QTest::newRow("box") << "<li><div>first words</div>more words</li>" << "I first words"
                          << "more words";
     QTest::newRow("words before the paragraph") << "<li>lead<p>first words</p></li>"
-                                                << "I. lead" << "first words";
+                                                << "I lead" << "first words";
 }
 
 void TestHelpRenderWalk::deepItemStartingWithAParagraph()
@@ -440,7 +461,7 @@ void TestHelpRenderWalk::deepItemStartingWithAParagraph()
                            .replace(QStringLiteral("item7"), QStringLiteral("item7<ol>") + item
                                                                 + QStringLiteral("</ol>")));
     const QTextDocument *document = viewer.document();
-    const QTextBlock first = blockWith(document, firstLine.mid(3));
+    const QTextBlock first = blockWith(document, firstLine.section(QLatin1Char(' '), 1));
     QVERIFY(first.isValid());
     QCOMPARE(first.text(), firstLine);
     QCOMPARE(first.next().text(), secondLine);
@@ -522,6 +543,50 @@ void TestHelpRenderWalk::deepRuleStaysVisible_data()
     }
 }
 
+// A table's head comes first, its feet and a caption placed below after its
+// body, as visible_text.py reads them, however deep in boxes the table
+// stands: in frames of its own (up to five boxes around it) and among plain
+// blocks (from six on).
+void TestHelpRenderWalk::tablePartsInReadingOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    const QString body = QStringLiteral("<tr><td>BODY1</td><td>cell</td></tr>");
+    QTest::newRow("foot written first")
+        << "<table><tfoot><tr><td>FOOT</td></tr></tfoot>" + body + "</table>";
+    QTest::newRow("foot, body group and row")
+        << "<table><tfoot><tr><td>FOOT</td></tr></tfoot><tbody><tr><td>GROUP</td></tr></tbody>" + body
+               + "</table>";
+    QTest::newRow("head written last")
+        << "<table><tbody>" + body + "</tbody><thead><tr><th>HEAD</th></tr></thead></table>";
+    QTest::newRow("caption above") << "<table><caption>CAPTION</caption>" + body + "</table>";
+    QTest::newRow("caption below by its style")
+        << "<table><caption style=\"caption-side: bottom\">CAPTION</caption>" + body + "</table>";
+    QTest::newRow("caption below by align")
+        << "<table><caption align=\"BOTTOM\">CAPTION</caption><tfoot><tr><td>FOOT</td></tr></tfoot>" + body
+               + "</table>";
+}
+
+void TestHelpRenderWalk::tablePartsInReadingOrder()
+{
+    QFETCH(QString, table);
+    for (const int boxes : {0, 5, 6, 8}) {
+        const QString open = QStringLiteral("<div style=\"border:1px solid #ff0000\">").repeated(boxes);
+        const QString page = QStringLiteral("<html><head><title>T</title></head><body><p>before</p>") + open
+                             + table + QStringLiteral("</div>").repeated(boxes)
+                             + QStringLiteral("<p>after</p></body></html>");
+        QString error;
+        const QString python = pythonReading(QStringLiteral("visible_text.py"), page, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        TessoraHelpViewer viewer;
+        render(viewer, page);
+        QString shown = visibleText(viewer.document());
+        for (const QChar c : {QChar('\n'), QChar(QChar::LineSeparator)})
+            shown.remove(c);
+        QVERIFY2(shown.contains(QStringLiteral("BODY1")), qPrintable(shown));
+        QCOMPARE(shown, python);
+    }
+}
+
 // A rule is drawn at any depth of boxes, also among the plain blocks of
 // boxes too deep for frames of their own.
 void TestHelpRenderWalk::deepRuleStaysVisible()
@@ -538,6 +603,135 @@ void TestHelpRenderWalk::deepRuleStaysVisible()
     const QRect rule = paintedRule(viewer.document(), 600);
     QVERIFY2(rule.width() > 100, qPrintable(QStringLiteral("rule %1 px wide").arg(rule.width())));
     QVERIFY(viewer.toPlainText().contains(QStringLiteral("after")));
+}
+
+namespace {
+
+// How python reads a page: its depth and the attributes of the element with
+// the most (element_shape.py).
+QJsonObject pythonShape(const QString &page, QString *error)
+{
+    return QJsonDocument::fromJson(pythonReading(QStringLiteral("element_shape.py"), page, error).toUtf8())
+        .object();
+}
+
+const QString refusedLine = QStringLiteral("This page could not be read: ");
+
+} // namespace
+
+// A page is refused when its elements nest more than 1,000 deep, counted in
+// one pass over its text; what a comment, a CDATA section, a processing
+// instruction, an attribute's value or a declaration holds is no element.
+// Each row's page is built at python's depths of 1,000 and 1,001 (the body's
+// chain of b elements made as long as that takes). Elements an entity's
+// text brings in may count for more than they nest: there only a page too
+// deep must be refused.
+void TestHelpRenderWalk::nestingLimit_data()
+{
+    QTest::addColumn<QString>("doctype");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("inner");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("plain") << "" << "" << "deep" << true;
+    QTest::newRow("comment holding tags") << "" << "<!-- <b><b><b> </b> -->" << "<!--<i><i>-->deep" << true;
+    QTest::newRow("CDATA holding tags") << "" << "" << "<![CDATA[<b><b><b>]]>deep" << true;
+    QTest::newRow("processing instruction") << "" << "<?note <b><b> ?>" << "deep<?x <i>?>" << true;
+    QTest::newRow("attribute values holding markup")
+        << "" << "<span title=\"/>\" class='a>b'>s</span><img src=\"x.png\" alt=\"&gt;\"/>"
+        << "<span title=\"x/\">deep</span>" << true;
+    QTest::newRow("end tags with spaces") << "" << "<i>a</i ><br />" << "deep" << true;
+    QTest::newRow("internal subset holding > and ]")
+        << "<!DOCTYPE html [<!ENTITY close \"]>\"><!-- ] > --><!ATTLIST p x CDATA \"a>b\"><?pi ]>?>]>"
+        << "<p>&close;</p>" << "deep" << true;
+    QTest::newRow("entity holding elements")
+        << "<!DOCTYPE html [<!ENTITY deep \"<i><i><i>deep</i></i></i>\">]>" << "" << "&deep;" << false;
+    QTest::newRow("entity holding a referenced element")
+        << "<!DOCTYPE html [<!ENTITY deep \"&#60;i>deep&#60;/i>\">]>" << "" << "&deep;" << false;
+}
+
+void TestHelpRenderWalk::nestingLimit()
+{
+    QFETCH(QString, doctype);
+    QFETCH(QString, before);
+    QFETCH(QString, inner);
+    QFETCH(bool, exact);
+    const auto page = [&](int levels) -> QString {
+        return doctype + QStringLiteral("<html><head><title>T</title></head><body>") + before
+               + QStringLiteral("<b>").repeated(levels) + inner + QStringLiteral("</b>").repeated(levels)
+               + QStringLiteral("</body></html>");
+    };
+    QString error;
+    const auto depthOf = [&](int levels) {
+        return pythonShape(page(levels), &error).value(QLatin1String("depth")).toInt();
+    };
+    for (const int depth : {1000, 1001}) {
+        // The chain's length for that depth: the page's own elements may
+        // reach deeper than the chain's start.
+        int levels = depth - depthOf(0);
+        for (int tries = 0; tries < 3 && depthOf(levels) != depth; ++tries)
+            levels += depth - depthOf(levels);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(depthOf(levels), depth);
+        TessoraHelpViewer viewer;
+        render(viewer, page(levels));
+        const QString shown = viewer.toPlainText().remove(zwsp());
+        if (depth > 1000) {
+            QVERIFY2(shown.startsWith(refusedLine + QStringLiteral("its elements are nested more than 1000 deep")),
+                     qPrintable(shown.left(200)));
+        } else if (exact) {
+            QVERIFY2(!shown.contains(refusedLine), qPrintable(shown.left(200)));
+        }
+        QVERIFY(shown.contains(QStringLiteral("deep")));
+    }
+}
+
+// Up to 1,000 attributes (the row's count, id and style among them), an
+// element keeps every one of them, read as python reads them (references,
+// quotes and all); an element with more is refused at once, before the
+// parser reads it.
+void TestHelpRenderWalk::manyAttributes_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("40") << 40;
+    QTest::newRow("500") << 500;
+    QTest::newRow("1000") << 1000;
+    QTest::newRow("1001") << 1001;
+    QTest::newRow("50000") << 50000;
+}
+
+void TestHelpRenderWalk::manyAttributes()
+{
+    QFETCH(int, count);
+    QString attributes;
+    // Besides the id and the style.
+    for (int i = 0; i < count - 2; ++i) {
+        attributes += i % 2 ? QStringLiteral(" A%1='single \"%1\" &amp; &lt;b&gt; ]]&gt; &#x1F600;'").arg(i)
+                            : QStringLiteral(" a%1=\"v%1 &#10;&#9;&#13; &apos; &quot;q&quot; \u00e9 &#38;amp;\"").arg(i);
+    }
+    const QString page = QStringLiteral("<html><head><title>T</title></head><body><p id=\"many\"")
+                         + attributes + QStringLiteral(" style=\"color:#ff0000\">red words</p></body></html>");
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
+    render(viewer, page);
+    if (count > 1000) {
+        const QString shown = viewer.toPlainText().remove(zwsp());
+        QVERIFY2(shown.startsWith(refusedLine + QStringLiteral("an element has more than 1000 attributes")),
+                 qPrintable(shown.left(200)));
+        QVERIFY(viewer.toPlainText().contains(QStringLiteral("red words")));
+        return;
+    }
+    QString error;
+    const QJsonObject expected = pythonShape(page, &error).value(QLatin1String("attributes")).toObject();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(expected.size(), count);
+    const QTextBlock block = blockWith(viewer.document(), QStringLiteral("red words"));
+    QVERIFY(block.isValid());
+    const QHash<QString, QString> read =
+        access.blockElementData().value(viewer.blockDataKey(block.blockFormat())).attributes;
+    QCOMPARE(read.size(), expected.size());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        QCOMPARE(read.value(it.key()), it.value().toString());
+    QCOMPARE(formatOf(viewer.document(), QStringLiteral("red words")).foreground().color(), QColor(255, 0, 0));
 }
 
 void TestHelpRenderWalk::tooDeepPageSaysWhy()

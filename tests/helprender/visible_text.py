@@ -8,7 +8,9 @@ noscript elements, comments, children of lists other than
 items, and children of tables, row groups and rows other than what builds a
 grid. A table shows its last caption, then the rows of its first head, of
 its bodies, later heads and those standing in it outside a row group
-(inside a div, say) in the order written, then those of all its feet.
+(inside a div, say) in the order written, then those of all its feet; a
+caption whose style attribute, or else align attribute, puts it at the
+bottom comes after the rows.
 
 White space is read as a browser lays out a line: outside pre every run of
 it, across element edges too, is one space, and none is shown at the start
@@ -34,6 +36,15 @@ def name(node):
 
 
 PARTS = {'caption', 'thead', 'tbody', 'tfoot', 'tr', 'td', 'th', 'table'}
+SIDE = re.compile(r'caption-side\s*:\s*([a-z]+)')
+
+
+def at_bottom(caption):
+    """Whether a caption stands below its table: CSS over the attribute."""
+    side = SIDE.search(caption.getAttribute('style').lower())
+    if side:
+        return side.group(1) == 'bottom'
+    return caption.getAttribute('align').strip().lower() == 'bottom'
 
 
 def stray_rows(node):
@@ -64,6 +75,8 @@ def shown_children(node):
                 middle.append(c)
             elif c.nodeType == c.ELEMENT_NODE and name(c) not in PARTS:
                 middle.extend(stray_rows(c))
+        if captions and at_bottom(captions[-1]):
+            return heads + middle + feet + captions[-1:]
         return captions[-1:] + heads + middle + feet
     if tag in ('thead', 'tbody', 'tfoot'):
         return [c for c in children if name(c) == 'tr']

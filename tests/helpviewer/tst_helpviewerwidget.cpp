@@ -188,8 +188,8 @@ void TestHelpViewerWidget::statusSignals()
     QCOMPARE(int(align.at(0).at(0).value<Qt::Alignment>()), reported);
 }
 
-// With a selection the first selected character speaks, not the one before
-// the caret.
+// With a selection, the format reported is that of the first selected
+// character, not that of the one before the caret.
 void TestHelpViewerWidget::statusOfSelection()
 {
     TessoraHelpViewer viewer;

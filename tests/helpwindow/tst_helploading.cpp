@@ -16,6 +16,10 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QSet>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QtTest>
 
 // Reading the help project archive into the section tree, the tables, the
@@ -45,6 +49,7 @@ private slots:
     void everyToolBarButtonShows_data();
     void everyToolBarButtonShows();
     void busyDialogWhileLoading();
+    void pageAsWideAsItsTables();
 };
 
 namespace {
@@ -425,6 +430,32 @@ void TestHelpLoading::unreadableProject_data()
         bzip2File.write(bzip2.bytes());
     QTest::newRow("bzip2 entries only") << bzip2Path << "bzip2";
 
+    // Info-ZIP's zip, asked for bzip2 or a password, packs every page so
+    // and stores the folder entries plainly: no page can be read, and the
+    // project is refused as the one above, not opened as folders whose every
+    // page says it could not be read.
+    const QString tree = folder.filePath(QStringLiteral("tree"));
+    QDir().mkpath(tree + QStringLiteral("/Contents/A"));
+    const QByteArray pageText = QByteArray("<html><body><p>A page of the help.</p></body></html>\n").repeated(20);
+    for (const char *name : {"/Contents/source.txt", "/Contents/A/source.txt"}) {
+        QFile page(tree + QLatin1String(name));
+        if (page.open(QIODevice::WriteOnly))
+            page.write(pageText);
+    }
+    const QList<QPair<QString, QStringList>> packings = {
+        {QStringLiteral("bzip2"), {QStringLiteral("-Z"), QStringLiteral("bzip2")}},
+        {QStringLiteral("encrypted"), {QStringLiteral("-P"), QStringLiteral("secret")}}};
+    for (const auto &packing : packings) {
+        const QString zipPath = folder.filePath(QStringLiteral("info-%1.zip").arg(packing.first));
+        QProcess zip;
+        zip.setWorkingDirectory(tree);
+        zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r")} + packing.second
+                                             + QStringList{zipPath, QStringLiteral("Contents")});
+        zip.waitForFinished(TestBudget::milliseconds());
+        QTest::addRow("zip -r, %s pages and folder entries", qPrintable(packing.first))
+            << zipPath << packing.first;
+    }
+
     // An end record that miscounts its whole directory: damaged, neither
     // a project without pages nor one of which some pages might be read.
     ZipTestArchive miscounted;
@@ -602,6 +633,56 @@ void TestHelpLoading::busyDialogWhileLoading()
                                           "font-family:Arial;\">Loading help pages</p>"));
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<BusyDialog *>(top));
+}
+
+// A table that cannot be as narrow as the view (its lines kept whole) is
+// reached by scrolling: the page is laid out as wide as the table, its
+// borders and padding included, at every width of the window, and no line
+// of the page, empty ones included, stands past the page's right edge.
+void TestHelpLoading::pageAsWideAsItsTables()
+{
+    HelpTestArchive archive;
+    archive.page(QString(),
+                 QStringLiteral("<p>before</p><table style=\"width: 100%; border: 6px solid #000000\" "
+                                "cellpadding=\"12\"><caption>A caption</caption><tr><td style=\"white-space: "
+                                "nowrap\">Ctrl+Shift+S then Alt+X</td><td style=\"white-space: nowrap\">"
+                                "Save as a new file</td></tr></table><p>after</p>"));
+    TessoraHelpMainWindow window(archive.write());
+    HelpWindowTestAccess access(window);
+    window.resize(600, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TessoraHelpViewer *view = access.ui()->helpViewer;
+    QTextDocument *page = view->document();
+    QTextTable *grid = qobject_cast<QTextTable *>(page->rootFrame()->childFrames().value(0));
+    QVERIFY(grid);
+    int fitted = 0;
+    for (int width = 640; width >= 360; width -= 4) {
+        window.resize(width, 500);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const qreal pageWidth = page->textWidth();
+        const QAbstractTextDocumentLayout *layout = page->documentLayout();
+        const QRectF table = layout->frameBoundingRect(grid);
+        QVERIFY2(table.right() <= pageWidth + 1,
+                 qPrintable(QStringLiteral("view %1: the table reaches %2 on a page %3 wide")
+                                .arg(view->viewport()->width()).arg(table.right()).arg(pageWidth)));
+        for (QTextBlock block = page->firstBlock(); block.isValid(); block = block.next()) {
+            const qreal left = layout->blockBoundingRect(block).left();
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                QVERIFY2(left + line.x() + line.naturalTextWidth() <= pageWidth + 1,
+                         qPrintable(QStringLiteral("view %1: \"%2\" reaches %3 on a page %4 wide")
+                                        .arg(view->viewport()->width())
+                                        .arg(block.text())
+                                        .arg(left + line.x() + line.naturalTextWidth())
+                                        .arg(pageWidth)));
+            }
+        }
+        fitted += pageWidth > view->viewport()->width();
+    }
+    // Some widths were too narrow for the table.
+    QVERIFY(fitted > 0);
 }
 
 TESSORA_TEST(TestHelpLoading)

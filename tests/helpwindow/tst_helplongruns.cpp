@@ -13,7 +13,7 @@
 
 // The help window's long work on the GUI thread: reading the project and
 // rendering its pages when the editor opens the window, and the full-text
-// search. Both let the toolkit process events. Whatever the user tries
+// search. Both let Qt process events. Whatever the user tries
 // meanwhile, in the help window or in the editor, nothing closes, deletes or
 // restarts the help window under the work, and the editor's own commands
 // wait: each run ends with the result it would have had alone.

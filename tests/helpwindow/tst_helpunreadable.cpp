@@ -157,8 +157,9 @@ void TestHelpUnreadableEntries::unreadIndexShowsNoRows()
     QCOMPARE(index->topLevelItem(0)->text(0), QStringLiteral("Readable"));
 }
 
-// Of two entries with one name only the later is read: the status bar names
-// the name, as it names the other entries that could not be read.
+// Of entries with the same name only the last is read: the status bar
+// names the earlier entries, which were not read, and says the name was
+// read.
 void TestHelpUnreadableEntries::nameGivenTwice()
 {
     ZipTestArchive archive;
@@ -172,8 +173,9 @@ void TestHelpUnreadableEntries::nameGivenTwice()
     QCOMPARE(shownText(access.document(access.section(QStringLiteral("root/Contents/A")))),
              QStringLiteral("second"));
     const QString said = notice(window);
-    QVERIFY2(said.contains(QLatin1String("Contents/A/source.txt"))
-                 && said.contains(QLatin1String("named twice")),
+    QVERIFY2(said.startsWith(QLatin1String("Not read from the help archive: an earlier entry named "
+                                           "Contents/A/source.txt (the last entry of that name is read "
+                                           "instead)")),
              qPrintable(said));
     QVERIFY2(!said.contains(QLatin1String("Contents/B")), qPrintable(said));
 }

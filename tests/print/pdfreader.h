@@ -7,7 +7,7 @@
 #include <QString>
 
 // Reads a printed PDF back through poppler-utils, an oracle independent of
-// the toolkit that wrote it. Positions are in points from the page's top
+// Qt, which wrote it. Positions are in points from the page's top
 // left corner.
 namespace PdfReader {
 

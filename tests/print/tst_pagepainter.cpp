@@ -522,7 +522,7 @@ void TestPagePainter::piecesPrintAsOneLayout()
     }
 }
 
-// Beyond the toolkit's fixed-point limit of one layout, some 33 million
+// Beyond Qt's fixed-point limit of one layout, some 33 million
 // device pixels: every line on its page, numbered, and the page count
 // right. At eight times the printer's high resolution the limit lies at
 // about 330 pages instead of 2,600.

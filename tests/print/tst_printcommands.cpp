@@ -110,6 +110,22 @@ bool offersRange(QPrintDialog *dialog)
     }
     return false;
 }
+
+// Stands in for the print dialog: it chooses PDF written to `path`, on A4
+// paper where asked, and prints; any other dialog is let go.
+std::function<int(QDialog &)> printingToPdf(const QString &path, bool a4 = false)
+{
+    return [path, a4](QDialog &dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+        if (!printDialog)
+            return 0;
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(path);
+        if (a4)
+            printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+        return int(QDialog::Accepted);
+    };
+}
 } // namespace
 
 void TestPrintCommands::initTestCase()
@@ -183,14 +199,7 @@ void TestPrintCommands::unwritableFileReported()
 {
     editor()->setPlainText(lines(5));
     const QString path = folder->filePath(QStringLiteral("no such folder/print.pdf"));
-    probe().printDialogRunner() = [&](QDialog &dialog) {
-        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
-        if (!printDialog)
-            return 0;
-        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        printDialog->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    };
+    probe().printDialogRunner() = printingToPdf(path);
     QString shown;
     ModalDriver driver;
     driver.handle([&](QWidget *box) {
@@ -215,7 +224,7 @@ void TestPrintCommands::fileCutShortReported_data()
     QTest::newRow("last byte missing") << 1;
 }
 
-// The toolkit's PDF writer fails silently on a full disk; the file it leaves
+// Qt's PDF writer fails silently on a full disk; the file it leaves
 // is cut short. The print says so and leaves no broken file behind.
 void TestPrintCommands::fileCutShortReported()
 {
@@ -303,15 +312,7 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
         std::unique_ptr<FileSizeLimit> limit;
         if (failure == QLatin1String("size limit"))
             limit = std::make_unique<FileSizeLimit>(rlim_t(QFileInfo(whole).size() / 2));
-        probe().printDialogRunner() = [&](QDialog &dialog) {
-            auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
-            if (!printDialog)
-                return 0;
-            printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            printDialog->printer()->setOutputFileName(path);
-            printDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
-            return int(QDialog::Accepted);
-        };
+        probe().printDialogRunner() = printingToPdf(path, true);
         window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
         probe().printDialogRunner() = nullptr;
     }
@@ -383,14 +384,7 @@ void TestPrintCommands::unwritableTargetReported()
         shown = ModalDriver::textsOf(box);
         box->close();
     });
-    probe().printDialogRunner() = [&](QDialog &dialog) {
-        auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
-        if (!printDialog)
-            return 0;
-        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        printDialog->printer()->setOutputFileName(path);
-        return int(QDialog::Accepted);
-    };
+    probe().printDialogRunner() = printingToPdf(path);
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     probe().printDialogRunner() = nullptr;
     expectAnswered(driver);

@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
-// Lines too long for the toolkit's paragraph layout are shown in pieces,
+// Lines too long for Qt's paragraph layout are shown in pieces,
 // read-only, and come back whole.
 class TestLongLines : public QObject
 {
@@ -44,19 +44,19 @@ void TestLongLines::shownInPiecesAndJoinedWhole_data()
         << QStringLiteral("a") + QString::fromUcs4(U"\U0001F600").repeated(limit) << true;
     QTest::newRow("paragraph separator inside") << words(limit) + QChar(QChar::ParagraphSeparator) + words(2 * limit)
                                                << true;
-    // The toolkit breaks blocks at U+FDD0 and U+FDD1 as well.
+    // Qt breaks blocks at U+FDD0 and U+FDD1 as well.
     QTest::newRow("noncharacters inside") << words(limit) + QChar(0xFDD0) + words(2 * limit) + QChar(0xFDD1)
                                              + QStringLiteral("end\n")
                                           << true;
     QTest::newRow("noncharacter in a short line before a long one")
         << QStringLiteral("x") + QChar(0xFDD0) + QStringLiteral("y\n") + words(limit + 1) + QStringLiteral("\nb\n")
         << true;
-    QTest::newRow("noncharacters break a long stretch")
+    QTest::newRow("noncharacters break a long run")
         << QString(QString(limit, QLatin1Char('a')) + QChar(0xFDD1)).repeated(3) + QChar(0xFDD0) << false;
     QTest::newRow("two long lines") << words(2 * limit) + QStringLiteral("\n") + words(2 * limit) << true;
     // Between two line feeds, but broken by paragraph separators into lines
     // at the limit.
-    QTest::newRow("separators break a long stretch")
+    QTest::newRow("separators break a long run")
         << QStringLiteral("a\n")
             + QString(QString(limit, QLatin1Char('a')) + QChar(QChar::ParagraphSeparator)).repeated(3)
             + QStringLiteral("\nb")

@@ -158,7 +158,7 @@ void TestSafeDocuments::walkEndsAtLastWordStart_data()
     QTest::newRow("up to a word start") << 0 << 13 << 13;
     QTest::newRow("from inside a word") << 2 << 12 << 7;
     QTest::newRow("no word start after from") << 18 << 20 << 18;
-    QTest::newRow("empty stretch") << 5 << 5 << 5;
+    QTest::newRow("empty range") << 5 << 5 << 5;
 }
 
 // Undo and Redo leave the cursor where the walk ended.

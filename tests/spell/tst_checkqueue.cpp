@@ -164,7 +164,7 @@ void TestCheckQueue::followsEdits_data()
 }
 
 // Random edits of a document, one run of edits at a time in an edit block,
-// each edit told to a run as it is made. Each queued range is also a pair
+// each edit reported to a run as it is made. Each queued range is also a pair
 // of text cursors at its ends, which the document moves: after every run
 // the queue covers what they cover.
 void TestCheckQueue::followsEdits()
@@ -235,8 +235,8 @@ void TestCheckQueue::followsEdits()
         // As the owner of the queue does: the text the edits put in joins
         // it. A range joined from two that met may have taken in text put
         // in where they met, which is queued all the same.
-        for (const auto &stretch : made.addedRanges())
-            addRange(stretch.from, stretch.to);
+        for (const auto &range : made.addedRanges())
+            addRange(range.from, range.to);
         const QString context = QStringLiteral("run %1, queue %2, cursors %3").arg(run).arg(shown(queue.ranges()), shown(twinRanges()));
         QVERIFY2(orderedApart(queue.ranges()), qPrintable(context));
         QVERIFY2(covered(queue.ranges()) == covered(twinRanges()), qPrintable(context));

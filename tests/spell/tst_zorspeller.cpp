@@ -258,7 +258,7 @@ void TestZORSpeller::declaredEncoding_data()
     const QString hindiTypo = QStringLiteral("\u0928\u092e\u0938\u094d\u0924\u0947\u0947");
     const QString german = QStringLiteral("gr\u00f6\u00dfe");
     const QString germanTypo = QStringLiteral("gr\u00f6\u00dfee");
-    // Hunspell's names of these two encodings are unknown to the toolkit.
+    // Hunspell's names of these two encodings are unknown to Qt.
     QTest::newRow("microsoft-cp1251") << QByteArray("microsoft-cp1251") << QByteArray("windows-1251")
                                       << russian << russianTypo;
     QTest::newRow("ISCII-DEVANAGARI") << QByteArray("ISCII-DEVANAGARI") << QByteArray("Iscii-Dev")
@@ -267,7 +267,7 @@ void TestZORSpeller::declaredEncoding_data()
     QTest::newRow("ISO8859-15") << QByteArray("ISO8859-15") << QByteArray("ISO-8859-15") << german
                                 << germanTypo;
     // An encoding nobody knows: Hunspell reads the pair as ISO-8859-1, and the
-    // words must reach it so.
+    // words must reach it in that encoding.
     QTest::newRow("unknown") << QByteArray("X-NONSUCH") << QByteArray("ISO-8859-1") << german << germanTypo;
     QTest::newRow("unknown, accented") << QByteArray("X-UNKNOWN-ENC") << QByteArray("ISO-8859-1")
                                        << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9e");

@@ -2,6 +2,7 @@
 #define TEXTIOTESTUTIL_H
 
 #include "testbudget.h"
+#include "writetextfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,6 +25,17 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Writes `text` to `path` in `codec` through the editor's writer, which puts
+// its questions to `questions`; false when the write failed or was stopped.
+inline bool writeText(const QString &path, const QString &text, const QByteArray &codec, FileQuestions &questions)
+{
+    WriteTextFile writer;
+    writer.fileName = path;
+    writer.text = text;
+    writer.codec = codec;
+    return writer.write(questions);
 }
 
 // What glibc's iconv program makes of `input`, converted from `from` to `to`;

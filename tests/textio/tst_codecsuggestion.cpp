@@ -26,7 +26,7 @@ struct Written
     QByteArray bytes;
 };
 
-// How iconv names the toolkit's codecs where the two differ.
+// How iconv names Qt's codecs where the two differ.
 QByteArray iconvName(const QByteArray &codec)
 {
     static const QMap<QByteArray, QByteArray> names{
@@ -166,8 +166,8 @@ const QList<Script> &translationEncodings()
     return scripts;
 }
 
-// Romanian's tables but ISO-8859-16 have s and t with a cedilla, where its
-// texts have them with a comma below, and some with a cedilla.
+// Every Romanian table except ISO-8859-16 has s and t with a cedilla, where
+// Romanian texts have them with a comma below, and some with a cedilla.
 QString asWrittenIn(const QString &language, QString sentence, const QByteArray &encoding = QByteArray())
 {
     const QChar comma[] = {QChar(0x0219), QChar(0x021B), QChar(0x0218), QChar(0x021A)};
@@ -207,6 +207,63 @@ int rightOnes(const QMap<QByteArray, QList<Written>> &pointed, QMap<QByteArray, 
         }
     }
     return right;
+}
+
+// Files of `count` lines in `encoding`: one starting at every `step`th of
+// the lines, the following ones after it, round to the first again.
+QList<Written> filesOf(const QByteArray &encoding, const QStringList &texts, const QList<QByteArray> &encoded,
+                       int count, int step)
+{
+    QList<Written> files;
+    for (int first = 0; first < texts.size(); first += step) {
+        Written file{encoding, QString(), QByteArray()};
+        for (int i = 0; i < count; ++i) {
+            file.text += texts.at((first + i) % texts.size()) + QLatin1Char('\n');
+            file.bytes += encoded.at((first + i) % texts.size()) + '\n';
+        }
+        files << file;
+    }
+    return files;
+}
+
+struct Verdict
+{
+    int refused = 0;
+    int right = 0; // pointed to a codec that reads them as written
+};
+
+// Opens the files of `count` lines as UTF-8 and judges where the refusal
+// points each; prints the misses by encoding and adds the figures to
+// `figures`.
+Verdict judged(const QList<Written> &files, int count, QStringList *figures)
+{
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    Verdict verdict;
+    QMap<QByteArray, QStringList> wrong;
+    // The files by the codec they are pointed to, so that iconv reads
+    // each group in one run.
+    QMap<QByteArray, QList<Written>> pointed;
+    for (const Written &file : files) {
+        if (utf8->toUnicode(file.bytes) == file.text)
+            continue;
+        ++verdict.refused;
+        const CodecSuggestion suggestion = suggestCodec(file.bytes, utf8);
+        if (suggestion.codecName.isEmpty())
+            wrong[file.encoding] << QStringLiteral("none");
+        else
+            pointed[suggestion.codecName] << file;
+    }
+    verdict.right = rightOnes(pointed, &wrong);
+    const double share = 100.0 * verdict.right / qMax(verdict.refused, 1);
+    *figures << QStringLiteral("%1 line(s): %2 of %3 (%4%)")
+                    .arg(count)
+                    .arg(verdict.right)
+                    .arg(verdict.refused)
+                    .arg(share, 0, 'f', 1);
+    for (auto miss = wrong.cbegin(); miss != wrong.cend(); ++miss)
+        qInfo("  %d line(s), %s pointed to: %s", count, miss.key().constData(),
+              qPrintable(miss.value().join(QStringLiteral(", "))));
+    return verdict;
 }
 
 QByteArray randomBytes(QRandomGenerator *random, const QString &kind, int size)
@@ -301,14 +358,7 @@ QList<Written> TestCodecSuggestion::written(int count, int step)
             const QList<QByteArray> encoded = bytes.split('\n').mid(0, all.size());
             if (!ok || encoded.size() != all.size())
                 continue;
-            for (int first = 0; first < all.size(); first += step) {
-                Written file{encoding, QString(), QByteArray()};
-                for (int i = 0; i < count; ++i) {
-                    file.text += all.at((first + i) % all.size()) + QLatin1Char('\n');
-                    file.bytes += encoded.at((first + i) % all.size()) + '\n';
-                }
-                files << file;
-            }
+            files << filesOf(encoding, all, encoded, count, step);
         }
     }
     return files;
@@ -319,35 +369,13 @@ QList<Written> TestCodecSuggestion::written(int count, int step)
 // from two lines on, 95 in 100 must be right.
 void TestCodecSuggestion::refusedTextsPointedToTheirCodec()
 {
-    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
     QStringList figures;
     for (const int count : {1, 2, 3, 5}) {
         const QList<Written> files = written(count, 2);
         QVERIFY(files.size() > 120);
-        int refused = 0;
-        int right = 0;
-        QMap<QByteArray, QStringList> wrong;
-        // The files by the codec they are pointed to, so that iconv reads
-        // each group in one run.
-        QMap<QByteArray, QList<Written>> pointed;
-        for (const Written &file : files) {
-            if (utf8->toUnicode(file.bytes) == file.text)
-                continue;
-            ++refused;
-            const CodecSuggestion suggestion = suggestCodec(file.bytes, utf8);
-            if (suggestion.codecName.isEmpty())
-                wrong[file.encoding] << QStringLiteral("none");
-            else
-                pointed[suggestion.codecName] << file;
-        }
-        right += rightOnes(pointed, &wrong);
-        const double share = 100.0 * right / qMax(refused, 1);
-        figures << QStringLiteral("%1 line(s): %2 of %3 (%4%)").arg(count).arg(right).arg(refused).arg(share, 0, 'f', 1);
-        for (auto miss = wrong.cbegin(); miss != wrong.cend(); ++miss)
-            qInfo("  %d line(s), %s pointed to: %s", count, miss.key().constData(),
-                  qPrintable(miss.value().join(QStringLiteral(", "))));
+        const Verdict verdict = judged(files, count, &figures);
         if (count >= 2)
-            QVERIFY2(right * 100 >= refused * 95, qPrintable(figures.last()));
+            QVERIFY2(verdict.right * 100 >= verdict.refused * 95, qPrintable(figures.last()));
     }
     qInfo("Refused texts pointed to a codec that reads them as written: %s",
           qPrintable(figures.join(QStringLiteral("; "))));
@@ -399,14 +427,7 @@ QList<Written> TestCodecSuggestion::translated(int count, int sentences)
                     encoded << bytes;
                 }
             }
-            for (int first = 0; first < kept.size(); ++first) {
-                Written file{encoding, QString(), QByteArray()};
-                for (int i = 0; i < count; ++i) {
-                    file.text += kept.at((first + i) % kept.size()) + QLatin1Char('\n');
-                    file.bytes += encoded.at((first + i) % kept.size()) + '\n';
-                }
-                files << file;
-            }
+            files << filesOf(encoding, kept, encoded, count, 1);
         }
     }
     return files;
@@ -420,32 +441,13 @@ QList<Written> TestCodecSuggestion::translated(int count, int sentences)
 // language (up to the fixture's 24).
 void TestCodecSuggestion::translationsPointedToTheirCodec()
 {
-    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
     const int sentences = qMin(24, 4 * qMax(1, qEnvironmentVariableIntValue("TESSORA_LONG_SWEEP")));
     QStringList figures;
     for (const int count : {1, 2, 3}) {
         const QList<Written> files = translated(count, sentences);
         QVERIFY(files.size() > 300);
-        int refused = 0;
-        QMap<QByteArray, QStringList> wrong;
-        QMap<QByteArray, QList<Written>> pointed;
-        for (const Written &file : files) {
-            if (utf8->toUnicode(file.bytes) == file.text)
-                continue;
-            ++refused;
-            const CodecSuggestion suggestion = suggestCodec(file.bytes, utf8);
-            if (suggestion.codecName.isEmpty())
-                wrong[file.encoding] << QStringLiteral("none");
-            else
-                pointed[suggestion.codecName] << file;
-        }
-        const int right = rightOnes(pointed, &wrong);
-        const double share = 100.0 * right / qMax(refused, 1);
-        figures << QStringLiteral("%1 line(s): %2 of %3 (%4%)").arg(count).arg(right).arg(refused).arg(share, 0, 'f', 1);
-        for (auto miss = wrong.cbegin(); miss != wrong.cend(); ++miss)
-            qInfo("  %d line(s), %s pointed to: %s", count, miss.key().constData(),
-                  qPrintable(miss.value().join(QStringLiteral(", "))));
-        QVERIFY2(right * 100 >= refused * (count == 1 ? 80 : 95), qPrintable(figures.last()));
+        const Verdict verdict = judged(files, count, &figures);
+        QVERIFY2(verdict.right * 100 >= verdict.refused * (count == 1 ? 80 : 95), qPrintable(figures.last()));
     }
     qInfo("Translations pointed to a codec that reads them as written: %s",
           qPrintable(figures.join(QStringLiteral("; "))));
@@ -509,7 +511,7 @@ void TestCodecSuggestion::adviceDependsOnTheBytesAlone()
         files << TextioTest::iconvOutput("UTF-8", text.first, text.second.toUtf8(), &ok);
         QVERIFY2(ok, text.first.constData());
     }
-    // The short files and random bytes, which get none.
+    // Short files and random bytes, which get none.
     files << QByteArray("D\xBFibuti\n") << QByteArray("\xE6ndr st\xF8rrelse\n") << QByteArray("\x88\x98\x88\x98\n")
           << QByteArray::fromHex("cf90f2a0cdc8c9d98ebab785f6cae19f");
 

@@ -18,6 +18,7 @@
 
 using TextioTest::readBytes;
 using TextioTest::writeBytes;
+using TextioTest::writeText;
 
 // Checks the reader and the writer against glibc's iconv and against a real
 // dictionary in a legacy encoding: data that does not come from Qt.
@@ -203,14 +204,11 @@ void TestIconvFixtures::writerMatchesIconv()
     FileQuestionsStub questions;
     if (codec == "UTF-8")
         questions.answerUtf8Mark(mark ? FileQuestions::Utf8Mark::Write : FileQuestions::Utf8Mark::Omit);
-    WriteTextFile writer;
-    writer.fileName = dir.filePath(QStringLiteral("written.txt"));
-    writer.text = sample;
-    writer.codec = codec;
-    QVERIFY(writer.write(questions));
+    const QString written = dir.filePath(QStringLiteral("written.txt"));
+    QVERIFY(writeText(written, sample, codec, questions));
     QCOMPARE(questions.pending(), 0);
     QCOMPARE(questions.asked().size(), codec == "UTF-8" ? 1 : 0);
-    QCOMPARE(readBytes(writer.fileName), expected);
+    QCOMPARE(readBytes(written), expected);
 }
 
 bool TestIconvFixtures::decodes(const QString &program, const QStringList &arguments, const QByteArray &input,
@@ -367,7 +365,7 @@ void TestIconvFixtures::outsideStandardNamed_data()
         << QStringLiteral("It is (U+E001) on line 1, written as F0 41.") << true;
 }
 
-// The toolkit writes these characters, and reads them back, as bytes that
+// Qt writes these characters, and reads them back, as bytes that
 // the standard the encoding is named after leaves empty, and that iconv
 // refuses: the save asks first, as it does for a character it cannot write.
 void TestIconvFixtures::outsideStandardNamed()
@@ -388,11 +386,7 @@ void TestIconvFixtures::outsideStandardNamed()
     QVERIFY(writeBytes(file, oldContent));
     FileQuestionsStub questions;
     questions.answerSaveAnyway(false);
-    WriteTextFile writer;
-    writer.fileName = file;
-    writer.text = text;
-    writer.codec = codec;
-    QVERIFY(!writer.write(questions));
+    QVERIFY(!writeText(file, text, codec, questions));
     QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(readBytes(file), oldContent);
     const QString warning = questions.asked().first().text;
@@ -515,13 +509,10 @@ void TestIconvFixtures::dictionaryRoundTrip()
     QVERIFY(reader.read(questions));
     QVERIFY(reader.text() == QString::fromUtf8(iconv("ISO-8859-2", "UTF-8", original)));
 
-    WriteTextFile writer;
-    writer.fileName = dir.filePath(QStringLiteral("roundtrip.txt"));
-    writer.text = reader.text();
-    writer.codec = "ISO-8859-2";
-    QVERIFY(writer.write(questions));
+    const QString written = dir.filePath(QStringLiteral("roundtrip.txt"));
+    QVERIFY(writeText(written, reader.text(), "ISO-8859-2", questions));
     QVERIFY(questions.asked().isEmpty());
-    QVERIFY(readBytes(writer.fileName) == original);
+    QVERIFY(readBytes(written) == original);
 }
 
 void TestIconvFixtures::dictionaryIsNotUtf8_data()

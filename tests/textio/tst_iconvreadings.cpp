@@ -25,6 +25,7 @@
 
 using TextioTest::readBytes;
 using TextioTest::writeBytes;
+using TextioTest::writeText;
 
 class TestIconvReadings : public QObject
 {
@@ -47,6 +48,7 @@ private slots:
 private:
     static void bytesTable();
     static QString read(const QString &file, const QByteArray &codec, bool *ok);
+    bool readFrom(const QString &name, const QByteArray &bytes, const QByteArray &codec, QString *text) const;
     QString path(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
@@ -143,6 +145,18 @@ QString TestIconvReadings::read(const QString &file, const QByteArray &codec, bo
     return reader.text();
 }
 
+// Writes `bytes` to the file `name` of the test's folder and reads it in
+// `codec` into `text`, as read() does; false where either failed.
+bool TestIconvReadings::readFrom(const QString &name, const QByteArray &bytes, const QByteArray &codec,
+                                 QString *text) const
+{
+    const QString file = path(name);
+    bool ok = writeBytes(file, bytes);
+    if (ok)
+        *text = read(file, codec, &ok);
+    return ok;
+}
+
 void TestIconvReadings::readAsIconvReadsThem_data()
 {
     bytesTable();
@@ -154,11 +168,8 @@ void TestIconvReadings::readAsIconvReadsThem()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, iconvName);
     QFETCH(QByteArray, bytes);
-    const QString file = path(QStringLiteral("read.txt"));
-    QVERIFY(writeBytes(file, bytes));
-    bool ok = false;
-    const QString text = read(file, codec, &ok);
-    QVERIFY(ok);
+    QString text;
+    QVERIFY(readFrom(QStringLiteral("read.txt"), bytes, codec, &text));
     QCOMPARE(text, QString::fromUtf8(iconvConverted(iconvName, "UTF-8", bytes)));
 }
 
@@ -175,14 +186,11 @@ void TestIconvReadings::writtenAsIconvWritesThem()
     QFETCH(QByteArray, iconvName);
     QFETCH(QByteArray, bytes);
     const QByteArray text = iconvConverted(iconvName, "UTF-8", bytes);
+    const QString written = path(QStringLiteral("written.txt"));
     FileQuestionsStub questions;
-    WriteTextFile writer;
-    writer.fileName = path(QStringLiteral("written.txt"));
-    writer.text = QString::fromUtf8(text);
-    writer.codec = codec;
-    QVERIFY(writer.write(questions));
+    QVERIFY(writeText(written, QString::fromUtf8(text), codec, questions));
     QVERIFY(questions.asked().isEmpty());
-    QCOMPARE(hexOf(readBytes(writer.fileName)), hexOf(iconvConverted("UTF-8", iconvName, text)));
+    QCOMPARE(hexOf(readBytes(written)), hexOf(iconvConverted("UTF-8", iconvName, text)));
 }
 
 void TestIconvReadings::convertedAsIconvConvertsThem_data()
@@ -198,35 +206,26 @@ void TestIconvReadings::convertedAsIconvConvertsThem()
     QFETCH(QByteArray, codec);
     QFETCH(QByteArray, iconvName);
     QFETCH(QByteArray, bytes);
-    const QString original = path(QStringLiteral("original.txt"));
-    QVERIFY(writeBytes(original, bytes));
-    bool ok = false;
-    const QString text = read(original, codec, &ok);
-    QVERIFY(ok);
+    QString text;
+    QVERIFY(readFrom(QStringLiteral("original.txt"), bytes, codec, &text));
     {
         FileQuestionsStub questions;
         questions.answerUtf8Mark(FileQuestions::Utf8Mark::Omit);
-        WriteTextFile writer;
-        writer.fileName = path(QStringLiteral("utf8.txt"));
-        writer.text = text;
-        writer.codec = "UTF-8";
-        QVERIFY(writer.write(questions));
+        QVERIFY(writeText(path(QStringLiteral("utf8.txt")), text, "UTF-8", questions));
         QCOMPARE(questions.pending(), 0);
         QCOMPARE(questions.asked().size(), 1);
     }
     const QByteArray utf8 = readBytes(path(QStringLiteral("utf8.txt")));
     QCOMPARE(hexOf(utf8), hexOf(iconvConverted(iconvName, "UTF-8", bytes)));
 
+    bool ok = false;
     const QString back = read(path(QStringLiteral("utf8.txt")), "UTF-8", &ok);
     QVERIFY(ok);
+    const QString written = path(QStringLiteral("back.txt"));
     FileQuestionsStub questions;
-    WriteTextFile writer;
-    writer.fileName = path(QStringLiteral("back.txt"));
-    writer.text = back;
-    writer.codec = codec;
-    QVERIFY(writer.write(questions));
+    QVERIFY(writeText(written, back, codec, questions));
     QVERIFY(questions.asked().isEmpty());
-    QCOMPARE(hexOf(readBytes(writer.fileName)), hexOf(iconvConverted("UTF-8", iconvName, utf8)));
+    QCOMPARE(hexOf(readBytes(written)), hexOf(iconvConverted("UTF-8", iconvName, utf8)));
 }
 
 void TestIconvReadings::unwritableAskedAbout_data()
@@ -256,13 +255,10 @@ void TestIconvReadings::unwritableAskedAbout()
     bool ok = true;
     TextioTest::iconvOutput("UTF-8", iconvName, text.toUtf8(), &ok);
     QVERIFY(!ok);
+    const QString written = path(QStringLiteral("asked.txt"));
     FileQuestionsStub questions;
     questions.answerSaveAnyway(true);
-    WriteTextFile writer;
-    writer.fileName = path(QStringLiteral("asked.txt"));
-    writer.text = text;
-    writer.codec = codec;
-    QVERIFY(writer.write(questions));
+    QVERIFY(writeText(written, text, codec, questions));
     QCOMPARE(questions.pending(), 0);
     QCOMPARE(questions.asked().size(), 1);
     const QString warning = questions.asked().first().text;
@@ -273,7 +269,7 @@ void TestIconvReadings::unwritableAskedAbout()
     QString substituted = text;
     substituted.replace(QChar(0x20A9), QLatin1Char('?')).replace(QChar(0xE78D), QLatin1Char('?'));
     substituted.replace(QChar(0xE864), QLatin1Char('?'));
-    QCOMPARE(hexOf(readBytes(writer.fileName)), hexOf(iconvConverted("UTF-8", iconvName, substituted.toUtf8())));
+    QCOMPARE(hexOf(readBytes(written)), hexOf(iconvConverted("UTF-8", iconvName, substituted.toUtf8())));
 }
 
 namespace {
@@ -374,11 +370,11 @@ void TestIconvReadings::otherReadingsAllListed_data()
     }
 }
 
-// Every byte, and every pair led by a byte glibc wants a second one after,
-// that both the editor and glibc read, they read alike but where the fixture
-// lists the difference (tables that map a character otherwise, which the
-// README lists). ISO-2022-KR is read after its designation, its pairs after
-// SO; ISO-2022-JP's pairs after ESC $ B.
+// Every byte, and every pair led by a byte after which glibc wants a second
+// one, that both the editor and glibc read is read alike by both, except
+// where the fixture lists the difference (tables that map a character
+// otherwise, which the README lists). ISO-2022-KR is read after its
+// designation, its pairs after SO; ISO-2022-JP's pairs after ESC $ B.
 void TestIconvReadings::otherReadingsAllListed()
 {
     QFETCH(QByteArray, codec);

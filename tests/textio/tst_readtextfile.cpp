@@ -253,12 +253,12 @@ void TestReadTextFile::corruptInputRefused_data()
     QTest::newRow("GB18030 cut at end") << QByteArray("GB18030") << QByteArray("a\x81\x30");
     QTest::newRow("ISO-8859-7 unassigned") << QByteArray("ISO-8859-7") << QByteArray("a\xAE");
     QTest::newRow("US-ASCII high byte") << QByteArray("US-ASCII") << QByteArray("a\xE9");
-    // Valid in their encoding, but not to the toolkit's codec.
+    // Valid in their encoding, but not to Qt's codec.
     QTest::newRow("IBM852 AA") << QByteArray("IBM852") << QByteArray("\xAA\n");
     QTest::newRow("hp-roman8 A0") << QByteArray("hp-roman8") << QByteArray("\xA0");
     QTest::newRow("ISO-2022-KR euro sign") << QByteArray("ISO-2022-KR") << QByteArray("\x1B$)C\x0E\x22\x66\x0F\n");
     // A line end before the return to ASCII: iconv reads the next line as
-    // pairs, the toolkit as ASCII.
+    // pairs, Qt as ASCII.
     QTest::newRow("ISO-2022-JP CR inside pairs")
         << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\x4B\x5C\x1B(B\r");
     QTest::newRow("ISO-2022-JP CR LF inside pairs")

@@ -60,6 +60,8 @@ private slots:
     void lineBytes();
     void containsUnit_data();
     void containsUnit();
+    void countUnit_data();
+    void countUnit();
     void utf16ReadAsQtReads_data();
     void utf16ReadAsQtReads();
     void utf16RandomInput();
@@ -120,6 +122,34 @@ void TestTextScan::containsUnit()
     if (at >= 0)
         text[at] = 0xFFFD;
     QCOMPARE(::containsUnit(text.constData(), size, 0xFFFD), at >= 0);
+}
+
+void TestTextScan::countUnit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("none") << QString(10000, QLatin1Char('x'));
+    QTest::newRow("only in the tail") << QString(10000, QLatin1Char('x')) + QStringLiteral("\n\n\n");
+    // More than a 16-bit counter holds before it is summed.
+    QTest::newRow("all line feeds") << QString(32767 * 8 * 2 + 5, QLatin1Char('\n'));
+    QString random(100003, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    // Units whose bytes hold 0A count only as themselves.
+    const ushort units[] = {'\n', 'a', 0x0A0A, 0x0D0A, 0x000D};
+    for (QChar &unit : random)
+        unit = QChar(units[generator.bounded(5)]);
+    QTest::newRow("random") << random;
+}
+
+void TestTextScan::countUnit()
+{
+    QFETCH(QString, text);
+    // Every start, so that each alignment of the vector loads is met.
+    for (int start = 0; start < qMax(1, qMin(text.size(), 17)); ++start) {
+        const int size = qMax(0, text.size() - start);
+        QCOMPARE(::countUnit(text.utf16() + qMin(start, text.size()), size, '\n'),
+                 qint64(text.mid(start).count(QLatin1Char('\n'))));
+    }
 }
 
 void TestTextScan::utf16ReadAsQtReads_data()

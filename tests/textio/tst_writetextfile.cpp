@@ -14,6 +14,7 @@
 
 using TextioTest::readBytes;
 using TextioTest::writeBytes;
+using TextioTest::writeText;
 using Question = FileQuestionsStub::Question;
 using Utf8Mark = FileQuestions::Utf8Mark;
 
@@ -39,28 +40,16 @@ private slots:
 
 private:
     QString path(const QString &name) const { return dir.filePath(name); }
-    static bool write(const QString &file, const QString &text, const QByteArray &codec,
-                      FileQuestions &questions);
 
     QTemporaryDir dir;
 };
 
 static const QByteArray oldContent = QByteArrayLiteral("old content\n");
 
-bool TestWriteTextFile::write(const QString &file, const QString &text, const QByteArray &codec,
-                              FileQuestions &questions)
-{
-    WriteTextFile writer;
-    writer.fileName = file;
-    writer.text = text;
-    writer.codec = codec;
-    return writer.write(questions);
-}
-
 void TestWriteTextFile::emptyNameWritesNothing()
 {
     FileQuestionsStub questions;
-    QVERIFY(!write(QString(), QStringLiteral("x"), "UTF-8", questions));
+    QVERIFY(!writeText(QString(), QStringLiteral("x"), "UTF-8", questions));
     QVERIFY(questions.asked().isEmpty());
     QVERIFY(questions.told().isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
@@ -95,7 +84,7 @@ void TestWriteTextFile::utf8Question()
 
     FileQuestionsStub questions;
     questions.answerUtf8Mark(answer);
-    QCOMPARE(write(file, QStringLiteral("caf\u00E9\n"), codec, questions), result);
+    QCOMPARE(writeText(file, QStringLiteral("caf\u00E9\n"), codec, questions), result);
     QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(readBytes(file), bytes);
     // Cancelled by the user: nothing failed that needs telling.
@@ -136,7 +125,7 @@ void TestWriteTextFile::marksWithoutQuestion()
     QFETCH(QByteArray, bytes);
     FileQuestionsStub questions;
     const QString file = path(QStringLiteral("marks.txt"));
-    QVERIFY(write(file, text, codec, questions));
+    QVERIFY(writeText(file, text, codec, questions));
     QVERIFY(questions.asked().isEmpty());
     QCOMPARE(readBytes(file), bytes);
 }
@@ -220,7 +209,7 @@ void TestWriteTextFile::unencodableCancelKeepsFile()
     if (codec == "UTF-8")
         questions.answerUtf8Mark(Utf8Mark::Omit);
     questions.answerSaveAnyway(false);
-    QVERIFY(!write(file, text, codec, questions));
+    QVERIFY(!writeText(file, text, codec, questions));
     QCOMPARE(questions.pending(), 0);
     QCOMPARE(readBytes(file), oldContent);
     QVERIFY(questions.told().isEmpty());
@@ -253,7 +242,7 @@ void TestWriteTextFile::unencodableSaveAnyway()
     const QString file = path(QStringLiteral("anyway.txt"));
     FileQuestionsStub questions;
     questions.answerSaveAnyway(true);
-    QVERIFY(write(file, text, codec, questions));
+    QVERIFY(writeText(file, text, codec, questions));
     QCOMPARE(questions.pending(), 0);
     QCOMPARE(readBytes(file), bytes);
 }
@@ -268,7 +257,7 @@ void TestWriteTextFile::keepsPermissionsAndFollowsLinks()
     QVERIFY(QFile::link(target, link));
 
     FileQuestionsStub questions;
-    QVERIFY(write(link, QStringLiteral("new"), "ISO-8859-1", questions));
+    QVERIFY(writeText(link, QStringLiteral("new"), "ISO-8859-1", questions));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readBytes(target), QByteArray("new"));
     // The owner, group and other bits; the "user" bits mirror the owner's.
@@ -281,7 +270,7 @@ void TestWriteTextFile::openFailureReported()
     const QString folder = path(QStringLiteral("a-folder"));
     QVERIFY(QDir().mkpath(folder));
     FileQuestionsStub questions;
-    QVERIFY(!write(folder, QStringLiteral("x"), "ISO-8859-1", questions));
+    QVERIFY(!writeText(folder, QStringLiteral("x"), "ISO-8859-1", questions));
     QCOMPARE(questions.told().size(), 1);
     QCOMPARE(questions.told().first().kind(), FileFailure::Message);
     const QString message = questions.told().first().message();
@@ -296,7 +285,7 @@ void TestWriteTextFile::readOnlyFileReported()
     QVERIFY(writeBytes(file, oldContent));
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
     FileQuestionsStub questions;
-    QVERIFY(!write(file, QStringLiteral("x"), "ISO-8859-1", questions));
+    QVERIFY(!writeText(file, QStringLiteral("x"), "ISO-8859-1", questions));
     QCOMPARE(questions.told().size(), 1);
     const QString message = questions.told().first().message();
     QVERIFY2(message.contains(QStringLiteral("Permission to write file not")), qPrintable(message));
@@ -324,7 +313,7 @@ void TestWriteTextFile::leavesLastReadCodecAlone()
 {
     lastReadCodec = "KOI8-R";
     FileQuestionsStub questions;
-    QVERIFY(write(path(QStringLiteral("state.txt")), QStringLiteral("x"), "ISO-8859-1", questions));
+    QVERIFY(writeText(path(QStringLiteral("state.txt")), QStringLiteral("x"), "ISO-8859-1", questions));
     QCOMPARE(lastReadCodec, QByteArray("KOI8-R"));
     lastReadCodec = "NONE";
 }

@@ -189,7 +189,7 @@ void TestLongLineEdits::lineBreakReplacementThenDelete_data()
 }
 
 // After Replace All put line breaks in every piece, Edit > Delete of a
-// stretch across piece breaks takes out the characters only; Undo and
+// range across piece breaks takes out the characters only; Undo and
 // Redo bring the same back.
 void TestLongLineEdits::lineBreakReplacementThenDelete()
 {
