@@ -8,6 +8,9 @@
 //    (letters, and apostrophes between letters) and Hunspell's API asked once
 //    for each distinct word, a set of the words asked answering the repeats,
 //    in the same process; the CPU time of each. Target: at most 1.1x.
+//    Beside it, the time of reading the whole text out of the document once,
+//    which Check Spelling cannot leave out and the baseline, given the text,
+//    does not do.
 //    With the user dictionary on: Check Spelling of 2 MB and twenty pastes
 //    of 20 KB with five million words in the user dictionary, against the
 //    same with it empty. Target: at most 1.2x. Adding a word from the
