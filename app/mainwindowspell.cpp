@@ -163,7 +163,7 @@ void MainWindow::checkDocumentWords(int from, int last, ProgressWindow *progress
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     MarkBatch marks;
     spelling->wordCheck(editor->document(), true)
-        .checkWalk(from, last, &marks, [progress](int position) { progress->advance(position); });
+        .checkWalk(from, last, &marks, editor->marks(), [progress](int position) { progress->advance(position); });
     marks.applyTo(editor->marks());
     editor->showMarksSoon();
 }

@@ -8,6 +8,9 @@
 //    (letters, and apostrophes between letters) and Hunspell's API asked once
 //    for each distinct word, a set of the words asked answering the repeats,
 //    in the same process; the CPU time of each. Target: at most 1.1x.
+//    Beside it, the time of reading the whole text out of the document once,
+//    which Check Spelling cannot leave out and the baseline, given the text,
+//    does not do.
 //    With the user dictionary on: Check Spelling of 2 MB and twenty pastes
 //    of 20 KB with five million words in the user dictionary, against the
 //    same with it empty. Target: at most 1.2x. Adding a word from the
@@ -29,14 +32,17 @@
 // 4. Undo and Redo of a typing step (four keys typed in the middle) in a
 //    text of --undo-megabytes (20 by default) with every word marked
 //    (millions of marks), against the same step in the same text with no
-//    marks, real-time checking on in both. Target: at most 2x, and the
-//    memory the step takes (peak resident size over the size before) under
-//    a tenth of the open's peak. Each run of each side is a process of its
-//    own: memory one run freed stays with the process and would hide what
-//    the next takes.
+//    marks, real-time checking on in both; each the median of 15 Undo and
+//    Redo in turn. Target: at most 2x, and the memory the step takes (peak
+//    resident size over the size before) under a tenth of the open's peak.
+//    Then Page Down, with the repaint of the whole view, the median of 15:
+//    a screen of marked words against one of words unmarked. Target: at
+//    most 2x. Each run of each side is a process of its own: memory one
+//    run freed stays with the process and would hide what the next takes.
 //    Then Undo and Redo of four keys typed at the end of that text with
-//    real-time checking on, against the same with it off. Target: at most
-//    2x: they check the words the step changed, not the text before it.
+//    real-time checking on, against the same with it off (the median of 15
+//    each). Target: at most 2x: they check the words the step changed, not
+//    the text before it.
 //
 // 5. (--part growth) Check Spelling of a fifth of --growth-megabytes (50
 //    by default) and of the whole, each against the same Hunspell API
@@ -176,6 +182,7 @@ struct UndoStep
 {
     double undoMs = 0;
     double redoMs = 0;
+    double pageMs = 0;
     qint64 openPeakKb = 0;
     qint64 growthKb = 0;
     int marks = 0;
@@ -231,6 +238,18 @@ public:
             pasteAction->trigger();
         }
         return double(timer.nsecsElapsed()) / 1e6;
+    }
+
+    // The CPU time of reading the window's whole text out of its document
+    // once, in milliseconds: what Check Spelling must do that the Hunspell
+    // API baseline, given the text, does not.
+    double readTextMs()
+    {
+        const qint64 start = BenchProcess::processCpuNs();
+        const QString read = editor->document()->toRawText();
+        if (read.isEmpty())
+            qFatal("the window's text is empty");
+        return (BenchProcess::processCpuNs() - start) / 1e6;
     }
 
     double checkDocument(int *marks)
@@ -370,6 +389,7 @@ public:
         const qint64 typed = statusKb("VmRSS:");
         timeUndoAndRedo(step);
         step.growthKb = statusKb("VmHWM:") - typed;
+        timePageDown(step);
         return step;
     }
 
@@ -393,23 +413,48 @@ public:
     }
 
     // Times the window's Undo, then its Redo, each with the event
-    // processing it causes.
+    // processing it causes, `cycles` times over; the medians. One of each
+    // takes a millisecond or less, which one run cannot time.
     void timeUndoAndRedo(UndoStep &step)
     {
         QAction *undo = window.findChild<QAction *>(QStringLiteral("actionUndo"));
         QAction *redo = window.findChild<QAction *>(QStringLiteral("actionRedo"));
-        QElapsedTimer timer;
-        timer.start();
-        undo->trigger();
-        QCoreApplication::processEvents();
-        step.undoMs = double(timer.nsecsElapsed()) / 1e6;
-        timer.start();
-        redo->trigger();
-        QCoreApplication::processEvents();
-        step.redoMs = double(timer.nsecsElapsed()) / 1e6;
+        QVector<double> undos;
+        QVector<double> redos;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            QElapsedTimer timer;
+            timer.start();
+            undo->trigger();
+            QCoreApplication::processEvents();
+            undos << double(timer.nsecsElapsed()) / 1e6;
+            timer.start();
+            redo->trigger();
+            QCoreApplication::processEvents();
+            redos << double(timer.nsecsElapsed()) / 1e6;
+        }
+        step.undoMs = median(undos);
+        step.redoMs = median(redos);
+    }
+
+    // Times Page Down, each with the repaint of the whole view it causes,
+    // `cycles` times; the median.
+    void timePageDown(UndoStep &step)
+    {
+        QVector<double> pages;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            QElapsedTimer timer;
+            timer.start();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+            QCoreApplication::sendEvent(editor, &press);
+            QCoreApplication::processEvents();
+            pages << double(timer.nsecsElapsed()) / 1e6;
+        }
+        step.pageMs = median(pages);
     }
 
 private:
+    static constexpr int cycles = 15;
+
     QString text;
     MainWindow window;
     QarnBasicTextEdit *editor = nullptr;
@@ -545,7 +590,7 @@ UndoStep undoInOwnProcess(bool marked, int megabytes)
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         qFatal("the Undo run in a process of its own failed");
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 6 || fields.at(0) != "RESULT")
+    if (fields.size() != 7 || fields.at(0) != "RESULT")
         qFatal("the Undo run in a process of its own gave no result");
     UndoStep step;
     step.undoMs = fields.at(1).toDouble();
@@ -553,6 +598,7 @@ UndoStep undoInOwnProcess(bool marked, int megabytes)
     step.openPeakKb = fields.at(3).toLongLong();
     step.growthKb = fields.at(4).toLongLong();
     step.marks = fields.at(5).toInt();
+    step.pageMs = fields.at(6).toDouble();
     return step;
 }
 
@@ -588,6 +634,9 @@ void measureUndo(QTextStream &out, const QString &text, int megabytes, int runs)
     out << targetLine(QStringLiteral("  Undo with every word marked, against no marks"), markedUndo, plainUndo, 2)
         << "\n";
     out << targetLine(QStringLiteral("  Redo with every word marked, against no marks"), markedRedo, plainRedo, 2)
+        << "\n";
+    out << targetLine(QStringLiteral("  Page Down with every word marked, against no marks"),
+                      figures(marked, &UndoStep::pageMs), figures(plain, &UndoStep::pageMs), 2)
         << "\n";
     out << QStringLiteral("  memory: open with marks peaked %1 MB over the empty editor; the undo and redo "
                           "took %2 MB (%3 of it), %4 MB with no marks; ")
@@ -642,7 +691,7 @@ CheckGrowth measureCheck(QTextStream &out, Hunspell &hunspell, int megabytes, in
     int marks = 0;
     const QVector<QVector<double>> checking =
         inTurns(runs, {[&] { return bareCheckMs(hunspell, text, &misspelled); },
-                       [&] { return bench.checkDocumentCpu(&marks); }});
+                       [&] { return bench.checkDocumentCpu(&marks); }, [&] { return bench.readTextMs(); }});
     result.bare = checking.at(0);
     result.window = checking.at(1);
     result.slips = slips;
@@ -653,6 +702,10 @@ CheckGrowth measureCheck(QTextStream &out, Hunspell &hunspell, int megabytes, in
     out << targetLine(QStringLiteral("  Check Spelling, against Hunspell's API once for each distinct word"),
                       result.window, result.bare, 1.1)
         << "\n";
+    out << "  of which reading the text out of the document, which the baseline is given: median "
+        << QString::number(median(checking.at(2)), 'g', 4) << " ms, "
+        << QString::number(median(checking.at(2)) / qMax(1e-9, median(result.bare)), 'f', 2)
+        << " of the baseline's time\n";
     out.flush();
     return result;
 }
@@ -736,7 +789,7 @@ int main(int argc, char *argv[])
         // One run of one side of the Undo figure, in this process alone.
         const UndoStep step = Bench(runningText(undoMegabytes * 1024 * 1024, &slips)).undoTyping(side == QLatin1String("marked"));
         out << "RESULT " << step.undoMs << ' ' << step.redoMs << ' ' << step.openPeakKb << ' ' << step.growthKb << ' '
-            << step.marks << "\n";
+            << step.marks << ' ' << step.pageMs << "\n";
         return 0;
     }
     if (part == QLatin1String("undo")) {

@@ -36,21 +36,25 @@ QVector<TextRange> MarkBatch::joined(QVector<TextRange> ranges)
     return ranges;
 }
 
+// A walk clears a range for each word it checks: this is on its way from
+// one word to the next.
 void MarkBatch::clear(int from, int to)
 {
-    TextRange *last = cleared.isEmpty() ? nullptr : &cleared.last().last();
+    TextRange *last = cleared.empty() ? nullptr : &cleared.back().back();
     if (last && from <= last->to + 1 && from >= last->from) {
         last->to = qMax(last->to, to);
     } else {
-        if (cleared.isEmpty() || cleared.constLast().size() == clearedPiece) {
-            cleared.append(QVector<TextRange>());
+        if (!last || cleared.back().size() == clearedPiece) {
+            cleared.emplace_back();
             // A batch that has filled a piece is a long walk's: the next
             // pieces get their room at once. A word's batch stays small.
             if (cleared.size() > 1)
-                cleared.last().reserve(clearedPiece);
+                cleared.back().reserve(clearedPiece);
         }
-        cleared.last().append({from, to});
+        cleared.back().push_back({from, to});
     }
+    if (added.isEmpty())
+        return;
     // Marks added in the order of the text end the search at the first one
     // that starts before the range.
     for (int i = added.size() - 1; i >= 0; --i) {
@@ -121,8 +125,8 @@ void MarkBatch::applyTo(TextMarks &marks) const
     // joined() leaves each range starting after the end of the one before.
     // A mark goes when any range holds its start, whichever piece the range
     // is in.
-    for (const QVector<TextRange> &piece : cleared)
-        marks.removeStartingWithin(joined(piece));
+    for (const std::vector<TextRange> &piece : cleared)
+        marks.removeStartingWithin(joined(QVector<TextRange>(piece.cbegin(), piece.cend())));
     QVector<TextMarks::Mark> kept;
     kept.reserve(added.size());
     for (const Added &mark : added)

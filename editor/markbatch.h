@@ -7,6 +7,8 @@
 #include <QTextCharFormat>
 #include <QVector>
 
+#include <vector>
+
 // Changes to an editor's marks gathered during a walk through the document
 // and made at once. Removing and adding a word's marks one by one would make
 // a walk cost words times marks.
@@ -45,8 +47,8 @@ private:
     // The ranges of clear(), in pieces of a fixed size: a walk through
     // a large text clears one for each word, millions, and one list would be
     // copied to a new place again and again as it grew.
-    static constexpr int clearedPiece = 1 << 16;
-    QVector<QVector<TextRange>> cleared;
+    static constexpr std::size_t clearedPiece = 1 << 16;
+    std::vector<std::vector<TextRange>> cleared;
     // The added marks, each with its format's index in addedFormats: a
     // walk may add hundreds of thousands in one or two formats.
     struct Added

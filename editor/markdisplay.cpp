@@ -1,6 +1,11 @@
 #include "markdisplay.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
 
 MarkDisplay::MarkDisplay(QPlainTextEdit *view, const std::function<TextRange()> &shownRange)
     : view(view)
@@ -26,7 +31,7 @@ void MarkDisplay::setSelections(const QList<QTextEdit::ExtraSelection> &selectio
 
 void MarkDisplay::show()
 {
-    showOver(view->extraSelections());
+    showOver(view->extraSelections(), true);
 }
 
 void MarkDisplay::showSoon()
@@ -47,11 +52,13 @@ void MarkDisplay::hold(bool held)
     hide();
 }
 
+// The paint that follows draws what is on screen, the underlines of the
+// marks with it.
 bool MarkDisplay::beforePaint()
 {
     const bool marked = !textMarks.isEmpty() || shown;
     if (marked)
-        showOver(view->extraSelections());
+        showOver(view->extraSelections(), false);
     return marked;
 }
 
@@ -62,8 +69,10 @@ void MarkDisplay::afterPaint()
 }
 
 // `drawn` is what the view draws now: its cursors have followed the text
-// since they were made, and most marks find theirs there.
-void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn)
+// since they were made, and most marks find theirs there. Underlines whose
+// marks changed, or that came on screen other than by a paint about to
+// draw them, are drawn again.
+void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn, bool repaintNewlyShown)
 {
     due = false;
     if (held)
@@ -73,12 +82,66 @@ void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn)
         return;
     }
     const TextRange range = shownRange();
-    if (shown && range == shownFrom && textMarks.revision() == shownRevision)
+    if (shown && range == shownFrom && textMarks.revision() == shownRevision && !fontChanged())
         return;
+    const TextRange changed = textMarks.takeChanged();
+    const bool wasShown = shown;
+    const TextRange before = shownFrom;
+    const QVector<TextMarks::Mark> wasStamped = std::exchange(stamped, {});
     shownFrom = range;
     shownRevision = textMarks.revision();
     shown = true;
-    view->setExtraSelections(textMarks.selectionsTouching(view->document(), range.from, range.to, drawn));
+    stamps.erase(std::remove_if(stamps.begin(), stamps.end(),
+                                [this](const UnderlineStamp &stamp) {
+                                    return stamp.font() != view->document()->defaultFont();
+                                }),
+                 stamps.end());
+
+    // In the order made: a stamped underline is drawn before every
+    // selection, and one that a selection made before it overlaps would
+    // be covered by it.
+    QVector<TextMarks::Mark> selected;
+    QVector<TextRange> covering;
+    longestStamped = 0;
+    for (const TextMarks::Mark &mark : textMarks.marksTouching(range.from, range.to)) {
+        const TextRange extent = extentOf(mark);
+        const bool covered = std::any_of(covering.cbegin(), covering.cend(), [&extent](const TextRange &other) {
+            return other.from <= extent.to && extent.from <= other.to;
+        });
+        const UnderlineStamp *stamp = stampFor(mark.format);
+        if (!covered && stamp) {
+            stamped.append(mark);
+            longestStamped = qMax(longestStamped, extent.to - extent.from);
+            continue;
+        }
+        selected.append(mark);
+        if (!stamp)
+            covering.append(extent);
+    }
+    std::stable_sort(stamped.begin(), stamped.end(), [](const TextMarks::Mark &a, const TextMarks::Mark &b) {
+        return qMin(a.anchor, a.position) < qMin(b.anchor, b.position);
+    });
+    view->setExtraSelections(TextMarks::selectionsOf(view->document(), selected, drawn));
+
+    if (!wasShown) {
+        repaintStamped(stamped, range);
+        return;
+    }
+    // Only a change within the range can have changed what is on screen.
+    const TextRange within{qMax(changed.from, range.from), qMin(changed.to, range.to)};
+    if (within.from <= within.to) {
+        repaintStamped(wasStamped, within);
+        repaintStamped(stamped, within);
+    }
+    if (repaintNewlyShown && range != before) {
+        QVector<TextMarks::Mark> newlyShown;
+        for (const TextMarks::Mark &mark : qAsConst(stamped)) {
+            const TextRange extent = extentOf(mark);
+            if (extent.from < before.from || extent.to > before.to)
+                newlyShown.append(mark);
+        }
+        repaintStamped(newlyShown, range);
+    }
 }
 
 void MarkDisplay::hide()
@@ -87,4 +150,121 @@ void MarkDisplay::hide()
         return;
     shown = false;
     view->setExtraSelections({});
+    repaintStamped(std::exchange(stamped, {}), shownFrom);
+}
+
+// The stamp for marks of `format` in the view's font, or null when Qt must
+// draw them.
+const UnderlineStamp *MarkDisplay::stampFor(const QTextCharFormat &format) const
+{
+    // The few formats met are kept, those that cannot be stamped too.
+    auto stamp = std::find_if(stamps.cbegin(), stamps.cend(),
+                              [&format](const UnderlineStamp &made) { return made.format() == format; });
+    if (stamp == stamps.cend()) {
+        stamps.emplace_back(view->document()->defaultFont(), format);
+        stamp = stamps.cend() - 1;
+    }
+    return stamp->isNull() ? nullptr : &*stamp;
+}
+
+bool MarkDisplay::fontChanged() const
+{
+    const QFont font = view->document()->defaultFont();
+    return std::any_of(stamps.cbegin(), stamps.cend(), [&font](const UnderlineStamp &stamp) {
+        return stamp.font() != font;
+    });
+}
+
+// What a mark covers as Qt draws it: its text, or for a mark of whole
+// lines the paragraph it stands in.
+TextRange MarkDisplay::extentOf(const TextMarks::Mark &mark) const
+{
+    if (mark.format.boolProperty(QTextFormat::FullWidthSelection) && mark.anchor == mark.position) {
+        const QTextBlock block = view->document()->findBlock(mark.position);
+        if (block.isValid())
+            return {block.position(), block.position() + block.length()};
+    }
+    return {qMin(mark.anchor, mark.position), qMax(mark.anchor, mark.position)};
+}
+
+// The lines of those of `marks` that reach into `within`.
+void MarkDisplay::repaintStamped(const QVector<TextMarks::Mark> &marks, const TextRange &within)
+{
+    int from = -1;
+    int to = -1;
+    for (const TextMarks::Mark &mark : marks) {
+        const TextRange extent = extentOf(mark);
+        if (extent.to < within.from || extent.from > within.to)
+            continue;
+        from = from < 0 ? extent.from : qMin(from, extent.from);
+        to = qMax(to, extent.to);
+    }
+    if (from >= 0)
+        repaintBetween(qMax(from, within.from), qMin(to, within.to));
+}
+
+// The view's lines from the one that holds `from` to the one that holds
+// `to`, across the whole view.
+void MarkDisplay::repaintBetween(int from, int to)
+{
+    QTextDocument *document = view->document();
+    const int last = document->characterCount() - 1;
+    QTextCursor cursor(document);
+    cursor.setPosition(qBound(0, from, last));
+    const QRect first = view->cursorRect(cursor);
+    cursor.setPosition(qBound(0, to, last));
+    const QRect end = view->cursorRect(cursor);
+    QWidget *viewport = view->viewport();
+    viewport->update(QRect(0, first.top(), viewport->width(), end.bottom() - first.top() + 1));
+}
+
+// A mark whose underline a stamp cannot draw as Qt would on one of its
+// lines has Qt draw it, with a pen that leaves the text (drawn after)
+// untouched: as Qt draws an extra selection, at the cost of one.
+void MarkDisplay::drawUnderlines(QPainter *painter, const QTextBlock &block, const QPointF &offset, qreal originX,
+                                 const QRect &area) const
+{
+    if (!shown || stamped.isEmpty())
+        return;
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length();
+    const auto startsBefore = [](const TextMarks::Mark &mark, int position) {
+        return qMin(mark.anchor, mark.position) < position;
+    };
+    // Only a mark that starts less than the longest one's length before the
+    // block can reach into it.
+    auto mark = std::lower_bound(stamped.cbegin(), stamped.cend(), blockStart - longestStamped, startsBefore);
+    QTextLayout *layout = block.layout();
+    const QString text = block.text();
+    const QPointF position = offset + layout->position();
+    const bool leftToRight = block.textDirection() == Qt::LeftToRight;
+    QVector<UnderlineStamp::Span> spans;
+    for (; mark != stamped.cend() && qMin(mark->anchor, mark->position) < blockEnd; ++mark) {
+        const int from = qMin(mark->anchor, mark->position) - blockStart;
+        const int to = qMax(mark->anchor, mark->position) - blockStart;
+        const UnderlineStamp *stamp = stampFor(mark->format);
+        if (to <= 0 || !stamp)
+            continue;
+        spans.clear();
+        bool stamps = true;
+        for (int i = 0; i < layout->lineCount() && stamps; ++i) {
+            UnderlineStamp::Span span;
+            stamps = stamp->spanUnder(layout->lineAt(i), text, position, leftToRight, from, to, &span);
+            spans.append(span);
+        }
+        if (stamps) {
+            for (const UnderlineStamp::Span &span : qAsConst(spans))
+                stamp->draw(painter, originX, span);
+            continue;
+        }
+        QTextLayout::FormatRange range;
+        range.start = qMax(0, from);
+        range.length = to - range.start;
+        range.format = mark->format;
+        painter->save();
+        painter->setPen(QPen(Qt::transparent));
+        painter->setBrushOrigin(originX, offset.y());
+        layout->draw(painter, offset, {range}, area);
+        painter->restore();
+    }
 }

@@ -3,25 +3,39 @@
 
 #include "textmarks.h"
 #include "textrange.h"
+#include "underlinestamp.h"
 
 #include <QList>
 #include <QObject>
 #include <QTextEdit>
 
 #include <functional>
+#include <vector>
 
+class QPainter;
 class QPlainTextEdit;
+class QPointF;
+class QRect;
+class QTextBlock;
 
-// Shows an editor's marks as the extra selections of its view, and holds
-// them back while a command of many edits runs.
+// Shows an editor's marks: those of a spell-check underline drawn by the
+// view's paint itself (drawUnderlines()), the others as the extra selections
+// of the view. Both are held back while a command of many edits runs.
 //
 // The marks are kept as offsets (TextMarks). Only those of the paragraphs on
-// screen become extra selections, each a text cursor, which the document
-// moves at every edit and the view lays out for every painted paragraph.
-// They are brought up to date before each paint, and after a change once
-// the events already queued are handled: a command that changes the marks
-// several times over (an Undo reports the cursor's move twice, and its walk
-// writes the marks again) has them made into selections once.
+// screen are shown. An extra selection is a text cursor, which the document
+// moves at every edit and the view lays out for every painted paragraph,
+// and which Qt draws by clipping to its outline and drawing its line
+// again; an underline is stamped under its text at the cost of a fill (see
+// UnderlineStamp). A stamped underline is drawn before Qt draws the text
+// and the selections, as the first of the selections would be: one that a
+// selection made before it overlaps (a highlight) stays a selection, drawn
+// after that one as before.
+//
+// The marks shown are brought up to date before each paint, and after a
+// change once the events already queued are handled: a command that changes
+// the marks several times over (an Undo reports the cursor's move twice, and
+// its walk writes the marks again) has them shown once.
 class MarkDisplay : public QObject
 {
     Q_OBJECT
@@ -44,9 +58,9 @@ public:
     // The same once the events already queued are handled.
     void showSoon();
     // While a command of many edits runs (Replace All, a case change, the
-    // Undo and Redo of one), the view shows no marks: each it shows is a
-    // text cursor, which the document moves at every edit. They come back
-    // once the hold is let go.
+    // Undo and Redo of one), the view shows no marks: each it shows as a
+    // selection is a text cursor, which the document moves at every edit.
+    // They come back once the hold is let go.
     void hold(bool held);
 
     // Called before the view paints: the marks of what is on screen now, one
@@ -59,16 +73,39 @@ public:
     // anew soon.
     void afterPaint();
 
+    // The marks drawn by the view's paint, of the range last shown, in the
+    // order of the text.
+    const QVector<TextMarks::Mark> &underlined() const { return stamped; }
+    // Draws the underlines of the marks of `block` that the view is not
+    // given as selections, for a paint of `area` of the view's viewport:
+    // the block's top left corner stands at `offset` on `painter`, and the
+    // view's content starts across at `originX`
+    // (QPlainTextEdit::contentOffset()). To be called before the view draws
+    // its text, for each block painted.
+    void drawUnderlines(QPainter *painter, const QTextBlock &block, const QPointF &offset, qreal originX,
+                        const QRect &area) const;
+
 private:
-    void showOver(const QList<QTextEdit::ExtraSelection> &drawn);
+    void showOver(const QList<QTextEdit::ExtraSelection> &drawn, bool repaintNewlyShown);
     void hide();
+    const UnderlineStamp *stampFor(const QTextCharFormat &format) const;
+    bool fontChanged() const;
+    TextRange extentOf(const TextMarks::Mark &mark) const;
+    void repaintStamped(const QVector<TextMarks::Mark> &marks, const TextRange &within);
+    void repaintBetween(int from, int to);
 
     QPlainTextEdit *view;
     std::function<TextRange()> shownRange;
     TextMarks textMarks;
-    // What the view's selections were last made from.
+    // What the view's selections and underlines were last made from.
     TextRange shownFrom{0, -1};
     quint64 shownRevision = 0;
+    // The marks drawn as underlines, sorted by where they start, and the
+    // longest of them.
+    QVector<TextMarks::Mark> stamped;
+    int longestStamped = 0;
+    // The stamps of the formats met, for the font they were made for.
+    mutable std::vector<UnderlineStamp> stamps;
     bool shown = false;
     bool due = false;
     bool held = false;

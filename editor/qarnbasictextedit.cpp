@@ -960,9 +960,30 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
     const bool marked = display.beforePaint();
+    if (marked)
+        paintUnderlines(event->rect());
     QPlainTextEdit::paintEvent(event);
     if (marked)
         display.afterPaint();
+}
+
+// Before Qt draws the text, over the same blocks as its paint: the
+// underlines go under the text, as Qt draws them.
+void QarnBasicTextEdit::paintUnderlines(const QRect &area)
+{
+    if (display.underlined().isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setClipRect(area);
+    const QPointF content = contentOffset();
+    QPointF offset = content;
+    const int height = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && offset.y() <= height; block = block.next()) {
+        const QRectF box = blockBoundingRect(block).translated(offset);
+        if (block.isVisible() && box.bottom() >= area.top() && box.top() <= area.bottom())
+            display.drawUnderlines(&painter, block, offset, content.x(), area);
+        offset.ry() += box.height();
+    }
 }
 
 void QarnBasicTextEdit::resizeEvent(QResizeEvent *event)

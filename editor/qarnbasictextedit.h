@@ -256,6 +256,7 @@ private:
     void partLoaded(int from, int to, int at);
     void takeLoadedPart(int at);
     QFont marginFont() const;
+    void paintUnderlines(const QRect &area);
     void placeLineReferenceArea();
 
     // Whether the text was last seen shown in pieces, made read-only.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,8 @@ void TextMarks::clear()
 {
     if (count == 0 && formats.isEmpty())
         return;
+    if (count > 0)
+        changedAll();
     chunks.clear();
     count = 0;
     formats.clear();
@@ -155,12 +158,18 @@ template<typename Predicate>
 bool TextMarks::removeIf(Place begin, Place end, Predicate drop)
 {
     int removed = 0;
+    int removedFrom = std::numeric_limits<int>::max();
+    int removedTo = -1;
     walkChunks(chunks, begin, end, [&](Chunk &chunk, int from, int to) {
         std::vector<Entry> &entries = chunk.entries;
         int kept = from;
         for (int i = from; i < to; ++i) {
-            if (drop(shifted(entries[i], chunk.offset)))
+            const Entry entry = shifted(entries[i], chunk.offset);
+            if (drop(entry)) {
+                removedFrom = qMin(removedFrom, startOf(entry));
+                removedTo = qMax(removedTo, qMax(entry.anchor, entry.position));
                 continue;
+            }
             if (kept != i)
                 entries[kept] = entries[i];
             ++kept;
@@ -172,6 +181,7 @@ bool TextMarks::removeIf(Place begin, Place end, Predicate drop)
         return false;
     count -= removed;
     tidy(begin.chunk, end.chunk);
+    changedWithin(removedFrom, removedTo);
     ++changes;
     return true;
 }
@@ -239,11 +249,15 @@ void TextMarks::append(const QVector<Mark> &marks)
     if (!atEnd)
         incoming.reserve(std::size_t(marks.size()));
     int added = 0;
+    int addedFrom = std::numeric_limits<int>::max();
+    int addedTo = -1;
     for (const Mark &mark : marks) {
         if (coversNothing(mark.anchor, mark.position, mark.format))
             continue;
         const Entry entry{mark.anchor, mark.position, formatIndex(mark.format), nextOrder++};
         longest = qMax(longest, qAbs(mark.anchor - mark.position));
+        addedFrom = qMin(addedFrom, startOf(entry));
+        addedTo = qMax(addedTo, qMax(mark.anchor, mark.position));
         ++added;
         if (atEnd)
             appendAtEnd(entry);
@@ -253,6 +267,7 @@ void TextMarks::append(const QVector<Mark> &marks)
     if (added == 0)
         return;
     count += added;
+    changedWithin(addedFrom, addedTo);
     ++changes;
     if (atEnd)
         return;
@@ -336,16 +351,10 @@ QVector<TextMarks::Entry> TextMarks::inOrder(Place begin, Place end) const
 QTextEdit::ExtraSelection TextMarks::selectionOf(QTextDocument *document, const Entry &entry) const
 {
     const int last = document->characterCount() - 1;
-    QTextCursor cursor(document);
-    cursor.setPosition(qBound(0, entry.anchor, last));
-    cursor.setPosition(qBound(0, entry.position, last), QTextCursor::KeepAnchor);
-    return selectionOf(cursor, entry);
-}
-
-QTextEdit::ExtraSelection TextMarks::selectionOf(const QTextCursor &cursor, const Entry &entry) const
-{
     QTextEdit::ExtraSelection selection;
-    selection.cursor = cursor;
+    selection.cursor = QTextCursor(document);
+    selection.cursor.setPosition(qBound(0, entry.anchor, last));
+    selection.cursor.setPosition(qBound(0, entry.position, last), QTextCursor::KeepAnchor);
     selection.format = formats.at(entry.format);
     return selection;
 }
@@ -360,14 +369,46 @@ QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) 
     return list;
 }
 
-// Placing a new cursor works out where on its line it stands, which costs
-// more than all the rest of showing a mark; the view's cursors have followed
-// the text since they were shown, so most marks find theirs there.
 QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to,
                                                                const QList<QTextEdit::ExtraSelection> &shown) const
 {
-    // One long mark makes every mark before the range a candidate: only
-    // those that reach it are put in order.
+    return selectionsOf(document, marksTouching(from, to), shown);
+}
+
+// Placing a new cursor works out where on its line it stands, which costs
+// more than all the rest of showing a mark; the view's cursors have followed
+// the text since they were shown, so most marks find theirs there.
+QList<QTextEdit::ExtraSelection> TextMarks::selectionsOf(QTextDocument *document, const QVector<Mark> &marks,
+                                                         const QList<QTextEdit::ExtraSelection> &shown)
+{
+    QHash<QPair<int, int>, QTextCursor> cursors;
+    for (const QTextEdit::ExtraSelection &selection : shown) {
+        if (selection.cursor.document() == document)
+            cursors.insert({selection.cursor.anchor(), selection.cursor.position()}, selection.cursor);
+    }
+    const int last = document->characterCount() - 1;
+    QList<QTextEdit::ExtraSelection> list;
+    list.reserve(marks.size());
+    for (const Mark &mark : marks) {
+        QTextEdit::ExtraSelection selection;
+        const auto cursor = cursors.constFind({mark.anchor, mark.position});
+        if (cursor != cursors.cend()) {
+            selection.cursor = *cursor;
+        } else {
+            selection.cursor = QTextCursor(document);
+            selection.cursor.setPosition(qBound(0, mark.anchor, last));
+            selection.cursor.setPosition(qBound(0, mark.position, last), QTextCursor::KeepAnchor);
+        }
+        selection.format = mark.format;
+        list.append(selection);
+    }
+    return list;
+}
+
+// One long mark makes every mark before the range a candidate: only those
+// that reach it are put in order.
+QVector<TextMarks::Entry> TextMarks::entriesTouching(int from, int to) const
+{
     QVector<Entry> touching;
     walk(firstFrom(qMax(0, from - longest)), firstFrom(qint64(to) + 1), [&](const Entry &stored, int offset) {
         const Entry entry = shifted(stored, offset);
@@ -375,18 +416,32 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
             touching.append(entry);
     });
     std::sort(touching.begin(), touching.end(), [](const Entry &a, const Entry &b) { return a.order < b.order; });
-    QHash<QPair<int, int>, QTextCursor> cursors;
-    for (const QTextEdit::ExtraSelection &selection : shown) {
-        if (selection.cursor.document() == document)
-            cursors.insert({selection.cursor.anchor(), selection.cursor.position()}, selection.cursor);
-    }
-    QList<QTextEdit::ExtraSelection> list;
-    list.reserve(touching.size());
-    for (const Entry &entry : qAsConst(touching)) {
-        const auto cursor = cursors.constFind({entry.anchor, entry.position});
-        list.append(cursor == cursors.cend() ? selectionOf(document, entry) : selectionOf(*cursor, entry));
-    }
-    return list;
+    return touching;
+}
+
+QVector<TextMarks::Mark> TextMarks::marksTouching(int from, int to) const
+{
+    QVector<Mark> marks;
+    if (from > to)
+        return marks;
+    const QVector<Entry> touching = entriesTouching(from, to);
+    marks.reserve(touching.size());
+    for (const Entry &entry : touching)
+        marks.append({entry.anchor, entry.position, formats.at(entry.format)});
+    return marks;
+}
+
+TextRange TextMarks::takeChanged()
+{
+    return std::exchange(changed, TextRange{0, -1});
+}
+
+void TextMarks::changedWithin(int from, int to)
+{
+    if (from > to)
+        return;
+    changed = changed.from > changed.to ? TextRange{from, to}
+                                        : TextRange{qMin(changed.from, from), qMax(changed.to, to)};
 }
 
 // The map of a step never changes the order of two positions, so the
@@ -395,7 +450,16 @@ QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *do
 // before it, can reach into it.
 void TextMarks::follow(const EditRun &run, int last)
 {
-    if (count == 0 || run.isEmpty())
+    if (run.isEmpty())
+        return;
+    if (changed.to >= run.from() && changed.to != std::numeric_limits<int>::max()) {
+        const int shift = run.addedEnd() - run.removedEnd();
+        if (changed.from > run.removedEnd())
+            changed = {changed.from + shift, changed.to + shift};
+        else
+            changed = {run.moved(changed.from), qMax(run.moved(changed.from), run.moved(changed.to))};
+    }
+    if (count == 0)
         return;
     const int from = run.from();
     const Place first = firstFrom(from - longest);
@@ -470,6 +534,12 @@ void TextMarks::shiftFrom(Place place, int shift)
     }
 }
 
+bool TextMarks::holdsOnly(const QVector<QTextCharFormat> &kinds) const
+{
+    return std::all_of(formats.cbegin(), formats.cend(),
+                       [&kinds](const QTextCharFormat &format) { return kinds.contains(format); });
+}
+
 bool TextMarks::removeStartingWithin(int from, int to)
 {
     return removeIf(firstFrom(from), firstFrom(qint64(to) + 1), [](const Entry &) { return true; });
@@ -507,6 +577,7 @@ bool TextMarks::endBefore(int from, int end)
         // The mark's start, its anchor, stays: the entry keeps its place.
         entry.position = end - 1 - offset;
         longest = qMax(longest, end - 1 - anchor);
+        changedWithin(anchor, qMax(position, end - 1));
         changed = true;
     });
     if (changed)
@@ -547,6 +618,7 @@ void TextMarks::append(int anchor, int position, const QTextCharFormat &format)
     insert({anchor, position, formatIndex(format), nextOrder++});
     longest = qMax(longest, qAbs(anchor - position));
     ++count;
+    changedWithin(qMin(anchor, position), qMax(anchor, position));
     ++changes;
 }
 

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QVector>
 
+#include <limits>
 #include <vector>
 
 class EditRun;
@@ -57,6 +58,17 @@ public:
     // `shown` that covers a mark's range exactly is used for it as it is.
     QList<QTextEdit::ExtraSelection> selectionsTouching(QTextDocument *document, int from, int to,
                                                         const QList<QTextEdit::ExtraSelection> &shown = {}) const;
+    // The same as marks.
+    QVector<Mark> marksTouching(int from, int to) const;
+    // The same as selections, for `marks` of those.
+    static QList<QTextEdit::ExtraSelection> selectionsOf(QTextDocument *document, const QVector<Mark> &marks,
+                                                         const QList<QTextEdit::ExtraSelection> &shown = {});
+    // The range of text in which marks were added, taken out or made to
+    // end elsewhere since it was last taken, moved with the edits made
+    // since as a range of marks would be; {0, -1} when there is none.
+    // Marks that only moved with the text do not count: the text they
+    // mark is drawn anew where it changed.
+    TextRange takeChanged();
     // Moves the marks as the document moves its text cursors through the
     // edits of `run`: a position before the range the edits change stays,
     // one after it shifts, and those inside it follow the edits one by one.
@@ -67,6 +79,9 @@ public:
 
     // Drops every mark that starts within [from, to]; true when any went.
     bool removeStartingWithin(int from, int to);
+    // Whether every mark is in one of `kinds`: false may also mean a format
+    // that marked text since the list was last emptied.
+    bool holdsOnly(const QVector<QTextCharFormat> &kinds) const;
     // Drops every mark in `format` that overlaps [from, to] or starts
     // within it (an empty one too); true when any went.
     bool removeTouching(int from, int to, const QTextCharFormat &format);
@@ -149,8 +164,10 @@ private:
     void shiftFrom(Place place, int shift);
     void renumber();
     QVector<Entry> inOrder(Place begin, Place end) const;
+    QVector<Entry> entriesTouching(int from, int to) const;
+    void changedWithin(int from, int to);
+    void changedAll() { changedWithin(0, std::numeric_limits<int>::max()); }
     QTextEdit::ExtraSelection selectionOf(QTextDocument *document, const Entry &entry) const;
-    QTextEdit::ExtraSelection selectionOf(const QTextCursor &cursor, const Entry &entry) const;
 
     int chunkSize;
     std::vector<Chunk> chunks;
@@ -162,6 +179,7 @@ private:
     // how far before a position a mark that reaches it can start.
     int longest = 0;
     quint64 changes = 0;
+    TextRange changed{0, -1};
 };
 
 #endif // TEXTMARKS_H

@@ -183,11 +183,16 @@ void SpellChecker::setUserWords(const QStringList &words)
 
 bool SpellChecker::accepts(const QString &word, const Neighbours &neighbours)
 {
-    if (word.isEmpty() || !word.at(0).isLetter())
-        return true;
     WordVerdicts::Place place;
-    if (const bool *known = answers.find(word, &place))
+    if (const bool *known = knownAnswer(word, &place))
         return *known;
+    return answer(word, neighbours, place);
+}
+
+// The answer for a word that starts with a letter and has none kept: `place`
+// is where answers.find() would keep it.
+bool SpellChecker::answer(const QString &word, const Neighbours &neighbours, WordVerdicts::Place place)
+{
     bool lookedAround = false;
     const bool accepted = test(word, neighbours, &lookedAround);
     if (lookedAround)
@@ -271,11 +276,15 @@ WordCheck::Verdict SpellChecker::verdict(const QTextDocument *document, const QT
     const bool html5 = openMarkup && active.contains(html5DictionaryName);
     return [this, document, html5, misspelled = &misspelled,
             openMarkup](const WordWalk::Stop &word) -> const QTextCharFormat * {
+        // Most words of a walk have their answer kept: only a word asked
+        // about for the first time needs its neighbours.
+        WordVerdicts::Place place;
+        const bool *known = knownAnswer(word.word, &place);
         // Two pointers, which the function keeps without allocating.
         const auto neighbours = [document, &word] {
             return textNeighbours(document, word.wordStart, word.wordEnd);
         };
-        if (!accepts(word.word, neighbours))
+        if (known ? !*known : !answer(word.word, neighbours, place))
             return misspelled;
         if (html5 && markupLeftOpen(document, word))
             return openMarkup;

@@ -2,6 +2,7 @@
 
 #include "eventpump.h"
 #include "markbatch.h"
+#include "textmarks.h"
 
 #include <QTextDocument>
 
@@ -30,6 +31,11 @@ void WordCheck::checkWord(const WordWalk::Stop &word, MarkBatch *marks) const
 void WordCheck::renew(const WordWalk::Stop &word, MarkBatch *marks) const
 {
     marks->clear(word.wordStart, qMax(word.wordStart, word.wordEnd - 1));
+    mark(word, marks);
+}
+
+void WordCheck::mark(const WordWalk::Stop &word, MarkBatch *marks) const
+{
     if (word.word.isEmpty())
         return;
     if (const QTextCharFormat *format = verdict(word))
@@ -108,18 +114,56 @@ void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *ma
         marks->clearTouching(covered, format);
 }
 
-void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const
+namespace {
+
+// How far the walk of Check Spelling goes between two reports of where it
+// is: a report looks at the clock, which would cost a tenth of the time of
+// a word, and its window cannot show a finer step.
+constexpr int progressStep = 4096;
+
+// The longest text a walk reads whole (64 MB as UTF-16), and the length
+// of each piece of a longer one.
+constexpr int wholeTextLimit = 1 << 25;
+constexpr int pieceLength = 1 << 20;
+
+} // namespace
+
+void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const TextMarks &present,
+                          const std::function<void(int)> &progress) const
 {
+    // Where the text holds no marks but spelling marks, those that go are
+    // cleared over the whole walk at its end: a range cleared for each of
+    // millions of words would cost more than their checks.
+    const bool othersMarked = !present.holdsOnly(spellingFormats);
     int checkedFrom = -1;
     int checkedTo = -1;
+    int nextProgress = -1;
+    int checkedEnd = -1;
     WordWalk walk(document, from, last);
+    // Reading each paragraph from the document costs more than checking
+    // its words: a walk over a good part of the text reads many at once.
+    // A text that is not too long is read whole, at the cost of a copy
+    // of it; a longer one in pieces, three times slower to read.
+    const int characters = document->characterCount();
+    if (qint64(qMin(last, characters) - from) * 4 >= characters)
+        walk.readInPieces(characters <= wholeTextLimit ? characters : pieceLength);
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
-        progress(stop.position);
+        if (stop.position >= nextProgress) {
+            progress(stop.position);
+            nextProgress = stop.position + progressStep;
+        }
         if (checkedFrom < 0)
             checkedFrom = stop.wordStart;
         checkedTo = qMax(checkedTo, stop.wordEnd - 1);
-        renew(stop, marks);
+        // The stop at the end of a paragraph has the word before it.
+        if (stop.wordStart < checkedEnd)
+            continue;
+        checkedEnd = stop.wordEnd;
+        if (othersMarked)
+            renew(stop, marks);
+        else
+            mark(stop, marks);
     }
     // Up to where the walk was asked to go: white space after the last
     // word keeps no spelling mark either.

@@ -11,6 +11,7 @@
 
 class EventPump;
 class MarkBatch;
+class TextMarks;
 class QTextDocument;
 
 // The one rule by which every spelling check renews the marks of the words
@@ -46,11 +47,15 @@ public:
     void checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump = nullptr) const;
     // Checks every word a walk from the word at `from` visits up to the last
     // one that starts at or before `last` (Check Spelling). `progress`
-    // hears where each word is.
-    void checkWalk(int from, int last, MarkBatch *marks, const std::function<void(int)> &progress) const;
+    // hears where the walk is, at its first word and every few thousand
+    // characters after. `present` are the marks `marks` will be applied
+    // to.
+    void checkWalk(int from, int last, MarkBatch *marks, const TextMarks &present,
+                   const std::function<void(int)> &progress) const;
 
 private:
     void renew(const WordWalk::Stop &word, MarkBatch *marks) const;
+    void mark(const WordWalk::Stop &word, MarkBatch *marks) const;
     void clearSpelling(int from, int to, MarkBatch *marks) const;
 
     const QTextDocument *document;

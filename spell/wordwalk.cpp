@@ -1,5 +1,6 @@
 #include "wordwalk.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 
 WordWalk::WordWalk(const QTextDocument *document, int from, int last)
@@ -25,6 +26,17 @@ void WordWalk::enterAt(int at)
         enterBlockAt(at);
 }
 
+void WordWalk::readInPieces(int pieceLength)
+{
+    this->pieceLength = qMax(1, pieceLength);
+    readingPieces = true;
+    piece.clear();
+    pieceStart = 0;
+    enteredRevision = document->revision();
+    // The paragraph entered is read again, into a piece.
+    blockLength = 0;
+}
+
 // The characters a text cursor's word moves treat as separators.
 bool WordWalk::isCursorSeparator(QChar c)
 {
@@ -41,32 +53,27 @@ bool WordWalk::isCursorSeparator(QChar c)
 
 namespace {
 
-// The code point whose UTF-16 units take in `i`, and where it starts.
-uint codePointAt(const QString &text, int i, int *start = nullptr)
+// The code point whose UTF-16 units take in `i` of text[0, length).
+uint codePointAt(const QChar *text, int length, int i)
 {
-    const QChar c = text.at(i);
-    if (c.isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) {
-        if (start)
-            *start = i - 1;
-        return QChar::surrogateToUcs4(text.at(i - 1), c);
-    }
-    if (start)
-        *start = i;
-    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    const QChar c = text[i];
+    if (c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())
+        return QChar::surrogateToUcs4(text[i - 1], c);
+    if (c.isHighSurrogate() && i + 1 < length && text[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i + 1]);
     return c.unicode();
 }
 
-bool isLetterAt(const QString &text, int i)
+bool isLetterAt(const QChar *text, int length, int i)
 {
-    return i >= 0 && i < text.size() && QChar::isLetter(codePointAt(text, i));
+    return i >= 0 && i < length && QChar::isLetter(codePointAt(text, length, i));
 }
 
 } // namespace
 
-WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
+WordWalk::Kind WordWalk::kindAt(const QChar *text, int length, int i)
 {
-    const QChar c = text.at(i);
+    const QChar c = text[i];
     // Most text is ASCII letters and digits: they are settled here, without
     // the Unicode tables' punctuation and symbol lookups that every other
     // character needs.
@@ -77,9 +84,9 @@ WordWalk::Kind WordWalk::kindAt(const QString &text, int i)
         return Space;
     if (isCursorSeparator(c) || c == QChar(0x2019)) {
         const bool apostrophe = c == QLatin1Char('\'') || c == QChar(0x2019);
-        return apostrophe && isLetterAt(text, i - 1) && isLetterAt(text, i + 1) ? Other : Separator;
+        return apostrophe && isLetterAt(text, length, i - 1) && isLetterAt(text, length, i + 1) ? Other : Separator;
     }
-    const uint point = codePointAt(text, i);
+    const uint point = codePointAt(text, length, i);
     return QChar::isPunct(point) || QChar::isSymbol(point) ? Separator : Other;
 }
 
@@ -93,9 +100,21 @@ const std::array<qint8, WordWalk::asciiCount> WordWalk::asciiKinds = [] {
 
 bool WordWalk::enterBlockAt(int at)
 {
-    // A walk asks about its own paragraph at every stop.
-    if (block.isValid() && at >= blockStart && at < blockStart + blockLength)
+    // A walk asks about its own paragraph at every stop. No paragraph
+    // entered has a length of 0.
+    if (at >= blockStart && at < blockStart + blockLength)
         return true;
+    // Once the document has changed (events let through during Check
+    // Spelling), the paragraphs stand elsewhere: the next one is looked up.
+    if (document->revision() != enteredRevision) {
+        readingPieces = false;
+        piece.clear();
+        block = QTextBlock();
+        blockLength = 0;
+        characters = nullptr;
+    }
+    if (readingPieces)
+        return enterWithinPiece(at);
     // The checks after an edit come to its stretches in the order of the
     // text, mostly in a paragraph at or just after the one before: those
     // are stepped to, without looking the position up.
@@ -123,19 +142,91 @@ void WordWalk::enter(const QTextBlock &entered, int start)
     block = entered;
     blockStart = start;
     blockLength = block.length();
-    text = block.text();
-    characters = text.constData();
+    blockText = block.text();
+    characters = blockText.constData();
+    length = blockText.size();
+    kindCache = nullptr;
+    enteredRevision = document->revision();
+}
+
+// The paragraph that holds `at`, in the piece read: for a walk forwards,
+// mostly the one after the paragraph entered or one after that.
+bool WordWalk::enterWithinPiece(int at)
+{
+    if (at < 0 || at > documentEnd)
+        return false;
+    if (at < pieceStart || at >= pieceStart + piece.size()) {
+        // The text's end stands after the last paragraph of the last piece.
+        if (at != documentEnd || pieceStart + piece.size() != documentEnd || piece.isEmpty())
+            readPieceAt(at);
+    }
+    const QChar *text = piece.constData();
+    const int size = piece.size();
+    // Offsets in the piece.
+    int start = blockStart + blockLength - pieceStart;
+    if (blockLength == 0 || start < 0 || at - pieceStart < start) {
+        start = at - pieceStart;
+        while (start > 0 && text[start - 1] != QChar::ParagraphSeparator)
+            --start;
+    }
+    for (;;) {
+        int end = start;
+        while (end < size && text[end] != QChar::ParagraphSeparator)
+            ++end;
+        if (at - pieceStart <= end) {
+            enter(pieceStart + start, end - start);
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
+// Reads the paragraphs from the one that holds `at` on, up to about
+// pieceLength characters, and on to the end of the last of them.
+void WordWalk::readPieceAt(int at)
+{
+    // The whole text in one piece is read faster than through a selection.
+    if (pieceLength >= documentEnd) {
+        pieceStart = 0;
+        piece = document->toRawText();
+        return;
+    }
+    const QTextBlock first = document->findBlock(at);
+    pieceStart = first.position();
+    QTextCursor cursor(first);
+    for (int length = pieceLength;; length *= 2) {
+        const int end = int(qMin(qint64(documentEnd), qint64(pieceStart) + length));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        piece = cursor.selectedText();
+        if (end == documentEnd)
+            return;
+        const int lastBreak = piece.lastIndexOf(QChar::ParagraphSeparator);
+        if (lastBreak >= 0 && pieceStart + lastBreak >= at) {
+            piece.truncate(lastBreak + 1);
+            return;
+        }
+    }
+}
+
+void WordWalk::enter(int start, int paragraphLength)
+{
+    blockStart = start;
+    // With the break after it; the last paragraph of the text has the
+    // text's end there.
+    blockLength = paragraphLength + 1;
+    characters = piece.constData() + (start - pieceStart);
+    length = paragraphLength;
     kindCache = nullptr;
 }
 
 WordWalk::Kind WordWalk::kindKept(int i) const
 {
     if (!kindCache) {
-        kinds.fill(notKnown, text.size());
+        kinds.fill(notKnown, length);
         kindCache = kinds.data();
     }
     if (kindCache[i] == notKnown)
-        kindCache[i] = kindAt(text, i);
+        kindCache[i] = kindAt(characters, length, i);
     return Kind(kindCache[i]);
 }
 
@@ -157,7 +248,6 @@ int WordWalk::previousWordStart(int p) const
 
 int WordWalk::startOfWord(int p) const
 {
-    const int length = text.size();
     if (p == 0)
         return p;
     if (p == length)
@@ -167,7 +257,6 @@ int WordWalk::startOfWord(int p) const
 
 int WordWalk::endOfWord(int p) const
 {
-    const int length = text.size();
     if (p >= length)
         return p;
     if (kind(p) == Separator) {
@@ -189,7 +278,6 @@ int WordWalk::nextWord(int p) const
 
 int WordWalk::spacesEnd(int p) const
 {
-    const int length = text.size();
     while (p < length && kind(p) == Space)
         ++p;
     return p;
@@ -204,7 +292,7 @@ void WordWalk::fill(Stop *stop, int at) const
     // around the stop are then the same, worked out once. A stop at the
     // first character of a run of word characters or of separators is
     // known to start its word without looking back.
-    const Kind here = p < text.size() ? kind(p) : Space;
+    const Kind here = p < length ? kind(p) : Space;
     const int start = here != Space && (p == 0 || kind(p - 1) != here) ? p : startOfWord(p);
     const int endAround = endOfWord(p);
     const int end = start == p ? endAround : endOfWord(start);
@@ -225,7 +313,7 @@ bool WordWalk::next(Stop *stop)
     const int p = position - blockStart;
     // From the end of a paragraph a word move goes on to the next one.
     // The run of word characters or separators at the stop is known.
-    const int next = p == text.size() ? position + 1 : blockStart + spacesEnd(stop->wordEndAround - blockStart);
+    const int next = p == length ? position + 1 : blockStart + spacesEnd(stop->wordEndAround - blockStart);
     position = next > position ? next : position + 1;
     if (position >= documentEnd || position > last)
         position = -1;
@@ -259,7 +347,7 @@ int WordWalk::nextWord(const QTextDocument *document, int position)
     if (position < 0 || position >= walk.documentEnd || !walk.enterBlockAt(position))
         return -1;
     const int p = position - walk.blockStart;
-    const int next = p == walk.text.size() ? position + 1 : walk.blockStart + walk.nextWord(p);
+    const int next = p == walk.length ? position + 1 : walk.blockStart + walk.nextWord(p);
     return next > position ? next : -1;
 }
 
@@ -268,7 +356,7 @@ int WordWalk::lastWordStart(const QTextDocument *document, int from, int to)
     WordWalk walk(document, -1, -1);
     for (int at = qMin(to, walk.documentEnd - 1); at > from && walk.enterBlockAt(at);) {
         const int base = walk.blockStart;
-        for (int p = qMin(at - base, int(walk.text.size()) - 1); p >= 0 && base + p > from; --p) {
+        for (int p = qMin(at - base, walk.length - 1); p >= 0 && base + p > from; --p) {
             if (walk.kind(p) == Other && (p == 0 || walk.kind(p - 1) != Other))
                 return base + p;
         }
@@ -281,12 +369,15 @@ QChar WordWalk::characterOutside(int at)
 {
     if (at < 0 || at >= documentEnd)
         return QChar();
+    if (readingPieces && document->revision() == enteredRevision && at >= pieceStart
+        && at < pieceStart + piece.size())
+        return piece.at(at - pieceStart);
     // One character of another paragraph is read where the document keeps
     // it: entering that paragraph would copy its whole text for it, and the
     // walk comes back to the one it is in. The breaks on either side of the
     // paragraph are known without.
     const int p = at - blockStart;
-    if (!block.isValid() || p < -1 || p > text.size())
+    if (blockLength == 0 || p < -1 || p > length)
         return document->characterAt(at);
-    return p >= 0 && p < text.size() ? text.at(p) : QChar(QChar::ParagraphSeparator);
+    return p >= 0 && p < length ? characters[p] : QChar(QChar::ParagraphSeparator);
 }

@@ -56,6 +56,12 @@ public:
     // walking: characterAt() then reads it, and the breaks on either side of
     // it, from its text, and a walk restarted in it reads that text again.
     void enterAt(int at);
+    // Reads the text of the document many paragraphs at once, in pieces of
+    // about `pieceLength` characters (the whole text at once when it is no
+    // longer), for a walk over much of it: a paragraph read from the
+    // document on its own costs more than its ten words' checks. Once the
+    // document changes, the walk reads it paragraph by paragraph again.
+    void readInPieces(int pieceLength);
 
     // The next stop; false once the walk has ended. Every stop lies past the
     // one before, so the walk always ends.
@@ -66,7 +72,7 @@ public:
     {
         // Mostly within the paragraph entered, asked at every stretch.
         const int p = at - blockStart;
-        if (characters && p >= 0 && p < text.size())
+        if (characters && p >= 0 && p < length)
             return characters[p];
         return characterOutside(at);
     }
@@ -86,14 +92,18 @@ public:
     static int lastWordStart(const QTextDocument *document, int from, int to);
 
     // What the character at `i` of a paragraph's text is to the rule.
-    static Kind kindAt(const QString &text, int i);
+    static Kind kindAt(const QString &text, int i) { return kindAt(text.constData(), text.size(), i); }
+    static Kind kindAt(const QChar *text, int length, int i);
 
 private:
     static bool isCursorSeparator(QChar c);
 
     QChar characterOutside(int at);
     bool enterBlockAt(int position);
+    bool enterWithinPiece(int at);
+    void readPieceAt(int at);
     void enter(const QTextBlock &entered, int start);
+    void enter(int start, int paragraphLength);
     void fill(Stop *stop, int position) const;
     // Worked out as the walk comes to each character: the checks after an
     // edit look at a few words of what may be a long paragraph. An ASCII
@@ -119,11 +129,22 @@ private:
     int documentEnd;
     int position = -1;
     QTextBlock block;
-    // The block's position, length and text.
+    // The paragraph's position, its length with the break after it, and its
+    // text: read from the block, or standing in the whole text.
     int blockStart = 0;
     int blockLength = 0;
-    QString text;
+    QString blockText;
     const QChar *characters = nullptr;
+    int length = 0;
+    // While the text is read in pieces, the paragraphs read last, from
+    // `pieceStart`: whole paragraphs, each with the break after it but the
+    // last of the text.
+    bool readingPieces = false;
+    QString piece;
+    int pieceStart = 0;
+    int pieceLength = 0;
+    // The document's revision when the paragraph, or the piece, was read.
+    int enteredRevision = -1;
     static constexpr qint8 notKnown = -1;
     static constexpr ushort asciiCount = 128;
     static const std::array<qint8, asciiCount> asciiKinds;

@@ -27,6 +27,8 @@ private slots:
     void marksPastTheSelectionStay_data();
     void marksPastTheSelectionStay();
     void noSpellingMarkLeftInWhiteSpace();
+    void otherMarksInWordsGo_data();
+    void otherMarksInWordsGo();
     void markupVerdictKeptToItsPlace_data();
     void markupVerdictKeptToItsPlace();
 };
@@ -257,6 +259,41 @@ void TestDocumentCheck::noSpellingMarkLeftInWhiteSpace()
     probe.editor()->setTextCursor(QTextCursor(probe.editor()->document()));
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), QStringList{"4-9:m"});
+}
+
+void TestDocumentCheck::otherMarksInWordsGo_data()
+{
+    QTest::addColumn<bool>("spellingMarksFirst");
+    QTest::newRow("highlights alone") << false;
+    QTest::newRow("highlights among spelling marks") << true;
+}
+
+// A word Check Spelling checks loses every mark that starts within it, a
+// highlight too; one that starts in the white space between words stays,
+// whatever other marks the text holds.
+void TestDocumentCheck::otherMarksInWordsGo()
+{
+    QFETCH(bool, spellingMarksFirst);
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    probe.editor()->setPlainText(QStringLiteral("the cat sat on teh mat"));
+    if (spellingMarksFirst)
+        probe.action("actionCheck_Spelling")->trigger();
+    QList<QTextEdit::ExtraSelection> selections = probe.editor()->markSelections();
+    QTextCharFormat highlight;
+    highlight.setBackground(Qt::yellow);
+    for (const auto &range : {std::make_pair(5, 7), std::make_pair(7, 11), std::make_pair(19, 22)}) {
+        QTextCursor cursor(probe.editor()->document());
+        cursor.setPosition(range.first);
+        cursor.setPosition(range.second, QTextCursor::KeepAnchor);
+        selections.append({cursor, highlight});
+    }
+    probe.editor()->setMarkSelections(selections);
+    QCOMPARE(probe.marks().filter(QStringLiteral(":x")), (QStringList{"5-7:x", "7-11:x", "19-22:x"}));
+    probe.action("actionCheck_Spelling")->trigger();
+    QCOMPARE(probe.marks(), (QStringList{"7-11:x", "15-18:m"}));
 }
 
 void TestDocumentCheck::markupVerdictKeptToItsPlace_data()

@@ -466,24 +466,48 @@ void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
     QCOMPARE(SpellProbe(*window).marks(), QStringList{"2-8:x"});
 }
 
+namespace {
+
+// The red pixels the view draws on the line of the text from `from` to
+// `to`, across it.
+int redUnder(QarnBasicTextEdit *editor, int from, int to)
+{
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(from);
+    const QRect start = editor->cursorRect(cursor);
+    cursor.setPosition(to);
+    const QRect end = editor->cursorRect(cursor);
+    const QImage drawn = editor->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = start.top(); y <= start.bottom() + 2 && y < drawn.height(); ++y) {
+        for (int x = start.left(); x < end.left(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            red += qRed(pixel) > 200 && qGreen(pixel) < 160 && qBlue(pixel) < 160;
+        }
+    }
+    return red;
+}
+
+} // namespace
+
 // Add Word on a marked word in view: the mark leaves the editor's list and
-// the view's own, which it draws.
+// what the view draws.
 void TestMarksFollowText::addedWordLeavesTheScreen()
 {
     editor()->setPlainText(QStringLiteral("a zqxword here zqyword"));
     checkSpelling();
     QCOMPARE(SpellProbe(*window).marks(), (QStringList{"2-9:m", "15-22:m"}));
     QCoreApplication::processEvents();
-    QCOMPARE(editor()->QPlainTextEdit::extraSelections().size(), 2);
+    QVERIFY(redUnder(editor(), 2, 9) > 0);
+    QVERIFY(redUnder(editor(), 15, 22) > 0);
     select(4, 4);
     QAction *add = SpellProbe(*window).addWordAction();
     add->setData(QStringLiteral("zqxword"));
     add->trigger();
     QCOMPARE(SpellProbe(*window).marks(), QStringList{"15-22:m"});
     QCoreApplication::processEvents();
-    const QList<QTextEdit::ExtraSelection> shown = editor()->QPlainTextEdit::extraSelections();
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.at(0).cursor.selectionStart(), 15);
+    QCOMPARE(redUnder(editor(), 2, 9), 0);
+    QVERIFY(redUnder(editor(), 15, 22) > 0);
 }
 
 void TestMarksFollowText::redoChecksOnlyItsStep_data()

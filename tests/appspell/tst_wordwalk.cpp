@@ -23,10 +23,14 @@ private slots:
     void sameAsCursor();
     void randomTexts();
     void selectionRange();
+    void piecesGivenUpOnAChange_data();
+    void piecesGivenUpOnAChange();
 
 private:
     static QStringList cursorStops(const QString &text, int from, int last);
-    static QStringList walkStops(QTextDocument *document, int from, int last);
+    // With a `pieceLength`, the walk reads the text in pieces of about that
+    // many characters.
+    static QStringList walkStops(QTextDocument *document, int from, int last, int pieceLength = 0);
 };
 
 namespace {
@@ -47,7 +51,7 @@ bool letterAfter(const QString &text, int i)
 }
 
 // The text as the cursor must see it to find the words of the rule; code
-// points outside the BMP are taken whole.
+// points outside the BMP are taken inPieces.
 QString asCursorSees(const QString &text)
 {
     QString seen = text;
@@ -111,10 +115,12 @@ QStringList TestWordWalk::cursorStops(const QString &text, int from, int last)
     return stops;
 }
 
-QStringList TestWordWalk::walkStops(QTextDocument *document, int from, int last)
+QStringList TestWordWalk::walkStops(QTextDocument *document, int from, int last, int pieceLength)
 {
     QStringList stops;
     WordWalk walk(document, from, last);
+    if (pieceLength > 0)
+        walk.readInPieces(pieceLength);
     WordWalk::Stop stop;
     while (walk.next(&stop)) {
         stops << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart,
@@ -152,7 +158,11 @@ void TestWordWalk::sameAsCursor()
     QFETCH(QString, text);
     QTextDocument document(text);
     const int count = document.characterCount();
-    QCOMPARE(walkStops(&document, 0, count), cursorStops(text, 0, count));
+    const QStringList expected = cursorStops(text, 0, count);
+    QCOMPARE(walkStops(&document, 0, count), expected);
+    // Pieces that end inside a paragraph, and pieces of many.
+    QCOMPARE(walkStops(&document, 0, count, 1), expected);
+    QCOMPARE(walkStops(&document, 0, count, 12), expected);
 }
 
 // Texts drawn from letters, separators, spaces and line breaks.
@@ -172,7 +182,10 @@ void TestWordWalk::randomTexts()
         const int count = document.characterCount();
         const int from = random.bounded(count);
         const int last = from + random.bounded(count);
-        QCOMPARE(walkStops(&document, from, last), cursorStops(text, from, last));
+        const QStringList expected = cursorStops(text, from, last);
+        QCOMPARE(walkStops(&document, from, last), expected);
+        QCOMPARE(walkStops(&document, from, last, 1), expected);
+        QCOMPARE(walkStops(&document, from, last, 12), expected);
     }
 }
 
@@ -183,9 +196,55 @@ void TestWordWalk::selectionRange()
     // the end of the range.
     const QStringList stops = walkStops(&document, 5, 15);
     QCOMPARE(stops, cursorStops(document.toPlainText(), 5, 15));
+    QCOMPARE(walkStops(&document, 5, 15, 4), stops);
     QCOMPARE(stops.size(), 3);
     QVERIFY(stops.first().startsWith(QLatin1String("4 ")));
     QVERIFY(stops.last().startsWith(QLatin1String("14 ")));
+}
+
+void TestWordWalk::piecesGivenUpOnAChange_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("inserted");
+    // A word of the changed text that the walk meets.
+    QTest::addColumn<QString>("met");
+    QTest::newRow("words put in further on") << 30 << "zq yq\nxq " << "sezq";
+    QTest::newRow("a line break put in where the walk is") << 9 << "\n" << "hree";
+    QTest::newRow("words put in before the walk") << 0 << "early words\n" << "eight";
+}
+
+// A document changed while a walk that reads its text in pieces goes on
+// (Check Spelling lets events through): from the paragraph after the one it is
+// in, the walk reads what the document now holds, as a walk that reads each
+// paragraph from the document does.
+void TestWordWalk::piecesGivenUpOnAChange()
+{
+    QFETCH(int, at);
+    QFETCH(QString, inserted);
+    QFETCH(QString, met);
+    QTextDocument document(QStringLiteral("one two\nthree four\nfive six seven\neight nine\nten"));
+    WordWalk inPieces(&document, 0, document.characterCount());
+    inPieces.readInPieces(7);
+    WordWalk paragraphs(&document, 0, document.characterCount());
+    QStringList read;
+    QStringList expected;
+    WordWalk::Stop stop;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(inPieces.next(&stop));
+        read << stop.word;
+        QVERIFY(paragraphs.next(&stop));
+        expected << stop.word;
+    }
+    QTextCursor cursor(&document);
+    cursor.setPosition(at);
+    cursor.insertText(inserted);
+    while (inPieces.next(&stop))
+        read << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart, stop.wordEnd, stop.word);
+    while (paragraphs.next(&stop))
+        expected << describe(stop.position, stop.wordStartAround, stop.wordEndAround, stop.wordStart, stop.wordEnd,
+                             stop.word);
+    QCOMPARE(read, expected);
+    QVERIFY2(read.filter(QStringLiteral(" '%1'").arg(met)).size() == 1, qPrintable(read.join('|')));
 }
 
 TESSORA_TEST(TestWordWalk)

@@ -52,6 +52,7 @@ private slots:
     void markShownOnScreen();
     void lastWordMarkAgainstCursors_data();
     void lastWordMarkAgainstCursors();
+    void keyRepaintsOnlyItsLine_data();
     void keyRepaintsOnlyItsLine();
     void editsMoveMarksAsCursors_data();
     void editsMoveMarksAsCursors();
@@ -868,10 +869,19 @@ void TestEditor::markShownOnScreen()
     QCOMPARE(shown.at(0).cursor.position(), mark.cursor.position());
 }
 
+void TestEditor::keyRepaintsOnlyItsLine_data()
+{
+    QTest::addColumn<bool>("coloured");
+    // Given to Qt as extra selections; drawn by the editor's paint.
+    QTest::newRow("an underline in the text's colour") << false;
+    QTest::newRow("a red spell-check underline") << true;
+}
+
 // The view repaints what an edit changed: marks further down that only
 // moved with the text are not drawn again.
 void TestEditor::keyRepaintsOnlyItsLine()
 {
+    QFETCH(bool, coloured);
     QarnBasicTextEdit edit;
     edit.resize(400, 300);
     edit.loadText(QStringLiteral("a line of text\n").repeated(40));
@@ -880,7 +890,12 @@ void TestEditor::keyRepaintsOnlyItsLine()
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(block);
         mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        if (coloured) {
+            mark.format.setUnderlineColor(Qt::red);
+            mark.format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        } else {
+            mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        }
         marks << mark;
     }
     edit.setMarkSelections(marks);

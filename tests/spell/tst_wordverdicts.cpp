@@ -29,6 +29,10 @@ void TestWordVerdicts::sameAsHash_data()
     QTest::newRow("few letters, many repeats") << QStringLiteral("ab") << 6 << 2000;
     // Thousands of distinct words: the table grows many times over.
     QTest::newRow("many distinct words") << QStringLiteral("abcdefghijklmnopqrstuvwxyz") << 9 << 20000;
+    // Words kept in their slot and words kept apart, and those of the
+    // length between.
+    QTest::newRow("short and long words") << QStringLiteral("abcdefghij") << 2 * WordVerdicts::inlineLength + 2
+                                          << 20000;
     QTest::newRow("letters beyond ASCII") << QStringLiteral("\u00e9\u0436\u4e2d\U0001F600") << 4 << 3000;
 }
 
