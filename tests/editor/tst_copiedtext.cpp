@@ -1,3 +1,5 @@
+#include "contextmenu.h"
+#include "ninewords.h"
 #include "qarnbasictextedit.h"
 #include "selectionmimedata.h"
 #include "textsource.h"
@@ -5,7 +7,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -141,10 +142,8 @@ void TestCopiedText::textShownInPieces()
     QFETCH(int, anchorOffset);
     QFETCH(int, positionBreak);
     QFETCH(int, positionOffset);
-    QString longLine;
-    while (longLine.size() < QarnBasicTextEdit::longLineLimit + 5000)
-        longLine += QStringLiteral("abcdefghi ");
-    const QString text = QStringLiteral("first\n") + longLine + QStringLiteral("\nlast");
+    const QString text =
+        QStringLiteral("first\n") + nineLetterWords(QarnBasicTextEdit::longLineLimit + 5000) + QStringLiteral("\nlast");
     QarnBasicTextEdit edit;
     QVERIFY(edit.setDocumentText(text));
     const QVector<int> breaks = edit.pieceBreaks();
@@ -288,13 +287,7 @@ void TestCopiedText::selectAllOfferOutlastsEdits()
         } else if (name == QLatin1String("redo")) {
             edit.redo();
         } else if (name == QLatin1String("menu")) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.viewport()->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(edit.viewport(), &event);
-            QMenu *menu = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (qobject_cast<QMenu *>(widget) && widget->isVisible())
-                    menu = static_cast<QMenu *>(widget);
-            }
+            QMenu *menu = openContextMenu(edit);
             QVERIFY(menu);
             QAction *action = menu->findChild<QAction *>(argument);
             QVERIFY2(action && action->isEnabled(), qPrintable(argument));

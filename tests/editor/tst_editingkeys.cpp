@@ -1,3 +1,4 @@
+#include "contextmenu.h"
 #include "qarnbasictextedit.h"
 #include "twinmarks.h"
 #include "testregistry.h"
@@ -417,13 +418,7 @@ void TestEditingKeys::editsMoveMarksAsCursors()
             else
                 QVERIFY(QMetaObject::invokeMethod(&edit, "insertText", Q_ARG(QString, QStringLiteral("ab"))));
         } else if (name == QLatin1String("menu")) {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit.viewport()->mapToGlobal(QPoint(5, 5)));
-            QApplication::sendEvent(edit.viewport(), &event);
-            QMenu *menu = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (qobject_cast<QMenu *>(widget) && widget->isVisible())
-                    menu = static_cast<QMenu *>(widget);
-            }
+            QMenu *menu = openContextMenu(edit);
             QVERIFY(menu);
             QAction *action = menu->findChild<QAction *>(argument);
             QVERIFY2(action, qPrintable(argument));

@@ -1,4 +1,5 @@
 #include "editrun.h"
+#include "ninewords.h"
 #include "piecebreaks.h"
 #include "testregistry.h"
 
@@ -33,16 +34,6 @@ private slots:
 
 namespace {
 
-// A line of `length` characters: words of nine letters and a space.
-QString words(int length)
-{
-    QString line;
-    while (line.size() < length)
-        line += QStringLiteral("abcdefghi ");
-    line.truncate(length);
-    return line;
-}
-
 // The longest run of characters that no block break ends.
 int longestLine(const QString &text)
 {
@@ -63,16 +54,16 @@ void TestPieceBreaks::scan_data()
     const int limit = PieceBreaks::longLineLimit;
     QTest::newRow("empty") << QString();
     QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree\n");
-    QTest::newRow("a line at the limit") << QStringLiteral("a\n") + words(limit) + QStringLiteral("\nb");
-    QTest::newRow("a line one past the limit") << QStringLiteral("a\n") + words(limit + 1) + QStringLiteral("\nb");
-    QTest::newRow("the last line past the limit") << QStringLiteral("a\n") + words(limit + 1);
+    QTest::newRow("a line at the limit") << QStringLiteral("a\n") + nineLetterWords(limit) + QStringLiteral("\nb");
+    QTest::newRow("a line one past the limit") << QStringLiteral("a\n") + nineLetterWords(limit + 1) + QStringLiteral("\nb");
+    QTest::newRow("the last line past the limit") << QStringLiteral("a\n") + nineLetterWords(limit + 1);
     QTest::newRow("the first line past the limit, line feeds close together")
-        << words(limit + 3) + QStringLiteral("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nx");
+        << nineLetterWords(limit + 3) + QStringLiteral("\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nx");
     QTest::newRow("a long run between line feeds cut by a paragraph separator")
-        << QStringLiteral("a\n") + words(limit - 5) + QChar(0x2029) + words(limit - 5) + QStringLiteral("\n");
-    QTest::newRow("a long run cut by U+FDD0") << words(limit) + QChar(0xFDD0) + words(10);
+        << QStringLiteral("a\n") + nineLetterWords(limit - 5) + QChar(0x2029) + nineLetterWords(limit - 5) + QStringLiteral("\n");
+    QTest::newRow("a long run cut by U+FDD0") << nineLetterWords(limit) + QChar(0xFDD0) + nineLetterWords(10);
     QTest::newRow("a long run after a paragraph separator, past the limit")
-        << words(10) + QChar(0x2029) + words(limit + 1) + QStringLiteral("\nz");
+        << nineLetterWords(10) + QChar(0x2029) + nineLetterWords(limit + 1) + QStringLiteral("\nz");
     QTest::newRow("line feeds at every offset of eight units")
         << QStringLiteral("1\n22\n333\n4444\n55555\n666666\n7777777\n88888888\n999999999\n");
 }
@@ -92,16 +83,16 @@ void TestPieceBreaks::breakLines_data()
     const int limit = PieceBreaks::longLineLimit;
     const QString surrogates = QString::fromUcs4(U"\U0001F600").repeated(limit);
     QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree");
-    QTest::newRow("a line of one piece") << QStringLiteral("a\n") + words(PieceBreaks::pieceLength) + QStringLiteral("\nb");
-    QTest::newRow("a line one past a piece") << QStringLiteral("a\n") + words(PieceBreaks::pieceLength + 1);
-    QTest::newRow("words past the limit") << QStringLiteral("a\n") + words(limit + 1) + QStringLiteral("\nb");
+    QTest::newRow("a line of one piece") << QStringLiteral("a\n") + nineLetterWords(PieceBreaks::pieceLength) + QStringLiteral("\nb");
+    QTest::newRow("a line one past a piece") << QStringLiteral("a\n") + nineLetterWords(PieceBreaks::pieceLength + 1);
+    QTest::newRow("words past the limit") << QStringLiteral("a\n") + nineLetterWords(limit + 1) + QStringLiteral("\nb");
     QTest::newRow("no space at all") << QString(limit + 12345, QLatin1Char('x'));
     QTest::newRow("surrogate pairs only") << QStringLiteral("a") + surrogates;
     QTest::newRow("surrogate pairs, a pair cut at every piece's end") << surrogates;
     QTest::newRow("two long lines and an empty one")
-        << words(limit + 7) + QStringLiteral("\n\n") + QString(limit * 2, QLatin1Char('y'));
+        << nineLetterWords(limit + 7) + QStringLiteral("\n\n") + QString(limit * 2, QLatin1Char('y'));
     QTest::newRow("a long line that a paragraph separator ends")
-        << words(limit + 7) + QChar(0x2029) + QStringLiteral("end");
+        << nineLetterWords(limit + 7) + QChar(0x2029) + QStringLiteral("end");
     QTest::newRow("a space just before the last tenth of a piece")
         << QString(QString(PieceBreaks::pieceLength * 9 / 10 - 2, QLatin1Char('p')) + QLatin1Char(' ')).repeated(30);
 }
@@ -152,7 +143,7 @@ struct ShownLine
 {
     ShownLine()
     {
-        text = QStringLiteral("head\n") + words(PieceBreaks::longLineLimit + 1) + QStringLiteral("\ntail");
+        text = QStringLiteral("head\n") + nineLetterWords(PieceBreaks::longLineLimit + 1) + QStringLiteral("\ntail");
         shown = breaks.breakLines(text);
         at = breaks.within();
     }
@@ -301,30 +292,30 @@ void TestPieceBreaks::cuts_data()
     const int piece = PieceBreaks::pieceLength;
     const QString surrogates = QString::fromUcs4(U"\U0001F600").repeated(piece * 2);
     QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree") << 0;
-    QTest::newRow("a line of one piece") << words(piece) << 0;
-    QTest::newRow("words") << QStringLiteral("a\n") + words(piece * 5 + 3) + QStringLiteral("\nb") << 0;
+    QTest::newRow("a line of one piece") << nineLetterWords(piece) << 0;
+    QTest::newRow("words") << QStringLiteral("a\n") + nineLetterWords(piece * 5 + 3) + QStringLiteral("\nb") << 0;
     QTest::newRow("no space") << QString(piece * 3 + 7, QLatin1Char('x')) << 0;
     QTest::newRow("surrogate pairs") << surrogates << 0;
     QTest::newRow("lines ended every way")
-        << words(piece + 9) + QChar(0x2029) + words(piece * 2) + QChar(0xFDD0) + words(piece + 1) + QChar(0xFDD1)
-               + words(piece + 2) + QLatin1Char('\r') + words(piece + 3)
+        << nineLetterWords(piece + 9) + QChar(0x2029) + nineLetterWords(piece * 2) + QChar(0xFDD0) + nineLetterWords(piece + 1) + QChar(0xFDD1)
+               + nineLetterWords(piece + 2) + QLatin1Char('\r') + nineLetterWords(piece + 3)
         << 0;
     // Breaks from where an edit put text in, after 9,000 characters.
-    QTest::newRow("from an edit's start") << QString(9000, QLatin1Char('p')) + words(5000) + words(3000) << 9000;
+    QTest::newRow("from an edit's start") << QString(9000, QLatin1Char('p')) + nineLetterWords(5000) + nineLetterWords(3000) << 9000;
     QTest::newRow("from an edit's start, no space")
         << QString(9999, QLatin1Char('p')) + QString(30000, QLatin1Char('e')) << 9999;
     QTest::newRow("from an edit's start, a surrogate pair there")
         << QString(9999, QLatin1Char('p')) + surrogates << 9999;
     QTest::newRow("lines put in, the first and last joined to the line")
-        << QString(8000, QLatin1Char('p')) + words(7000) + QLatin1Char('\n') + words(25000) + QLatin1Char('\n')
-               + words(9000) + QString(9000, QLatin1Char('s'))
+        << QString(8000, QLatin1Char('p')) + nineLetterWords(7000) + QLatin1Char('\n') + nineLetterWords(25000) + QLatin1Char('\n')
+               + nineLetterWords(9000) + QString(9000, QLatin1Char('s'))
         << 8000;
     // A line shown whole as the file held it, edited where an edit before
     // ended: the part before stays longer than a piece.
     QTest::newRow("a part before longer than a piece")
-        << QString(25000, QLatin1Char('p')) + words(12000) + QString(300, QLatin1Char('s')) << 25000;
-    QTest::newRow("from inside a long line") << words(45000) << 30000;
-    QTest::newRow("from past the line") << words(45000) + QStringLiteral("\nshort") << 45003;
+        << QString(25000, QLatin1Char('p')) + nineLetterWords(12000) + QString(300, QLatin1Char('s')) << 25000;
+    QTest::newRow("from inside a long line") << nineLetterWords(45000) << 30000;
+    QTest::newRow("from past the line") << nineLetterWords(45000) + QStringLiteral("\nshort") << 45003;
 }
 
 // The breaks come in order from `from` on, each where no line already ends

@@ -1,4 +1,5 @@
 #include "longlinefiles.h"
+#include "ninewords.h"
 #include "testregistry.h"
 
 #include <QClipboard>
@@ -48,16 +49,6 @@ private:
 namespace {
 
 const QString editNotice = QStringLiteral("An edit made a line longer than");
-
-// Words of nine letters and a space, `length` characters.
-QString words(int length)
-{
-    QString line;
-    while (line.size() < length)
-        line += QStringLiteral("abcdefghi ");
-    line.truncate(length);
-    return line;
-}
 
 int longestBlock(const QTextDocument *document)
 {
@@ -130,14 +121,14 @@ void TestEditedLongLines::editMakesLongLine_data()
     QTest::newRow("a paste of 150,000 characters into a short line")
         << "short line\nsecond\n" << "paste" << 5 << 5 << QString(150000, QLatin1Char('a'));
     QTest::newRow("a paste of lines, one of them long, over a selection")
-        << "short line\nsecond\n" << "paste" << 2 << 8 << QStringLiteral("one\n") + words(25000) + QStringLiteral("\ntwo");
+        << "short line\nsecond\n" << "paste" << 2 << 8 << QStringLiteral("one\n") + nineLetterWords(25000) + QStringLiteral("\ntwo");
     QTest::newRow("two lines joined by Edit > Delete") << twoLines << "delete" << 9000 << 9001 << QString();
     QTest::newRow("two lines joined by the Delete key") << twoLines << "delete key" << 9000 << 9001 << QString();
     QTest::newRow("two lines joined by Backspace") << twoLines << "backspace" << 9000 << 9001 << QString();
     QTest::newRow("a character typed past a piece")
-        << words(10000) + QStringLiteral("\nnext\n") << "type" << 10000 << 10000 << "x";
+        << nineLetterWords(10000) + QStringLiteral("\nnext\n") << "type" << 10000 << 10000 << "x";
     QTest::newRow("a character put in past a piece")
-        << words(10000) + QStringLiteral("\nnext\n") << "insert character" << 3 << 3 << QStringLiteral("\u00e9");
+        << nineLetterWords(10000) + QStringLiteral("\nnext\n") << "insert character" << 3 << 3 << QStringLiteral("\u00e9");
     QTest::newRow("Replace All making one line of 360,000 characters")
         << QStringLiteral("x ") + QStringLiteral("long").repeated(600) + QStringLiteral("\nend\n") << "replace all"
         << 2 << 10 << QStringLiteral("long").repeated(300);
@@ -223,7 +214,7 @@ void TestEditedLongLines::cutAndPasteWhereTheyEdit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("pasted");
     QTest::newRow("ordinary lines") << "one two\nthree\n" << QString();
-    QTest::newRow("a line opened in pieces") << words(150000) + QStringLiteral("\nend\n") << QString();
+    QTest::newRow("a line opened in pieces") << nineLetterWords(150000) + QStringLiteral("\nend\n") << QString();
     QTest::newRow("a line a paste made long") << "one two\nthree\n" << QString(20000, QLatin1Char('z'));
 }
 
@@ -272,7 +263,7 @@ void TestEditedLongLines::selectAllOffers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("key");
     const QString ordinary = QStringLiteral("one\u00a0two\nthree\u2028four\n");
-    const QString inPieces = words(150000) + QStringLiteral("\nend\n");
+    const QString inPieces = nineLetterWords(150000) + QStringLiteral("\nend\n");
     QTest::newRow("ordinary lines, the key") << ordinary << true;
     QTest::newRow("ordinary lines, Edit > Select All") << ordinary << false;
     QTest::newRow("a line shown in pieces, the key") << inPieces << true;
