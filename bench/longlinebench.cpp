@@ -193,11 +193,18 @@ private:
     QString lineText;
 };
 
-// Opens `path` in a main window, untimed, lets `prepare` set the cursor,
+void selectRange(QPlainTextEdit *editor, int from, int to)
+{
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+}
+
+// Opens `path` in a main window, untimed, selects from `from` to `to`,
 // then times `action` until the editor has painted, with the notice that
 // the text is now shown in pieces answered at once.
-double editMs(const QString &path, const std::function<void(QPlainTextEdit *)> &prepare, const char *action,
-              const QString &expected)
+double editMs(const QString &path, int from, int to, const char *action, const QString &expected)
 {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, answerNotices);
@@ -208,7 +215,7 @@ double editMs(const QString &path, const std::function<void(QPlainTextEdit *)> &
     window.openFile(path);
     paintEditor(&window);
     auto *editor = qobject_cast<QarnBasicTextEdit *>(window.findChild<QPlainTextEdit *>());
-    prepare(editor);
+    selectRange(editor, from, to);
     QElapsedTimer timer;
     timer.start();
     window.findChild<QAction *>(QLatin1String(action))->trigger();
@@ -219,12 +226,15 @@ double editMs(const QString &path, const std::function<void(QPlainTextEdit *)> &
     return ms;
 }
 
-void selectRange(QPlainTextEdit *editor, int from, int to)
+// Times `action` on a file holding `before`, selected from `from` to `to`,
+// against opening a file of `after`, the text the action leaves, in turns.
+QVector<QVector<double>> editAgainstOpen(int runs, const QTemporaryDir &folder, const QString &name, const QString &before,
+                                         int from, int to, const char *action, const QString &after)
 {
-    QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
-    editor->setTextCursor(cursor);
+    const QString beforeFile = writeFile(folder.filePath(name + QStringLiteral("-before.txt")), before.toUtf8());
+    const QString afterFile = writeFile(folder.filePath(name + QStringLiteral("-after.txt")), after.toUtf8());
+    return BenchProcess::inTurns(runs, {[&] { return editMs(beforeFile, from, to, action, after); },
+                                        [&] { return openMs(afterFile); }});
 }
 
 } // namespace
@@ -274,13 +284,9 @@ int main(int argc, char **argv)
     const QString shortText = QStringLiteral("short line\nsecond\n");
     const QString pasted(2000000, QLatin1Char('a'));
     const QString afterPaste = shortText.left(5) + pasted + shortText.mid(5);
-    const QString shortFile = writeFile(folder.filePath(QStringLiteral("short.txt")), shortText.toUtf8());
-    const QString pastedFile = writeFile(folder.filePath(QStringLiteral("pasted.txt")), afterPaste.toUtf8());
     QApplication::clipboard()->setText(pasted);
-    const QVector<QVector<double>> pasteTimes = BenchProcess::inTurns(
-        runs, {[&] { return editMs(shortFile, [](QPlainTextEdit *editor) { selectRange(editor, 5, 5); },
-                                   "actionPaste", afterPaste); },
-               [&] { return openMs(pastedFile); }});
+    const QVector<QVector<double>> pasteTimes =
+        editAgainstOpen(runs, folder, QStringLiteral("paste"), shortText, 5, 5, "actionPaste", afterPaste);
     out << targetLine(QStringLiteral("Paste of 2,000,000 characters, against the same text opened from a file"),
                       pasteTimes.at(0), pasteTimes.at(1), 2)
         << "\n";
@@ -289,12 +295,8 @@ int main(int argc, char **argv)
                              + QLatin1Char('\n');
     QString joined = twoLines;
     joined.remove(99999, 1);
-    const QString twoFile = writeFile(folder.filePath(QStringLiteral("twolines.txt")), twoLines.toUtf8());
-    const QString joinedFile = writeFile(folder.filePath(QStringLiteral("joined.txt")), joined.toUtf8());
-    const QVector<QVector<double>> joinTimes = BenchProcess::inTurns(
-        runs, {[&] { return editMs(twoFile, [](QPlainTextEdit *editor) { selectRange(editor, 99999, 100000); },
-                                   "actionDelete", joined); },
-               [&] { return openMs(joinedFile); }});
+    const QVector<QVector<double>> joinTimes =
+        editAgainstOpen(runs, folder, QStringLiteral("join"), twoLines, 99999, 100000, "actionDelete", joined);
     out << targetLine(QStringLiteral("join of two lines of 99,999 characters, against the same text opened from a file"),
                       joinTimes.at(0), joinTimes.at(1), 2)
         << "\n";
