@@ -55,7 +55,7 @@ MainWindow::MainWindow(QWidget *parent)
     settingsHold.emplace(realTimeSpelling);
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
-    // Every dialog, the toolkit's own among them, fits the screen it opens on.
+    // Every dialog, Qt's own among them, fits the screen it opens on.
     new ScreenFitter(this);
 
     QDir().mkpath(userDataFolder);

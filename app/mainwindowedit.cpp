@@ -81,7 +81,7 @@ void MainWindow::on_actionRedo_triggered()
         stepThroughHistory(&QarnBasicTextEdit::redo);
 }
 
-// The cursor moves several times in a step (the toolkit reports an undo's
+// The cursor moves several times in a step (Qt reports an undo's
 // move twice, and the step's place for it comes after): the words the step
 // changed on screen and those at the cursor's last place are checked once,
 // after it, and the rest of what it changed a slice at a time.

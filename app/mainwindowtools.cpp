@@ -94,7 +94,7 @@ QVector<int> matchStarts(const QString &text, const QString &findText, Qt::CaseS
     return starts;
 }
 
-// The matches of matchStarts(), as stretches of the document, in a text not
+// The matches of matchStarts(), as ranges of the document, in a text not
 // shown in pieces, where no match runs across a line break: the text is read
 // some thousands of characters of whole lines at a time instead of copied
 // whole, which for a large text took as long as a tenth of the replacing.
@@ -107,13 +107,13 @@ QVector<QPair<int, int>> matchesByLines(QTextDocument *document, const QString &
     if (findsNothing(findText))
         return matches;
     // Some 64 KB a read, a size the heap hands out again and again.
-    const int stretch = 1 << 15;
+    const int readLength = 1 << 15;
     const int end = document->characterCount() - 1;
     QTextCursor reader(document);
     QTextBlock block = document->begin();
     for (int from = 0; from < end;) {
         int to = from;
-        for (; block.isValid() && to - from < stretch; block = block.next())
+        for (; block.isValid() && to - from < readLength; block = block.next())
             to += block.length();
         to = qMin(to, end);
         reader.setPosition(from);

@@ -121,7 +121,7 @@ void ProgressWindow::keyPressEvent(QKeyEvent *event)
         QProgressBar::keyPressEvent(event);
 }
 
-// With a cancel button the bar is painted in the contents only; the toolkit's
+// With a cancel button the bar is painted in the contents only; Qt's own
 // bar would take the whole window.
 void ProgressWindow::paintEvent(QPaintEvent *event)
 {

@@ -661,7 +661,7 @@ void TestMarksFollowText::changedWordsLoseTheirHighlights_data()
 
 // A word an Undo or a Redo changed is checked again as a fresh check would
 // check it: a highlight that starts inside it goes with its old marks, one
-// on a word past the stretch it changed stays. "the cat sat by a cab and
+// on a word past the range it changed stays. "the cat sat by a cab and
 // the mat", Replace All "c" by "k", then "at" highlighted before the
 // command.
 void TestMarksFollowText::changedWordsLoseTheirHighlights()
@@ -784,8 +784,8 @@ void TestMarksFollowText::stepChecksOnlyItsWords_data()
 // "wrold teh xyz abc ..., teh xyz wrold": a Replace All of "xyz " changes two
 // places far apart. Its Undo and its Redo check the words next to what they
 // change, and the word where they leave the cursor: not the misspelled,
-// unmarked words between the two places, nor those next to where the
-// toolkit puts the cursor on the way.
+// unmarked words between the two places, nor those next to where Qt
+// puts the cursor on the way.
 void TestMarksFollowText::stepChecksOnlyItsWords()
 {
     QFETCH(QString, command);

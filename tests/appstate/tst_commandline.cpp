@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Runs the probe with a real command line, so the toolkit's own option
+// Runs the probe with a real command line, so Qt's own option
 // handling is part of what is checked.
 class TestCommandLine : public QObject
 {
@@ -43,7 +43,7 @@ void TestCommandLine::firstArgumentOnly_data()
     QTest::newRow("style option first")
         << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("/tmp/a.txt")}
         << QStringLiteral("/tmp/a.txt");
-    QTest::newRow("only toolkit options") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")}
+    QTest::newRow("only Qt options") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")}
                                           << QString();
     QTest::newRow("relative made absolute") << QStringList{QStringLiteral("notes/a.txt")}
                                             << QStringLiteral("/tmp/notes/a.txt");

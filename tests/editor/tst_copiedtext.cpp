@@ -78,7 +78,7 @@ void TestCopiedText::copyAndCut_data()
     QTest::newRow("an empty selection") << lines << 5 << 5;
     QTest::newRow("a character outside the BMP") << QStringLiteral("x\U0001F600y\nz") << 1 << 5;
     QTest::newRow("a paragraph separator in the text") << QStringLiteral("p\u2029q r") << 0 << 5;
-    // The toolkit's copy makes the first a space and the second a line
+    // Qt's copy makes the first a space and the second a line
     // break: pasted back, the text would change.
     QTest::newRow("a no-break space and a line separator")
         << QStringLiteral("a\u00a0b\u2028c\nd\u00a0") << 0 << 8;
@@ -338,17 +338,17 @@ void TestCopiedText::selectAllOfferOutlastsEdits()
 }
 
 // What the offer gives, as text and as the bytes the X server asks for, as
-// the text around its stretch is edited; what it gives once it was asked to
-// keep its text, whatever the edits inside its stretch and the editor's end.
+// the text around its range is edited; what it gives once it was asked to
+// keep its text, whatever the edits inside its range and the editor's end.
 void TestCopiedText::offeredTextKeptOnceAsked()
 {
     const QString text = QStringLiteral("one two\nthr\u00a0ee\nfour");
     auto edit = std::make_unique<QarnBasicTextEdit>();
     edit->setPlainText(text);
-    QTextCursor stretch(edit->document());
-    stretch.setPosition(14);
-    stretch.setPosition(4, QTextCursor::KeepAnchor);
-    SelectionMimeData offer(edit.get(), stretch);
+    QTextCursor range(edit->document());
+    range.setPosition(14);
+    range.setPosition(4, QTextCursor::KeepAnchor);
+    SelectionMimeData offer(edit.get(), range);
     QVERIFY(offer.hasText());
     QCOMPARE(offer.formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(offer.text(), text.mid(4, 10));

@@ -528,8 +528,8 @@ static QStringList spans(const QList<QTextEdit::ExtraSelection> &marks)
     return spans(cursors);
 }
 
-// An undo step of many edits (a Replace All's) is told by the document as one
-// change over the whole stretch; the marks in it still move as text cursors
+// An undo step of many edits (a Replace All's) is reported by the document as
+// one change over the whole range; the marks in it still move as text cursors
 // would, edit by edit, whichever way the step is taken.
 void TestEditor::undoMovesMarksEditByEdit_data()
 {
@@ -642,8 +642,8 @@ void TestEditor::dropsMoveMarksAsCursors_data()
     QTest::newRow("into a wrapped line") << "wrapped" << 2;
 }
 
-// A drop of text that wraps below the bottom of the view crashed the
-// toolkit's own drop. Dropped text goes in as one undo step; the marks move
+// A drop of text that wraps below the bottom of the view crashed Qt's
+// own drop. Dropped text goes in as one undo step; the marks move
 // as text cursors do through the drop, its undo and its redo.
 void TestEditor::dropsMoveMarksAsCursors()
 {
@@ -968,7 +968,7 @@ void TestEditor::editsMoveMarksAsCursors_data()
     QTest::newRow("Backspace at the end") << QStringList{"select 18 18", "key Backspace", "undo"};
     QTest::newRow("typing at the end") << QStringList{"select 18 18", "type s", "undo", "redo"};
     // The word and line deletions take text out backwards or forwards, as
-    // the cursor the toolkit deletes with runs.
+    // the cursor Qt deletes with runs.
     QTest::newRow("the word before deleted") << QStringList{"select 7 7", "key DeleteStartOfWord", "undo", "redo"};
     QTest::newRow("part of a word before deleted") << QStringList{"select 10 10", "key DeleteStartOfWord", "undo", "redo"};
     QTest::newRow("the word after deleted") << QStringList{"select 4 4", "key DeleteEndOfWord", "undo", "redo"};
@@ -1205,8 +1205,8 @@ void TestEditor::editsMadeTellWhereTheirTextLies()
     const QString putIn = then == QLatin1String("undo") ? find : with;
     const QString text = edit.toPlainText();
     QCOMPARE(told.last().size(), matches);
-    for (const auto &stretch : qAsConst(told.last()))
-        QCOMPARE(text.mid(stretch.from, stretch.to - stretch.from), putIn);
+    for (const auto &range : qAsConst(told.last()))
+        QCOMPARE(text.mid(range.from, range.to - range.from), putIn);
 }
 
 // Records the texts a widget paints and where, so the test reads the line

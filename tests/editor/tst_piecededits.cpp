@@ -53,7 +53,7 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Where a stretch of the file's text that starts, or ends, at `position`
+// Where a range of the file's text that starts, or ends, at `position`
 // starts or ends in the document: a start at a piece's first character lies
 // after the break before it, an end there before it.
 int inDocument(const QVector<int> &breaks, int position, bool start)

@@ -22,7 +22,7 @@
 // the text of the file's lines: after each command the editor's lines must
 // be python's, and the saved files python's bytes; no line the editor shows
 // is longer than a piece, and an edit that shows the text in pieces says so.
-// The matches and stretches are chosen around the breaks between pieces and
+// The matches and ranges are chosen around the breaks between pieces and
 // the line breaks. TESSORA_LONG_SWEEP=N runs N times as many runs.
 class TestLongLineRandomRuns : public QObject
 {
@@ -59,7 +59,7 @@ int runCount()
 
 // The text: short lines, and lines that are shown in pieces (the first over
 // the limit, the others of several pieces), made of short words of a few
-// letters, é among them, with a stretch without spaces where a piece ends
+// letters, é among them, with a run without spaces where a piece ends
 // at its full length.
 const char makeText[] = R"(import random, sys
 r = random.Random(int(sys.argv[1]))
@@ -364,7 +364,7 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
             QVERIFY(probe.findMatchSelected());
             probe.replace(find, with, matchCase, false, true);
         } else if (choice < 75) {
-            // Now and then a stretch that starts at a line feed, which
+            // Now and then a range that starts at a line feed, which
             // joins two lines.
             const int lineEnd = random.bounded(4) == 0 ? places.lineEnd(text) : -1;
             const int from = lineEnd >= 0 ? lineEnd : places.any();
