@@ -210,9 +210,10 @@ void RealTimeSpelling::workSlice()
     const TextRange shown = editor->shownRange();
     bool onScreen = false;
     MarkBatch marks;
+    int checkedEnd = -1;
     do {
         const QVector<TextRange> piece = queue.takeFirst(pieceLength);
-        check.checkTouching(piece, &marks);
+        check.checkPiece(piece, &marks, editor->marks(), &checkedEnd);
         onScreen = onScreen || overlaps(piece, shown);
     } while (!queue.isEmpty() && clock.nsecsElapsed() < sliceNs);
     marks.applyTo(editor->marks());

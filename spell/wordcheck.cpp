@@ -59,8 +59,24 @@ bool isApostrophe(QChar c)
 
 void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump) const
 {
-    const int documentEnd = document->characterCount() - 1;
     int checkedEnd = -1;
+    checkTouching(stretches, marks, pump, true, &checkedEnd);
+}
+
+// Where the text holds no marks but spelling marks, those the words lose
+// are cleared over all the piece covers at its end, as Check Spelling
+// does: a range cleared for each word would cost about as much as its
+// check.
+void WordCheck::checkPiece(const QVector<TextRange> &stretches, MarkBatch *marks, const TextMarks &present,
+                           int *checkedEnd) const
+{
+    checkTouching(stretches, marks, nullptr, !present.holdsOnly(spellingFormats), checkedEnd);
+}
+
+void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump,
+                              bool othersMarked, int *checkedEnd) const
+{
+    const int documentEnd = document->characterCount() - 1;
     int walkedTo = -2;
     WordWalk walk(document, -1, -1);
     // One stop for every word: its word's text goes into the same string.
@@ -97,11 +113,15 @@ void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *ma
                 continue;
             checkedFrom = qMin(checkedFrom, stop.wordStart);
             checkedTo = qMax(checkedTo, stop.wordEnd - 1);
-            // A word the stretch before reached is checked already.
-            if (stop.wordStart < checkedEnd)
+            // A word the stretch or the piece before reached is checked
+            // already.
+            if (stop.wordStart < *checkedEnd)
                 continue;
-            checkedEnd = stop.wordEnd;
-            renew(stop, marks);
+            *checkedEnd = stop.wordEnd;
+            if (othersMarked)
+                renew(stop, marks);
+            else
+                mark(stop, marks);
         }
         if (!covered.isEmpty() && checkedFrom >= covered.last().from && checkedFrom <= covered.last().to + 1)
             covered.last().to = qMax(covered.last().to, checkedTo);
