@@ -215,7 +215,7 @@ public:
     // Once a loaded text shows, the editor gives its paragraphs their
     // layouts a few milliseconds at a time between other events. A user
     // works after that has ended, and so does every timing here: a step
-    // timed while it runs would carry one of its stretches on each side.
+    // timed while it runs would carry one of its slices on each side.
     void waitForLayouts()
     {
         do
@@ -677,8 +677,8 @@ struct CheckGrowth
 
 // Check Spelling of `megabytes` of running text in a window of its own, and
 // the Hunspell API baseline on the same text, in turns; the CPU time of
-// each, the events the check leaves included: what a busy machine does not
-// stretch.
+// each, the events the check leaves included: a busy machine makes the
+// wall-clock time longer but not the CPU time.
 CheckGrowth measureCheck(QTextStream &out, Hunspell &hunspell, int megabytes, int runs)
 {
     int slips = 0;

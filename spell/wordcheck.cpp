@@ -57,23 +57,23 @@ bool isApostrophe(QChar c)
 
 } // namespace
 
-void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump) const
+void WordCheck::checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks, EventPump *pump) const
 {
     int checkedEnd = -1;
-    checkTouching(stretches, marks, pump, true, &checkedEnd);
+    checkTouching(ranges, marks, pump, true, &checkedEnd);
 }
 
 // Where the text holds no marks but spelling marks, those the words lose
 // are cleared over all the piece covers at its end, as Check Spelling
 // does: a range cleared for each word would cost about as much as its
 // check.
-void WordCheck::checkPiece(const QVector<TextRange> &stretches, MarkBatch *marks, const TextMarks &present,
+void WordCheck::checkPiece(const QVector<TextRange> &ranges, MarkBatch *marks, const TextMarks &present,
                            int *checkedEnd) const
 {
-    checkTouching(stretches, marks, nullptr, !present.holdsOnly(spellingFormats), checkedEnd);
+    checkTouching(ranges, marks, nullptr, !present.holdsOnly(spellingFormats), checkedEnd);
 }
 
-void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump,
+void WordCheck::checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks, EventPump *pump,
                               bool othersMarked, int *checkedEnd) const
 {
     const int documentEnd = document->characterCount() - 1;
@@ -84,10 +84,10 @@ void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *ma
     // What the words checked cover, white space between them included, for
     // each spelling format at once at the end.
     QVector<TextRange> covered;
-    for (const auto &stretch : stretches) {
-        int from = qBound(0, stretch.from, documentEnd);
-        int to = qBound(from, stretch.to, documentEnd);
-        // Into the stretch's paragraph first, where the characters beside
+    for (const auto &range : ranges) {
+        int from = qBound(0, range.from, documentEnd);
+        int to = qBound(from, range.to, documentEnd);
+        // Into the range's paragraph first, where the characters beside
         // it are read.
         walk.enterAt(from);
         // An apostrophe next to the edit may have come to join the words on
@@ -99,10 +99,10 @@ void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *ma
         int checkedFrom = from;
         int checkedTo = to;
         // From the character before, so that a word that ends where the
-        // stretch starts is found even when punctuation starts it; unless
-        // the walk over the stretch before came up to it (an edit of each
+        // range starts is found even when punctuation starts it; unless
+        // the walk over the range before came up to it (an edit of each
         // line), and has seen every word that starts before it, or the
-        // stretch starts a paragraph, where no word of the one before ends.
+        // range starts a paragraph, where no word of the one before ends.
         const bool fromItsStart = from <= walkedTo + 1 || walk.characterAt(from - 1) == QChar::ParagraphSeparator;
         walk.restart(fromItsStart ? from : qMax(0, from - 1), to);
         walkedTo = to;
@@ -113,7 +113,7 @@ void WordCheck::checkTouching(const QVector<TextRange> &stretches, MarkBatch *ma
                 continue;
             checkedFrom = qMin(checkedFrom, stop.wordStart);
             checkedTo = qMax(checkedTo, stop.wordEnd - 1);
-            // A word the stretch or the piece before reached is checked
+            // A word the range or the piece before reached is checked
             // already.
             if (stop.wordStart < *checkedEnd)
                 continue;

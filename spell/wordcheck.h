@@ -41,15 +41,15 @@ public:
     void clearWord(const WordWalk::Stop &word, MarkBatch *marks) const;
     // Checks `word`: it loses its marks and gets the verdict's.
     void checkWord(const WordWalk::Stop &word, MarkBatch *marks) const;
-    // Checks every word that touches one of `stretches` ([from, to] pairs
+    // Checks every word that touches one of `ranges` ([from, to] pairs
     // in text order, none overlapping another): the text of an edit lies
     // between from and to. `pump`, when given, lets events through.
-    void checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump = nullptr) const;
+    void checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks, EventPump *pump = nullptr) const;
     // The same for one piece after another of a long queue, all into the
     // same `marks`, which will be applied to `present`: `checkedEnd`, -1
     // before the first piece, is where the words checked so far end (a
     // word that meets two pieces is checked once).
-    void checkPiece(const QVector<TextRange> &stretches, MarkBatch *marks, const TextMarks &present,
+    void checkPiece(const QVector<TextRange> &ranges, MarkBatch *marks, const TextMarks &present,
                     int *checkedEnd) const;
     // Checks every word a walk from the word at `from` visits up to the last
     // one that starts at or before `last` (Check Spelling). `progress`
@@ -60,7 +60,7 @@ public:
                    const std::function<void(int)> &progress) const;
 
 private:
-    void checkTouching(const QVector<TextRange> &stretches, MarkBatch *marks, EventPump *pump, bool othersMarked,
+    void checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks, EventPump *pump, bool othersMarked,
                        int *checkedEnd) const;
     void renew(const WordWalk::Stop &word, MarkBatch *marks) const;
     void mark(const WordWalk::Stop &word, MarkBatch *marks) const;

@@ -115,7 +115,7 @@ bool WordWalk::enterBlockAt(int at)
     }
     if (readingPieces)
         return enterWithinPiece(at);
-    // The checks after an edit come to its stretches in the order of the
+    // The checks after an edit come to its ranges in the order of the
     // text, mostly in a paragraph at or just after the one before: those
     // are stepped to, without looking the position up.
     QTextBlock next = block;

@@ -49,7 +49,7 @@ public:
     // stop past `last`.
     WordWalk(const QTextDocument *document, int from, int last);
     // Starts the walk again from `from` to `last`, as a new walk would. The
-    // paragraph last walked in is kept: a walk over many short stretches
+    // paragraph last walked in is kept: a walk over many short ranges
     // of one paragraph reads its text once.
     void restart(int from, int last);
     // Enters the paragraph that holds `at` (a position in the text) without
@@ -70,7 +70,7 @@ public:
     // break as U+2029); a null character outside the text.
     QChar characterAt(int at)
     {
-        // Mostly within the paragraph entered, asked at every stretch.
+        // Mostly within the paragraph entered, asked at every range.
         const int p = at - blockStart;
         if (characters && p >= 0 && p < length)
             return characters[p];
