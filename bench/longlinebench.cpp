@@ -106,14 +106,25 @@ double bareOpenMs(const QString &path)
     return ms;
 }
 
+// A main window shown at the benchmark's size, whose notices are answered
+// as soon as they show.
+struct ShownWindow
+{
+    ShownWindow()
+    {
+        QObject::connect(&answer, &QTimer::timeout, answerNotices);
+        answer.start(10);
+        window.resize(1000, 700);
+        window.show();
+    }
+    QTimer answer;
+    MainWindow window;
+};
+
 double openMs(const QString &path)
 {
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, answerNotices);
-    answer.start(10);
-    MainWindow window;
-    window.resize(1000, 700);
-    window.show();
+    ShownWindow shown;
+    MainWindow &window = shown.window;
     QApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
@@ -206,12 +217,8 @@ void selectRange(QPlainTextEdit *editor, int from, int to)
 // the text is now shown in pieces answered at once.
 double editMs(const QString &path, int from, int to, const char *action, const QString &expected)
 {
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, answerNotices);
-    answer.start(10);
-    MainWindow window;
-    window.resize(1000, 700);
-    window.show();
+    ShownWindow shown;
+    MainWindow &window = shown.window;
     window.openFile(path);
     paintEditor(&window);
     auto *editor = qobject_cast<QarnBasicTextEdit *>(window.findChild<QPlainTextEdit *>());
