@@ -78,6 +78,15 @@ void paintEditor(QWidget *window)
         editor->viewport()->repaint();
 }
 
+// A large file shows its start first and the rest goes in between events;
+// returns once all of it is in.
+void waitForLoad(const QPlainTextEdit *editor)
+{
+    auto *edit = qobject_cast<const QarnBasicTextEdit *>(editor);
+    while (edit && edit->isLoading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // The notice shown for a file with over-long lines is answered at once.
 void answerNotices()
 {
@@ -130,10 +139,12 @@ double openMs(const QString &path)
     timer.start();
     window.openFile(path);
     paintEditor(&window);
+    // Timed until all of the text is in, as the bare open is.
+    const QPlainTextEdit *editor = window.findChild<QPlainTextEdit *>();
+    waitForLoad(editor);
     window.resize(900, 650);
     paintEditor(&window);
     const double ms = timer.nsecsElapsed() / 1e6;
-    const QPlainTextEdit *editor = window.findChild<QPlainTextEdit *>();
     if (!editor || editor->document()->characterCount() < QFileInfo(path).size())
         qFatal("%s was not opened whole", qPrintable(path));
     return ms;
@@ -163,6 +174,7 @@ public:
         window.openFile(path);
         paintEditor(&window);
         editor = window.findChild<QPlainTextEdit *>();
+        waitForLoad(editor);
         lineText = qobject_cast<QarnBasicTextEdit *>(editor)->joinedText();
         // The first search, which names what Find Next looks for.
         press(true);

@@ -19,6 +19,7 @@
 //   tessora-print-bench [--pages N] [--runs N]
 #include "benchprocess.h"
 #include "mainwindow.h"
+#include "qarnbasictextedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,11 @@ int main(int argc, char **argv)
     MainWindow window;
     app.processEvents();
     window.openFile(textPath);
-    auto *editor = window.findChild<QPlainTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+    auto *editor = window.findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+    // A text this large goes in a part at a time between events, and prints
+    // once all of it is in.
+    while (editor->isLoading())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
     // Header "__n__ of __N__" through the Print Options dialog; line numbers
     // are on by default.
     whenModal([](QWidget *dialog) {
