@@ -434,8 +434,15 @@ void QarnBasicTextEdit::selectAllOffered()
         return;
     auto *offer = new SelectionMimeData(this, selection);
     offered = offer;
-    emit offeredForMiddleClick(offer);
-    offerForMiddleClick(offer);
+    if (offerTaker) {
+        offerTaker(offer);
+        return;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setMimeData(offer, QClipboard::Selection);
+    else
+        delete offer;
 }
 
 // What Select All offered stays what it was until another selection
@@ -467,15 +474,6 @@ void QarnBasicTextEdit::redo()
 {
     keepOfferedText();
     QPlainTextEdit::redo();
-}
-
-void QarnBasicTextEdit::offerForMiddleClick(QMimeData *offer)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection())
-        clipboard->setMimeData(offer, QClipboard::Selection);
-    else
-        delete offer;
 }
 
 // Paste comes here: the text goes in as one undo step of its own, as

@@ -107,6 +107,13 @@ public:
     // the last one, as the layout now stands; {0, -1} when none is.
     TextRange shownRange() const;
 
+    // What Select All offers to be pasted by a middle click, the whole text,
+    // goes where the platform keeps that selection (and is deleted where it
+    // keeps none), or to `taker` once one is set, which then owns it: the
+    // offscreen platform keeps no such selection.
+    using OfferTaker = std::function<void(QMimeData *offer)>;
+    void setMiddleClickOfferTaker(const OfferTaker &taker) { offerTaker = taker; }
+
     // QPlainTextEdit's cut(), insertPlainText(), extraSelections() and
     // setExtraSelections() are not virtual. The first two edit through Qt's
     // own cursor, past the record of edits that the marks follow; the other
@@ -194,10 +201,6 @@ signals:
     // is read-only while the text is shown in pieces. A text put in whole
     // tells it through setDocumentText().
     void piecesShownChanged(bool shown);
-    // Select All offers `offer`, the whole text, to be pasted by a middle
-    // click, just before it goes where the platform keeps that selection
-    // (offerForMiddleClick()).
-    void offeredForMiddleClick(const QMimeData *offer);
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
@@ -227,10 +230,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    // Select All hands `offer` here, the whole text offered to be pasted
-    // by a middle click, to be put where the platform keeps that selection
-    // (deleted where it keeps none).
-    virtual void offerForMiddleClick(QMimeData *offer);
 
 private:
     enum class Insertion { Typed, Pasted };
@@ -281,6 +280,7 @@ private:
     // What Select All last offered to be pasted by a middle click, while it
     // still reads the text from the document.
     QPointer<SelectionMimeData> offered;
+    OfferTaker offerTaker;
 };
 
 #endif // QARNBASICTEXTEDIT_H

@@ -204,15 +204,16 @@ namespace {
 class OfferKeeper : public QarnBasicTextEdit
 {
 public:
+    OfferKeeper()
+    {
+        setMiddleClickOfferTaker([this](QMimeData *data) {
+            offer.reset(data);
+            ++offers;
+        });
+    }
+
     std::unique_ptr<QMimeData> offer;
     int offers = 0;
-
-protected:
-    void offerForMiddleClick(QMimeData *data) override
-    {
-        offer.reset(data);
-        ++offers;
-    }
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include <memory>
+
 // Lines made long by the edits of the main window's commands and keys: the
 // line is broken into pieces as the edit is made, before Qt lays anything
 // out, and the text is then shown in pieces as a file with a line too long
@@ -279,9 +281,10 @@ void TestEditedLongLines::selectAllOffers()
     openText(text);
     QarnBasicTextEdit *editor = this->editor();
     QStringList offered;
-    connect(editor, &QarnBasicTextEdit::offeredForMiddleClick, this, [&offered](const QMimeData *offer) {
-        QCOMPARE(offer->formats(), QStringList{QStringLiteral("text/plain")});
-        offered << offer->text();
+    editor->setMiddleClickOfferTaker([&offered](QMimeData *offer) {
+        const std::unique_ptr<QMimeData> taken(offer);
+        QCOMPARE(taken->formats(), QStringList{QStringLiteral("text/plain")});
+        offered << taken->text();
     });
     focusEditor();
     for (int press = 1; press <= 2; ++press) {
