@@ -1,4 +1,5 @@
 #include "longlinefiles.h"
+#include "longlinewindow.h"
 #include "ninewords.h"
 #include "testregistry.h"
 
@@ -20,7 +21,7 @@
 // characters the document turns into line breaks put in by the commands.
 // Each text is the file's as its lines hold it, against the same edit made
 // to a string.
-class TestEditedLongLines : public QObject
+class TestEditedLongLines : public QObject, private LongLineWindow
 {
     Q_OBJECT
 
@@ -40,11 +41,7 @@ private:
     // Writes `text` as a UTF-8 file with LF and opens it, answering the
     // notice when it is shown in pieces.
     void openText(const QString &text);
-    void focusEditor();
-    QarnBasicTextEdit *editor() const { return EditingToolsProbe(*window).editor(); }
 
-    MainWindow *window = nullptr;
-    QTemporaryDir *folder = nullptr;
     QString path;
 };
 
@@ -73,20 +70,14 @@ void answerNotice(ModalDriver &driver, QStringList &seen)
 
 void TestEditedLongLines::init()
 {
-    useProgramSettings();
-    window = new MainWindow;
-    window->show();
+    showWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    folder = new QTemporaryDir;
     path = QDir(folder->path()).filePath(QStringLiteral("lines.txt"));
 }
 
 void TestEditedLongLines::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
+    closeWindow();
 }
 
 void TestEditedLongLines::openText(const QString &text)
@@ -100,13 +91,6 @@ void TestEditedLongLines::openText(const QString &text)
     probe.setReadCodec("UTF-8");
     probe.setWriteCodec("UTF-8");
     probe.openFile(path);
-}
-
-void TestEditedLongLines::focusEditor()
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    editor()->setFocus();
 }
 
 void TestEditedLongLines::editMakesLongLine_data()

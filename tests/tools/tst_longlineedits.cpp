@@ -1,4 +1,5 @@
 #include "longlinefiles.h"
+#include "longlinewindow.h"
 #include "testregistry.h"
 
 #include <QClipboard>
@@ -10,7 +11,7 @@
 // pieces of a long line are no line breaks of the file, whatever an edit, its
 // Undo or its Redo does around them, and the keys that edit do nothing
 // there. Python says what the saved file must hold.
-class TestLongLineEdits : public QObject
+class TestLongLineEdits : public QObject, private LongLineWindow
 {
     Q_OBJECT
 
@@ -33,12 +34,7 @@ private:
     // What the file holds with python's str.replace of `find` by `with`
     // made in the text the expression gives, as a UTF-8 file with LF.
     QByteArray replacedByPython(const QString &expression, const QString &find, const QString &with);
-    QarnBasicTextEdit *editor() const { return EditingToolsProbe(*window).editor(); }
-    // Gives the keys to the editor again: a message box took them.
-    void focusEditor();
 
-    MainWindow *window = nullptr;
-    QTemporaryDir *folder = nullptr;
     QString path;
 };
 
@@ -80,27 +76,14 @@ QString asLines(QString text)
 
 void TestLongLineEdits::init()
 {
-    useProgramSettings();
-    window = new MainWindow;
-    window->show();
+    showWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    folder = new QTemporaryDir;
     path = QDir(folder->path()).filePath(QStringLiteral("long.txt"));
 }
 
 void TestLongLineEdits::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
-}
-
-void TestLongLineEdits::focusEditor()
-{
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    editor()->setFocus();
+    closeWindow();
 }
 
 bool TestLongLineEdits::openMade(const QString &expression)

@@ -1,4 +1,5 @@
 #include "longlinefiles.h"
+#include "longlinewindow.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@
 // is longer than a piece, and an edit that shows the text in pieces says so.
 // The matches and ranges are chosen around the breaks between pieces and
 // the line breaks. TESSORA_LONG_SWEEP=N runs N times as many runs.
-class TestLongLineRandomRuns : public QObject
+class TestLongLineRandomRuns : public QObject, private LongLineWindow
 {
     Q_OBJECT
 
@@ -43,9 +44,6 @@ private:
 
     // The commands the runs made, Undo and Redo included.
     int madeCount = 0;
-
-    MainWindow *window = nullptr;
-    QTemporaryDir *folder = nullptr;
 };
 
 namespace {
@@ -233,19 +231,13 @@ void checkShown(const QarnBasicTextEdit &editor, EditingToolsProbe &probe, bool 
 
 void TestLongLineRandomRuns::init()
 {
-    useProgramSettings();
-    window = new MainWindow;
-    window->show();
+    showWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    folder = new QTemporaryDir;
 }
 
 void TestLongLineRandomRuns::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
+    closeWindow();
 }
 
 void TestLongLineRandomRuns::editsSaveAsPythonHasThem_data()
