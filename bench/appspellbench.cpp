@@ -589,8 +589,8 @@ UndoStep undoInOwnProcess(bool marked, int megabytes)
                  QString::number(megabytes)});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         qFatal("the Undo run in a process of its own failed");
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 7 || fields.at(0) != "RESULT")
+    const QList<QByteArray> fields = BenchProcess::resultFields(child.readAllStandardOutput(), 7);
+    if (fields.isEmpty())
         qFatal("the Undo run in a process of its own gave no result");
     UndoStep step;
     step.undoMs = fields.at(1).toDouble();

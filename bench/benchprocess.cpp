@@ -252,4 +252,12 @@ QString targetLine(const QString &label, const QVector<double> &job, const QVect
     return ratioLine(label, job, baseline, unit) + QStringLiteral("; ") + verdict(ratio, target);
 }
 
+QList<QByteArray> resultFields(const QByteArray &output, int count)
+{
+    const QList<QByteArray> fields = output.trimmed().split('\n').last().split(' ');
+    if (fields.size() != count || fields.at(0) != "RESULT")
+        return {};
+    return fields;
+}
+
 } // namespace BenchProcess

@@ -8,6 +8,8 @@
 // doing the same job, measured in turns in the same run, with the target of
 // each and whether that run met it.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -67,6 +69,11 @@ bool linkEnglishDictionary(const QString &dataHome);
 // its exit code. Without a display it runs on the offscreen platform. Needs
 // the application object.
 int runInFreshHome(const char *variable, bool english);
+
+// The fields of the last line `output` holds, a child run's
+// "RESULT <figure> ...", with "RESULT" first; none unless the line is such
+// a line of `count` fields.
+QList<QByteArray> resultFields(const QByteArray &output, int count);
 
 struct Options
 {

@@ -66,8 +66,8 @@ double startUpOf(const QString &program, bool entityMenu)
     process.start(program, QStringList());
     if (!process.waitForFinished(120000))
         return -1;
-    const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 3 || fields.at(0) != "RESULT" || fields.at(2).toInt() != int(entityMenu))
+    const QList<QByteArray> fields = BenchProcess::resultFields(process.readAllStandardOutput(), 3);
+    if (fields.isEmpty() || fields.at(2).toInt() != int(entityMenu))
         return -1;
     return fields.at(1).toDouble();
 }

@@ -374,9 +374,8 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Step
     process.start(QCoreApplication::applicationFilePath(), {file});
     if (!process.waitForFinished(600000))
         return false;
-    const QList<QByteArray> fields =
-        process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 8 || fields.at(0) != "RESULT")
+    const QList<QByteArray> fields = BenchProcess::resultFields(process.readAllStandardOutput(), 8);
+    if (fields.isEmpty())
         return false;
     step.firstMs = fields.at(1).toDouble();
     step.secondMs = fields.at(2).toDouble();

@@ -160,9 +160,8 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Resu
                   file.isEmpty() ? QStringList() : QStringList{file});
     if (!process.waitForFinished(120000))
         return false;
-    const QList<QByteArray> fields =
-        process.readAllStandardOutput().trimmed().split('\n').last().split(' ');
-    if (fields.size() != 4 || fields.at(0) != "RESULT")
+    const QList<QByteArray> fields = BenchProcess::resultFields(process.readAllStandardOutput(), 4);
+    if (fields.isEmpty())
         return false;
     result.shownMs = fields.at(1).toDouble() / 1e6;
     result.idleMs = fields.at(2).toDouble() / 1e6;
