@@ -453,6 +453,11 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
 void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
+    offerSelection();
+}
+
+void QarnBasicTextEdit::offerSelection()
+{
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection())
         return;
@@ -923,12 +928,14 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     // Undo and Redo go through the editor's own, and so through the
     // document, whose changes the record follows; Paste through
     // insertFromMimeData().
-    if (event == QKeySequence::Undo) {
-        undo();
-        return true;
-    }
-    if (event == QKeySequence::Redo) {
-        redo();
+    // A selection the step leaves (there was none to take) is offered
+    // again to be pasted by a middle click, as Qt's own keys offer it.
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        if (event == QKeySequence::Undo)
+            undo();
+        else
+            redo();
+        offerSelection();
         return true;
     }
     if (event == QKeySequence::Paste)
