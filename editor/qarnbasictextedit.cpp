@@ -375,7 +375,6 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
         recorder.dropNotes();
         return;
     }
-    const QTextBlock composedIn = cursor.block();
     // Begun where the view's cursor stands, as Qt's own would be: an Undo
     // puts the cursor back there.
     QTextCursor step = cursor;
@@ -405,10 +404,10 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     // A commit that ends in a line break takes the cursor to the next
     // paragraph; the composing text shown in the one before ends, as Qt
     // ends it.
-    if (composedIn.isValid() && composedIn != textCursor().block()
-        && !composedIn.layout()->preeditAreaText().isEmpty()) {
-        composedIn.layout()->setPreeditArea(-1, QString());
-        composedIn.layout()->clearFormats();
+    const QTextBlock before = textCursor().block().previous();
+    if (commits && before.isValid() && !before.layout()->preeditAreaText().isEmpty()) {
+        before.layout()->setPreeditArea(-1, QString());
+        before.layout()->clearFormats();
         viewport()->update();
     }
     if (commits)
