@@ -28,6 +28,7 @@ private slots:
 
 private:
     void useDictionaries(const QStringList &baseNames);
+    void putText(const QString &text, const QString &how);
 
     MainWindow *window = nullptr;
 };
@@ -77,6 +78,22 @@ void TestWordRule::useDictionaries(const QStringList &baseNames)
     }
 }
 
+// Puts `text` into the editor "typed", "pasted" or "checked" (set, then
+// Check Spelling).
+void TestWordRule::putText(const QString &text, const QString &how)
+{
+    SpellProbe probe(*window);
+    if (how == QLatin1String("typed")) {
+        typeText(probe.editor(), text);
+    } else if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(text);
+        probe.action("actionPaste")->trigger();
+    } else {
+        probe.editor()->setPlainText(text);
+        probe.action("actionCheck_Spelling")->trigger();
+    }
+}
+
 void TestWordRule::sameAsHunspell_data()
 {
     QTest::addColumn<QString>("dictionary");
@@ -104,17 +121,8 @@ void TestWordRule::sameAsHunspell()
     QFETCH(QString, text);
     QFETCH(QString, how);
     useDictionaries({dictionary});
-    SpellProbe probe(*window);
-    if (how == QLatin1String("typed")) {
-        typeText(probe.editor(), text);
-    } else if (how == QLatin1String("pasted")) {
-        QApplication::clipboard()->setText(text);
-        probe.action("actionPaste")->trigger();
-    } else {
-        probe.editor()->setPlainText(text);
-        probe.action("actionCheck_Spelling")->trigger();
-    }
-    QCOMPARE(probe.editor()->toPlainText(), text);
+    putText(text, how);
+    QCOMPARE(SpellProbe(*window).editor()->toPlainText(), text);
     QCOMPARE(markedWords(*window), hunspellMisspelled(text, dictionary));
 }
 
@@ -151,17 +159,8 @@ void TestWordRule::otherScriptsLeftUnmarked()
     QFETCH(QStringList, others);
     const QString how = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
     useDictionaries({QStringLiteral("en_US"), QStringLiteral("de_DE")});
-    SpellProbe probe(*window);
-    if (how == QLatin1String("typed")) {
-        typeText(probe.editor(), text);
-    } else if (how == QLatin1String("pasted")) {
-        QApplication::clipboard()->setText(text);
-        probe.action("actionPaste")->trigger();
-    } else {
-        probe.editor()->setPlainText(text);
-        probe.action("actionCheck_Spelling")->trigger();
-    }
-    QCOMPARE(probe.editor()->toPlainText(), text);
+    putText(text, how);
+    QCOMPARE(SpellProbe(*window).editor()->toPlainText(), text);
     const QStringList german = hunspellMisspelled(text, QStringLiteral("de_DE"));
     QStringList expected;
     for (const QString &word : hunspellMisspelled(text, QStringLiteral("en_US"))) {
@@ -169,8 +168,7 @@ void TestWordRule::otherScriptsLeftUnmarked()
             expected << word;
     }
     QCOMPARE(markedWords(*window), expected);
-    const QStringList marked = markedWords(*window);
-    QVERIFY2(marked.contains(QStringLiteral("wrold")) && marked.contains(QStringLiteral("teh")), qPrintable(marked.join(' ')));
+    QVERIFY(expected.contains(QStringLiteral("wrold")) && expected.contains(QStringLiteral("teh")));
 }
 
 // A word both dictionaries reject, with a suggestion both make: the list
