@@ -171,6 +171,10 @@ void TestDrawnMarks::drawnAsQtDrawsThem_data()
         << QStringLiteral("\u05e2\u05d1\u05e8\u05d9\u05ea \u05e9\u05d2\u05d9\u05d0\u05d4 and more\n")
         << QStringList{"s:\u05e9\u05d2\u05d9\u05d0\u05d4", "s:\u05e2\u05d1\u05e8\u05d9\u05ea", "s:more"}
         << true << 500 << 10 << 0 << 0 << 0 << 0;
+    QTest::newRow("right-to-left words in a left-to-right line")
+        << QStringLiteral("some \u05e9\u05d2\u05d9\u05d0\u05d4 and \u0639\u0631\u0628\u064a words\n")
+        << QStringList{"s:\u05e9\u05d2\u05d9\u05d0\u05d4", "s:\u0639\u0631\u0628\u064a", "s:words"} << true << 500
+        << 10 << 0 << 0 << 0 << 0;
     QTest::newRow("Han") << QStringLiteral("some \u4e2d\u6587\u5b57 text\n")
                          << QStringList{"s:\u4e2d\u6587\u5b57", "s:text"} << true << 500 << 10 << 0 << 0 << 0 << 0;
     QTest::newRow("a mark of no text beside a mark") << lines << QStringList{"s:4-4", "s:qiuck", "s:9-10"} << true
