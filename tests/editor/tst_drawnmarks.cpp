@@ -177,6 +177,11 @@ void TestDrawnMarks::drawnAsQtDrawsThem_data()
         << 10 << 0 << 0 << 0 << 0;
     QTest::newRow("Han") << QStringLiteral("some \u4e2d\u6587\u5b57 text\n")
                          << QStringList{"s:\u4e2d\u6587\u5b57", "s:text"} << true << 500 << 10 << 0 << 0 << 0 << 0;
+    // A line too long to lay out is shown in pieces of 10,000 characters:
+    // the second piece starts a line of its own, after a break at 10,000.
+    QTest::newRow("a mark across the break between two pieces")
+        << QString(100010, QLatin1Char('g')) << QStringList{"s:9995-10006"} << false << 500 << 10 << 0 << 0 << 0
+        << 0;
     QTest::newRow("a mark of no text beside a mark") << lines << QStringList{"s:4-4", "s:qiuck", "s:9-10"} << true
                                                      << 500 << 10 << 0 << 0 << 0 << 0;
 }
@@ -210,7 +215,8 @@ void TestDrawnMarks::drawnAsQtDrawsThem()
         view->setCursorWidth(0);
     }
     editor.setDocumentText(text);
-    bare.setPlainText(text);
+    // In the same paragraphs: a line too long is shown in pieces.
+    bare.setPlainText(editor.document()->toPlainText());
     bare.setViewportMargins(editor.lineReferenceAreaWidth(), 0, 0, 0);
     editor.setMarkSelections(selectionsOf(editor.document(), marked));
     const QList<QTextEdit::ExtraSelection> selections = selectionsOf(bare.document(), marked);
@@ -228,6 +234,7 @@ void TestDrawnMarks::drawnAsQtDrawsThem()
         view->horizontalScrollBar()->setValue(across);
     }
     QCoreApplication::processEvents();
+    QCOMPARE(editor.blockCount(), bare.blockCount());
     QCOMPARE(editor.viewport()->size(), bare.viewport()->size());
     QCOMPARE(editor.verticalScrollBar()->value(), down);
     QCOMPARE(editor.horizontalScrollBar()->value(), across);
