@@ -21,6 +21,8 @@ private slots:
     void drawnAsQtDrawsThem();
     void screenFollowsTheMarks_data();
     void screenFollowsTheMarks();
+    void underlineFollowsTheFont_data();
+    void underlineFollowsTheFont();
 };
 
 namespace {
@@ -353,6 +355,57 @@ void TestDrawnMarks::screenFollowsTheMarks()
         QCOMPARE(after, 0);
     else
         QVERIFY(after > 0);
+}
+
+void TestDrawnMarks::underlineFollowsTheFont_data()
+{
+    QTest::addColumn<int>("lines");
+    // The point size of the font the marks are first drawn in, then of the
+    // one they are drawn in after: Qt's underline is thicker and deeper in
+    // a large font.
+    QTest::addColumn<int>("firstSize");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("larger, the text wholly on screen") << 1 << 10 << 36;
+    QTest::newRow("smaller, the text wholly on screen") << 1 << 36 << 10;
+    QTest::newRow("larger, the text past the screen") << 40 << 10 << 36;
+}
+
+// The marks drawn once, then the font changed: the underline is the new
+// font's, as Qt draws it, also where the same lines stay on screen.
+void TestDrawnMarks::underlineFollowsTheFont()
+{
+    QFETCH(int, lines);
+    QFETCH(int, firstSize);
+    QFETCH(int, pointSize);
+    QarnBasicTextEdit editor;
+    BareView bare;
+    const QString text = QStringLiteral("the qiuck brwon fox jumsp over teh lazy dgo\n").repeated(lines);
+    const auto marked = marksOf(text, {"s:qiuck", "s:teh"});
+    editor.setDocumentText(text);
+    bare.setPlainText(text);
+    editor.setMarkSelections(selectionsOf(editor.document(), marked));
+    bare.setExtraSelections(selectionsOf(bare.document(), marked));
+    QPalette marksOnly;
+    marksOnly.setColor(QPalette::Text, Qt::transparent);
+    QFont font = editor.font();
+    for (int size : {firstSize, pointSize}) {
+        font.setPointSize(size);
+        for (QPlainTextEdit *view : {static_cast<QPlainTextEdit *>(&editor), static_cast<QPlainTextEdit *>(&bare)}) {
+            view->setFont(font);
+            if (view->isVisible())
+                continue;
+            view->resize(500, 400);
+            view->setCursorWidth(0);
+            view->setPalette(marksOnly);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        }
+        bare.setViewportMargins(editor.lineReferenceAreaWidth(), 0, 0, 0);
+        QCoreApplication::processEvents();
+        const QImage qt = drawn(bare);
+        QVERIFY(redPixels(qt) > 0);
+        QCOMPARE(firstDifference(drawn(editor), qt), QString());
+    }
 }
 
 TESSORA_TEST(TestDrawnMarks)
