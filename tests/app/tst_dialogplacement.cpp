@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
+#include "placementsupport.h"
 #include "shownwindowfixture.h"
 #include "testregistry.h"
 
@@ -9,7 +10,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -62,18 +62,7 @@ QString misplacement(const QWidget *shown, const QRect &over)
     const QPoint off = outer.topLeft() - wanted;
     if (qAbs(off.x()) <= (wanted.x() == centred.x() ? 1 : 0) && qAbs(off.y()) <= (wanted.y() == centred.y() ? 1 : 0))
         return QString();
-    return QStringLiteral("%1 at %2,%3 (%4x%5), not at %6,%7 over the window at %8,%9 (%10x%11)")
-        .arg(shown->windowTitle())
-        .arg(outer.x())
-        .arg(outer.y())
-        .arg(outer.width())
-        .arg(outer.height())
-        .arg(wanted.x())
-        .arg(wanted.y())
-        .arg(over.x())
-        .arg(over.y())
-        .arg(over.width())
-        .arg(over.height());
+    return placementText(shown->windowTitle(), outer, wanted, over);
 }
 
 } // namespace
@@ -231,17 +220,7 @@ void TestDialogPlacement::anyDialogOpensOverTheWindow()
         problem = misplacement(shown, window->frameGeometry());
         shown->close();
     });
-    if (messageBox) {
-        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("A few words of warning."),
-                        QMessageBox::Ok, owner);
-        box.exec();
-    } else {
-        QDialog dialog(owner);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(QStringLiteral("A few words.")));
-        layout->addWidget(new QPushButton(QStringLiteral("Close")));
-        dialog.exec();
-    }
+    execPlainDialog(owner, messageBox);
     expectAnswered(driver);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -314,17 +293,7 @@ void TestDialogPlacement::dialogOverAWindowPastTheScreensEdge()
         problem = misplacement(shown, window->frameGeometry());
         shown->close();
     });
-    if (messageBox) {
-        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("A few words of warning."), QMessageBox::Ok,
-                        window);
-        box.exec();
-    } else {
-        QDialog dialog(window);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(QStringLiteral("A few words.")));
-        layout->addWidget(new QPushButton(QStringLiteral("Close")));
-        dialog.exec();
-    }
+    execPlainDialog(window, messageBox);
     expectAnswered(driver);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const int edgeAt = edge == QLatin1String("left")  ? shownAt.left() - area.left()

@@ -1,15 +1,11 @@
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
+#include "placementsupport.h"
 #include "shownwindowfixture.h"
 #include "testregistry.h"
 #include "windowmanager.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -78,17 +74,7 @@ void TestFramedDialogPlacement::dialogOpensOverTheWindow()
         frame = shown->windowHandle()->frameMargins();
         shown->close();
     });
-    if (messageBox) {
-        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("A few words of warning."), QMessageBox::Ok,
-                        window);
-        box.exec();
-    } else {
-        QDialog dialog(window);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(QStringLiteral("A few words.")));
-        layout->addWidget(new QPushButton(QStringLiteral("Close")));
-        dialog.exec();
-    }
+    execPlainDialog(window, messageBox);
     expectAnswered(driver);
     const QPoint centred = over.topLeft()
                            + QPoint((over.width() - shownAt.width()) / 2, (over.height() - shownAt.height()) / 2);
@@ -101,17 +87,7 @@ void TestFramedDialogPlacement::dialogOpensOverTheWindow()
     const int slackY = qAbs(frame.top() + frame.bottom() - windowFrame.top() - windowFrame.bottom()) / 2 + 1;
     const QPoint off = shownAt.topLeft() - centred;
     QVERIFY2(qAbs(off.x()) <= slackX && qAbs(off.y()) <= slackY,
-             qPrintable(QStringLiteral("at %1,%2 (%3x%4), not at %5,%6 over the window at %7,%8 (%9x%10)")
-                            .arg(shownAt.x())
-                            .arg(shownAt.y())
-                            .arg(shownAt.width())
-                            .arg(shownAt.height())
-                            .arg(centred.x())
-                            .arg(centred.y())
-                            .arg(over.x())
-                            .arg(over.y())
-                            .arg(over.width())
-                            .arg(over.height())));
+             qPrintable(placementText(QString::fromLatin1(messageBox ? "message box" : "dialog"), shownAt, centred, over)));
 }
 
 TESSORA_TEST(TestFramedDialogPlacement)
