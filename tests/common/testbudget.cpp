@@ -3,9 +3,9 @@
 #include "hangwatch.h"
 
 #include <QDeadlineTimer>
-#include <QtTest/qtestsystem.h>
 #include <QElapsedTimer>
 #include <QtGlobal>
+#include <QtTest/qtestsystem.h>
 
 namespace TestBudget {
 
