@@ -78,8 +78,8 @@ void TestWordRule::useDictionaries(const QStringList &baseNames)
     }
 }
 
-// Puts `text` into the editor "typed", "pasted" or "checked" (set, then
-// Check Spelling).
+// Puts `text` into the editor "typed", "pasted" or "checked" (set with
+// real-time checking off, then Check Spelling).
 void TestWordRule::putText(const QString &text, const QString &how)
 {
     SpellProbe probe(*window);
@@ -89,6 +89,7 @@ void TestWordRule::putText(const QString &text, const QString &how)
         QApplication::clipboard()->setText(text);
         probe.action("actionPaste")->trigger();
     } else {
+        probe.action("actionEnable_RT_Spelling")->setChecked(false);
         probe.editor()->setPlainText(text);
         probe.action("actionCheck_Spelling")->trigger();
     }
