@@ -3,6 +3,8 @@
 #include "editrun.h"
 #include "undocommandcount.h"
 
+#include <QTextDocument>
+
 #include <algorithm>
 
 namespace {
@@ -43,7 +45,7 @@ void EditHistory::clear()
 void EditHistory::stepAdded(const QTextDocument *document, int cursor)
 {
     steps.resize(current + 1);
-    steps.append({UndoCommandCount(document).commands(), cursor, {}});
+    steps.append(Step{UndoCommandCount(document).commands(), document->characterCount(), cursor, {}});
     current = steps.size() - 1;
 }
 
@@ -74,11 +76,18 @@ QVector<int> EditHistory::stepCursors() const
 QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from, int removed, int added,
                                          const QVector<TextChange> &made, bool commandAdded)
 {
+    const UndoCommandCount stack(document);
+    // Every edit of the text adds an undo command or joins the last one,
+    // and one that joins it only puts text in or only takes it out. A change
+    // that keeps the length, with no edit recorded and no command added,
+    // undone or redone, changed no text: Qt reports a paragraph whose
+    // composing text an input method changed, or a click ended, as changed.
+    if (made.isEmpty() && !commandAdded && removed == added && stack.kept() && stack.commands() == commandsBefore)
+        return {};
     const QVector<TextChange> asOne{TextChange{from, removed, added}};
     const bool known = reports(made, from, removed, added);
     stepped = -1;
     redoneBreaks.clear();
-    const UndoCommandCount stack(document);
     if (!stack.kept()) {
         clear();
         return known ? madeForwards(made) : asOne;
@@ -91,13 +100,24 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
     if (commands < before && stack.redoable()) {
         stepBack(commands);
         const QVector<TextChange> edits = undone(before, commands);
-        return reports(edits, from, removed, added) ? edits : asOne;
+        if (reports(edits, from, removed, added))
+            return edits;
+        return {TextChange{from, removed, added, added > removed && deletedKeepingStart(commands, before, from)}};
     }
     if (commands > before && !commandAdded) {
         stepOn(commands);
         const QVector<TextChange> edits = redone(before, commands);
         if (reports(edits, from, removed, added))
             return edits;
+        // The step's deletion as Qt parted it, for its next Undo.
+        if (removed > added && deletedKeepingStart(before, commands, from)) {
+            const auto first = std::find_if(entries.begin(), entries.end(),
+                                            [before](const Entry &entry) { return entry.commands > before; });
+            const auto last = std::find_if(first, entries.end(),
+                                           [commands](const Entry &entry) { return entry.commands > commands; });
+            entries.insert(entries.erase(first, last), Entry{commands, TextChange{from, removed, added, true}});
+            return asOne;
+        }
     }
     if (commands < before) {
         entries.clear();
@@ -111,6 +131,13 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
     while (!entries.isEmpty() && entries.constLast().commands > qMin(before, commands))
         entries.removeLast();
     const QVector<TextChange> edits = known ? made : asOne;
+    if (edits.size() == 1 && edits.first().added == 0 && commands > before) {
+        const QVector<Entry> pieces = piecesOf(edits.first(), before, document->characterCount());
+        if (!pieces.isEmpty()) {
+            entries += pieces;
+            return madeForwards(edits);
+        }
+    }
     for (TextChange edit : edits) {
         if (commands == before && !entries.isEmpty() && entries.constLast().commands == commands
             && edit.added == 0 && entries.constLast().edit.added == 0)
@@ -165,6 +192,56 @@ void EditHistory::mergeDeletion(TextChange &edit)
     }
     for (int i = entries.size() - 1; i >= 0 && entries.at(i).commands == commands && entries.at(i).edit.added == 0; --i)
         entries[i].edit.keepsStart = edit.keepsStart;
+}
+
+// Qt takes a deletion out a piece at a time, one undo command for each run
+// of it that lies in one piece of the document's store (text typed at
+// another time lies apart), each at the deletion's start; outside an edit
+// block it announces each command that joins none before it as a step of
+// its own, the text taken out so far gone. A Delete of a letter and the
+// accent typed after it is then two steps, taken back by two Undos. The
+// pieces of `deletion`, which left the document `length` long, as the
+// steps announced since there were `before` commands took them out; none
+// when it was taken out in one step.
+QVector<EditHistory::Entry> EditHistory::piecesOf(const TextChange &deletion, int before, int length) const
+{
+    QVector<Entry> pieces;
+    int first = steps.size();
+    while (first > 0 && steps.at(first - 1).commands > before)
+        --first;
+    if (steps.size() - first < 2)
+        return pieces;
+    int left = length + deletion.removed;
+    for (int i = first; i < steps.size(); ++i) {
+        const Step &step = steps.at(i);
+        // What Qt took out before its first announced command joined the
+        // command before: it goes back with the first piece.
+        const int removed = i + 1 < steps.size() ? left - step.length : left - length;
+        if (removed <= 0)
+            return {};
+        pieces.append(Entry{step.commands, TextChange{deletion.from, removed, 0, deletion.keepsStart}});
+        left -= removed;
+    }
+    return pieces;
+}
+
+// Qt joins what a Delete held down takes out to the command before where
+// the two lie side by side in its store, and so may part a run of
+// deletions into steps elsewhere than the record does. Whether the
+// commands after `after` up to `upTo` are all deletions at `from` that keep
+// a cursor at their start: the text such steps take out or put back keeps
+// one there too.
+bool EditHistory::deletedKeepingStart(int after, int upTo, int from) const
+{
+    bool any = false;
+    for (const Entry &entry : entries) {
+        if (entry.commands <= after || entry.commands > upTo)
+            continue;
+        if (entry.edit.added != 0 || entry.edit.from != from || !entry.edit.keepsStart)
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 // The edits of the commands from `before` back to `commands`, last first:

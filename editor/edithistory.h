@@ -66,8 +66,10 @@ public:
 private:
     struct Step
     {
-        // The number of undo commands once the step was announced.
+        // The number of undo commands once the step was announced, and the
+        // document's length then.
         int commands;
+        int length;
         int cursor;
         QVector<int> breaks;
     };
@@ -82,6 +84,8 @@ private:
     void stepBack(int commands);
     void stepOn(int commands);
     void mergeDeletion(TextChange &edit);
+    QVector<Entry> piecesOf(const TextChange &deletion, int before, int length) const;
+    bool deletedKeepingStart(int after, int upTo, int from) const;
     QVector<TextChange> undone(int before, int commands) const;
     QVector<TextChange> redone(int before, int commands) const;
 

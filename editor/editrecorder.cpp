@@ -12,10 +12,6 @@ EditRun EditRecorder::changed(const QTextDocument *document, int from, int remov
 {
     QVector<TextChange> made;
     made.swap(madeEdits);
-    // Composing text changed, and nothing moves: the undo record has no
-    // edit to keep.
-    if (composingOnly && removed == added)
-        return EditRun({});
     const EditRun run(editHistory.changed(document, from, removed, added, made, commandAdded));
     commandAdded = false;
     return run;

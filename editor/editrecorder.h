@@ -29,10 +29,6 @@ public:
     // ends, or -1 when none is noted: an edit after it keeps the edits
     // going forwards through the text.
     int notedEnd() const { return madeEdits.isEmpty() ? -1 : madeEdits.constLast().from + madeEdits.constLast().added; }
-    // An input method event that puts no text in is being handled: the
-    // document reports the paragraph whose composing text changed as
-    // changed, though its text is the same.
-    void setComposingOnly(bool only) { composingOnly = only; }
     // The document announced a new undo step for the change to come, the
     // editor's cursor standing at `cursor`.
     void stepAdded(const QTextDocument *document, int cursor);
@@ -46,7 +42,6 @@ private:
     EditHistory editHistory;
     QVector<TextChange> madeEdits;
     bool commandAdded = false;
-    bool composingOnly = false;
 };
 
 #endif // EDITRECORDER_H

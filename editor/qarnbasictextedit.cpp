@@ -339,57 +339,80 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
 }
 
-// An input method's commit can replace text around the cursor through
-// Qt's own cursor, and the document reports it together with the whole
-// paragraph, whose composing text changed: as one change, every mark on
-// the line would go to its end. The edits are recorded as Qt makes them:
-// the selection taken out, then the replacement.
+// An input method's commit can replace text around the cursor, and the
+// document reports Qt's edits together with the whole paragraph, whose
+// composing text changed: as one change, every mark on the line would go to
+// its end. The editor makes the edits itself, recorded, as Qt would make
+// them, in one undo step: the selection taken out, then the replacement;
+// Qt is left the composing text.
+//
+// The selection goes forwards. Qt takes it out the way it was made, and
+// where the text it replaces next follows it in the document's store, joins
+// the two in one undo command taken back as the selection's was: a cursor
+// at the selection's start then stayed there at the Undo of a selection
+// made backwards, though it goes past the replaced text put back.
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QTextCursor cursor = textCursor();
+    QTextCursor cursor = textCursor();
+    const bool commits = !event->commitString().isEmpty() || event->replacementLength() > 0;
+    QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
     // Text an input method commits while a text is loading goes nowhere;
     // what it is still composing shows as ever.
-    if (isLoading() && (!event->commitString().isEmpty() || event->replacementLength() > 0)) {
-        QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
+    if (isLoading() && commits) {
         QPlainTextEdit::inputMethodEvent(&composingOnly);
         event->accept();
         return;
     }
-    const bool composing = !event->commitString().isEmpty() || event->replacementLength() > 0
-                           || event->preeditString() != cursor.block().layout()->preeditAreaText();
-    bool noted = false;
-    if (composing && !isReadOnly()) {
-        int at = cursor.position();
-        if (cursor.hasSelection()) {
-            noteEdit({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0,
-                      cursor.position() < cursor.anchor()});
-            noted = true;
-            at = cursor.selectionStart();
-        }
-        if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-            // A place outside the text leaves Qt's cursor where it was.
-            const int end = document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart());
-            int from = at + event->replacementStart();
-            if (from < 0 || from > end)
-                from = at;
-            int to = from + event->replacementLength();
-            if (to > end)
-                to = from;
-            // Nothing taken out and nothing put in is no edit: recorded, it
-            // would join the deletion before it in the undo record and
-            // change how that deletion's undo moves the marks.
-            if (to > from || !event->commitString().isEmpty()) {
-                noteEdit({from, to - from, int(event->commitString().size())});
-                noted = true;
-            }
-        }
-    }
+    const bool composing = commits || event->preeditString() != cursor.block().layout()->preeditAreaText();
     // Otherwise only the composing text, which the paragraph's layout
-    // shows and the document does not hold, changes.
-    recorder.setComposingOnly(!noted);
-    QPlainTextEdit::inputMethodEvent(event);
-    recorder.setComposingOnly(false);
-    recorder.dropNotes();
+    // shows and the document does not hold, changes; or Qt takes out the
+    // selection it replaces while a text is loading, and the editor makes
+    // no edit.
+    if (!composing || isReadOnly() || (!commits && !cursor.hasSelection()) || isLoading()) {
+        if (composing && !isReadOnly() && cursor.hasSelection())
+            noteEdit({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0});
+        QPlainTextEdit::inputMethodEvent(event);
+        recorder.dropNotes();
+        return;
+    }
+    // Begun where the view's cursor stands, as Qt's own would be: an Undo
+    // puts the cursor back there.
+    QTextCursor step = cursor;
+    step.beginEditBlock();
+    const int at = cursor.selectionStart();
+    if (cursor.hasSelection()) {
+        const int selectionEnd = cursor.selectionEnd();
+        cursor.setPosition(at);
+        cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+        replaceSelection(cursor, QString());
+    }
+    if (commits) {
+        // A place outside the text leaves the replacement at the cursor.
+        const int end = document()->characterCount() - 1;
+        int from = at + event->replacementStart();
+        if (from < 0 || from > end)
+            from = at;
+        int to = from + event->replacementLength();
+        if (to > end)
+            to = from;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        replaceSelection(cursor, event->commitString());
+    }
+    step.endEditBlock();
+    QPlainTextEdit::inputMethodEvent(&composingOnly);
+    // A commit that ends in a line break takes the cursor to the next
+    // paragraph; the composing text shown in the one before ends, as Qt
+    // ends it.
+    const QTextBlock before = textCursor().block().previous();
+    if (commits && before.isValid() && !before.layout()->preeditAreaText().isEmpty()) {
+        before.layout()->setPreeditArea(-1, QString());
+        before.layout()->clearFormats();
+        viewport()->update();
+    }
+    if (commits)
+        ensureCursorVisible();
+    event->accept();
 }
 
 TextRange QarnBasicTextEdit::shownRange() const
@@ -429,6 +452,11 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
 void QarnBasicTextEdit::selectAllOffered()
 {
     selectAll();
+    offerSelection();
+}
+
+void QarnBasicTextEdit::offerSelection()
+{
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection())
         return;
@@ -899,12 +927,14 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     // Undo and Redo go through the editor's own, and so through the
     // document, whose changes the record follows; Paste through
     // insertFromMimeData().
-    if (event == QKeySequence::Undo) {
-        undo();
-        return true;
-    }
-    if (event == QKeySequence::Redo) {
-        redo();
+    // A selection the step leaves (there was none to take) is offered
+    // again to be pasted by a middle click, as Qt's own keys offer it.
+    if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        if (event == QKeySequence::Undo)
+            undo();
+        else
+            redo();
+        offerSelection();
         return true;
     }
     if (event == QKeySequence::Paste)

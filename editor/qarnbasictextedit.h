@@ -107,10 +107,11 @@ public:
     // the last one, as the layout now stands; {0, -1} when none is.
     TextRange shownRange() const;
 
-    // What Select All offers to be pasted by a middle click, the whole text,
-    // goes where the platform keeps that selection (and is deleted where it
-    // keeps none), or to `taker` once one is set, which then owns it: the
-    // offscreen platform keeps no such selection.
+    // What Select All offers to be pasted by a middle click, the whole text
+    // (and the Undo and Redo keys, a selection they leave), goes where the
+    // platform keeps that selection (and is deleted where it keeps none), or
+    // to `taker` once one is set, which then owns it: the offscreen
+    // platform keeps no such selection.
     using OfferTaker = std::function<void(QMimeData *offer)>;
     void setMiddleClickOfferTaker(const OfferTaker &taker) { offerTaker = taker; }
 
@@ -241,6 +242,7 @@ private:
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
     void keepOfferedText();
+    void offerSelection();
     void noteEdit(const TextChange &edit);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     bool mayLeaveLongLine(int from, int to, int added) const;

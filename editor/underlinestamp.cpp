@@ -192,24 +192,46 @@ bool UnderlineStamp::reachesEnd(const QTextLine &line, const QString &text, qrea
     return true;
 }
 
+// Qt outlines a mark line by line: on a line that the mark runs across
+// from before its start to past its text, the line's text from edge to edge
+// as it lies, on whole pixels or not; on a line where the mark starts or
+// ends, the whole pixels under the mark's characters. Either way, the white
+// space a line ends in (where it wraps) is left out.
 bool UnderlineStamp::spanUnder(const QTextLine &line, const QString &text, const QPointF &layoutPosition,
                                bool leftToRight, int from, int to, Span *span) const
 {
     const int lineStart = line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    const bool lastLine = lineEnd >= text.size();
+    int textEnd = qMin(lineEnd, int(text.size()));
+    while (!lastLine && textEnd > lineStart && text.at(textEnd - 1).isSpace())
+        --textEnd;
+    const bool acrossLine = from < lineStart && to >= textEnd + (lastLine ? 1 : 0);
     from = qMax(from, lineStart);
-    to = qMin(to, lineStart + line.textLength());
+    to = qMin(to, textEnd);
     span->left = span->right = 0;
     if (from >= to || isNull())
         return true;
-    if (to > text.size())
-        return false;
     if (!leftToRight || !holdsAll(text, from, to) || !reachesEnd(line, text, layoutPosition.x() + line.x(), to))
         return false;
-    const qreal a = layoutPosition.x() + line.cursorToX(from);
-    const qreal b = layoutPosition.x() + line.cursorToX(to);
+    span->top = layoutPosition.y() + line.y() + line.ascent() + 1;
+    if (acrossLine) {
+        const qreal left = layoutPosition.x() + line.x();
+        span->left = qCeil(left - 0.5);
+        span->right = qCeil(left + line.naturalTextWidth() - 0.5);
+        return true;
+    }
+    // A mark that starts or ends inside a cluster of characters drawn as
+    // one (a letter and its accent) Qt outlines by a share of the cluster's
+    // width; a cursor there stands at the cluster's edge.
+    int start = from;
+    int end = to;
+    const qreal a = layoutPosition.x() + line.cursorToX(&start);
+    const qreal b = layoutPosition.x() + line.cursorToX(&end);
+    if (start != from || end != to)
+        return false;
     span->left = qFloor(qMin(a, b));
     span->right = qCeil(qMax(a, b));
-    span->top = layoutPosition.y() + line.y() + line.ascent() + 1;
     return true;
 }
 

@@ -42,7 +42,10 @@ public:
     // the line holds none of them. False when the stamp may not draw it as
     // Qt would: characters the font does not hold (Qt draws them in
     // another font, with that font's underline), text written right to
-    // left, or a mark whose end Qt's fill may not reach.
+    // left, a mark whose end Qt's fill may not reach, or one that starts or
+    // ends inside a cluster of characters drawn as one (a letter and its
+    // accent), which Qt outlines by a share of the cluster. The white space
+    // a wrapped line ends in is never underlined.
     struct Span
     {
         qreal top = 0;

@@ -14,7 +14,12 @@ class QTextDocument;
 //   announces (undoCommandAdded()) are fewer, one for an edit block or a
 //   run of typing;
 // - typing next to what was just typed, and Backspace or Delete held, join
-//   the command before: the number stays;
+//   the command before: the number stays; an edit that keeps the text's
+//   length (a replacement) joins none;
+// - a deletion, outside an edit block, of text that lies in pieces of the
+//   document's store apart (typed at different times) adds a command for
+//   each piece and announces each one that joins none before it, once its
+//   piece is gone;
 // - an undo takes the commands of its step away and leaves something to
 //   redo; a redo gives them back and announces no step;
 // - an edit after an undo drops what could have been redone;

@@ -85,6 +85,20 @@ QString openUserDictionary(const QString &path, QFile &file, qint64 *size)
     return QStringLiteral("");
 }
 
+// The scripts of the names the "HTML5" pseudo-dictionary knows.
+const ScriptCoverage &markupNameScripts()
+{
+    static const ScriptCoverage scripts = [] {
+        ScriptCoverage names;
+        for (const QString &name : htmlElementNames())
+            names.addLettersOf(name);
+        for (auto it = htmlEntityCodePoints().cbegin(); it != htmlEntityCodePoints().cend(); ++it)
+            names.addLettersOf(it.key());
+        return names;
+    }();
+    return scripts;
+}
+
 bool isPseudoDictionary(const QString &name)
 {
     return name == userDictionaryName || name == html5DictionaryName;
@@ -213,6 +227,10 @@ bool SpellChecker::test(const QString &word, const Neighbours &neighbours, bool 
         return false;
     if (ignoredLookup.contains(ignored, word))
         return true;
+    // Where no dictionary tells a script (only an empty user dictionary is
+    // on), every word is judged.
+    if (!coverage().isEmpty() && !coverage().covers(word))
+        return true;
     for (const QString &name : qAsConst(active)) {
         if (name == userDictionaryName) {
             if (userDictionaryLookup.contains(userDictionary, word))
@@ -228,6 +246,27 @@ bool SpellChecker::test(const QString &word, const Neighbours &neighbours, bool 
         }
     }
     return false;
+}
+
+// The scripts of the switched-on dictionaries, gathered again once what
+// decides them has changed.
+const ScriptCoverage &SpellChecker::coverage()
+{
+    if (coverageKnown)
+        return covered;
+    covered = ScriptCoverage();
+    for (const QString &name : qAsConst(active)) {
+        if (name == userDictionaryName) {
+            for (const QString &word : qAsConst(userDictionary))
+                covered.addLettersOf(word);
+        } else if (name == html5DictionaryName) {
+            covered.add(markupNameScripts());
+        } else if (const ZORSpeller *speller = spellers.value(name)) {
+            covered.add(speller->scripts());
+        }
+    }
+    coverageKnown = true;
+    return covered;
 }
 
 bool SpellChecker::checkWord(const QString &word, const Neighbours &neighbours, QStringList *suggestions)

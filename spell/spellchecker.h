@@ -1,6 +1,7 @@
 #ifndef SPELLCHECKER_H
 #define SPELLCHECKER_H
 
+#include "scriptcoverage.h"
 #include "wordcheck.h"
 #include "wordlookup.h"
 #include "wordverdicts.h"
@@ -68,7 +69,12 @@ public:
 
     // The word test: true when one of the switched-on dictionaries accepts
     // the word. A word that does not start with a letter is accepted at
-    // once; with no dictionary on, no other word is. The answer is kept
+    // once; with no dictionary on, no other word is. A word whose letters
+    // are all of scripts none of the dictionaries is written in (Han, kana,
+    // Thai beside English and German) is not theirs to judge, and is
+    // accepted: "User Dictionary" is written in the scripts of its words,
+    // "HTML5" in those of the names it knows. Where none tells a script
+    // (only an empty user dictionary is on), every word is judged. The answer is kept
     // for the next time the word comes, unless the text around the word
     // decided it, which holds for that place alone.
     bool accepts(const QString &word, const Neighbours &neighbours);
@@ -119,8 +125,14 @@ private:
     bool answer(const QString &word, const Neighbours &neighbours, WordVerdicts::Place place);
     bool test(const QString &word, const Neighbours &neighbours, bool *lookedAround);
     bool isMarkupName(const QString &word, const Neighbours &neighbours, bool *lookedAround) const;
-    // The answers kept go whenever what decides them changes.
-    void forgetAnswers() { answers.clear(); }
+    const ScriptCoverage &coverage();
+    // The answers kept go whenever what decides them changes, and with them
+    // the scripts the dictionaries cover.
+    void forgetAnswers()
+    {
+        answers.clear();
+        coverageKnown = false;
+    }
 
     QStringList active;
     QHash<QString, ZORSpeller *> spellers;
@@ -131,6 +143,8 @@ private:
     QString userDictionaryPath;
     bool unreadable = false;
     WordVerdicts answers;
+    ScriptCoverage covered;
+    bool coverageKnown = false;
 
     friend class SpellProbe;
 };

@@ -80,6 +80,40 @@ QTextCodec *codecForHunspellEncoding(const QByteArray &name)
 
 constexpr int utf8Mib = 106;
 
+// The letters an affix file lists: those Hunspell tries in suggestions
+// (TRY) and those it takes as parts of words (WORDCHARS).
+QString listedLetters(const QString &affPath, QTextCodec *codec)
+{
+    QFile file(affPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray letters;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        if (fields.size() > 1 && (fields.at(0) == "TRY" || fields.at(0) == "WORDCHARS"))
+            letters += fields.at(1);
+    }
+    return codec->toUnicode(letters);
+}
+
+// The first words of a word list, without the flags and the fields after
+// them: enough to tell the scripts they are written in.
+QString firstWords(const QString &dicPath, QTextCodec *codec)
+{
+    QFile file(dicPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    file.readLine(); // the number of words
+    QByteArray words;
+    for (const QByteArray &line : file.read(1 << 16).split('\n')) {
+        int end = 0;
+        while (end < line.size() && line.at(end) != '/' && line.at(end) != '\t' && line.at(end) != ' ')
+            ++end;
+        words += line.left(end) + '\n';
+    }
+    return codec->toUnicode(words);
+}
+
 } // namespace
 
 ZORSpeller::ZORSpeller(const QString &affPath, const QString &dicPath, QObject *parent)
@@ -94,6 +128,13 @@ ZORSpeller::ZORSpeller(const QString &affPath, const QString &dicPath, QObject *
         codec = QTextCodec::codecForName("UTF-8");
     }
     utf8 = codec->mibEnum() == utf8Mib;
+    if (hunspell) {
+        letterScripts.addLettersOf(listedLetters(affPath, codec));
+        if (letterScripts.isEmpty())
+            letterScripts.addLettersOf(firstWords(dicPath, codec));
+    }
+    if (letterScripts.isEmpty())
+        letterScripts = ScriptCoverage::all();
 }
 
 ZORSpeller::~ZORSpeller() = default;

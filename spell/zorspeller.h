@@ -1,6 +1,8 @@
 #ifndef ZORSPELLER_H
 #define ZORSPELLER_H
 
+#include "scriptcoverage.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,12 @@ public:
     QString encoding() const;
     QString version() const;
 
+    // The scripts the dictionary's words are written in: those of the
+    // letters its affix file lists (TRY, WORDCHARS), or where it lists none,
+    // of the first words of its list; every script for a pair that could not
+    // be loaded, or whose letters are none of a script of their own.
+    const ScriptCoverage &scripts() const { return letterScripts; }
+
     // Number of words handed to Hunspell's spell check since construction;
     // shows what the one-word cache saves.
     int lookupCount() const { return lookups; }
@@ -73,6 +81,7 @@ private:
     QTextCodec *codec = nullptr;
     bool utf8 = true;
     int lookups = 0;
+    ScriptCoverage letterScripts;
 };
 
 #endif // ZORSPELLER_H

@@ -22,10 +22,13 @@ private slots:
     void cleanup();
     void sameAsHunspell_data();
     void sameAsHunspell();
+    void otherScriptsLeftUnmarked_data();
+    void otherScriptsLeftUnmarked();
     void suggestionsListedOnce();
 
 private:
     void useDictionaries(const QStringList &baseNames);
+    void putText(const QString &text, const QString &how);
 
     MainWindow *window = nullptr;
 };
@@ -75,6 +78,23 @@ void TestWordRule::useDictionaries(const QStringList &baseNames)
     }
 }
 
+// Puts `text` into the editor "typed", "pasted" or "checked" (set with
+// real-time checking off, then Check Spelling).
+void TestWordRule::putText(const QString &text, const QString &how)
+{
+    SpellProbe probe(*window);
+    if (how == QLatin1String("typed")) {
+        typeText(probe.editor(), text);
+    } else if (how == QLatin1String("pasted")) {
+        QApplication::clipboard()->setText(text);
+        probe.action("actionPaste")->trigger();
+    } else {
+        probe.action("actionEnable_RT_Spelling")->setChecked(false);
+        probe.editor()->setPlainText(text);
+        probe.action("actionCheck_Spelling")->trigger();
+    }
+}
+
 void TestWordRule::sameAsHunspell_data()
 {
     QTest::addColumn<QString>("dictionary");
@@ -102,18 +122,54 @@ void TestWordRule::sameAsHunspell()
     QFETCH(QString, text);
     QFETCH(QString, how);
     useDictionaries({dictionary});
-    SpellProbe probe(*window);
-    if (how == QLatin1String("typed")) {
-        typeText(probe.editor(), text);
-    } else if (how == QLatin1String("pasted")) {
-        QApplication::clipboard()->setText(text);
-        probe.action("actionPaste")->trigger();
-    } else {
-        probe.editor()->setPlainText(text);
-        probe.action("actionCheck_Spelling")->trigger();
-    }
-    QCOMPARE(probe.editor()->toPlainText(), text);
+    putText(text, how);
+    QCOMPARE(SpellProbe(*window).editor()->toPlainText(), text);
     QCOMPARE(markedWords(*window), hunspellMisspelled(text, dictionary));
+}
+
+void TestWordRule::otherScriptsLeftUnmarked_data()
+{
+    QTest::addColumn<QString>("text");
+    // The words of scripts neither dictionary is written in.
+    QTest::addColumn<QStringList>("others");
+    const QList<QPair<QString, QStringList>> texts{
+        {QStringLiteral("Die Stra\u00dfe ist groo\u00df, the wrold \u4e2d\u6587\u5b57 and "
+                        "\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8 teh \u3072\u3089\u304c\u306a "
+                        "\u6f22\u5b57\u304b\u306a\u4ea4\u3058\u308a\u6587 Strasse"),
+         {QStringLiteral("\u306e\u30c6\u30ad\u30b9\u30c8"), QStringLiteral("\u3072\u3089\u304c\u306a"),
+          QStringLiteral("\u304b\u306a"), QStringLiteral("\u3058\u308a")}},
+        {QStringLiteral("\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e44\u0e21\u0e48\u0e21\u0e35\u0e0a\u0e48\u0e2d\u0e07 "
+                        "wrold \ud55c\uad6d\uc5b4 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac "
+                        "\u0420\u0443\u0441\u0441\u043a\u0438\u0439 teh"),
+         {QStringLiteral("\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e44\u0e21\u0e48\u0e21\u0e35\u0e0a\u0e48\u0e2d\u0e07"),
+          QStringLiteral("\ud55c\uad6d\uc5b4"), QStringLiteral("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"),
+          QStringLiteral("\u0420\u0443\u0441\u0441\u043a\u0438\u0439")}},
+    };
+    for (const auto &text : texts) {
+        for (const char *how : {"typed", "pasted", "checked"})
+            QTest::addRow("%s: %s", how, qPrintable(text.first)) << text.first << text.second;
+    }
+}
+
+// With en_US and de_DE on, the marked words are those both reject, as
+// hunspell lists them, less those of the scripts neither is written in:
+// Han, kana, Thai, Hangul, Greek, Cyrillic.
+void TestWordRule::otherScriptsLeftUnmarked()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, others);
+    const QString how = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
+    useDictionaries({QStringLiteral("en_US"), QStringLiteral("de_DE")});
+    putText(text, how);
+    QCOMPARE(SpellProbe(*window).editor()->toPlainText(), text);
+    const QStringList german = hunspellMisspelled(text, QStringLiteral("de_DE"));
+    QStringList expected;
+    for (const QString &word : hunspellMisspelled(text, QStringLiteral("en_US"))) {
+        if (german.contains(word) && !others.contains(word))
+            expected << word;
+    }
+    QCOMPARE(markedWords(*window), expected);
+    QVERIFY(expected.contains(QStringLiteral("wrold")) && expected.contains(QStringLiteral("teh")));
 }
 
 // A word both dictionaries reject, with a suggestion both make: the list

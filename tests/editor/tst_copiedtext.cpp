@@ -33,6 +33,8 @@ private slots:
     void selectAllOffersTheText();
     void selectAllOfferOutlastsEdits_data();
     void selectAllOfferOutlastsEdits();
+    void undoAndRedoKeysOfferASelectionLeft_data();
+    void undoAndRedoKeysOfferASelectionLeft();
     void offeredTextKeptOnceAsked();
     void offerReadsItsSource();
 };
@@ -341,6 +343,60 @@ void TestCopiedText::selectAllOfferOutlastsEdits()
 // What the offer gives, as text and as the bytes the X server asks for, as
 // the text around its range is edited; what it gives once it was asked to
 // keep its text, whatever the edits inside its range and the editor's end.
+void TestCopiedText::undoAndRedoKeysOfferASelectionLeft_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QKeySequence::StandardKey>("key");
+    QTest::addColumn<QString>("offered");
+    // "alpha beta gamma", the characters from 3 to 9 selected after the
+    // commands before.
+    QTest::newRow("Undo with nothing to take back") << QStringList() << QKeySequence::Undo << "ha bet";
+    QTest::newRow("Redo with nothing to make again") << QStringList{"type xy"} << QKeySequence::Redo << "lpha b";
+    QTest::newRow("Undo taking typing back") << QStringList{"type xy"} << QKeySequence::Undo << "";
+    QTest::newRow("Redo making typing again") << QStringList{"type xy", "undo"} << QKeySequence::Redo << "";
+}
+
+// As a bare QPlainTextEdit's keys do, the Undo and Redo keys offer a
+// selection left after them to be pasted by a middle click; a step taken
+// back or made again leaves none.
+void TestCopiedText::undoAndRedoKeysOfferASelectionLeft()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QKeySequence::StandardKey, key);
+    QFETCH(QString, offered);
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    if (bindings.isEmpty())
+        QSKIP("the platform gives the command no key");
+    OfferKeeper edit;
+    QPlainTextEdit bare;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    for (QPlainTextEdit *one : {static_cast<QPlainTextEdit *>(&edit), &bare}) {
+        one->setPlainText(QStringLiteral("alpha beta gamma"));
+        one->show();
+        QVERIFY(QTest::qWaitForWindowExposed(one));
+        for (const QString &command : qAsConst(before)) {
+            if (command == QLatin1String("undo"))
+                one->undo();
+            else
+                QTest::keyClicks(one, command.mid(5));
+        }
+        QTextCursor selection = one->textCursor();
+        selection.setPosition(3);
+        selection.setPosition(9, QTextCursor::KeepAnchor);
+        one->setTextCursor(selection);
+        const QString text = one->toPlainText();
+        if (clipboard->supportsSelection())
+            clipboard->setText(QStringLiteral("offered before"), QClipboard::Selection);
+        QTest::keySequence(one, bindings.first());
+        QCOMPARE(one->toPlainText() != text, offered.isEmpty());
+    }
+    QCOMPARE(edit.offer ? edit.offer->text() : QString(), offered);
+    // Where the platform keeps the selection, the bare edit's offer stands
+    // there, and the editor's own.
+    if (clipboard->supportsSelection())
+        QCOMPARE(clipboard->text(QClipboard::Selection), offered.isEmpty() ? QStringLiteral("offered before") : offered);
+}
+
 void TestCopiedText::offeredTextKeptOnceAsked()
 {
     const QString text = QStringLiteral("one two\nthr\u00a0ee\nfour");

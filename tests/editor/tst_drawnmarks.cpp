@@ -179,6 +179,20 @@ void TestDrawnMarks::drawnAsQtDrawsThem_data()
         << 10 << 0 << 0 << 0 << 0;
     QTest::newRow("Han") << QStringLiteral("some \u4e2d\u6587\u5b57 text\n")
                          << QStringList{"s:\u4e2d\u6587\u5b57", "s:text"} << true << 500 << 10 << 0 << 0 << 0 << 0;
+    // Marks that end or start between a letter and its accent, which are
+    // drawn as one: Qt outlines a share of the pair.
+    const QString accents = QStringLiteral("a cafe\u0301 and nai\u0308ve au lait\n");
+    QTest::newRow("marks ending inside a letter and its accent")
+        << accents << QStringList{"s:2-6", "s:12-15"} << true << 500 << 10 << 0 << 0 << 0 << 0;
+    QTest::newRow("marks starting inside a letter and its accent")
+        << accents << QStringList{"s:6-11", "s:15-18"} << true << 500 << 10 << 0 << 0 << 0 << 0;
+    // Lines wrap after a space, which Qt leaves out of a mark's outline; a
+    // line the mark runs across is outlined as it lies, off whole pixels.
+    QTest::newRow("marks across soft wraps") << paragraph << QStringList{"s:20-70", "s:100-140", "s:180-250", "s:450-520"}
+                                             << true << 260 << 10 << 0 << 0 << 0 << 0;
+    QTest::newRow("a mark over white space at a paragraph's end")
+        << QStringLiteral("word   \nnext  \nlast") << QStringList{"s:2-7", "s:9-17"} << true << 500 << 10 << 0
+        << 0 << 0 << 0;
     // A line too long to lay out is shown in pieces of 10,000 characters:
     // the second piece starts a line of its own, after a break at 10,000.
     QTest::newRow("a mark across the break between two pieces")

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QInputMethodEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <type_traits>
@@ -106,10 +109,25 @@ QString shown(const QString &text)
     return out;
 }
 
+// The text, the cursor and its anchor, and any composing text an input
+// method shows, with the paragraph and the place it shows in.
 QString state(const QPlainTextEdit &edit)
 {
     const QTextCursor cursor = edit.textCursor();
-    return QStringLiteral("\"%1\" %2>%3").arg(shown(edit.document()->toRawText())).arg(cursor.anchor()).arg(cursor.position());
+    QString composing;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (layout && !layout->preeditAreaText().isEmpty())
+            composing += QStringLiteral(" [%1 in %2 at %3]")
+                             .arg(shown(layout->preeditAreaText()))
+                             .arg(block.blockNumber())
+                             .arg(layout->preeditAreaPosition());
+    }
+    return QStringLiteral("\"%1\" %2>%3%4")
+        .arg(shown(edit.document()->toRawText()))
+        .arg(cursor.anchor())
+        .arg(cursor.position())
+        .arg(composing);
 }
 
 // Undoes both edits step by step while the bare one has steps, comparing
@@ -270,6 +288,15 @@ void TestEditingKeys::commandsAgainstABareEdit_data()
     QTest::newRow("a paste into a read-only text") << lines << 3 << 3 << true << QStringList{"paste XY"};
     QTest::newRow("a drop onto a read-only text") << lines << 3 << 3 << true << QStringList{"drop 2 xy copy"};
     QTest::newRow("a cut from a read-only text") << lines << 2 << 5 << true << QStringList{"cut"};
+    // Input method events "ime composing|commit|replacement start|length".
+    QTest::newRow("a commit replacing text over a selection made backwards, then Undo")
+        << lines << 11 << 4 << false << QStringList{"ime |Q|-1|3", "undo"};
+    QTest::newRow("composing over a selection made backwards, then a commit")
+        << lines << 11 << 4 << false << QStringList{"ime ab||0|0", "ime |XY|0|0", "undo"};
+    QTest::newRow("a commit with composing text left") << lines << 5 << 5 << false << QStringList{"ime a||0|0", "ime c|RO|-2|2"};
+    QTest::newRow("a commit replacing text outside the text") << lines << 5 << 5 << false << QStringList{"ime |z|-100|3"};
+    QTest::newRow("an empty commit taking text out") << lines << 9 << 9 << false << QStringList{"ime ||-2|4", "undo"};
+    QTest::newRow("a commit ending in a line break") << lines << 3 << 3 << false << QStringList{"ime k||0|0", "ime |x\n|0|0"};
 }
 
 // Runs one command of the table on `edit`; the clipboard as the command
@@ -296,6 +323,11 @@ static QString runCommand(QPlainTextEdit &edit, const QString &command)
         edit.undo();
     } else if (name == QLatin1String("type")) {
         press(&edit, command);
+    } else if (name == QLatin1String("ime")) {
+        const QStringList fields = command.mid(4).split(QLatin1Char('|'));
+        QInputMethodEvent event(fields.at(0), {});
+        event.setCommitString(fields.at(1), fields.at(2).toInt(), fields.at(3).toInt());
+        QApplication::sendEvent(&edit, &event);
     } else if (name == QLatin1String("drop")) {
         QTextCursor place(edit.document());
         place.setPosition(command.section(QLatin1Char(' '), 1, 1).toInt());

@@ -1017,6 +1017,45 @@ void TestEditor::editsMoveMarksAsCursors_data()
         << QStringList{"select 13 13", "key Backspace", "ime ||40|2", "undo", "redo"};
     QTest::newRow("composing over a selection, ended with an empty commit past the end")
         << QStringList{"select 4 13", "ime ab||0|0", "ime ||3|20", "undo", "redo"};
+    // Qt takes a deletion out a piece at a time where its text was typed at
+    // different times; made by a key, each piece is an undo step of its
+    // own. "keep": the marks made then are kept through the rest.
+    QTest::newRow("Delete of a letter and the joiner typed after it, then Undo and Redo twice")
+        << QStringList{"load Xab", "select 1 1", "type \\u200d", "select 0 0", "key Delete", "undo", "undo", "redo", "redo"};
+    QTest::newRow("the same, the marks kept from before the joiner was typed")
+        << QStringList{"load Xab", "keep", "select 1 1", "type \\u200d", "select 0 0", "key Delete", "undo", "undo",
+                       "redo", "redo"};
+    QTest::newRow("Delete held into a letter and the joiner typed after it, then Undo and Redo")
+        << QStringList{"load WXab", "keep", "select 2 2", "type \\u200d", "select 0 0", "key Delete", "key Delete",
+                       "undo", "undo", "redo", "redo", "undo", "undo"};
+    QTest::newRow("typing over a broken surrogate and the joiners typed after it, then Undo thrice")
+        << QStringList{"load \\ud835abc", "keep", "select 1 1", "type \\u200d\\u200dteh", "overwrite", "select 0 0",
+                       "type Q", "undo", "undo", "undo"};
+    QTest::newRow("typing over a letter and the accents typed after it, then Undo thrice")
+        << QStringList{"load eabc", "select 1 1", "type \\u0301\\u0301", "overwrite", "select 0 0", "type Q", "undo",
+                       "undo", "undo"};
+    // An input method's commit over a selection made backwards, whose
+    // replaced text comes right after the selection's: Qt joins the two
+    // deletions where the text was changed before.
+    QTest::newRow("a commit over a selection made backwards after typing, then Undo")
+        << QStringList{"load abcdef", "select 2 2", "type x", "select 1 0", "ime |kl|-1|1", "undo", "undo", "redo"};
+    QTest::newRow("an empty commit over a selection made backwards after typing, the marks kept, then Undo")
+        << QStringList{"load abcdef", "keep", "select 0 0", "type ,", "select 3 1", "ime ||0|2", "undo", "undo"};
+    // The text is the same, though Qt reports the paragraph changed as the
+    // click ends the composing.
+    QTest::newRow("a click elsewhere while composing")
+        << QStringList{"load alpha beta gamma delta\nnext", "select 8 8", "ime \\u314e||0|0", "click 24", "ime ||0|0"};
+    QTest::newRow("a click elsewhere while composing, the marks kept")
+        << QStringList{"load alpha beta gamma delta\nnext", "keep", "select 8 8", "ime \\u314e||0|0", "click 19"};
+}
+
+// `text` with each "\\uXXXX" made the UTF-16 code unit it names, a lone
+// surrogate too.
+static QString unescaped(QString text)
+{
+    for (int at = text.indexOf(QLatin1String("\\u")); at >= 0; at = text.indexOf(QLatin1String("\\u"), at + 1))
+        text.replace(at, 6, QChar(text.midRef(at + 2, 4).toUShort(nullptr, 16)));
+    return text;
 }
 
 // Replaces every occurrence of `find` in the editor's text by `with`, first
@@ -1054,17 +1093,42 @@ void TestEditor::editsMoveMarksAsCursors()
     QTextCharFormat format;
     format.setFontUnderline(true);
     QStringList done;
-    for (const QString &command : qAsConst(script)) {
+    bool keeping = false;
+    QList<QTextCursor> twins;
+    for (const QString &row : qAsConst(script)) {
+        const QString command = unescaped(row);
         const QStringList parts = command.split(QLatin1Char(' '));
-        QList<QTextCursor> twins = markEverySpan(edit, format);
+        if (!keeping)
+            twins = markEverySpan(edit, format);
         done << command;
-        if (parts.at(0) == QLatin1String("select")) {
+        if (parts.at(0) == QLatin1String("keep")) {
+            keeping = true;
+        } else if (parts.at(0) == QLatin1String("overwrite")) {
+            edit.setOverwriteMode(true);
+        } else if (parts.at(0) == QLatin1String("select")) {
             QTextCursor cursor = edit.textCursor();
             cursor.setPosition(parts.at(1).toInt());
             cursor.setPosition(parts.at(2).toInt(), QTextCursor::KeepAnchor);
             edit.setTextCursor(cursor);
         } else if (parts.at(0) == QLatin1String("type")) {
-            QTest::keyClicks(&edit, parts.at(1));
+            // A character no key of the test's keyboard gives comes as the
+            // text of a key press.
+            for (const QChar c : parts.at(1)) {
+                if (c.unicode() < 0x80) {
+                    QTest::keyClick(&edit, c.toLatin1());
+                    continue;
+                }
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(&edit, &press);
+            }
+        } else if (parts.at(0) == QLatin1String("click")) {
+            // The click moves the cursor and ends any composing text.
+            const QTextCursor before = edit.textCursor();
+            QTextCursor at(edit.document());
+            at.setPosition(parts.at(1).toInt());
+            QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, edit.cursorRect(at).center());
+            QVERIFY(edit.textCursor().position() != before.position());
+            QVERIFY(before.block().layout()->preeditAreaText().isEmpty());
         } else if (parts.at(0) == QLatin1String("key")) {
             // The keys themselves: some standard keys have no binding on
             // every platform, and a sequence without one presses nothing.

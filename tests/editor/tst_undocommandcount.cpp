@@ -1,7 +1,6 @@
 #include "testregistry.h"
 #include "undocommandcount.h"
 
-#include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
@@ -22,7 +21,8 @@ void TestUndoCommandCount::countMovesAsRelied_data()
 {
     // Each command of the script as "what expected": the number of commands
     // after it, against before it: "more", "same", "fewer" or "none" (0);
-    // "announced" when the document announced a new step with it; "redo"
+    // "announced" when the document announced a new step with it, "twice"
+    // when it announced two, each once the text it took out was gone; "redo"
     // when something can be redone after it; "unkept" when the document
     // keeps no undo stack after it.
     QTest::addColumn<QStringList>("script");
@@ -45,6 +45,14 @@ void TestUndoCommandCount::countMovesAsRelied_data()
     QTest::newRow("undo and redo of all") << QStringList{"type 4 a | more announced", "block | more announced",
                                                          "undo | fewer redo", "undo | none redo", "redo | more redo",
                                                          "redo | more"};
+    // A replacement keeps the length of the text: it adds a command all the
+    // same.
+    QTest::newRow("a character replaced by another") << QStringList{"replace 4 x | more announced", "undo | fewer redo"};
+    // A deletion of text that lies in two pieces of the store, the "c" put
+    // in with the text and the accent typed after it: a step for each.
+    QTest::newRow("Delete of a letter and the accent typed after it")
+        << QStringList{"type 5 \u0301 | more announced", "delete 4 | more announced twice", "undo | fewer redo",
+                       "undo | fewer redo", "redo | more redo", "redo | more"};
     QTest::newRow("undo turned off, then on again")
         << QStringList{"type 4 a | more announced", "off | none unkept", "type 5 b | none unkept",
                        "delete 8 | none unkept", "block | none unkept", "on | none", "type 0 c | more announced",
@@ -62,7 +70,10 @@ void TestUndoCommandCount::countMovesAsRelied()
     const UndoCommandCount count(&document);
     QVERIFY(count.kept());
     QCOMPARE(count.commands(), 0);
-    QSignalSpy announced(&document, &QTextDocument::undoCommandAdded);
+    // The length of the text as each step is announced.
+    QVector<int> announced;
+    connect(&document, &QTextDocument::undoCommandAdded, this,
+            [&announced, &document] { announced.append(document.characterCount()); });
     QTextCursor cursor(&document);
     // The number before each step not undone, and after each undone one.
     QVector<int> beforeSteps;
@@ -76,6 +87,10 @@ void TestUndoCommandCount::countMovesAsRelied()
         announced.clear();
         if (parts.at(0) == QLatin1String("type")) {
             cursor.setPosition(parts.at(1).toInt());
+            cursor.insertText(parts.at(2));
+        } else if (parts.at(0) == QLatin1String("replace")) {
+            cursor.setPosition(parts.at(1).toInt());
+            cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
             cursor.insertText(parts.at(2));
         } else if (parts.at(0) == QLatin1String("backspace")) {
             cursor.setPosition(parts.at(1).toInt());
@@ -114,13 +129,16 @@ void TestUndoCommandCount::countMovesAsRelied()
             QVERIFY2(after < before, qPrintable(where));
         else
             QVERIFY2(after == 0, qPrintable(where));
-        QVERIFY2((announced.count() == 1) == expected.contains(QStringLiteral("announced")),
-                 qPrintable(where + QStringLiteral(", %1 steps announced").arg(announced.count())));
-        QVERIFY2(announced.count() <= 1, qPrintable(where));
+        const int steps = expected.contains(QStringLiteral("twice")) ? 2 : expected.contains(QStringLiteral("announced")) ? 1 : 0;
+        QVERIFY2(announced.count() == steps, qPrintable(where + QStringLiteral(", %1 steps announced").arg(announced.count())));
+        for (int i = 1; i < announced.size(); ++i)
+            QVERIFY2(announced.at(i) < announced.at(i - 1), qPrintable(where));
+        if (!announced.isEmpty())
+            QVERIFY2(announced.constLast() == document.characterCount(), qPrintable(where));
         QVERIFY2(count.redoable() == expected.contains(QStringLiteral("redo")), qPrintable(where));
         QVERIFY2(count.kept() == !expected.contains(QStringLiteral("unkept")), qPrintable(where));
-        if (announced.count() == 1) {
-            beforeSteps.append(before);
+        for (int i = 0; i < announced.count(); ++i) {
+            beforeSteps.append(before + i);
             afterUndone.clear();
         }
         if (parts.at(0) == QLatin1String("undo")) {

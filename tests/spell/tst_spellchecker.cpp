@@ -113,6 +113,24 @@ void TestSpellChecker::wordTest_data()
     QTest::newRow("DIV after <") << "<DIV>" << 1 << QStringList{html} << none << none << false;
     QTest::newRow("amp in &amp;") << "&amp;" << 1 << QStringList{html} << none << none << true;
     QTest::newRow("amp without ;") << "&amp x" << 1 << QStringList{html} << none << none << false;
+    // A word whose letters are of scripts none of the dictionaries is written
+    // in is not theirs to judge; the user dictionary is written in those of
+    // its words, "HTML5" in Latin letters.
+    const QString han = QStringLiteral("\u4e2d\u6587");
+    QTest::newRow("Han beside English") << han << 0 << QStringList{en} << none << none << true;
+    QTest::newRow("kana beside English") << QStringLiteral("\u3072\u3089\u304c\u306a") << 0 << QStringList{en}
+                                         << none << none << true;
+    QTest::newRow("Thai beside English") << QStringLiteral("\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22") << 0
+                                         << QStringList{en} << none << none << true;
+    QTest::newRow("Cyrillic beside English") << QStringLiteral("\u0436\u0443\u043a") << 0 << QStringList{en} << none
+                                             << none << true;
+    QTest::newRow("Han beside HTML5") << han << 0 << QStringList{html} << none << none << true;
+    QTest::newRow("Han beside English and an empty user dictionary")
+        << han << 0 << QStringList{en, user} << none << none << true;
+    QTest::newRow("Han, no dictionary") << han << 0 << none << none << none << false;
+    QTest::newRow("Han, a user dictionary of Han words") << han << 0 << QStringList{en, user} << none
+                                                         << QStringList{QStringLiteral("\u5317\u4eac")} << false;
+    QTest::newRow("Han, an empty user dictionary alone") << han << 0 << QStringList{user} << none << none << false;
 }
 
 void TestSpellChecker::wordTest()

@@ -1,5 +1,6 @@
 #include "dictionarycatalogue.h"
 #include "spelltestsupport.h"
+#include "scriptcoverage.h"
 #include "testregistry.h"
 #include "zorspeller.h"
 
@@ -30,6 +31,8 @@ private slots:
     void declaredEncoding_data();
     void declaredEncoding();
     void unencodableWordIsRejected();
+    void scriptsOfItsWords_data();
+    void scriptsOfItsWords();
 
 private:
     QString enUs(const QString &extension) const;
@@ -308,6 +311,49 @@ void TestZORSpeller::unencodableWordIsRejected()
     QCOMPARE(speller.lookupCount(), 2);
     speller.addWord(QStringLiteral("\u0436\u0443\u043a"));
     QVERIFY(!speller.isCorrect(QStringLiteral("\u0436\u0443\u043a")));
+}
+
+void TestZORSpeller::scriptsOfItsWords_data()
+{
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QStringList>("covered");
+    QTest::addColumn<QStringList>("notCovered");
+    const QStringList latin{"hello", QStringLiteral("Stra\u00dfe"), "x1"};
+    const QStringList others{QStringLiteral("\u4e2d\u6587"), QStringLiteral("\u3072\u3089\u304c\u306a"),
+                             QStringLiteral("\u0e20\u0e32\u0e29\u0e32"), QStringLiteral("\u0436\u0443\u043a")};
+    // Words without a letter of a script of its own are any dictionary's.
+    const QStringList shared{"42", QStringLiteral("\u30fc")};
+    QTest::newRow("Debian's en_US") << "en_US" << latin + shared << others;
+    QTest::newRow("Debian's de_DE") << "de_DE" << latin + shared << others;
+    QTest::newRow("Debian's ru_RU") << "ru_RU" << QStringList{QStringLiteral("\u0436\u0443\u043a")} + shared
+                                    << latin + others.mid(0, 3);
+    // A Cyrillic list whose affix file lists no letters, its flags Latin.
+    QTest::newRow("no letters listed") << "unlisted" << QStringList{QStringLiteral("\u0436\u0443\u043a")} + shared
+                                       << latin + others.mid(0, 3);
+    // A pair Hunspell cannot load leaves every word to the speller, which
+    // rejects them all.
+    QTest::newRow("a broken pair") << "broken" << latin + others + shared << QStringList();
+}
+
+// The scripts a dictionary is written in, as its own files tell them.
+void TestZORSpeller::scriptsOfItsWords()
+{
+    QFETCH(QString, pair);
+    QFETCH(QStringList, covered);
+    QFETCH(QStringList, notCovered);
+    if (pair == QLatin1String("unlisted"))
+        writePair(pair, "SET UTF-8\nFLAG long\n", QStringLiteral("2\n\u0436\u0443\u043a/Ab\n\u043a\u043e\u0442 po:noun\n").toUtf8());
+    if (pair == QLatin1String("broken"))
+        writePair(pair, "SET UTF-8\nTRY abc\n", "7\nab");
+    const bool system = !QFile::exists(scratchPath(pair + QStringLiteral(".aff")));
+    if (system && !hasSystemDictionary(pair))
+        QSKIP("the system has no such dictionary");
+    const QString base = system ? systemDictionaryFolder() + pair : scratchPath(pair);
+    ZORSpeller speller(base + QStringLiteral(".aff"), base + QStringLiteral(".dic"));
+    for (const QString &word : qAsConst(covered))
+        QVERIFY2(speller.scripts().covers(word), qPrintable(word));
+    for (const QString &word : qAsConst(notCovered))
+        QVERIFY2(!speller.scripts().covers(word), qPrintable(word));
 }
 
 TESSORA_TEST(TestZORSpeller)
