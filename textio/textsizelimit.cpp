@@ -1,6 +1,7 @@
 #include "textsizelimit.h"
 
 #include <QLocale>
+#include <QPair>
 #include <QTextCodec>
 
 namespace TextSizeLimit {
@@ -12,6 +13,22 @@ namespace {
 // bytes a line besides their characters; this leaves room for the
 // allocator's share.
 constexpr qint64 bytesPerLine = 420;
+
+// The two sizes as the locale writes them, with as many decimals as it takes
+// to tell them apart, or in bytes: "needs about 350.48 MiB, but only 350.48
+// MiB is free" says nothing.
+QPair<QString, QString> differingSizes(qint64 first, qint64 second)
+{
+    const QLocale locale;
+    for (int precision = 2; precision <= 4; ++precision) {
+        const QString a = locale.formattedDataSize(first, precision);
+        const QString b = locale.formattedDataSize(second, precision);
+        if (a != b || first == second)
+            return qMakePair(a, b);
+    }
+    return qMakePair(QStringLiteral("%1 bytes").arg(locale.toString(first)),
+                     QStringLiteral("%1 bytes").arg(locale.toString(second)));
+}
 
 } // namespace
 
@@ -47,9 +64,10 @@ QString refusal(qint64 bytes, const QTextCodec *codec, qint64 lines, qint64 avai
         QString text = QStringLiteral("its text of up to %1 characters").arg(locale.toString(maxCharactersOf(bytes, codec)));
         if (lines >= 0)
             text += QStringLiteral(" in %1 lines").arg(locale.toString(lines));
+        const QPair<QString, QString> sizes = differingSizes(needed, available);
         return QStringLiteral("The file is too large to open:\n%1\nneeds about %2 of memory,\n"
                               "but only %3 is free.\nFile not read.")
-            .arg(text, locale.formattedDataSize(needed), locale.formattedDataSize(available));
+            .arg(text, sizes.first, sizes.second);
     }
     return QString();
 }
