@@ -111,11 +111,10 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
-    // Queued: the save's dialogs are not to run inside the load's turn.
-    connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
+    editor->setRestLoader([this] { loadWholeText(); });
 }
 
 void MainWindow::disableTextActions()

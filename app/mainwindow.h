@@ -187,9 +187,7 @@ private:
     void showEditedLongLineNotice();
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
-    bool stillLoading();
-    bool saveWhenLoaded(void (MainWindow::*save)());
-    void saveLoadedText();
+    void loadWholeText();
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -281,9 +279,6 @@ private:
     QFont defaultFont;
     bool showEncodingReminder = true;
     bool longLineNoticePending = false;
-    // The save asked for while the text was still going in, which runs once
-    // it is all in.
-    void (MainWindow::*saveWaitingForLoad)() = nullptr;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;

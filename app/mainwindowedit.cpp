@@ -133,14 +133,18 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 
 void MainWindow::on_actionCut_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     ui->qarnPlainTextEdit->cutSelection();
 }
 
+// A selection up to the end of a text still going in (Shift+Ctrl+End) is
+// copied with the rest of the text.
 void MainWindow::on_actionCopy_triggered()
 {
-    ui->qarnPlainTextEdit->copy();
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (editor->textCursor().selectionEnd() == editor->document()->characterCount() - 1)
+        loadWholeText();
+    editor->copy();
 }
 
 void MainWindow::on_actionSelect_All_triggered()
@@ -153,8 +157,7 @@ void MainWindow::on_actionSelect_All_triggered()
 // a slice at a time once it has gone.
 void MainWindow::on_actionPaste_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextCursor before = editor->textCursor();
     int start = before.position();
@@ -177,8 +180,7 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionDelete_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
     cursor.beginEditBlock();
     ui->qarnPlainTextEdit->replaceSelection(cursor, QString());

@@ -294,7 +294,14 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     const QTextDocument::FindFlags flags = findFlags(matchCase, wholeWord, searchDown);
-    if (findInEditor(findText, flags)) {
+    bool found = findInEditor(findText, flags);
+    // Not found in the part of a text that is in: the rest is searched too,
+    // and is there when the search goes on from the other end.
+    if (!found && editor->isLoading()) {
+        loadWholeText();
+        found = findInEditor(findText, flags);
+    }
+    if (found) {
         editor->centerCursor();
         editor->ensureCursorVisible();
         findMatchSelected = true;
@@ -341,8 +348,7 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
 bool MainWindow::replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    if (stillLoading())
-        return false;
+    loadWholeText();
     const QString selected = selectedLineText();
     if (matchCase && selected != findText)
         return true;
@@ -361,8 +367,7 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
 void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
                                         bool matchCase, bool wholeWord, bool searchDown)
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     QTextCursor block = ui->qarnPlainTextEdit->textCursor();
     block.beginEditBlock();
     const bool replaced = replaceFoundMatch(findText, replace, matchCase);
@@ -378,12 +383,11 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
 void MainWindow::receiveReplaceAllText(const QString &findText, const QString &replace,
                                        bool matchCase, bool wholeWord)
 {
-    if (editingToolRunning || stillLoading())
+    if (editingToolRunning || findText.isEmpty())
         return;
+    loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
-    if (findText.isEmpty())
-        return;
     // The replaced words are checked once all are in: the progress window
     // lets events through meanwhile.
     std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
@@ -468,6 +472,7 @@ void MainWindow::on_actionHighlight_triggered()
     }
     if (code != HighlightDialog::Highlight || text.isEmpty())
         return;
+    loadWholeText();
 
     // Marks every occurrence whatever its case, overlapping ones included;
     // the window counts them the same way.
@@ -524,8 +529,7 @@ void MainWindow::on_actionGo_To_Line_triggered()
 // has changed, the rest a slice at a time.
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
         changeSelectionCase(ui->qarnPlainTextEdit, true);
@@ -535,8 +539,7 @@ void MainWindow::on_actionTo_Upper_Case_triggered()
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
         changeSelectionCase(ui->qarnPlainTextEdit, false);
@@ -546,8 +549,7 @@ void MainWindow::on_actionTo_Lower_Case_triggered()
 
 void MainWindow::on_actionDate_Time_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     ui->qarnPlainTextEdit->insertAtCursor(QDateTime::currentDateTime().toString(Qt::TextDate));
 }
 

@@ -74,6 +74,23 @@ bool QarnBasicTextEdit::isLoading() const
     return load->isLoading();
 }
 
+void QarnBasicTextEdit::loadRest(const std::function<void(int done, int total)> &progress)
+{
+    load->finish(progress);
+}
+
+// An edit made while part of the text is still to go in would go unrecorded
+// (the undo stack is off until it is all in) and work on part of the text.
+void QarnBasicTextEdit::needWholeText()
+{
+    if (!isLoading())
+        return;
+    if (restLoader)
+        restLoader();
+    else
+        loadRest();
+}
+
 int QarnBasicTextEdit::pendingLayoutsFrom() const
 {
     return load->pendingLayoutsFrom();
@@ -322,11 +339,11 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     const QString text = event->mimeData()->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()
-        || (pasteCheck && !pasteCheck(text))) {
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text))) {
         event->ignore();
         return;
     }
+    needWholeText();
     QTextCursor insertion = cursorForPosition(event->pos());
     insertion.beginEditBlock();
     if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
@@ -346,15 +363,11 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 // the selection taken out, then the replacement.
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    // Text an input method commits while a text is loading goes in once
+    // the rest is in; what it is still composing shows as ever.
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
+        needWholeText();
     const QTextCursor cursor = textCursor();
-    // Text an input method commits while a text is loading goes nowhere;
-    // what it is still composing shows as ever.
-    if (isLoading() && (!event->commitString().isEmpty() || event->replacementLength() > 0)) {
-        QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
-        QPlainTextEdit::inputMethodEvent(&composingOnly);
-        event->accept();
-        return;
-    }
     const bool composing = !event->commitString().isEmpty() || event->replacementLength() > 0
                            || event->preeditString() != cursor.block().layout()->preeditAreaText();
     bool noted = false;
@@ -428,6 +441,7 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
 // copy, read when a program asks for it.
 void QarnBasicTextEdit::selectAllOffered()
 {
+    needWholeText();
     selectAll();
     const QTextCursor selection = textCursor();
     if (!selection.hasSelection())
@@ -481,9 +495,9 @@ void QarnBasicTextEdit::redo()
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()
-        || (pasteCheck && !pasteCheck(text)))
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text)))
         return;
+    needWholeText();
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     replaceSelection(cursor, text, Insertion::Pasted);
@@ -561,8 +575,7 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // start a step of its own.
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
 {
-    if (isLoading())
-        return;
+    needWholeText();
     if (editingOnward) {
         // The breaks planned after the edits before that this one has
         // passed; the others stand in the line this one edits, and are
@@ -786,6 +799,7 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
 // block may still be open, its layout not yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
+    needWholeText();
     QTextCursor block = textCursor();
     block.beginEditBlock();
     replaceViewSelection(text);
@@ -794,9 +808,10 @@ void QarnBasicTextEdit::insertAtCursor(const QString &text)
 
 void QarnBasicTextEdit::cutSelection()
 {
-    QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || !textCursor().hasSelection())
         return;
+    needWholeText();
+    QTextCursor cursor = textCursor();
     copy();
     replaceSelection(cursor, QString());
     setTextCursor(cursor);
@@ -806,15 +821,17 @@ void QarnBasicTextEdit::cutSelection()
 // so that typing next to it may join its undo step.
 void QarnBasicTextEdit::insertText(const QString &text)
 {
+    needWholeText();
     replaceViewSelection(text);
 }
 
 // The standard menu's Delete.
 void QarnBasicTextEdit::deleteSelection()
 {
-    QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || !textCursor().hasSelection())
         return;
+    needWholeText();
+    QTextCursor cursor = textCursor();
     replaceSelection(cursor, QString());
     setTextCursor(cursor);
 }
@@ -851,8 +868,6 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 // deletion is used, which keeps a run of the same key one undo step.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
-    if (isLoading())
-        return;
     if (cursor.hasSelection()) {
         replaceSelection(cursor, QString());
         return;
@@ -889,11 +904,38 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         cursor.deletePreviousChar();
 }
 
+namespace {
+
+// What a key does to the text, as Qt's text edits take keys.
+enum class KeyEdit { None, Backspace, Return, LineSeparator, Delete, DeleteWord, DeleteEndOfLine, Type };
+
+KeyEdit keyEditOf(QKeyEvent *event)
+{
+    const bool backspace = event->key() == Qt::Key_Backspace
+                           && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
+    if (backspace || event == QKeySequence::Backspace)
+        return KeyEdit::Backspace;
+    if (event == QKeySequence::InsertParagraphSeparator)
+        return KeyEdit::Return;
+    if (event == QKeySequence::InsertLineSeparator)
+        return KeyEdit::LineSeparator;
+    if (event == QKeySequence::Delete)
+        return KeyEdit::Delete;
+    if (event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteStartOfWord)
+        return KeyEdit::DeleteWord;
+    if (event == QKeySequence::DeleteEndOfLine)
+        return KeyEdit::DeleteEndOfLine;
+    return typesText(event) ? KeyEdit::Type : KeyEdit::None;
+}
+
+} // namespace
+
 // The keys that edit, handled as Qt's text edits handle them, but
 // through a cursor of the editor's, so that each edit is recorded with the
 // direction it really has: the deleting keys take text out backwards or
 // forwards, and typing over a selection takes it out the way it was made.
-// False for any other key.
+// A key typed while a text is loading goes in once the rest is in. False
+// for any other key.
 bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 {
     // Undo and Redo go through the editor's own, and so through the
@@ -913,25 +955,33 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         cutSelection();
         return true;
     }
+    const KeyEdit edit = keyEditOf(event);
+    if (edit == KeyEdit::None)
+        return false;
+    needWholeText();
     QTextCursor cursor = textCursor();
-    const bool backspace = event->key() == Qt::Key_Backspace
-                           && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
-    if (backspace || event == QKeySequence::Backspace) {
+    switch (edit) {
+    case KeyEdit::Backspace:
         deleteCharacter(cursor, false);
-    } else if (event == QKeySequence::InsertParagraphSeparator) {
+        break;
+    case KeyEdit::Return:
         replaceSelection(cursor, QStringLiteral("\n"));
-    } else if (event == QKeySequence::InsertLineSeparator) {
+        break;
+    case KeyEdit::LineSeparator:
         replaceSelection(cursor, QString(QChar::LineSeparator));
-    } else if (event == QKeySequence::Delete) {
+        break;
+    case KeyEdit::Delete:
         deleteCharacter(cursor, true);
-    } else if (event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteStartOfWord) {
+        break;
+    case KeyEdit::DeleteWord:
         if (!cursor.hasSelection()) {
             cursor.movePosition(event == QKeySequence::DeleteEndOfWord ? QTextCursor::NextWord
                                                                        : QTextCursor::PreviousWord,
                                 QTextCursor::KeepAnchor);
         }
         replaceSelection(cursor, QString());
-    } else if (event == QKeySequence::DeleteEndOfLine) {
+        break;
+    case KeyEdit::DeleteEndOfLine: {
         // As Qt has it: from one character before the paragraph's
         // end only that character goes.
         const QTextBlock block = cursor.block();
@@ -940,18 +990,19 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         else
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         replaceSelection(cursor, QString());
-    } else if (typesText(event)) {
+        break;
+    }
+    case KeyEdit::Type:
         if (overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
             deleteCharacter(cursor, true);
         replaceSelection(cursor, event->text());
-    } else {
-        return false;
+        break;
+    case KeyEdit::None:
+        break;
     }
     // The view's cursor becomes the one the edit went through, its place on
-    // its line worked out anew, and is shown. While a text is loading the
-    // key edited nothing, and the cursor stays as it was.
-    if (!isLoading())
-        setTextCursor(cursor);
+    // its line worked out anew, and is shown.
+    setTextCursor(cursor);
     return true;
 }
 

@@ -57,11 +57,17 @@ public:
     // long text goes in a slice at a time (see DocumentLoad): its start
     // shows at once, and a load still going on stops.
     bool setDocumentText(const QString &text);
-    // Whether part of the text last loaded is still to go in. Until it is
-    // all in, the editor takes no edit: the keys that edit, the commands
-    // (replaceSelection(), insertAtCursor(), cutSelection(), paste) and
-    // drops do nothing.
+    // Whether part of the text last loaded is still to go in. An edit (the
+    // keys that edit, the commands, paste and drops) and Select All put the
+    // rest in first (see setRestLoader()), and act on the whole text.
     bool isLoading() const;
+    // Puts the rest of the text being loaded in at once, telling `progress`
+    // how many of its characters are in, and of how many.
+    void loadRest(const std::function<void(int done, int total)> &progress = {});
+    // What puts the rest in when an edit of the editor's own needs the
+    // whole text (a window that shows how far it got, calling loadRest());
+    // without one, loadRest() alone.
+    void setRestLoader(const std::function<void()> &loader) { restLoader = loader; }
     // The number of blocks the document has once the text loading now is
     // all in; blockCount() when none is.
     int blockCountWhenLoaded() const;
@@ -249,6 +255,7 @@ private:
     void putPieceBreak(int at);
     void followPiecesShown();
     void deleteCharacter(QTextCursor &cursor, bool forwards);
+    void needWholeText();
     void deleteSelection();
 
     void loadText(const QString &text, int lineFeeds, int lines);
@@ -263,6 +270,7 @@ private:
     // Set while an OnwardEdits lives.
     bool editingOnward = false;
     std::function<bool(const QString &)> pasteCheck;
+    std::function<void()> restLoader;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;
