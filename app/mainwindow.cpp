@@ -9,6 +9,7 @@
 #include "screenfitter.h"
 #include "spellchecker.h"
 #include "tessorahelpmainwindow.h"
+#include "textsizelimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +116,8 @@ void MainWindow::connectEditor()
     connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
+    editor->setGrowthCheck([this](const QString &text) { return mayPutIn(TextSizeLimit::growthOf(text)); });
+    connect(editor, &QarnBasicTextEdit::editFailed, this, &MainWindow::tellEditFailed);
 }
 
 void MainWindow::disableTextActions()

@@ -43,6 +43,10 @@ namespace Ui {
 class MainWindow;
 }
 
+namespace TextSizeLimit {
+struct Growth;
+}
+
 // The application's one main window. It owns the open document's state (file
 // name, read and write codecs, undo positions, print options, spell checkers)
 // and its slots are the commands of every menu. The commands of the editing
@@ -208,6 +212,9 @@ private:
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
     void enableCutAndPaste();
+    bool mayPutIn(const TextSizeLimit::Growth &growth);
+    QString sizeRefusal(const TextSizeLimit::Growth &growth) const;
+    void tellEditFailed(bool takenBack);
 
     // Printing.
     int runPrintDialog(QDialog &dialog);
@@ -221,6 +228,7 @@ private:
     bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
     const LineText &lineText();
     void showNotFound(const QString &findText);
+    bool mayChangeCase(bool upper);
     bool replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase);
 
     // Character insertion.

@@ -10,6 +10,7 @@
 #include "programstate.h"
 #include "progresswindow.h"
 #include "spellchecker.h"
+#include "textsizelimit.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
 #include "wordcheck.h"
@@ -231,10 +232,14 @@ void MainWindow::processWordSuggestions(QAction *action)
     if (suggestion == noSuggestion)
         return;
     loadWholeText();
-    QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
-    word.beginEditBlock();
-    ui->qarnPlainTextEdit->replaceSelection(word, suggestion);
-    word.endEditBlock();
+    if (!mayPutIn(TextSizeLimit::growthOf(suggestion)))
+        return;
+    ui->qarnPlainTextEdit->attemptEdit([this, &suggestion] {
+        QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
+        word.beginEditBlock();
+        ui->qarnPlainTextEdit->replaceSelection(word, suggestion);
+        word.endEditBlock();
+    });
 }
 
 void MainWindow::onActionIgnoreWord()

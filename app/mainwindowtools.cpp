@@ -9,6 +9,7 @@
 #include "linetext.h"
 #include "messagebox.h"
 #include "progresswindow.h"
+#include "textsizelimit.h"
 
 #include <QDateTime>
 #include <QInputDialog>
@@ -355,7 +356,7 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
     if (selected.toLower() != findText.toLower())
         return true;
     if (findMatchSelected && !findText.isEmpty()) {
-        if (!confirmBreakCharacters(replace))
+        if (!mayPutIn(TextSizeLimit::growthOf(replace)) || !confirmBreakCharacters(replace))
             return false;
         editor->insertAtCursor(replace);
     }
@@ -368,10 +369,13 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
                                         bool matchCase, bool wholeWord, bool searchDown)
 {
     loadWholeText();
-    QTextCursor block = ui->qarnPlainTextEdit->textCursor();
-    block.beginEditBlock();
-    const bool replaced = replaceFoundMatch(findText, replace, matchCase);
-    block.endEditBlock();
+    bool replaced = false;
+    ui->qarnPlainTextEdit->attemptEdit([this, &findText, &replace, matchCase, &replaced] {
+        QTextCursor block = ui->qarnPlainTextEdit->textCursor();
+        block.beginEditBlock();
+        replaced = replaceFoundMatch(findText, replace, matchCase);
+        block.endEditBlock();
+    });
     if (replaced)
         receiveFindNext(findText, matchCase, wholeWord, searchDown);
 }
@@ -392,6 +396,8 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // lets events through meanwhile.
     std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
     const QTextCursor startCursor = editor->textCursor();
+    const int startAnchor = startCursor.anchor();
+    const int startPosition = startCursor.position();
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
@@ -407,9 +413,13 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     } else {
         matches = matchesByLines(document, findText, sensitivity, wholeWord);
     }
-    // Asked only when there is something to replace; declined, nothing
-    // changes.
-    if (!matches.isEmpty() && !confirmBreakCharacters(replace)) {
+    // Asked only when there is something to replace; declined, or more
+    // than the document can take, nothing changes.
+    const TextSizeLimit::Growth each = TextSizeLimit::growthOf(replace);
+    const qint64 matchCount = matches.size();
+    if (!matches.isEmpty()
+        && (!mayPutIn({matchCount * each.characters, matchCount, matchCount * each.lineBreaks})
+            || !confirmBreakCharacters(replace))) {
         cursor.endEditBlock();
         editor->holdMarksOffScreen(false);
         editor->setTextCursor(startCursor);
@@ -417,29 +427,41 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     }
 
     editingToolRunning = true;
-    const QRect place = geometry();
-    ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
-    progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
-    // How far the replacements so far moved the text after them: a
-    // replacement may be longer or shorter than its match (a line break
-    // written as CR LF is one character).
-    int shift = 0;
-    {
-        const QarnBasicTextEdit::OnwardEdits onward(editor);
-        for (int count = 0;; ++count) {
-            progress.advance(count);
-            if (count == matches.size())
-                break;
-            cursor.setPosition(matches.at(count).first + shift);
-            cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
-            const int before = document->characterCount();
-            editor->replaceSelection(cursor, replace);
-            shift += document->characterCount() - before;
+    const bool replaced = editor->attemptEdit([this, editor, document, &matches, &cursor, &replace] {
+        const QRect place = geometry();
+        ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
+        progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
+        // How far the replacements so far moved the text after them: a
+        // replacement may be longer or shorter than its match (a line break
+        // written as CR LF is one character).
+        int shift = 0;
+        {
+            const QarnBasicTextEdit::OnwardEdits onward(editor);
+            for (int count = 0;; ++count) {
+                progress.advance(count);
+                if (count == matches.size())
+                    break;
+                cursor.setPosition(matches.at(count).first + shift);
+                cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+                const int before = document->characterCount();
+                editor->replaceSelection(cursor, replace);
+                shift += document->characterCount() - before;
+            }
         }
-    }
-    progress.finish(matches.size());
-    cursor.endEditBlock();
+        progress.finish(matches.size());
+        cursor.endEditBlock();
+    });
     editor->holdMarksOffScreen(false);
+    // Taken back, the text is as it was, and the cursor goes back to where
+    // it stood, which the edits taken back have moved.
+    if (!replaced) {
+        QTextCursor back(document);
+        back.setPosition(startAnchor);
+        back.setPosition(startPosition, QTextCursor::KeepAnchor);
+        editor->setTextCursor(back);
+        editingToolRunning = false;
+        return;
+    }
     // The cursor ends after the last replacement. It is set only now: while
     // the edit block is open the lines it changed are not laid out again,
     // and the editor, asked where the cursor shows, would read a line that
@@ -527,12 +549,31 @@ void MainWindow::on_actionGo_To_Line_triggered()
 
 // The words changed on screen and at the cursor are checked once the case
 // has changed, the rest a slice at a time.
+// A change of case puts the changed text in, which may be longer (ß
+// becomes SS, one character three at most): it fits when three times the
+// selection fits, and otherwise when the changed text does.
+bool MainWindow::mayChangeCase(bool upper)
+{
+    const QTextCursor selection = ui->qarnPlainTextEdit->textCursor();
+    const QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const qint64 length = selection.selectionEnd() - selection.selectionStart();
+    const qint64 blocks = document->findBlock(selection.selectionEnd()).blockNumber()
+                          - document->findBlock(selection.selectionStart()).blockNumber() + 1;
+    if (sizeRefusal({3 * length, blocks, 0}).isEmpty())
+        return true;
+    const QString part = selection.selectedText();
+    const QString changed = upper ? part.toUpper() : part.toLower();
+    return mayPutIn({changed.size() - (blocks - 1), blocks, 0});
+}
+
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
     loadWholeText();
+    if (!mayChangeCase(true))
+        return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
-        changeSelectionCase(ui->qarnPlainTextEdit, true);
+        ui->qarnPlainTextEdit->attemptEdit([this] { changeSelectionCase(ui->qarnPlainTextEdit, true); });
     }
     realTimeSpelling->checkAfterCommand();
 }
@@ -540,9 +581,11 @@ void MainWindow::on_actionTo_Upper_Case_triggered()
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
     loadWholeText();
+    if (!mayChangeCase(false))
+        return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
-        changeSelectionCase(ui->qarnPlainTextEdit, false);
+        ui->qarnPlainTextEdit->attemptEdit([this] { changeSelectionCase(ui->qarnPlainTextEdit, false); });
     }
     realTimeSpelling->checkAfterCommand();
 }

@@ -79,6 +79,66 @@ void QarnBasicTextEdit::loadRest(const std::function<void(int done, int total)> 
     load->finish(progress);
 }
 
+bool QarnBasicTextEdit::mayPutIn(const QString &text) const
+{
+    return !growthCheck || growthCheck(text);
+}
+
+bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
+{
+    if (attempts > 0) {
+        edit();
+        return true;
+    }
+    const int commands = document()->availableUndoSteps();
+    ++attempts;
+    try {
+        edit();
+    } catch (const std::bad_alloc &) {
+        --attempts;
+        emit editFailed(takeBackFailedEdit(commands));
+        return false;
+    }
+    --attempts;
+    return true;
+}
+
+// After an edit that an allocation ended part-way. The edit blocks left open
+// (the command's own, and those Qt opens inside an insertion) would hold
+// back every change after them: they are closed, however many there are,
+// by closing one after another until a change of the editor's own made
+// inside them is reported. Then every undo command made since the attempt
+// began (`commands`), that change's too, is undone, and what could be
+// redone of them is forgotten. True once done.
+bool QarnBasicTextEdit::takeBackFailedEdit(int commands)
+{
+    try {
+        recorder.dropNotes();
+        pieces.dropPlanned();
+        editingOnward = false;
+        display.hold(false);
+        bool reported = false;
+        const QMetaObject::Connection watch
+            = connect(document(), &QTextDocument::contentsChange, this, [&reported] { reported = true; });
+        QTextCursor probe(document());
+        probe.insertText(QStringLiteral(" "));
+        for (int closed = 0; !reported && closed < 64; ++closed)
+            probe.endEditBlock();
+        disconnect(watch);
+        for (int left = document()->availableUndoSteps(); left > commands;) {
+            document()->undo();
+            const int now = document()->availableUndoSteps();
+            if (now >= left)
+                break;
+            left = now;
+        }
+        document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+        return reported && document()->availableUndoSteps() <= commands;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 // An edit made while part of the text is still to go in would go unrecorded
 // (the undo stack is off until it is all in) and work on part of the text.
 void QarnBasicTextEdit::needWholeText()
@@ -240,6 +300,7 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
 {
     const int blocks = lineFeeds + 1;
     loadBlocks = blocks;
+    held = text.size();
     loadLines = lines;
     blockWaitedFor = -1;
     setViewportMargins(lineReferenceAreaWidth(lines), 0, 0, 0);
@@ -339,20 +400,23 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     const QString text = event->mimeData()->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text))) {
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text))
+        || !mayPutIn(text)) {
         event->ignore();
         return;
     }
-    needWholeText();
-    QTextCursor insertion = cursorForPosition(event->pos());
-    insertion.beginEditBlock();
-    if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
-        QTextCursor moved = textCursor();
-        replaceSelection(moved, QString());
-    }
-    replaceSelection(insertion, text, Insertion::Pasted);
-    insertion.endEditBlock();
-    setTextCursor(insertion);
+    attemptEdit([this, event, &text] {
+        needWholeText();
+        QTextCursor insertion = cursorForPosition(event->pos());
+        insertion.beginEditBlock();
+        if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
+            QTextCursor moved = textCursor();
+            replaceSelection(moved, QString());
+        }
+        replaceSelection(insertion, text, Insertion::Pasted);
+        insertion.endEditBlock();
+        setTextCursor(insertion);
+    });
     event->acceptProposedAction();
 }
 
@@ -364,7 +428,14 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     // Text an input method commits while a text is loading goes in once
-    // the rest is in; what it is still composing shows as ever.
+    // the rest is in; what it is still composing shows as ever, also when
+    // its text would not fit.
+    if (!mayPutIn(event->commitString())) {
+        QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&composingOnly);
+        event->accept();
+        return;
+    }
     if (!event->commitString().isEmpty() || event->replacementLength() > 0)
         needWholeText();
     const QTextCursor cursor = textCursor();
@@ -400,7 +471,7 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     // Otherwise only the composing text, which the paragraph's layout
     // shows and the document does not hold, changes.
     recorder.setComposingOnly(!noted);
-    QPlainTextEdit::inputMethodEvent(event);
+    attemptEdit([this, event] { QPlainTextEdit::inputMethodEvent(event); });
     recorder.setComposingOnly(false);
     recorder.dropNotes();
 }
@@ -475,19 +546,22 @@ void QarnBasicTextEdit::keepOfferedText()
 void QarnBasicTextEdit::noteEdit(const TextChange &edit)
 {
     keepOfferedText();
+    held += edit.added;
     recorder.note(edit);
 }
 
+// Undo and Redo put back text the document holds on to already: they
+// need no more of it than it held before.
 void QarnBasicTextEdit::undo()
 {
     keepOfferedText();
-    QPlainTextEdit::undo();
+    attemptEdit([this] { QPlainTextEdit::undo(); });
 }
 
 void QarnBasicTextEdit::redo()
 {
     keepOfferedText();
-    QPlainTextEdit::redo();
+    attemptEdit([this] { QPlainTextEdit::redo(); });
 }
 
 // Paste comes here: the text goes in as one undo step of its own, as
@@ -495,14 +569,17 @@ void QarnBasicTextEdit::redo()
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text)))
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text))
+        || !mayPutIn(text))
         return;
-    needWholeText();
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    replaceSelection(cursor, text, Insertion::Pasted);
-    cursor.endEditBlock();
-    setTextCursor(cursor);
+    attemptEdit([this, &text] {
+        needWholeText();
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        replaceSelection(cursor, text, Insertion::Pasted);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+    });
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -528,7 +605,7 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
     if (event == QKeySequence::SelectAll && textInteractionFlags() != Qt::NoTextInteraction) {
         selectAllOffered();
         event->accept();
-    } else if ((textInteractionFlags() & Qt::TextEditable) && editWithKey(event))
+    } else if ((textInteractionFlags() & Qt::TextEditable) && editsWithKey(event))
         event->accept();
     else
         QPlainTextEdit::keyPressEvent(event);
@@ -799,30 +876,40 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
 // block may still be open, its layout not yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
-    needWholeText();
-    QTextCursor block = textCursor();
-    block.beginEditBlock();
-    replaceViewSelection(text);
-    block.endEditBlock();
+    if (!mayPutIn(text))
+        return;
+    attemptEdit([this, &text] {
+        needWholeText();
+        QTextCursor block = textCursor();
+        block.beginEditBlock();
+        replaceViewSelection(text);
+        block.endEditBlock();
+    });
 }
 
 void QarnBasicTextEdit::cutSelection()
 {
     if (!(textInteractionFlags() & Qt::TextEditable) || !textCursor().hasSelection())
         return;
-    needWholeText();
-    QTextCursor cursor = textCursor();
-    copy();
-    replaceSelection(cursor, QString());
-    setTextCursor(cursor);
+    attemptEdit([this] {
+        needWholeText();
+        QTextCursor cursor = textCursor();
+        copy();
+        replaceSelection(cursor, QString());
+        setTextCursor(cursor);
+    });
 }
 
 // As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
 // so that typing next to it may join its undo step.
 void QarnBasicTextEdit::insertText(const QString &text)
 {
-    needWholeText();
-    replaceViewSelection(text);
+    if (!mayPutIn(text))
+        return;
+    attemptEdit([this, &text] {
+        needWholeText();
+        replaceViewSelection(text);
+    });
 }
 
 // The standard menu's Delete.
@@ -830,10 +917,12 @@ void QarnBasicTextEdit::deleteSelection()
 {
     if (!(textInteractionFlags() & Qt::TextEditable) || !textCursor().hasSelection())
         return;
-    needWholeText();
-    QTextCursor cursor = textCursor();
-    replaceSelection(cursor, QString());
-    setTextCursor(cursor);
+    attemptEdit([this] {
+        needWholeText();
+        QTextCursor cursor = textCursor();
+        replaceSelection(cursor, QString());
+        setTextCursor(cursor);
+    });
 }
 
 // Qt's standard menu, with its Cut and Delete made to edit as the keys do:
@@ -958,6 +1047,12 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     const KeyEdit edit = keyEditOf(event);
     if (edit == KeyEdit::None)
         return false;
+    const QString typed = edit == KeyEdit::Return        ? QStringLiteral("\n")
+                          : edit == KeyEdit::LineSeparator ? QString(QChar::LineSeparator)
+                          : edit == KeyEdit::Type          ? event->text()
+                                                           : QString();
+    if (!mayPutIn(typed))
+        return true;
     needWholeText();
     QTextCursor cursor = textCursor();
     switch (edit) {
@@ -965,10 +1060,8 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         deleteCharacter(cursor, false);
         break;
     case KeyEdit::Return:
-        replaceSelection(cursor, QStringLiteral("\n"));
-        break;
     case KeyEdit::LineSeparator:
-        replaceSelection(cursor, QString(QChar::LineSeparator));
+        replaceSelection(cursor, typed);
         break;
     case KeyEdit::Delete:
         deleteCharacter(cursor, true);
@@ -995,7 +1088,7 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     case KeyEdit::Type:
         if (overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
             deleteCharacter(cursor, true);
-        replaceSelection(cursor, event->text());
+        replaceSelection(cursor, typed);
         break;
     case KeyEdit::None:
         break;
@@ -1004,6 +1097,14 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     // its line worked out anew, and is shown.
     setTextCursor(cursor);
     return true;
+}
+
+// A key's edit, as one attempt (see attemptEdit()).
+bool QarnBasicTextEdit::editsWithKey(QKeyEvent *event)
+{
+    bool edited = false;
+    // A key whose edit ran out of memory goes no further.
+    return !attemptEdit([this, event, &edited] { edited = editWithKey(event); }) || edited;
 }
 
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)

@@ -132,15 +132,6 @@ QString textOfFile(const QByteArray &bytes, const QByteArray &codec)
     return text;
 }
 
-// Notes the text of the next message and answers it.
-ModalDriver::Handler noted(QString *text)
-{
-    return [text](QWidget *box) {
-        *text = ModalDriver::textsOf(box).simplified();
-        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-    };
-}
-
 void selectFirst(QPlainTextEdit *editor, int length)
 {
     QTextCursor cursor(editor->document());
