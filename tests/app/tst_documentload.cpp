@@ -380,7 +380,7 @@ void TestDocumentLoad::keysTypedMeanwhileFollow()
     window->openFile(writeFile(QStringLiteral("typed.txt"), bytes));
     QVERIFY(editor()->isLoading());
     // Keys the platform delivers while the rest goes in, as a user's would
-    // come in.
+    // come in: to the window that has the keyboard then.
     bool typed = false;
     const QMetaObject::Connection meanwhile
         = connect(editor(), &QarnBasicTextEdit::loadAppended, this, [this, &typed] {
@@ -389,7 +389,7 @@ void TestDocumentLoad::keysTypedMeanwhileFollow()
               for (const QChar key : {QLatin1Char('b'), QLatin1Char('c')}) {
                   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                       QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-                          window->windowHandle(), type, Qt::Key_A + (key.unicode() - 'a'), Qt::NoModifier, key);
+                          QGuiApplication::focusWindow(), type, Qt::Key_A + (key.unicode() - 'a'), Qt::NoModifier, key);
               }
           });
     QTest::keyClick(editor(), Qt::Key_A);
