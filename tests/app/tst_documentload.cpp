@@ -299,7 +299,8 @@ void TestDocumentLoad::commandsActOnTheWholeText()
     TestRegistry::expectNoModalWindows();
     showWindow();
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    const QByteArray bytes = latinLines(3000000) + "the zebra at the end\n";
+    // More than goes in at once, by half as much again.
+    const QByteArray bytes = latinLines(1500000) + "the zebra at the end\n";
     const QString whole = textOfFile(bytes, latin1);
     window->openFile(writeFile(QStringLiteral("loading.txt"), bytes));
     QVERIFY(editor()->isLoading());
