@@ -98,7 +98,8 @@ void TestEditSizeLimit::growingCommandsRefused_data()
 {
     // The command, the text it finds, how many characters more than the
     // text the editor may hold (-1: no limit but the memory, which is then
-    // a few kilobytes), and whether it is refused.
+    // a few kilobytes; -2: the same with no memory free at all), and whether
+    // it is refused.
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("room");
@@ -126,6 +127,7 @@ void TestEditSizeLimit::growingCommandsRefused_data()
     // Undo and Redo put back text the document holds on to.
     QTest::newRow("Undo and Redo of a deletion") << "Undo" << lines << 0 << false;
     QTest::newRow("Paste, short of memory") << "Paste, long" << lines << -1 << true;
+    QTest::newRow("Paste, no memory free") << "Paste, long" << lines << -2 << true;
 }
 
 void TestEditSizeLimit::runCommand(const QString &command)
@@ -198,10 +200,11 @@ void TestEditSizeLimit::growingCommandsRefused()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     editor()->setDocumentText(text);
     editor()->setFocus();
+    const qint64 memoryFree = room == -2 ? 0 : 5000;
     if (room >= 0)
         qputenv("TESSORA_MAX_CHARACTERS", QByteArray::number(text.size() + room));
     else
-        qputenv("TESSORA_AVAILABLE_MEMORY", "5000");
+        qputenv("TESSORA_AVAILABLE_MEMORY", QByteArray::number(memoryFree));
     QStringList messages;
     {
         ModalDriver driver;
@@ -227,7 +230,7 @@ void TestEditSizeLimit::growingCommandsRefused()
     const QLocale locale;
     const QString expected = room >= 0 ? QStringLiteral("than the %1 characters that the editor can hold")
                                              .arg(locale.toString(text.size() + room))
-                                       : QStringLiteral("but only %1 is free").arg(locale.formattedDataSize(5000));
+                                       : QStringLiteral("but only %1 is free").arg(locale.formattedDataSize(memoryFree));
     QVERIFY2(messages.first().contains(expected), qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(QStringLiteral("Nothing was changed.")), qPrintable(messages.first()));
     QVERIFY(editor()->joinedText() == text);
