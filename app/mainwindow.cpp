@@ -9,6 +9,7 @@
 #include "screenfitter.h"
 #include "spellchecker.h"
 #include "tessorahelpmainwindow.h"
+#include "textsizelimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,11 +112,12 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
-    // Queued: the save's dialogs are not to run inside the load's turn.
-    connect(editor, &QarnBasicTextEdit::loadFinished, this, &MainWindow::saveLoadedText, Qt::QueuedConnection);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
+    editor->setRestLoader([this] { loadWholeText(); });
+    editor->setGrowthCheck([this](const QString &text) { return mayPutIn(TextSizeLimit::growthOf(text)); });
+    connect(editor, &QarnBasicTextEdit::editFailed, this, &MainWindow::tellEditFailed);
 }
 
 void MainWindow::disableTextActions()

@@ -43,6 +43,10 @@ namespace Ui {
 class MainWindow;
 }
 
+namespace TextSizeLimit {
+struct Growth;
+}
+
 // The application's one main window. It owns the open document's state (file
 // name, read and write codecs, undo positions, print options, spell checkers)
 // and its slots are the commands of every menu. The commands of the editing
@@ -187,9 +191,7 @@ private:
     void showEditedLongLineNotice();
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
-    bool stillLoading();
-    bool saveWhenLoaded(void (MainWindow::*save)());
-    void saveLoadedText();
+    void loadWholeText();
     void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
     void adoptReadFile(const ReadTextFile &reader, bool changed);
@@ -210,6 +212,9 @@ private:
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
     void enableCutAndPaste();
+    bool mayPutIn(const TextSizeLimit::Growth &growth);
+    QString sizeRefusal(const TextSizeLimit::Growth &growth) const;
+    void tellEditFailed(bool takenBack);
 
     // Printing.
     int runPrintDialog(QDialog &dialog);
@@ -223,6 +228,7 @@ private:
     bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
     const LineText &lineText();
     void showNotFound(const QString &findText);
+    bool mayChangeCase(bool upper);
     bool replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase);
 
     // Character insertion.
@@ -281,9 +287,6 @@ private:
     QFont defaultFont;
     bool showEncodingReminder = true;
     bool longLineNoticePending = false;
-    // The save asked for while the text was still going in, which runs once
-    // it is all in.
-    void (MainWindow::*saveWaitingForLoad)() = nullptr;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;

@@ -88,8 +88,7 @@ void MainWindow::fillEntityMenu(QMenu *menu)
 // point first.
 void MainWindow::insertEntityCharacters(QAction *action)
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     const QString name = action->data().toString();
     const auto first = htmlEntityCodePoints().constFind(name);
     if (first != htmlEntityCodePoints().constEnd())
@@ -104,11 +103,10 @@ void MainWindow::insertEntityCharacters(QAction *action)
 // lone surrogate, which no encoding can save) insert nothing.
 void MainWindow::insertCodePoint(int codePoint)
 {
-    if (stillLoading())
-        return;
     const uint value = static_cast<uint>(codePoint);
     if (codePoint < 0 || value > QChar::LastValidCodePoint || QChar::isSurrogate(value))
         return;
+    loadWholeText();
     const QString character = QString::fromUcs4(&value, 1);
     if (confirmBreakCharacters(character))
         ui->qarnPlainTextEdit->insertAtCursor(character);

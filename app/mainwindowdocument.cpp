@@ -8,9 +8,11 @@
 #include "spellchecker.h"
 
 #include "checkfilesavedialog.h"
+#include "findreplacedialog.h"
 #include "filequestions.h"
 #include "messagebox.h"
 #include "newsavecodecdialog.h"
+#include "progresswindow.h"
 #include "programstate.h"
 #include "readtextfile.h"
 #include "saveascodecconflictdialog.h"
@@ -247,11 +249,9 @@ void MainWindow::openFile(const QString &path)
 }
 
 // A file opened before the window is shown has its notice wait for the
-// window rather than stand over the splash screen. A save waiting for the
-// text before was for another document.
+// window rather than stand over the splash screen.
 void MainWindow::showText(const QString &text)
 {
-    saveWaitingForLoad = nullptr;
     const bool inPieces = ui->qarnPlainTextEdit->setDocumentText(text);
     enableCutAndPaste();
     if (!inPieces)
@@ -309,44 +309,27 @@ void MainWindow::showEditedLongLineNotice()
 }
 
 // A large file shows its start at once and the rest goes in while the
-// window answers (see QarnBasicTextEdit::setDocumentText). Until it is all
-// in, no command edits the document and none prints it: each would work on
-// a part of the text only. True, once the user has been told, while so.
-bool MainWindow::stillLoading()
+// window answers (see QarnBasicTextEdit::setDocumentText). A command that
+// needs the text beyond what is in (an edit, Select All, a search past it,
+// printing, saving) has the rest put in at once, behind the progress
+// window, and then runs as in a document that was whole. The keys typed
+// meanwhile wait for it: the key that asked goes in first.
+void MainWindow::loadWholeText()
 {
-    if (!ui->qarnPlainTextEdit->isLoading())
-        return false;
-    showNotice(tr("This file is still being read in. Until all of it is in, the document takes no edit "
-                  "and does not print; a save waits for it."));
-    return true;
-}
-
-// A save asked for while the text is still going in writes the whole text:
-// it runs once the text is all in, and not before the notice has gone,
-// so that its questions do not come up under the notice or take a key
-// meant for it. True, once the user has been told.
-bool MainWindow::saveWhenLoaded(void (MainWindow::*save)())
-{
-    if (!ui->qarnPlainTextEdit->isLoading())
-        return false;
-    showNotice(tr("This file is still being read in. It will be saved once all of it is in."));
-    saveWaitingForLoad = save;
-    if (!ui->qarnPlainTextEdit->isLoading())
-        saveLoadedText();
-    return true;
-}
-
-// A window the user has open meanwhile (the Go To Line question, a
-// character grid) is answered first.
-void MainWindow::saveLoadedText()
-{
-    if (!saveWaitingForLoad || ui->qarnPlainTextEdit->isLoading())
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (!editor->isLoading())
         return;
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(100, this, &MainWindow::saveLoadedText);
-        return;
-    }
-    (this->*std::exchange(saveWaitingForLoad, nullptr))();
+    ProgressWindow progress(tr("Opening File Progress"), 0, editor, findReplaceDialog);
+    progress.keepUserInput();
+    progress.showCentredOver(this);
+    int total = 0;
+    editor->loadRest([&progress, &total](int done, int all) {
+        if (progress.maximum() != all)
+            progress.setMaximum(all);
+        total = all;
+        progress.advance(done);
+    });
+    progress.finish(total);
 }
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -483,7 +466,6 @@ void MainWindow::on_actionNew_triggered()
         return;
     currentFileName.clear();
     setWindowTitle(tr("Tessora Text Editor: New File"));
-    saveWaitingForLoad = nullptr;
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
     enableCutAndPaste();
@@ -671,10 +653,10 @@ bool MainWindow::writeDocument(const QString &fileName)
     return true;
 }
 
+// A text still going in is put in whole first: the save writes all of it.
 void MainWindow::on_actionSave_triggered()
 {
-    if (saveWhenLoaded(&MainWindow::on_actionSave_triggered))
-        return;
+    loadWholeText();
     if (currentFileName.isEmpty()) {
         saveDocumentAs();
         return;
@@ -685,8 +667,7 @@ void MainWindow::on_actionSave_triggered()
 
 void MainWindow::on_actionSave_as_triggered()
 {
-    if (saveWhenLoaded(&MainWindow::on_actionSave_as_triggered))
-        return;
+    loadWholeText();
     saveDocumentAs();
 }
 

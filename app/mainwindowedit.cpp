@@ -4,10 +4,14 @@
 #include "ui_mainwindow.h"
 
 #include "header_footerdialogbox.h"
+#include "messagebox.h"
+#include "platform.h"
 #include "progresswindow.h"
+#include "textsizelimit.h"
 #include "wordwalk.h"
 
 #include <QFontDialog>
+#include <QMessageBox>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -58,7 +62,45 @@ namespace {
 // More edits in one step than a screen shows marks.
 const int manyEdits = 100;
 
+// An edit that needs less memory needs no look at what is free: what the
+// system says is free moves by more than that between two looks.
+const qint64 smallEdit = 1 << 16;
+
+void warn(const QString &text)
+{
+    QMessageBox box;
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text + QStringLiteral("</p>")));
+    box.exec();
+}
+
 } // namespace
+
+// Every edit that puts text in asks here first, before it changes anything:
+// one that would take the document past what the editor can hold is
+// refused with a message that names the sizes. Without this, the document
+// would grow until an allocation failed inside Qt's text store.
+bool MainWindow::mayPutIn(const TextSizeLimit::Growth &growth)
+{
+    const QString refusal = sizeRefusal(growth);
+    if (refusal.isEmpty())
+        return true;
+    warn(refusal);
+    return false;
+}
+
+QString MainWindow::sizeRefusal(const TextSizeLimit::Growth &growth) const
+{
+    const qint64 available = TextSizeLimit::memoryNeeded(growth) > smallEdit ? Platform::availableMemory() : -1;
+    return TextSizeLimit::editRefusal(ui->qarnPlainTextEdit->heldCharacters(), growth, available);
+}
+
+void MainWindow::tellEditFailed(bool takenBack)
+{
+    warn(takenBack ? tr("There was not enough memory to finish the edit. It was taken back: the document is as "
+                        "it was before it.")
+                   : tr("There was not enough memory to finish the edit, nor to take it back: the document may "
+                        "hold part of it. Save it under another name before going on."));
+}
 
 // The editor's record has already taken the new undo step and where the
 // cursor stood as it was made (QarnBasicTextEdit::history()), and Undo and
@@ -133,14 +175,18 @@ void MainWindow::placeCursor(const QTextCursor &cursor)
 
 void MainWindow::on_actionCut_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     ui->qarnPlainTextEdit->cutSelection();
 }
 
+// A selection up to the end of a text still going in (Shift+Ctrl+End) is
+// copied with the rest of the text.
 void MainWindow::on_actionCopy_triggered()
 {
-    ui->qarnPlainTextEdit->copy();
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (editor->textCursor().selectionEnd() == editor->document()->characterCount() - 1)
+        loadWholeText();
+    editor->copy();
 }
 
 void MainWindow::on_actionSelect_All_triggered()
@@ -153,15 +199,15 @@ void MainWindow::on_actionSelect_All_triggered()
 // a slice at a time once it has gone.
 void MainWindow::on_actionPaste_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextCursor before = editor->textCursor();
     int start = before.position();
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
     std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
-    editor->paste();
+    if (!editor->attemptEdit([editor] { editor->paste(); }))
+        return;
     const int end = editor->textCursor().position();
     QTextCursor saved = editor->textCursor();
     saved.setPosition(qMin(start, end), QTextCursor::MoveAnchor);
@@ -177,12 +223,13 @@ void MainWindow::on_actionPaste_triggered()
 
 void MainWindow::on_actionDelete_triggered()
 {
-    if (stillLoading())
-        return;
-    QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
-    cursor.beginEditBlock();
-    ui->qarnPlainTextEdit->replaceSelection(cursor, QString());
-    cursor.endEditBlock();
+    loadWholeText();
+    ui->qarnPlainTextEdit->attemptEdit([this] {
+        QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
+        cursor.beginEditBlock();
+        ui->qarnPlainTextEdit->replaceSelection(cursor, QString());
+        cursor.endEditBlock();
+    });
     rtCheckCurrentWord();
 }
 

@@ -65,8 +65,7 @@ int MainWindow::runPrintDialog(QDialog &dialog)
 
 void MainWindow::on_actionPrint_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     delete printer;
     printer = new QPrinter(QPrinter::HighResolution);
     {
@@ -84,8 +83,7 @@ void MainWindow::on_actionPrint_triggered()
 // for the text are refused before it opens: it would only show a blank page.
 void MainWindow::on_actionPrint_Preview_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     delete printer;
     printer = new QPrinter(QPrinter::HighResolution);
     PagePainter painter(printer);

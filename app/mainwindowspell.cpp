@@ -10,6 +10,7 @@
 #include "programstate.h"
 #include "progresswindow.h"
 #include "spellchecker.h"
+#include "textsizelimit.h"
 #include "updateignorewordsdialog.h"
 #include "updateuserdictionarydialog.h"
 #include "wordcheck.h"
@@ -131,10 +132,15 @@ void MainWindow::on_actionEnable_RT_Spelling_toggled(bool enabled)
     realTimeSpelling->setOn(enabled);
 }
 
+// A document still going in is checked whole, unless a selection before
+// the end of what is in is checked.
 void MainWindow::on_actionCheck_Spelling_triggered()
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
+    const QTextCursor selection = editor->textCursor();
+    if (!selection.hasSelection() || selection.selectionEnd() == document->characterCount() - 1)
+        loadWholeText();
     int from = 0;
     int last = document->characterCount();
     const QTextCursor current = editor->textCursor();
@@ -223,12 +229,17 @@ void MainWindow::showContextMenu(const QPoint &position)
 void MainWindow::processWordSuggestions(QAction *action)
 {
     const QString suggestion = action->data().toString();
-    if (suggestion == noSuggestion || stillLoading())
+    if (suggestion == noSuggestion)
         return;
-    QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
-    word.beginEditBlock();
-    ui->qarnPlainTextEdit->replaceSelection(word, suggestion);
-    word.endEditBlock();
+    loadWholeText();
+    if (!mayPutIn(TextSizeLimit::growthOf(suggestion)))
+        return;
+    ui->qarnPlainTextEdit->attemptEdit([this, &suggestion] {
+        QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
+        word.beginEditBlock();
+        ui->qarnPlainTextEdit->replaceSelection(word, suggestion);
+        word.endEditBlock();
+    });
 }
 
 void MainWindow::onActionIgnoreWord()

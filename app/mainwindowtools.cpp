@@ -9,6 +9,7 @@
 #include "linetext.h"
 #include "messagebox.h"
 #include "progresswindow.h"
+#include "textsizelimit.h"
 
 #include <QDateTime>
 #include <QInputDialog>
@@ -294,7 +295,14 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
 
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     const QTextDocument::FindFlags flags = findFlags(matchCase, wholeWord, searchDown);
-    if (findInEditor(findText, flags)) {
+    bool found = findInEditor(findText, flags);
+    // Not found in the part of a text that is in: the rest is searched too,
+    // and is there when the search goes on from the other end.
+    if (!found && editor->isLoading()) {
+        loadWholeText();
+        found = findInEditor(findText, flags);
+    }
+    if (found) {
         editor->centerCursor();
         editor->ensureCursorVisible();
         findMatchSelected = true;
@@ -341,15 +349,14 @@ void MainWindow::receiveReplaceText(const QString &findText, const QString &repl
 bool MainWindow::replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase)
 {
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    if (stillLoading())
-        return false;
+    loadWholeText();
     const QString selected = selectedLineText();
     if (matchCase && selected != findText)
         return true;
     if (selected.toLower() != findText.toLower())
         return true;
     if (findMatchSelected && !findText.isEmpty()) {
-        if (!confirmBreakCharacters(replace))
+        if (!mayPutIn(TextSizeLimit::growthOf(replace)) || !confirmBreakCharacters(replace))
             return false;
         editor->insertAtCursor(replace);
     }
@@ -361,12 +368,14 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
 void MainWindow::receiveReplaceFindText(const QString &findText, const QString &replace,
                                         bool matchCase, bool wholeWord, bool searchDown)
 {
-    if (stillLoading())
-        return;
-    QTextCursor block = ui->qarnPlainTextEdit->textCursor();
-    block.beginEditBlock();
-    const bool replaced = replaceFoundMatch(findText, replace, matchCase);
-    block.endEditBlock();
+    loadWholeText();
+    bool replaced = false;
+    ui->qarnPlainTextEdit->attemptEdit([this, &findText, &replace, matchCase, &replaced] {
+        QTextCursor block = ui->qarnPlainTextEdit->textCursor();
+        block.beginEditBlock();
+        replaced = replaceFoundMatch(findText, replace, matchCase);
+        block.endEditBlock();
+    });
     if (replaced)
         receiveFindNext(findText, matchCase, wholeWord, searchDown);
 }
@@ -378,16 +387,17 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
 void MainWindow::receiveReplaceAllText(const QString &findText, const QString &replace,
                                        bool matchCase, bool wholeWord)
 {
-    if (editingToolRunning || stillLoading())
+    if (editingToolRunning || findText.isEmpty())
         return;
+    loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
-    if (findText.isEmpty())
-        return;
     // The replaced words are checked once all are in: the progress window
     // lets events through meanwhile.
     std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
     const QTextCursor startCursor = editor->textCursor();
+    const int startAnchor = startCursor.anchor();
+    const int startPosition = startCursor.position();
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
@@ -403,9 +413,13 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     } else {
         matches = matchesByLines(document, findText, sensitivity, wholeWord);
     }
-    // Asked only when there is something to replace; declined, nothing
-    // changes.
-    if (!matches.isEmpty() && !confirmBreakCharacters(replace)) {
+    // Asked only when there is something to replace; declined, or more
+    // than the document can take, nothing changes.
+    const TextSizeLimit::Growth each = TextSizeLimit::growthOf(replace);
+    const qint64 matchCount = matches.size();
+    if (!matches.isEmpty()
+        && (!mayPutIn({matchCount * each.characters, matchCount, matchCount * each.lineBreaks})
+            || !confirmBreakCharacters(replace))) {
         cursor.endEditBlock();
         editor->holdMarksOffScreen(false);
         editor->setTextCursor(startCursor);
@@ -413,29 +427,41 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     }
 
     editingToolRunning = true;
-    const QRect place = geometry();
-    ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
-    progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
-    // How far the replacements so far moved the text after them: a
-    // replacement may be longer or shorter than its match (a line break
-    // written as CR LF is one character).
-    int shift = 0;
-    {
-        const QarnBasicTextEdit::OnwardEdits onward(editor);
-        for (int count = 0;; ++count) {
-            progress.advance(count);
-            if (count == matches.size())
-                break;
-            cursor.setPosition(matches.at(count).first + shift);
-            cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
-            const int before = document->characterCount();
-            editor->replaceSelection(cursor, replace);
-            shift += document->characterCount() - before;
+    const bool replaced = editor->attemptEdit([this, editor, document, &matches, &cursor, &replace] {
+        const QRect place = geometry();
+        ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
+        progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
+        // How far the replacements so far moved the text after them: a
+        // replacement may be longer or shorter than its match (a line break
+        // written as CR LF is one character).
+        int shift = 0;
+        {
+            const QarnBasicTextEdit::OnwardEdits onward(editor);
+            for (int count = 0;; ++count) {
+                progress.advance(count);
+                if (count == matches.size())
+                    break;
+                cursor.setPosition(matches.at(count).first + shift);
+                cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+                const int before = document->characterCount();
+                editor->replaceSelection(cursor, replace);
+                shift += document->characterCount() - before;
+            }
         }
-    }
-    progress.finish(matches.size());
-    cursor.endEditBlock();
+        progress.finish(matches.size());
+        cursor.endEditBlock();
+    });
     editor->holdMarksOffScreen(false);
+    // Taken back, the text is as it was, and the cursor goes back to where
+    // it stood, which the edits taken back have moved.
+    if (!replaced) {
+        QTextCursor back(document);
+        back.setPosition(startAnchor);
+        back.setPosition(startPosition, QTextCursor::KeepAnchor);
+        editor->setTextCursor(back);
+        editingToolRunning = false;
+        return;
+    }
     // The cursor ends after the last replacement. It is set only now: while
     // the edit block is open the lines it changed are not laid out again,
     // and the editor, asked where the cursor shows, would read a line that
@@ -468,6 +494,7 @@ void MainWindow::on_actionHighlight_triggered()
     }
     if (code != HighlightDialog::Highlight || text.isEmpty())
         return;
+    loadWholeText();
 
     // Marks every occurrence whatever its case, overlapping ones included;
     // the window counts them the same way.
@@ -522,32 +549,50 @@ void MainWindow::on_actionGo_To_Line_triggered()
 
 // The words changed on screen and at the cursor are checked once the case
 // has changed, the rest a slice at a time.
+// A change of case puts the changed text in, which may be longer (ß
+// becomes SS, one character three at most): it fits when three times the
+// selection fits, and otherwise when the changed text does.
+bool MainWindow::mayChangeCase(bool upper)
+{
+    const QTextCursor selection = ui->qarnPlainTextEdit->textCursor();
+    const QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const qint64 length = selection.selectionEnd() - selection.selectionStart();
+    const qint64 blocks = document->findBlock(selection.selectionEnd()).blockNumber()
+                          - document->findBlock(selection.selectionStart()).blockNumber() + 1;
+    if (sizeRefusal({3 * length, blocks, 0}).isEmpty())
+        return true;
+    const QString part = selection.selectedText();
+    const QString changed = upper ? part.toUpper() : part.toLower();
+    return mayPutIn({changed.size() - (blocks - 1), blocks, 0});
+}
+
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
-    if (stillLoading())
+    loadWholeText();
+    if (!mayChangeCase(true))
         return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
-        changeSelectionCase(ui->qarnPlainTextEdit, true);
+        ui->qarnPlainTextEdit->attemptEdit([this] { changeSelectionCase(ui->qarnPlainTextEdit, true); });
     }
     realTimeSpelling->checkAfterCommand();
 }
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
-    if (stillLoading())
+    loadWholeText();
+    if (!mayChangeCase(false))
         return;
     {
         const RealTimeSpelling::Hold hold(realTimeSpelling);
-        changeSelectionCase(ui->qarnPlainTextEdit, false);
+        ui->qarnPlainTextEdit->attemptEdit([this] { changeSelectionCase(ui->qarnPlainTextEdit, false); });
     }
     realTimeSpelling->checkAfterCommand();
 }
 
 void MainWindow::on_actionDate_Time_triggered()
 {
-    if (stillLoading())
-        return;
+    loadWholeText();
     ui->qarnPlainTextEdit->insertAtCursor(QDateTime::currentDateTime().toString(Qt::TextDate));
 }
 

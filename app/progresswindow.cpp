@@ -60,6 +60,19 @@ ProgressWindow::~ProgressWindow()
         back->activateWindow();
 }
 
+// The window shows without taking the keyboard: the platform keeps sending
+// the keys to the window the user types in, where they wait, rather than to
+// this one, which would drop them. Nor is it modal, which would take the
+// other windows' activation, and their shortcuts with it: no input reaches
+// them while it stands.
+void ProgressWindow::keepUserInput()
+{
+    pump.keepUserInputQueued();
+    setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
 void ProgressWindow::showAt(const QPoint &topLeft)
 {
     move(topLeft);

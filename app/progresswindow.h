@@ -37,6 +37,13 @@ public:
     // Shows the final count before the window goes.
     void finish(int count);
 
+    // For a run that the user's typing may have started, and that the
+    // next keys are meant to follow: the keys, clicks and other input of
+    // the user wait in the queue while the window stands, and reach their
+    // windows in order once it has gone, instead of being dropped. Called
+    // before the window shows.
+    void keepUserInput();
+
     // For a run that can stop part-way: a button beside the bar, Escape and
     // the window's close ask it to. The window stays until the run has
     // stopped; the run asks cancelled() as it goes.

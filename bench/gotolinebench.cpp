@@ -24,6 +24,15 @@
 //                   editor once the whole text is in, in the bare program
 //                   once its window shows. What the program still does for
 //                   the text meanwhile counts with the keys.
+//   a key in the load: the editor opens the file (the command line's open,
+//                   its window already shown) and, once its first screen is
+//                   drawn, one key is typed, which has the rest of the text
+//                   put in first; timed from the open until the key is in
+//                   and drawn, against the same open with no key until the
+//                   whole text is in, every line with its layout object as
+//                   the key's side gives them, and drawn. The spelling that
+//                   real-time checking does afterwards counts on neither
+//                   side. Target 1.2.
 // The editor checks with the system's English dictionary (hunspell-en-us)
 // when it is installed, as a user has it; without it every word is marked.
 // Each time runs until the event loop has handled everything the step
@@ -45,10 +54,10 @@
 //
 // Run it under a real display (Xvfb) or with QT_QPA_PLATFORM=offscreen.
 //
-//   tessora-gotoline-bench [--size MB] [--runs N] [--dir FOLDER] [--part wrapped]
+//   tessora-gotoline-bench [--size MB] [--runs N] [--dir FOLDER] [--part wrapped|load]
 //
 // --part wrapped runs only the wrapped typing and its Undo, and the first
-// keys.
+// keys; --part load only the key in the load.
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
@@ -344,6 +353,41 @@ int runFloor(const QString &file, bool goToLine, bool wrapped, bool first)
     return 0;
 }
 
+// The editor's side of the key in the load: "editor-loadkey" types the key,
+// "editor-load" waits for the whole text.
+int runLoad(const QString &file, bool key)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
+    QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
+    MainWindow window;
+    window.resize(1000, 700);
+    window.show();
+    settle(500);
+    auto *editor = window.findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+    focusLikeAUser(editor);
+    Step step;
+    const qint64 start = monotonicNs();
+    window.openFile(file);
+    if (!editor->isLoading())
+        qFatal("%s went in at once", qPrintable(file));
+    if (key) {
+        // The first screen drawn, as the user sees it before the key.
+        QCoreApplication::processEvents();
+        typeKey(editor, 'x');
+    } else {
+        while (editor->isLoading() || editor->pendingLayoutsFrom() >= 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QCoreApplication::processEvents();
+    step.firstMs = (monotonicNs() - start) / 1e6;
+    if (editor->isLoading())
+        qFatal("the text is not all in");
+    if (key && !editor->document()->firstBlock().text().startsWith(QLatin1Char('x')))
+        qFatal("the key did not go in");
+    report(step);
+    return 0;
+}
+
 int runChild(int argc, char *argv[], const QByteArray &role)
 {
     const bool editor = role.startsWith("editor");
@@ -355,6 +399,8 @@ int runChild(int argc, char *argv[], const QByteArray &role)
     QApplication application(argc, argv);
     QApplication::setCursorFlashTime(0);
     const QString file = QCoreApplication::arguments().value(1);
+    if (role.startsWith("editor-load"))
+        return runLoad(file, role.endsWith("key"));
     return editor ? runEditor(application, file, goToLine, !role.endsWith("unchecked"), wrapped, first)
                   : runFloor(file, goToLine, wrapped, first);
 }
@@ -426,6 +472,7 @@ int runParent(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const Options options = parseOptions();
     const bool wrappedOnly = partAsked() == QLatin1String("wrapped");
+    const bool loadOnly = partAsked() == QLatin1String("load");
     const int sizeMb = options.sizeMb;
     const int runs = options.runs;
     QTemporaryDir scratch((options.folder.isEmpty() ? QDir::tempPath() : options.folder)
@@ -440,7 +487,9 @@ int runParent(int argc, char *argv[])
     QStringList roles = {QStringLiteral("editor-wrapped"), QStringLiteral("floor-wrapped"),
                          QStringLiteral("editor-wrapped-unchecked"), QStringLiteral("editor-wrapped-first"),
                          QStringLiteral("floor-wrapped-first")};
-    if (!wrappedOnly)
+    if (loadOnly)
+        roles = QStringList{QStringLiteral("editor-loadkey"), QStringLiteral("editor-load")};
+    else if (!wrappedOnly)
         roles = QStringList{QStringLiteral("editor-goto"), QStringLiteral("floor-goto"),
                             QStringLiteral("editor-key"), QStringLiteral("floor-key"),
                             QStringLiteral("editor-key-unchecked")}
@@ -480,8 +529,8 @@ int runParent(int argc, char *argv[])
     const auto second = [&](const char *role) { return values(role, &Step::secondMs); };
 
     QTextStream out(stdout);
-    out << "A " << sizeMb << " MB English text; the editor against a bare QPlainTextEdit (the "
-        << "floor), " << runs << " runs in turns\n";
+    out << "A " << sizeMb << " MB English text; the editor against "
+        << (loadOnly ? "itself" : "a bare QPlainTextEdit (the floor)") << ", " << runs << " runs in turns\n";
     out << "platform: " << qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("default"))
         << "; dictionary: "
         << (QFile::exists(systemEnglish + QStringLiteral(".dic")) ? systemEnglish
@@ -495,6 +544,12 @@ int runParent(int argc, char *argv[])
                                          openPeak, share)
             << verdict(share, 0.1) << "\n";
     };
+    if (loadOnly) {
+        out << targetLine(QStringLiteral("A key typed during the load, until in, against the whole load"),
+                          first("editor-loadkey"), first("editor-load"), 1.2)
+            << "\n";
+        return 0;
+    }
     if (!wrappedOnly) {
         out << "\n";
         out << targetLine(QStringLiteral("Go To Line, last line, against the floor's jump"), first("editor-goto"),

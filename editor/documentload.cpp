@@ -91,6 +91,26 @@ void DocumentLoad::stop()
     document->setUndoRedoEnabled(true);
 }
 
+// A command that needs the whole text waits for this, with the progress
+// window's events let through: the turns between events stand still
+// meanwhile.
+void DocumentLoad::finish(const Progress &progress)
+{
+    if (!loading)
+        return;
+    finishing = true;
+    const int from = restFrom;
+    while (loading) {
+        giveLayouts(nullptr);
+        appendSlice();
+        if (progress)
+            progress(restFrom - from, textLength - from);
+    }
+    giveLayouts(nullptr);
+    layoutWalkPosition = -1;
+    finishing = false;
+}
+
 void DocumentLoad::customEvent(QEvent *event)
 {
     if (event->type() == loadDue) {
@@ -116,6 +136,8 @@ void DocumentLoad::goOnSoon()
 // that the text is never whole with many of them still waiting.
 void DocumentLoad::goOn()
 {
+    if (finishing)
+        return;
     QElapsedTimer clock;
     clock.start();
     if (loading && restFrom < cutFrom && rest.isDetached() && !cutRest(clock)) {
@@ -128,7 +150,7 @@ void DocumentLoad::goOn()
     bool appended = false;
     qint64 sliceStarted = 0;
     while (layoutWalkPosition >= 0) {
-        if (!giveLayouts(clock))
+        if (!giveLayouts(&clock))
             break;
         if (appended)
             lastSliceNs = clock.nsecsElapsed() - sliceStarted;
@@ -167,8 +189,8 @@ bool DocumentLoad::cutRest(const QElapsedTimer &clock)
 }
 
 // True once every paragraph in the document has its layout object, false
-// when the time ran out first.
-bool DocumentLoad::giveLayouts(const QElapsedTimer &clock)
+// when the time on `clock` ran out first (never without one).
+bool DocumentLoad::giveLayouts(const QElapsedTimer *clock)
 {
     QTextBlock block = document->findBlock(layoutWalkPosition);
     for (int given = 1;; ++given) {
@@ -180,7 +202,7 @@ bool DocumentLoad::giveLayouts(const QElapsedTimer &clock)
             return true;
         }
         block = next;
-        if (given % layoutsBetweenLooks == 0 && clock.nsecsElapsed() > turnNs) {
+        if (clock && given % layoutsBetweenLooks == 0 && clock->nsecsElapsed() > turnNs) {
             layoutWalkPosition = block.position();
             return false;
         }

@@ -50,6 +50,11 @@ public:
     int start(const QString &text);
     // Stops a load, leaving the document as far as it got.
     void stop();
+    // Puts the rest of the text in at once, each paragraph with its layout
+    // object, telling `progress` after each slice how many of the characters
+    // still to go in when it began are in, and of how many.
+    using Progress = std::function<void(int done, int total)>;
+    void finish(const Progress &progress);
     // Whether part of the text is still to go in.
     bool isLoading() const { return loading; }
     // Where the paragraphs still waiting for their layout objects start, or
@@ -74,7 +79,7 @@ private:
     static int sliceStart(const QString &text, int from, int end);
     bool cutRest(const QElapsedTimer &clock);
     void appendSlice();
-    bool giveLayouts(const QElapsedTimer &clock);
+    bool giveLayouts(const QElapsedTimer *clock);
     void goOnSoon();
     void goOn();
     void followChange(int from, int removed, int added);
@@ -97,6 +102,8 @@ private:
     // How long the last slice took to go in, with its paragraphs' layouts.
     qint64 lastSliceNs = 0;
     bool asked = false;
+    // Set while finish() puts the rest in: the turns between events wait.
+    bool finishing = false;
 };
 
 #endif // DOCUMENTLOAD_H

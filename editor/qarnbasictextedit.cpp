@@ -74,6 +74,83 @@ bool QarnBasicTextEdit::isLoading() const
     return load->isLoading();
 }
 
+void QarnBasicTextEdit::loadRest(const std::function<void(int done, int total)> &progress)
+{
+    load->finish(progress);
+}
+
+bool QarnBasicTextEdit::mayPutIn(const QString &text) const
+{
+    return !growthCheck || growthCheck(text);
+}
+
+bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
+{
+    if (attempts > 0) {
+        edit();
+        return true;
+    }
+    const int commands = document()->availableUndoSteps();
+    ++attempts;
+    try {
+        edit();
+    } catch (const std::bad_alloc &) {
+        --attempts;
+        emit editFailed(takeBackFailedEdit(commands));
+        return false;
+    }
+    --attempts;
+    return true;
+}
+
+// After an edit that an allocation ended part-way. The edit blocks left open
+// (the command's own, and those Qt opens inside an insertion) would hold
+// back every change after them: they are closed, however many there are,
+// by closing one after another until a change of the editor's own made
+// inside them is reported. Then every undo command made since the attempt
+// began (`commands`), that change's too, is undone, and what could be
+// redone of them is forgotten. True once done.
+bool QarnBasicTextEdit::takeBackFailedEdit(int commands)
+{
+    try {
+        recorder.dropNotes();
+        pieces.dropPlanned();
+        editingOnward = false;
+        display.hold(false);
+        bool reported = false;
+        const QMetaObject::Connection watch
+            = connect(document(), &QTextDocument::contentsChange, this, [&reported] { reported = true; });
+        QTextCursor probe(document());
+        probe.insertText(QStringLiteral(" "));
+        for (int closed = 0; !reported && closed < 64; ++closed)
+            probe.endEditBlock();
+        disconnect(watch);
+        for (int left = document()->availableUndoSteps(); left > commands;) {
+            document()->undo();
+            const int now = document()->availableUndoSteps();
+            if (now >= left)
+                break;
+            left = now;
+        }
+        document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+        return reported && document()->availableUndoSteps() <= commands;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+// An edit made while part of the text is still to go in would go unrecorded
+// (the undo stack is off until it is all in) and work on part of the text.
+void QarnBasicTextEdit::needWholeText()
+{
+    if (!isLoading())
+        return;
+    if (restLoader)
+        restLoader();
+    else
+        loadRest();
+}
+
 int QarnBasicTextEdit::pendingLayoutsFrom() const
 {
     return load->pendingLayoutsFrom();
@@ -223,6 +300,7 @@ void QarnBasicTextEdit::loadText(const QString &text, int lineFeeds, int lines)
 {
     const int blocks = lineFeeds + 1;
     loadBlocks = blocks;
+    held = text.size();
     loadLines = lines;
     blockWaitedFor = -1;
     setViewportMargins(lineReferenceAreaWidth(lines), 0, 0, 0);
@@ -322,20 +400,23 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
     QDragLeaveEvent leave;
     QPlainTextEdit::dragLeaveEvent(&leave);
     const QString text = event->mimeData()->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()
-        || (pasteCheck && !pasteCheck(text))) {
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text))
+        || !mayPutIn(text)) {
         event->ignore();
         return;
     }
-    QTextCursor insertion = cursorForPosition(event->pos());
-    insertion.beginEditBlock();
-    if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
-        QTextCursor moved = textCursor();
-        replaceSelection(moved, QString());
-    }
-    replaceSelection(insertion, text, Insertion::Pasted);
-    insertion.endEditBlock();
-    setTextCursor(insertion);
+    attemptEdit([this, event, &text] {
+        needWholeText();
+        QTextCursor insertion = cursorForPosition(event->pos());
+        insertion.beginEditBlock();
+        if (event->dropAction() == Qt::MoveAction && event->source() == viewport()) {
+            QTextCursor moved = textCursor();
+            replaceSelection(moved, QString());
+        }
+        replaceSelection(insertion, text, Insertion::Pasted);
+        insertion.endEditBlock();
+        setTextCursor(insertion);
+    });
     event->acceptProposedAction();
 }
 
@@ -353,16 +434,19 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 // made backwards, though it goes past the replaced text put back.
 void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    QTextCursor cursor = textCursor();
     const bool commits = !event->commitString().isEmpty() || event->replacementLength() > 0;
     QInputMethodEvent composingOnly(event->preeditString(), event->attributes());
-    // Text an input method commits while a text is loading goes nowhere;
-    // what it is still composing shows as ever.
-    if (isLoading() && commits) {
+    // Text an input method commits while a text is loading goes in once
+    // the rest is in; what it is still composing shows as ever, also when
+    // its text would not fit.
+    if (!mayPutIn(event->commitString())) {
         QPlainTextEdit::inputMethodEvent(&composingOnly);
         event->accept();
         return;
     }
+    if (commits)
+        needWholeText();
+    QTextCursor cursor = textCursor();
     const bool composing = commits || event->preeditString() != cursor.block().layout()->preeditAreaText();
     // Otherwise only the composing text, which the paragraph's layout
     // shows and the document does not hold, changes; or Qt takes out the
@@ -371,46 +455,48 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
     if (!composing || isReadOnly() || (!commits && !cursor.hasSelection()) || isLoading()) {
         if (composing && !isReadOnly() && cursor.hasSelection())
             noteEdit({cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), 0});
-        QPlainTextEdit::inputMethodEvent(event);
+        attemptEdit([this, event] { QPlainTextEdit::inputMethodEvent(event); });
         recorder.dropNotes();
         return;
     }
-    // Begun where the view's cursor stands, as Qt's own would be: an Undo
-    // puts the cursor back there.
-    QTextCursor step = cursor;
-    step.beginEditBlock();
-    const int at = cursor.selectionStart();
-    if (cursor.hasSelection()) {
-        const int selectionEnd = cursor.selectionEnd();
-        cursor.setPosition(at);
-        cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
-        replaceSelection(cursor, QString());
-    }
-    if (commits) {
-        // A place outside the text leaves the replacement at the cursor.
-        const int end = document()->characterCount() - 1;
-        int from = at + event->replacementStart();
-        if (from < 0 || from > end)
-            from = at;
-        int to = from + event->replacementLength();
-        if (to > end)
-            to = from;
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        replaceSelection(cursor, event->commitString());
-    }
-    step.endEditBlock();
+    const bool made = attemptEdit([this, event, commits, &cursor] {
+        // Begun where the view's cursor stands, as Qt's own would be: an
+        // Undo puts the cursor back there.
+        QTextCursor step = cursor;
+        step.beginEditBlock();
+        const int at = cursor.selectionStart();
+        if (cursor.hasSelection()) {
+            const int selectionEnd = cursor.selectionEnd();
+            cursor.setPosition(at);
+            cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+            replaceSelection(cursor, QString());
+        }
+        if (commits) {
+            // A place outside the text leaves the replacement at the cursor.
+            const int end = document()->characterCount() - 1;
+            int from = at + event->replacementStart();
+            if (from < 0 || from > end)
+                from = at;
+            int to = from + event->replacementLength();
+            if (to > end)
+                to = from;
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            replaceSelection(cursor, event->commitString());
+        }
+        step.endEditBlock();
+    });
     QPlainTextEdit::inputMethodEvent(&composingOnly);
     // A commit that ends in a line break takes the cursor to the next
     // paragraph; the composing text shown in the one before ends, as Qt
     // ends it.
     const QTextBlock before = textCursor().block().previous();
-    if (commits && before.isValid() && !before.layout()->preeditAreaText().isEmpty()) {
+    if (made && commits && before.isValid() && !before.layout()->preeditAreaText().isEmpty()) {
         before.layout()->setPreeditArea(-1, QString());
         before.layout()->clearFormats();
         viewport()->update();
     }
-    if (commits)
+    if (made && commits)
         ensureCursorVisible();
     event->accept();
 }
@@ -451,6 +537,7 @@ QMimeData *QarnBasicTextEdit::createMimeDataFromSelection() const
 // copy, read when a program asks for it.
 void QarnBasicTextEdit::selectAllOffered()
 {
+    needWholeText();
     selectAll();
     offerSelection();
 }
@@ -489,19 +576,22 @@ void QarnBasicTextEdit::keepOfferedText()
 void QarnBasicTextEdit::noteEdit(const TextChange &edit)
 {
     keepOfferedText();
+    held += edit.added;
     recorder.note(edit);
 }
 
+// Undo and Redo put back text the document holds on to already: they
+// need no more of it than it held before.
 void QarnBasicTextEdit::undo()
 {
     keepOfferedText();
-    QPlainTextEdit::undo();
+    attemptEdit([this] { QPlainTextEdit::undo(); });
 }
 
 void QarnBasicTextEdit::redo()
 {
     keepOfferedText();
-    QPlainTextEdit::redo();
+    attemptEdit([this] { QPlainTextEdit::redo(); });
 }
 
 // Paste comes here: the text goes in as one undo step of its own, as
@@ -509,14 +599,17 @@ void QarnBasicTextEdit::redo()
 void QarnBasicTextEdit::insertFromMimeData(const QMimeData *source)
 {
     const QString text = source->text();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || text.isEmpty()
-        || (pasteCheck && !pasteCheck(text)))
+    if (!(textInteractionFlags() & Qt::TextEditable) || text.isEmpty() || (pasteCheck && !pasteCheck(text))
+        || !mayPutIn(text))
         return;
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    replaceSelection(cursor, text, Insertion::Pasted);
-    cursor.endEditBlock();
-    setTextCursor(cursor);
+    attemptEdit([this, &text] {
+        needWholeText();
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        replaceSelection(cursor, text, Insertion::Pasted);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+    });
 }
 
 void QarnBasicTextEdit::updateLineReferenceArea(const QRect &rect, int dy)
@@ -542,7 +635,7 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
     if (event == QKeySequence::SelectAll && textInteractionFlags() != Qt::NoTextInteraction) {
         selectAllOffered();
         event->accept();
-    } else if ((textInteractionFlags() & Qt::TextEditable) && editWithKey(event))
+    } else if ((textInteractionFlags() & Qt::TextEditable) && editsWithKey(event))
         event->accept();
     else
         QPlainTextEdit::keyPressEvent(event);
@@ -589,8 +682,7 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // start a step of its own.
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
 {
-    if (isLoading())
-        return;
+    needWholeText();
     if (editingOnward) {
         // The breaks planned after the edits before that this one has
         // passed; the others stand in the line this one edits, and are
@@ -814,37 +906,53 @@ bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QStr
 // block may still be open, its layout not yet current.
 void QarnBasicTextEdit::insertAtCursor(const QString &text)
 {
-    QTextCursor block = textCursor();
-    block.beginEditBlock();
-    replaceViewSelection(text);
-    block.endEditBlock();
+    if (!mayPutIn(text))
+        return;
+    attemptEdit([this, &text] {
+        needWholeText();
+        QTextCursor block = textCursor();
+        block.beginEditBlock();
+        replaceViewSelection(text);
+        block.endEditBlock();
+    });
 }
 
 void QarnBasicTextEdit::cutSelection()
 {
-    QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || !textCursor().hasSelection())
         return;
-    copy();
-    replaceSelection(cursor, QString());
-    setTextCursor(cursor);
+    attemptEdit([this] {
+        needWholeText();
+        QTextCursor cursor = textCursor();
+        copy();
+        replaceSelection(cursor, QString());
+        setTextCursor(cursor);
+    });
 }
 
 // As QPlainTextEdit::insertPlainText() does, with no edit block of its own,
 // so that typing next to it may join its undo step.
 void QarnBasicTextEdit::insertText(const QString &text)
 {
-    replaceViewSelection(text);
+    if (!mayPutIn(text))
+        return;
+    attemptEdit([this, &text] {
+        needWholeText();
+        replaceViewSelection(text);
+    });
 }
 
 // The standard menu's Delete.
 void QarnBasicTextEdit::deleteSelection()
 {
-    QTextCursor cursor = textCursor();
-    if (!(textInteractionFlags() & Qt::TextEditable) || isLoading() || !cursor.hasSelection())
+    if (!(textInteractionFlags() & Qt::TextEditable) || !textCursor().hasSelection())
         return;
-    replaceSelection(cursor, QString());
-    setTextCursor(cursor);
+    attemptEdit([this] {
+        needWholeText();
+        QTextCursor cursor = textCursor();
+        replaceSelection(cursor, QString());
+        setTextCursor(cursor);
+    });
 }
 
 // Qt's standard menu, with its Cut and Delete made to edit as the keys do:
@@ -879,8 +987,6 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 // deletion is used, which keeps a run of the same key one undo step.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
-    if (isLoading())
-        return;
     if (cursor.hasSelection()) {
         replaceSelection(cursor, QString());
         return;
@@ -917,11 +1023,38 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         cursor.deletePreviousChar();
 }
 
+namespace {
+
+// What a key does to the text, as Qt's text edits take keys.
+enum class KeyEdit { None, Backspace, Return, LineSeparator, Delete, DeleteWord, DeleteEndOfLine, Type };
+
+KeyEdit keyEditOf(QKeyEvent *event)
+{
+    const bool backspace = event->key() == Qt::Key_Backspace
+                           && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
+    if (backspace || event == QKeySequence::Backspace)
+        return KeyEdit::Backspace;
+    if (event == QKeySequence::InsertParagraphSeparator)
+        return KeyEdit::Return;
+    if (event == QKeySequence::InsertLineSeparator)
+        return KeyEdit::LineSeparator;
+    if (event == QKeySequence::Delete)
+        return KeyEdit::Delete;
+    if (event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteStartOfWord)
+        return KeyEdit::DeleteWord;
+    if (event == QKeySequence::DeleteEndOfLine)
+        return KeyEdit::DeleteEndOfLine;
+    return typesText(event) ? KeyEdit::Type : KeyEdit::None;
+}
+
+} // namespace
+
 // The keys that edit, handled as Qt's text edits handle them, but
 // through a cursor of the editor's, so that each edit is recorded with the
 // direction it really has: the deleting keys take text out backwards or
 // forwards, and typing over a selection takes it out the way it was made.
-// False for any other key.
+// A key typed while a text is loading goes in once the rest is in. False
+// for any other key.
 bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
 {
     // Undo and Redo go through the editor's own, and so through the
@@ -943,25 +1076,37 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         cutSelection();
         return true;
     }
+    const KeyEdit edit = keyEditOf(event);
+    if (edit == KeyEdit::None)
+        return false;
+    const QString typed = edit == KeyEdit::Return        ? QStringLiteral("\n")
+                          : edit == KeyEdit::LineSeparator ? QString(QChar::LineSeparator)
+                          : edit == KeyEdit::Type          ? event->text()
+                                                           : QString();
+    if (!mayPutIn(typed))
+        return true;
+    needWholeText();
     QTextCursor cursor = textCursor();
-    const bool backspace = event->key() == Qt::Key_Backspace
-                           && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
-    if (backspace || event == QKeySequence::Backspace) {
+    switch (edit) {
+    case KeyEdit::Backspace:
         deleteCharacter(cursor, false);
-    } else if (event == QKeySequence::InsertParagraphSeparator) {
-        replaceSelection(cursor, QStringLiteral("\n"));
-    } else if (event == QKeySequence::InsertLineSeparator) {
-        replaceSelection(cursor, QString(QChar::LineSeparator));
-    } else if (event == QKeySequence::Delete) {
+        break;
+    case KeyEdit::Return:
+    case KeyEdit::LineSeparator:
+        replaceSelection(cursor, typed);
+        break;
+    case KeyEdit::Delete:
         deleteCharacter(cursor, true);
-    } else if (event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteStartOfWord) {
+        break;
+    case KeyEdit::DeleteWord:
         if (!cursor.hasSelection()) {
             cursor.movePosition(event == QKeySequence::DeleteEndOfWord ? QTextCursor::NextWord
                                                                        : QTextCursor::PreviousWord,
                                 QTextCursor::KeepAnchor);
         }
         replaceSelection(cursor, QString());
-    } else if (event == QKeySequence::DeleteEndOfLine) {
+        break;
+    case KeyEdit::DeleteEndOfLine: {
         // As Qt has it: from one character before the paragraph's
         // end only that character goes.
         const QTextBlock block = cursor.block();
@@ -970,19 +1115,28 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         else
             cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         replaceSelection(cursor, QString());
-    } else if (typesText(event)) {
+        break;
+    }
+    case KeyEdit::Type:
         if (overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
             deleteCharacter(cursor, true);
-        replaceSelection(cursor, event->text());
-    } else {
-        return false;
+        replaceSelection(cursor, typed);
+        break;
+    case KeyEdit::None:
+        break;
     }
     // The view's cursor becomes the one the edit went through, its place on
-    // its line worked out anew, and is shown. While a text is loading the
-    // key edited nothing, and the cursor stays as it was.
-    if (!isLoading())
-        setTextCursor(cursor);
+    // its line worked out anew, and is shown.
+    setTextCursor(cursor);
     return true;
+}
+
+// A key's edit, as one attempt (see attemptEdit()).
+bool QarnBasicTextEdit::editsWithKey(QKeyEvent *event)
+{
+    bool edited = false;
+    // A key whose edit ran out of memory goes no further.
+    return !attemptEdit([this, event, &edited] { edited = editWithKey(event); }) || edited;
 }
 
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)

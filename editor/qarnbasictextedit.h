@@ -57,11 +57,17 @@ public:
     // long text goes in a slice at a time (see DocumentLoad): its start
     // shows at once, and a load still going on stops.
     bool setDocumentText(const QString &text);
-    // Whether part of the text last loaded is still to go in. Until it is
-    // all in, the editor takes no edit: the keys that edit, the commands
-    // (replaceSelection(), insertAtCursor(), cutSelection(), paste) and
-    // drops do nothing.
+    // Whether part of the text last loaded is still to go in. An edit (the
+    // keys that edit, the commands, paste and drops) and Select All put the
+    // rest in first (see setRestLoader()), and act on the whole text.
     bool isLoading() const;
+    // Puts the rest of the text being loaded in at once, telling `progress`
+    // how many of its characters are in, and of how many.
+    void loadRest(const std::function<void(int done, int total)> &progress = {});
+    // What puts the rest in when an edit of the editor's own needs the
+    // whole text (a window that shows how far it got, calling loadRest());
+    // without one, loadRest() alone.
+    void setRestLoader(const std::function<void()> &loader) { restLoader = loader; }
     // The number of blocks the document has once the text loading now is
     // all in; blockCount() when none is.
     int blockCountWhenLoaded() const;
@@ -153,6 +159,21 @@ public:
     // Puts `text` in place of the selection of the editor's own cursor,
     // which then stands after it, as one undo step.
     void insertAtCursor(const QString &text);
+    // Asked before an edit of the editor's own (a key, an input method's
+    // text, a paste, a drop, insertAtCursor()) puts `text` in: it is made
+    // only when this answers true.
+    void setGrowthCheck(const std::function<bool(const QString &text)> &check) { growthCheck = check; }
+    // The characters the document holds on to: the text loaded and every
+    // character an edit has put in since, which its undo steps keep even
+    // once the text is taken out again (undo and redo put back what they
+    // keep). A command that puts text in asks first whether it fits with
+    // these.
+    qint64 heldCharacters() const { return held; }
+    // Runs `edit`, the edits of one command. An allocation that fails in it
+    // ends the command instead of the program: the edit blocks it left open
+    // are closed, what it changed is taken back and editFailed() tells of
+    // it; false then. An attempt made inside another is part of that one.
+    bool attemptEdit(const std::function<void()> &edit);
 
     // Lives while a command makes its edits one after another on through
     // the text, at places it found before the first (Replace All, a change
@@ -202,6 +223,10 @@ signals:
     // is read-only while the text is shown in pieces. A text put in whole
     // tells it through setDocumentText().
     void piecesShownChanged(bool shown);
+    // An edit ran out of memory (see attemptEdit()): `takenBack` tells
+    // whether the document is as it was before it, or still holds part of
+    // it (taking it back ran out of memory too).
+    void editFailed(bool takenBack);
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
@@ -241,6 +266,7 @@ private:
     void moveMarks(int from, int removed, int added);
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
+    bool editsWithKey(QKeyEvent *event);
     void keepOfferedText();
     void offerSelection();
     void noteEdit(const TextChange &edit);
@@ -251,6 +277,9 @@ private:
     void putPieceBreak(int at);
     void followPiecesShown();
     void deleteCharacter(QTextCursor &cursor, bool forwards);
+    void needWholeText();
+    bool mayPutIn(const QString &text) const;
+    bool takeBackFailedEdit(int commands);
     void deleteSelection();
 
     void loadText(const QString &text, int lineFeeds, int lines);
@@ -265,6 +294,11 @@ private:
     // Set while an OnwardEdits lives.
     bool editingOnward = false;
     std::function<bool(const QString &)> pasteCheck;
+    std::function<void()> restLoader;
+    std::function<bool(const QString &)> growthCheck;
+    qint64 held = 0;
+    // How many attemptEdit() calls are running, one inside the other.
+    int attempts = 0;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;

@@ -11,7 +11,7 @@ bool EventPump::pump()
 {
     if (!due())
         return false;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flags);
     clock.start();
     return true;
 }

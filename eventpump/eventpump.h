@@ -2,6 +2,7 @@
 #define EVENTPUMP_H
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 // Lets pending events through during a long run on the GUI thread, so its
 // windows stay painted, but no more often than every few milliseconds:
@@ -23,9 +24,14 @@ public:
     // The next pump() processes events at once.
     void reset();
 
+    // The user's input waits in the queue, in order, until events are next
+    // processed without this: for a run that the user's own key started.
+    void keepUserInputQueued() { flags = QEventLoop::ExcludeUserInputEvents; }
+
 private:
     QElapsedTimer clock;
     qint64 interval;
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
 };
 
 #endif // EVENTPUMP_H

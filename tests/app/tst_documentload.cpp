@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
@@ -28,10 +29,11 @@ private slots:
 
     void textAsTheFileHoldsIt_data();
     void textAsTheFileHoldsIt();
-    void noEditWhileLoading_data();
-    void noEditWhileLoading();
-    void saveWaitsForTheWholeText_data();
-    void saveWaitsForTheWholeText();
+    void commandsActOnTheWholeText_data();
+    void commandsActOnTheWholeText();
+    void keysTypedMeanwhileFollow();
+    void saveWritesTheWholeText_data();
+    void saveWritesTheWholeText();
     void anotherDocumentStopsTheLoad_data();
     void anotherDocumentStopsTheLoad();
     void placesStillToCome_data();
@@ -45,6 +47,9 @@ private:
     void runCommand(const QString &command);
 
     int previews = 0;
+    // The characters the document held when the print dialog or preview
+    // was run.
+    int printedCharacters = -1;
 };
 
 namespace {
@@ -127,15 +132,6 @@ QString textOfFile(const QByteArray &bytes, const QByteArray &codec)
     return text;
 }
 
-// Notes the text of the next message and answers it.
-ModalDriver::Handler noted(QString *text)
-{
-    return [text](QWidget *box) {
-        *text = ModalDriver::textsOf(box).simplified();
-        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-    };
-}
-
 void selectFirst(QPlainTextEdit *editor, int length)
 {
     QTextCursor cursor(editor->document());
@@ -156,8 +152,10 @@ void TestDocumentLoad::init()
     useCodec(latin1);
     probe().showEncodingReminder() = false;
     previews = 0;
+    printedCharacters = -1;
     probe().printDialogRunner() = [this](QDialog &) {
         ++previews;
+        printedCharacters = editor()->document()->characterCount() - 1;
         return 0;
     };
 }
@@ -226,12 +224,18 @@ void TestDocumentLoad::textAsTheFileHoldsIt()
     QVERIFY(fileBytes(path) == bytes);
 }
 
-void TestDocumentLoad::noEditWhileLoading_data()
+void TestDocumentLoad::commandsActOnTheWholeText_data()
 {
+    // The command, and whether it leaves the rest of the text to go in as
+    // before (it moves the cursor or the view only).
     QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("leavesLoadGoing");
     for (const char *command : {"typing", "Backspace", "Delete key", "Cut", "Paste", "Edit Delete", "To Upper Case",
-                                "Date and time", "code point", "Replace All", "Print Preview"})
-        QTest::newRow(command) << QString::fromLatin1(command);
+                                "Date and time", "code point", "Replace All", "Select All and Copy",
+                                "Copy up to the end", "Find past the end", "Print Preview"})
+        QTest::newRow(command) << QString::fromLatin1(command) << false;
+    for (const char *command : {"Page Down", "Ctrl+End", "Shift+Ctrl+End", "the scroll bar"})
+        QTest::newRow(command) << QString::fromLatin1(command) << true;
 }
 
 void TestDocumentLoad::runCommand(const QString &command)
@@ -257,72 +261,160 @@ void TestDocumentLoad::runCommand(const QString &command)
         QVERIFY(QMetaObject::invokeMethod(window, "insertCodePoint", Q_ARG(int, 0x263A)));
     else if (command == QLatin1String("Replace All"))
         probe.replaceAll(QStringLiteral("lorem"), QStringLiteral("LOREM"), true, false);
+    else if (command == QLatin1String("Select All and Copy")) {
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
+        probe.call("on_actionCopy_triggered");
+    } else if (command == QLatin1String("Copy up to the end")) {
+        QTextCursor from = editor()->textCursor();
+        from.setPosition(40);
+        editor()->setTextCursor(from);
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        probe.call("on_actionCopy_triggered");
+    } else if (command == QLatin1String("Find past the end"))
+        probe.findNext(QStringLiteral("zebra"), true, false, true);
     else if (command == QLatin1String("Print Preview"))
         probe.call("on_actionPrint_Preview_triggered");
+    else if (command == QLatin1String("Page Down"))
+        QTest::keyClick(editor(), Qt::Key_PageDown);
+    else if (command == QLatin1String("Ctrl+End"))
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    else if (command == QLatin1String("Shift+Ctrl+End"))
+        QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    else if (command == QLatin1String("the scroll bar"))
+        editor()->verticalScrollBar()->setValue(editor()->verticalScrollBar()->maximum());
     else
         QFAIL(qPrintable(QStringLiteral("no such command: ") + command));
 }
 
-// While the text goes in, neither a key nor a command edits it (a command
-// says why) and none prints a part of it; the text once in is the file's,
-// unmodified, with nothing to undo. Once it is all in, the same command
-// does its work.
-void TestDocumentLoad::noEditWhileLoading()
+// While the text goes in, a command that needs more of it than is in (an
+// edit, typing included, Select All, a copy up to the end, a search past
+// what is in, printing) has the rest put in first, without a word, and acts
+// as on a document opened whole: its edit is one undo step, whose undo
+// gives back the file's text. Moving about the text leaves the rest to go
+// in as before.
+void TestDocumentLoad::commandsActOnTheWholeText()
 {
     QFETCH(QString, command);
-    const bool key = command == QLatin1String("typing") || command.endsWith(QLatin1String("key"))
-                     || command == QLatin1String("Backspace");
+    QFETCH(bool, leavesLoadGoing);
+    TestRegistry::expectNoModalWindows();
     showWindow();
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    const QByteArray bytes = latinLines(3000000);
+    // More than goes in at once, by half as much again.
+    const QByteArray bytes = latinLines(1500000) + "the zebra at the end\n";
+    const QString whole = textOfFile(bytes, latin1);
     window->openFile(writeFile(QStringLiteral("loading.txt"), bytes));
     QVERIFY(editor()->isLoading());
     selectFirst(editor(), 40);
-    QString notice;
-    {
-        ModalDriver driver;
-        if (!key)
-            driver.handle(noted(&notice));
-        runCommand(command);
-        expectAnswered(driver);
+    runCommand(command);
+    if (QTest::currentTestFailed())
+        return;
+    if (leavesLoadGoing) {
+        QVERIFY(editor()->isLoading());
+        QTRY_VERIFY(!editor()->isLoading());
+        QVERIFY(editor()->joinedText() == whole);
+        QVERIFY(!editor()->document()->isUndoAvailable());
+        return;
     }
-    if (!key)
-        QVERIFY2(notice.contains(QStringLiteral("still being read in")), qPrintable(notice));
-    QCOMPARE(previews, 0);
-    QTRY_VERIFY(!editor()->isLoading());
-    QVERIFY(editor()->joinedText() == textOfFile(bytes, latin1));
-    QVERIFY(!editor()->document()->isUndoAvailable());
-    QVERIFY(!editor()->document()->isModified());
-    QVERIFY(!probe().documentModified());
-
-    selectFirst(editor(), 40);
-    {
-        ModalDriver driver;
-        runCommand(command);
-        expectAnswered(driver);
-    }
-    if (command == QLatin1String("Print Preview"))
-        QCOMPARE(previews, 1);
+    QVERIFY(!editor()->isLoading());
+    const QString rest = whole.mid(40);
+    QString expected = whole;
+    if (command == QLatin1String("typing"))
+        expected = QStringLiteral("xyz") + rest;
+    else if (command == QLatin1String("Backspace") || command.contains(QLatin1String("Delete")))
+        expected = rest;
+    else if (command == QLatin1String("Cut"))
+        expected = rest;
+    else if (command == QLatin1String("Paste"))
+        expected = QStringLiteral("pasted") + rest;
+    else if (command == QLatin1String("To Upper Case"))
+        expected = whole.left(40).toUpper() + rest;
+    else if (command == QLatin1String("code point"))
+        expected = QString(QChar(0x263A)) + rest;
+    else if (command == QLatin1String("Replace All"))
+        expected = QString(whole).replace(QLatin1String("lorem"), QLatin1String("LOREM"));
+    const QString text = editor()->joinedText();
+    if (command == QLatin1String("Date and time"))
+        QVERIFY(text.size() > rest.size() && text.endsWith(rest));
     else
-        QVERIFY(editor()->joinedText() != textOfFile(bytes, latin1));
+        QVERIFY2(text == expected, qPrintable(QStringLiteral("%1 characters, %2 expected").arg(text.size()).arg(expected.size())));
+
+    const QString copied = QGuiApplication::clipboard()->text();
+    if (command == QLatin1String("Cut"))
+        QCOMPARE(copied, whole.left(40));
+    else if (command == QLatin1String("Select All and Copy"))
+        QVERIFY2(copied == whole, qPrintable(QStringLiteral("%1 characters copied").arg(copied.size())));
+    else if (command == QLatin1String("Copy up to the end"))
+        QVERIFY2(copied == whole.mid(40), qPrintable(QStringLiteral("%1 characters copied").arg(copied.size())));
+    if (command == QLatin1String("Find past the end")) {
+        QCOMPARE(editor()->textCursor().selectionStart(), int(whole.indexOf(QLatin1String("zebra"))));
+        QCOMPARE(editor()->textCursor().selectedText(), QStringLiteral("zebra"));
+    }
+    if (command == QLatin1String("Print Preview")) {
+        QCOMPARE(previews, 1);
+        QCOMPARE(printedCharacters, int(whole.size()));
+    }
+    // An edit is one step; its undo gives back the file's text, and the
+    // load left no step of its own.
+    if (text != whole || command == QLatin1String("Date and time")) {
+        QVERIFY(probe().documentModified());
+        probe().action("actionUndo")->trigger();
+        QVERIFY(editor()->joinedText() == whole);
+        QVERIFY(!editor()->document()->isUndoAvailable());
+    } else {
+        QVERIFY(!editor()->document()->isUndoAvailable());
+        QVERIFY(!probe().documentModified());
+    }
 }
 
-void TestDocumentLoad::saveWaitsForTheWholeText_data()
+// The key that asks for the rest goes in once the rest is in, and the keys
+// typed while the rest goes in wait for it and follow, in order: none is
+// lost.
+void TestDocumentLoad::keysTypedMeanwhileFollow()
 {
-    // Whether the notice is answered only once the text is all in.
-    QTest::addColumn<bool>("saveAs");
-    QTest::addColumn<bool>("answeredLate");
-    QTest::newRow("Save") << false << false;
-    QTest::newRow("Save As") << true << false;
-    QTest::newRow("Save, its notice answered once the text is in") << false << true;
+    TestRegistry::expectNoModalWindows();
+    showWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    editor()->setFocus();
+    const QByteArray bytes = latinLines(3000000, 2);
+    const QString whole = textOfFile(bytes, latin1);
+    window->openFile(writeFile(QStringLiteral("typed.txt"), bytes));
+    QVERIFY(editor()->isLoading());
+    // Keys the platform delivers while the rest goes in, as a user's would
+    // come in: to the window that has the keyboard then.
+    bool typed = false;
+    const QMetaObject::Connection meanwhile
+        = connect(editor(), &QarnBasicTextEdit::loadAppended, this, [this, &typed] {
+              if (std::exchange(typed, true))
+                  return;
+              for (const QChar key : {QLatin1Char('b'), QLatin1Char('c')}) {
+                  for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                          QGuiApplication::focusWindow(), type, Qt::Key_A + (key.unicode() - 'a'), Qt::NoModifier, key);
+              }
+          });
+    QTest::keyClick(editor(), Qt::Key_A);
+    disconnect(meanwhile);
+    QVERIFY(typed);
+    QVERIFY(!editor()->isLoading());
+    QTRY_COMPARE(editor()->joinedText().left(3), QStringLiteral("abc"));
+    QVERIFY(editor()->joinedText() == QStringLiteral("abc") + whole);
 }
 
-// A save asked for while the text goes in says so and writes the whole text
-// once it is in, and once its notice is answered.
-void TestDocumentLoad::saveWaitsForTheWholeText()
+void TestDocumentLoad::saveWritesTheWholeText_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("Save") << false;
+    QTest::newRow("Save As") << true;
+}
+
+// A save asked for while the text goes in puts the rest in and writes the
+// whole text at once, without a word. Nothing of it is left waiting: another
+// file opened next is neither written nor asked about.
+void TestDocumentLoad::saveWritesTheWholeText()
 {
     QFETCH(bool, saveAs);
-    QFETCH(bool, answeredLate);
+    TestRegistry::expectNoModalWindows();
     const QByteArray bytes = latinLines(3000000, 3);
     const QString path = writeFile(QStringLiteral("whole.txt"), bytes);
     window->openFile(path);
@@ -330,27 +422,28 @@ void TestDocumentLoad::saveWaitsForTheWholeText()
     QVERIFY(QFile::remove(path));
     const QString target = saveAs ? this->path(QStringLiteral("copy.txt")) : path;
     offeredSaveNames << target;
-    QString notice;
-    {
-        ModalDriver driver;
-        driver.handle([this, answeredLate, &notice, &path](QWidget *box) {
-            while (answeredLate && editor()->isLoading())
-                QCoreApplication::processEvents();
-            QVERIFY(!QFile::exists(path));
-            noted(&notice)(box);
-        });
-        if (saveAs)
-            probe().saveAs();
-        else
-            probe().save();
-        expectAnswered(driver);
-    }
-    QVERIFY2(notice.contains(QStringLiteral("will be saved once all of it is in")), qPrintable(notice));
-    TestRegistry::expectNoModalWindows();
-    QTRY_VERIFY(!editor()->isLoading());
-    QTRY_VERIFY(fileBytes(target) == bytes);
+    if (saveAs)
+        probe().saveAs();
+    else
+        probe().save();
+    QVERIFY(!editor()->isLoading());
+    QVERIFY(fileBytes(target) == bytes);
     QCOMPARE(probe().currentFileName(), target);
     QVERIFY(!probe().documentModified());
+    QCOMPARE(saveDialogs, saveAs ? 1 : 0);
+
+    const QByteArray nextBytes = latinLines(2500000, 9);
+    const QString next = writeFile(QStringLiteral("next.txt"), nextBytes);
+    QVERIFY(QFile::remove(target));
+    offeredOpenNames << next;
+    probe().open();
+    QVERIFY(editor()->isLoading());
+    QTRY_VERIFY(!editor()->isLoading());
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(fileBytes(next) == nextBytes);
+    QCOMPARE(saveDialogs, saveAs ? 1 : 0);
+    QCOMPARE(probe().currentFileName(), next);
 }
 
 void TestDocumentLoad::anotherDocumentStopsTheLoad_data()

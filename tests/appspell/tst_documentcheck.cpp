@@ -24,6 +24,7 @@ private slots:
     void selection();
     void emptyDocument();
     void realTimeOff();
+    void wholeTextWhileLoading();
     void marksPastTheSelectionStay_data();
     void marksPastTheSelectionStay();
     void noSpellingMarkLeftInWhiteSpace();
@@ -195,6 +196,27 @@ void TestDocumentCheck::realTimeOff()
     probe.editor()->setPlainText(QStringLiteral("a wrold"));
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), QStringList{"2-7:m"});
+}
+
+// A text still going in is checked whole: the rest goes in first.
+void TestDocumentCheck::wholeTextWhileLoading()
+{
+    MainWindow window;
+    SpellProbe probe(window);
+    QTRY_VERIFY(probe.settingsLoaded());
+    probe.action("actionEnable_RT_Spelling")->setChecked(false);
+    // More lines than go in at once.
+    QString text;
+    for (int line = 0; line < 70000; ++line)
+        text += line % 5000 == 4999 ? QStringLiteral("teh cat %1\n").arg(line) : QStringLiteral("cat\n");
+    text += QStringLiteral("the last wrold\n");
+    probe.editor()->setDocumentText(text);
+    QVERIFY(probe.editor()->isLoading());
+    probe.action("actionCheck_Spelling")->trigger();
+    QVERIFY(!probe.editor()->isLoading());
+    const QStringList expected = hunspellMisspelled(text, QStringLiteral("en_US"));
+    QCOMPARE(expected.size(), 15);
+    QCOMPARE(markedWords(window), expected);
 }
 
 void TestDocumentCheck::marksPastTheSelectionStay_data()

@@ -170,8 +170,8 @@ void TestLoadedText::editsWhileLayoutsArePending_data()
     QTest::newRow("another text loaded") << -2 << 0 << shortAndWrappedLines(30000);
 }
 
-// Changes made through a plain text cursor (the editor itself takes no edit
-// meanwhile) while a text is still going in and the editor has not yet
+// Changes made through a plain text cursor (an edit of the editor's own
+// puts the rest in first) while a text is still going in and the editor has not yet
 // given every paragraph loaded its layout object. The result must be what a
 // plain text cursor makes of the whole text, the part still to come going
 // in after the part loaded. Once the editor is done, every paragraph loaded

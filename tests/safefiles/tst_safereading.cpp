@@ -113,6 +113,12 @@ void TestSafeReading::sizeLimit_data()
                                                   << QStringLiteral("exceeds");
     QTest::newRow("short of memory") << 100 * mega << QByteArray("UTF-8") << 300 * mega
                                      << QStringLiteral("needs about");
+    QTest::newRow("no memory free") << qint64(10) << QByteArray("UTF-8") << qint64(0) << QStringLiteral("needs about");
+    const qint64 needed = TextSizeLimit::memoryNeeded(100 * mega, QTextCodec::codecForName("UTF-8"), -1);
+    QTest::newRow("one byte short") << 100 * mega << QByteArray("UTF-8") << needed - 1 << QStringLiteral("needs about");
+    QTest::newRow("enough to the byte") << 100 * mega << QByteArray("UTF-8") << needed << QString();
+    QTest::newRow("a kilobyte short") << 100 * mega << QByteArray("UTF-8") << needed - 1024
+                                      << QStringLiteral("needs about");
 }
 
 void TestSafeReading::sizeLimit()
@@ -126,6 +132,12 @@ void TestSafeReading::sizeLimit()
         QCOMPARE(text, QString());
     else
         QVERIFY2(text.contains(refusal), qPrintable(text));
+    // The memory needed and the memory free, however close, read as two
+    // figures.
+    const QRegularExpressionMatch figures
+        = QRegularExpression(QStringLiteral("needs about (.+) of memory,\\nbut only (.+) is free")).match(text);
+    if (figures.hasMatch())
+        QVERIFY2(figures.captured(1) != figures.captured(2), qPrintable(text));
 }
 
 void TestSafeReading::commandLinePathThroughLinks_data()

@@ -1,4 +1,5 @@
 #include "longlinefiles.h"
+#include "longlinemodel.h"
 #include "longlinewindow.h"
 #include "testregistry.h"
 
@@ -228,6 +229,9 @@ void checkShown(const QarnBasicTextEdit &editor, EditingToolsProbe &probe, bool 
 }
 
 } // namespace
+
+const char *const LongLineModel::textScript = makeText;
+const char *const LongLineModel::editScript = modelEdits;
 
 void TestLongLineRandomRuns::init()
 {
