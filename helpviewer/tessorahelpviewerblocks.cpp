@@ -463,16 +463,22 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
 // they do around a box built as a table. Nor does the mark a table leaves
 // after itself when nothing follows it in its box or cell: nested tables
 // would each add an empty line below their content.
+//
+// Qt puts the larger of two margins between two blocks that follow one
+// another, and none between a block and a frame. A box drawn as a plain
+// frame (for its background, say) keeps the space its blocks would have
+// had without it: the margin of the block above it, and where it has no
+// border or padding, those of its first and last blocks.
 void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
 {
     const QTextDocument *doc = document();
-    const auto hide = [](QTextBlock block) {
+    const auto hide = [](QTextBlock block, qreal bottomMargin) {
         if (!block.isValid() || !visibleText(block).isEmpty())
             return;
         QTextBlockFormat format = block.blockFormat();
         format.setLineHeight(0, QTextBlockFormat::FixedHeight);
         format.setTopMargin(0);
-        format.setBottomMargin(0);
+        format.setBottomMargin(bottomMargin);
         // A line of no height still paints its block's background, a line
         // high above its place: over the last line and the bottom border of
         // the box before it, or the first line of the box after it.
@@ -491,11 +497,27 @@ void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
         const QTextBlock after = doc->findBlock(child->lastPosition() + 1);
         if (qobject_cast<QTextTable *>(child)) {
             if (after.isValid() && lastInItsBox(after))
-                hide(after);
+                hide(after, 0);
             continue;
         }
-        hide(doc->findBlock(child->firstPosition() - 1));
-        hide(after);
+        QTextFrameFormat format = child->frameFormat();
+        const bool open = format.border() == 0 && format.padding() == 0;
+        const QTextBlock before = doc->findBlock(child->firstPosition() - 1);
+        const qreal firstTop = open ? child->begin().currentBlock().blockFormat().topMargin() : 0;
+        const qreal lastBottom = open ? doc->findBlock(child->lastPosition()).blockFormat().bottomMargin() : 0;
+        qreal top = qMax(format.topMargin(), firstTop);
+        if (before.isValid() && !visibleText(before).isEmpty())
+            top = qMax(top, before.blockFormat().bottomMargin());
+        qreal bottom = format.bottomMargin();
+        if (after.isValid() && !visibleText(after).isEmpty())
+            bottom = qMax(bottom, qMax(lastBottom, after.blockFormat().topMargin()));
+        if (top != format.topMargin() || bottom != format.bottomMargin()) {
+            format.setTopMargin(top);
+            format.setBottomMargin(bottom);
+            child->setFrameFormat(format);
+        }
+        hide(before, 0);
+        hide(after, lastBottom);
     }
 }
 
