@@ -2,6 +2,7 @@
 
 #include "helpviewerstylesupport.h"
 #include "helpviewerwalk.h"
+#include "nestedlistwidths.h"
 #include "tessorastylesheetparse.h"
 
 #include <QDomElement>
@@ -134,6 +135,59 @@ bool indented(const QTextFrameFormat &frame)
 // box reaches over its right edge, into the next column or past the page.
 // A table reports its whole width, so a box that takes room beside its
 // content keeps its one-cell table inside a table.
+// Whether a frame that holds a nested list starts right after the block.
+bool startsHolder(const QTextBlock &block)
+{
+    QTextCursor next(block);
+    next.setPosition(block.position() + block.length());
+    const QTextFrame *frame = next.currentFrame();
+    return NestedListWidths::isHolder(frame) && frame->firstPosition() == next.position();
+}
+
+// The first item of the frame or table cell the block stands in.
+QTextFrame::iterator flowStart(const QTextBlock &block)
+{
+    QTextFrame *frame = QTextCursor(block).currentFrame();
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+        return table->cellAt(block.position()).begin();
+    return frame->begin();
+}
+
+// Qt draws no empty line right before a table: it keeps the larger of the
+// line's top margin and the bottom margin of a line above it in its box,
+// and after a table it hides the line, margins and all. A nested list in a
+// frame of its own (see NestedListWidths) keeps the space it had in the
+// item's cell.
+void keepSpaceBeforeHolder(QTextFrame *holder)
+{
+    const QTextBlock before = holder->document()->findBlock(holder->firstPosition() - 1);
+    QTextBlockFormat format = before.blockFormat();
+    if (!before.isValid() || before.length() != 1 || format.hasProperty(QTextFormat::BackgroundBrush)
+        || format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return;
+    const QTextFrame *frameAbove = nullptr;
+    QTextBlock lineAbove;
+    for (QTextFrame::iterator it = flowStart(before); !it.atEnd() && it.currentBlock() != before; ++it) {
+        frameAbove = it.currentFrame();
+        lineAbove = it.currentBlock();
+    }
+    if (qobject_cast<const QTextTable *>(frameAbove)) {
+        QTextFrameFormat holderFormat = holder->frameFormat();
+        holderFormat.setTopMargin(format.topMargin());
+        holder->setFrameFormat(holderFormat);
+        return;
+    }
+    if (lineAbove.isValid()) {
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    } else {
+        // No margin stands between a frame or the box's start and a line.
+        format.setLineHeight(format.topMargin(), QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+    }
+    format.setBottomMargin(0);
+    QTextCursor(before).setBlockFormat(format);
+}
+
 bool narrowsItsCell(const QTextCursor &cursor, const QTextFrameFormat &frame)
 {
     return cursor.currentTable() && (indented(frame) || frame.rightMargin() > 0);
@@ -498,6 +552,16 @@ void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
         if (qobject_cast<QTextTable *>(child)) {
             if (after.isValid() && lastInItsBox(after))
                 hide(after, 0);
+            continue;
+        }
+        if (NestedListWidths::isHolder(child)) {
+            keepSpaceBeforeHolder(child);
+            // An empty line after the list takes no room, as it takes none
+            // after a table; the line below keeps its distance from it.
+            if (after.isValid() && lastInItsBox(after))
+                hide(after, 0);
+            else if (after.isValid() && after.length() == 1 && !startsHolder(after))
+                hide(after, after.blockFormat().bottomMargin());
             continue;
         }
         QTextFrameFormat format = child->frameFormat();

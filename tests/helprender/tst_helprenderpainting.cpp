@@ -40,20 +40,7 @@ bool ink(QRgb pixel)
 QList<QPair<QString, QRectF>> lineRects(QTextDocument *document)
 {
     document->setTextWidth(pageWidth);
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QList<QPair<QString, QRectF>> lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text().remove(QChar(0x200B));
-        if (text.trimmed().isEmpty())
-            continue;
-        const QPointF origin = layout->blockBoundingRect(block).topLeft();
-        for (int i = 0; i < block.layout()->lineCount(); ++i) {
-            const QTextLine line = block.layout()->lineAt(i);
-            lines.append({text.mid(line.textStart(), line.textLength()),
-                          line.naturalTextRect().translated(origin)});
-        }
-    }
-    return lines;
+    return laidOutLines(document);
 }
 
 // Each line of text on the page, as its words and the ink painted within
@@ -114,14 +101,6 @@ QList<int> colourCounts(QTextDocument *document, const QList<QColor> &colours)
 QString withoutBackgrounds(QString body)
 {
     return body.remove(QRegularExpression(QStringLiteral("(background-color:\\s*#[0-9a-f]{6}|padding:\\s*0px);?")));
-}
-
-// The sheet the manual's pages are shown with.
-QString manualSheet()
-{
-    QFile sheet(QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
-                + QStringLiteral("/resources/helpmanual/StyleSheet.txt"));
-    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
 }
 
 // The share of the pixels of the line holding `words` painted in `colour`.
