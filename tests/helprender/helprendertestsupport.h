@@ -119,18 +119,23 @@ inline QString manualSheet()
     return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
 }
 
-// Where the given colour shows when the document is laid out at `width`
-// pixels and painted.
-inline QRect paintedIn(QTextDocument *document, qreal width, QRgb colour)
+// The document laid out at `width` pixels and painted on white.
+inline QImage paintedPage(QTextDocument *document, qreal width)
 {
     document->setTextWidth(width);
     const QSize size = document->documentLayout()->documentSize().toSize() + QSize(0, 20);
     QImage page(size, QImage::Format_RGB32);
     page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        document->drawContents(&painter);
-    }
+    QPainter painter(&page);
+    document->drawContents(&painter);
+    return page;
+}
+
+// Where the given colour shows when the document is laid out at `width`
+// pixels and painted.
+inline QRect paintedIn(QTextDocument *document, qreal width, QRgb colour)
+{
+    const QImage page = paintedPage(document, width);
     QRect painted;
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {

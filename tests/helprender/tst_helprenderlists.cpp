@@ -514,13 +514,7 @@ void TestHelpRenderLists::listInABorderedBoxDrawsNoBorders()
     const QRgb red = qRgb(0xff, 0, 0);
     const QRect outline = paintedIn(doc, 400, red);
     QVERIFY(outline.height() > 20);
-    const QSize size = doc->documentLayout()->documentSize().toSize();
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        doc->drawContents(&painter);
-    }
+    const QImage page = paintedPage(doc, 400);
     int inside = 0;
     const QRect interior = outline.adjusted(3, 3, -3, -3);
     for (int y = interior.top(); y <= interior.bottom(); ++y) {

@@ -20,13 +20,7 @@ const qreal pageWidth = 500;
 
 QImage painted(QTextDocument *document)
 {
-    document->setTextWidth(pageWidth);
-    const QSize size = document->documentLayout()->documentSize().toSize() + QSize(0, 20);
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    document->drawContents(&painter);
-    return page;
+    return paintedPage(document, pageWidth);
 }
 
 // The dark pixels of the words: the pages below draw black text on light
