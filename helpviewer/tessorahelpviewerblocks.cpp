@@ -129,12 +129,6 @@ bool indented(const QTextFrameFormat &frame)
     return frame.leftMargin() + frame.border() + frame.padding() > 0;
 }
 
-// Qt tells the table cell a plain frame stands in, at any depth, how wide
-// the frame's content needs to be, leaving out the frame's own margins,
-// border and padding: the column comes out that much too narrow and the
-// box reaches over its right edge, into the next column or past the page.
-// A table reports its whole width, so a box that takes room beside its
-// content keeps its one-cell table inside a table.
 // Whether a frame that holds a nested list starts right after the block.
 bool startsHolder(const QTextBlock &block)
 {
@@ -188,6 +182,12 @@ void keepSpaceBeforeHolder(QTextFrame *holder)
     QTextCursor(before).setBlockFormat(format);
 }
 
+// Qt tells the table cell a plain frame stands in, at any depth, how wide
+// the frame's content needs to be, leaving out the frame's own margins,
+// border and padding: the column comes out that much too narrow and the
+// box reaches over its right edge, into the next column or past the page.
+// A table reports its whole width, so a box that takes room beside its
+// content keeps its one-cell table inside a table.
 bool narrowsItsCell(const QTextCursor &cursor, const QTextFrameFormat &frame)
 {
     return cursor.currentTable() && (indented(frame) || frame.rightMargin() > 0);
