@@ -256,6 +256,11 @@ NestedListWidths *NestedListWidths::of(QTextDocument *document)
 // another font or for another device among others: Qt lays a page out a
 // piece at a time, and the lists laid out at their old widths so far are
 // laid out again once.
+//
+// The lists change inside Qt's own layout of the page, and that layout may
+// then stop short of the page's end, believing it done: the end of a page
+// was left blank in the help window once it was resized. Once the layout
+// has returned, the page from the first list changed on is laid out anew.
 void NestedListWidths::pageLaidOut()
 {
     if (fitting)
@@ -265,10 +270,19 @@ void NestedListWidths::pageLaidOut()
     if (width == fittedWidth && document->defaultFont() == fittedFont && device == fittedDevice
         && (!device || device->logicalDpiY() == fittedDpi))
         return;
-    fit(width);
+    const int from = fit(width);
+    if (from >= 0)
+        QMetaObject::invokeMethod(this, [this, from] { layOutFrom(from); }, Qt::QueuedConnection);
 }
 
-void NestedListWidths::fit(qreal pageWidth)
+void NestedListWidths::layOutFrom(int position)
+{
+    const int length = document->characterCount();
+    if (position < length)
+        document->markContentsDirty(position, length - position);
+}
+
+int NestedListWidths::fit(qreal pageWidth)
 {
     fittedWidth = pageWidth;
     fittedFont = document->defaultFont();
@@ -280,7 +294,7 @@ void NestedListWidths::fit(qreal pageWidth)
     fitting.frame(root, LayoutUnits::kept(format.width().value(qMax<qreal>(0, pageWidth))) - fitting.units.insets(format),
                   false);
     if (fitting.changes.isEmpty())
-        return;
+        return -1;
 
     // The page keeps no undo step for a width: it would only be dropped.
     const bool undo = document->isUndoRedoEnabled();
@@ -288,11 +302,15 @@ void NestedListWidths::fit(qreal pageWidth)
     this->fitting = true;
     QTextCursor edit(document);
     edit.beginEditBlock();
-    for (const auto &change : qAsConst(fitting.changes))
+    int first = document->characterCount();
+    for (const auto &change : qAsConst(fitting.changes)) {
+        first = qMin(first, change.first->firstPosition() - 1);
         change.first->setFormat(change.second);
+    }
     edit.endEditBlock();
     this->fitting = false;
     document->setUndoRedoEnabled(undo);
+    return qMax(0, first);
 }
 
 QTextFrameFormat NestedListWidths::holderFormat()

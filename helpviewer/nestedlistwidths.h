@@ -38,8 +38,9 @@ public:
     // The widths' keeper of the document, made when it has none.
     static NestedListWidths *of(QTextDocument *document);
 
-    // Gives the nested lists their widths for a page `pageWidth` wide.
-    void fit(qreal pageWidth);
+    // Gives the nested lists their widths for a page `pageWidth` wide;
+    // where the first list changed starts, or -1 when none changed.
+    int fit(qreal pageWidth);
 
     // The plain frame a list nested in an item stands in.
     static QTextFrameFormat holderFormat();
@@ -57,6 +58,7 @@ public:
 private:
     explicit NestedListWidths(QTextDocument *document);
     void pageLaidOut();
+    void layOutFrom(int position);
 
     static constexpr int holderProperty = QTextFormat::UserProperty + 2;
     static constexpr int fittedProperty = QTextFormat::UserProperty + 3;

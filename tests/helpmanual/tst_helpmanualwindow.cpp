@@ -43,6 +43,7 @@ private slots:
     void opensInViewWithWholeTitles();
     void narrowWindowScrollsToWholePictures();
     void pagesThatFitShowFromTheirLeftEdge();
+    void resizedPagesAreLaidOutWhole();
     void menuPicturesShowTheWholeMenuBar_data();
     void menuPicturesShowTheWholeMenuBar();
     void manualSaysWhatTheProgramSays_data();
@@ -265,6 +266,49 @@ void TestHelpManualWindow::pagesThatFitShowFromTheirLeftEdge()
     QVERIFY2(shownWhole(), qPrintable(QStringLiteral("scrolled by %1 of %2")
                                           .arg(view->horizontalScrollBar()->value())
                                           .arg(view->horizontalScrollBar()->maximum())));
+    help->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
+}
+
+// Pages with lists in list items, shown and then laid out at other widths
+// as the window is resized: every line of the page is laid out, down to its
+// end, and the page is as high as a copy Qt lays out anew at that width.
+void TestHelpManualWindow::resizedPagesAreLaidOutWhole()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QVERIFY(help);
+    help->resize(1100, 750);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    HelpWindowTestAccess access(*help);
+    TessoraHelpViewer *view = access.ui()->helpViewer;
+    const QStringList titles = {QStringLiteral("Insert Menu"), QStringLiteral("Printing")};
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(access.ui()->contentsTreeWidget); *it; ++it) {
+        if (!titles.contains((*it)->text(0)))
+            continue;
+        ++shown;
+        access.clickContents(*it);
+        for (const int width : {900, 760, 600}) {
+            help->resize(width, 750);
+            QTRY_VERIFY_WITH_TIMEOUT(view->viewport()->width() < width - 200, TestBudget::milliseconds());
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            QTextDocument *page = view->document();
+            page->pageCount();
+            const QString where = QStringLiteral("%1 at %2: ").arg((*it)->text(0)).arg(width);
+            for (QTextBlock block = page->firstBlock(); block.isValid(); block = block.next())
+                QVERIFY2(block.text().isEmpty() || block.layout()->lineCount() > 0,
+                         qPrintable(where + QStringLiteral("not laid out: ") + block.text().left(40)));
+            QScopedPointer<QTextDocument> copy(page->clone());
+            copy->setTextWidth(page->textWidth());
+            QVERIFY2(qAbs(page->size().height() - copy->size().height()) < 1,
+                     qPrintable(where + QStringLiteral("%1 high, the copy %2").arg(page->size().height())
+                                            .arg(copy->size().height())));
+        }
+    }
+    QCOMPARE(shown, titles.size());
     help->close();
     QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
 }
