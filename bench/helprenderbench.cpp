@@ -321,7 +321,11 @@ int runSet(const QStringList &args)
 // 3 times setHtml's time and memory growth at every size, its time per cell
 // (per anchor) at the largest size within 1.5 times that at the smallest
 // (linear growth); text in boxes within 3 times setHtml's time plus 50 ms at
-// every depth the walk draws as frames.
+// every depth the walk draws as frames; text in 1 to 6 nested lists, and the
+// member list of QString (tidied, read by both sides), within 3 times
+// setHtml's time, each level of lists adding at most a constant (no step
+// from one depth to the next over half the walk's time at depth 1). With
+// --sheet FILE both sides read the pages with that style sheet.
 //
 // --scale makes the tables and anchor pages smaller; --case TEXT measures
 // only the pages whose name holds the text, --side walk or --side html only
@@ -329,7 +333,7 @@ int runSet(const QStringList &args)
 // --growth-child INDEX walk|html (INDEX as --list-cases numbers them).
 //
 //   tessora-helprender-bench --growth [--runs N] [--scale PERCENT] [--case TEXT]
-//                            [--side walk|html] [--list-cases]
+//                            [--side walk|html] [--sheet FILE] [--list-cases]
 struct GrowthCase
 {
     QString label;
@@ -415,8 +419,12 @@ QVector<GrowthCase> growthCases(int scale)
     for (int depth = 0; depth < 7; ++depth)
         cases.append({QStringLiteral("1000 paragraphs in %1 bordered divs").arg(depth),
                       [depth] { return boxedPage(depth, false); }, QString(), 0, false});
-    cases.append({QStringLiteral("1000 paragraphs in 6 nested lists"), [] { return boxedPage(6, true); }, QString(), 0,
-                  false});
+    for (int depth = 1; depth < 7; ++depth)
+        cases.append({QStringLiteral("1000 paragraphs in %1 nested lists").arg(depth),
+                      [depth] { return boxedPage(depth, true); }, QString(), 0, false});
+    cases.append({QStringLiteral("member list qstring-members (tidied)"),
+                  [] { return tidied(QStringLiteral("/usr/share/qt5/doc/qtcore/qstring-members.html")); }, QString(),
+                  0, false});
     return cases;
 }
 
@@ -433,7 +441,7 @@ struct GrowthRun
 };
 
 // One side of one page, in this process (a child of runGrowth).
-GrowthRun measureSide(const QString &page, bool walk)
+GrowthRun measureSide(const QString &page, bool walk, const QString &css)
 {
     GrowthRun run;
     run.startKb = BenchProcess::statusKb("VmRSS:");
@@ -441,12 +449,14 @@ GrowthRun measureSide(const QString &page, bool walk)
     if (walk) {
         TessoraHelpViewer viewer;
         keepScrollBarsOff(viewer);
+        viewer.document()->setDefaultStyleSheet(css);
         timer.start();
         viewer.setHtmlPage(page);
         run.build = timer.nsecsElapsed() / 1e6;
         run.layout = layoutTime(viewer.document());
     } else {
         QTextDocument document;
+        document.setDefaultStyleSheet(css);
         timer.start();
         document.setHtml(page);
         run.build = timer.nsecsElapsed() / 1e6;
@@ -466,19 +476,29 @@ int runGrowthChild(const QStringList &args, int scale)
     const int index = args.at(at + 1).toInt();
     if (index < 0 || index >= cases.size())
         return 2;
-    const GrowthRun run = measureSide(cases.at(index).page(), args.at(at + 2) == QLatin1String("walk"));
+    QString css;
+    const int sheetAt = args.indexOf(QStringLiteral("--sheet"));
+    if (sheetAt >= 0 && sheetAt + 1 < args.size()) {
+        QFile sheet(args.at(sheetAt + 1));
+        if (sheet.open(QIODevice::ReadOnly))
+            css = QString::fromUtf8(sheet.readAll());
+    }
+    const GrowthRun run = measureSide(cases.at(index).page(), args.at(at + 2) == QLatin1String("walk"), css);
     std::printf("%f %f %lld %lld\n", run.build, run.layout, static_cast<long long>(run.startKb),
                 static_cast<long long>(run.peakKb));
     return 0;
 }
 
-GrowthRun measureInChild(int index, const QString &side, int scale)
+GrowthRun measureInChild(int index, const QString &side, int scale, const QString &sheet)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--growth-child"), QString::number(index), side, QStringLiteral("--scale"),
-                 QString::number(scale), QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QStringList arguments = {QStringLiteral("--growth-child"), QString::number(index), side,
+                             QStringLiteral("--scale"),        QString::number(scale), QStringLiteral("-platform"),
+                             QStringLiteral("offscreen")};
+    if (!sheet.isEmpty())
+        arguments << QStringLiteral("--sheet") << sheet;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
     GrowthRun run;
@@ -502,6 +522,7 @@ int runGrowth(const QStringList &args)
     int runs = 3;
     QString only;
     QString side;
+    QString sheet;
     const int scale = growthScale(args);
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
@@ -510,6 +531,8 @@ int runGrowth(const QStringList &args)
             only = args.at(++i);
         else if (args.at(i) == QLatin1String("--side") && i + 1 < args.size())
             side = args.at(++i);
+        else if (args.at(i) == QLatin1String("--sheet") && i + 1 < args.size())
+            sheet = args.at(++i);
     }
     const QVector<GrowthCase> cases = growthCases(scale);
     if (args.contains(QStringLiteral("--list-cases"))) {
@@ -527,6 +550,8 @@ int runGrowth(const QStringList &args)
     // grows faster than its size on either side.
     QHash<QString, QPair<double, double>> htmlPerCell;
     QStringList seriesOrder;
+    // The walk's time at each depth of nested lists, 1 to 6.
+    QVector<double> listTotals;
     for (int index = 0; index < cases.size(); ++index) {
         const GrowthCase &growth = cases.at(index);
         if (!growth.label.contains(only))
@@ -535,9 +560,9 @@ int runGrowth(const QStringList &args)
         QVector<double> walkPeak, htmlPeak, walkGrowth, htmlGrowth;
         for (int i = 0; i < runs; ++i) {
             const GrowthRun walk = side == QLatin1String("html") ? GrowthRun()
-                                                                 : measureInChild(index, QStringLiteral("walk"), scale);
+                                                                 : measureInChild(index, QStringLiteral("walk"), scale, sheet);
             const GrowthRun html = side == QLatin1String("walk") ? GrowthRun()
-                                                                 : measureInChild(index, QStringLiteral("html"), scale);
+                                                                 : measureInChild(index, QStringLiteral("html"), scale, sheet);
             walkBuild << walk.build;
             walkLayout << walk.layout;
             walkTotal << walk.build + walk.layout;
@@ -567,6 +592,12 @@ int runGrowth(const QStringList &args)
                 perCell.insert(growth.series, {cellTime, cellTime});
             }
             perCell[growth.series].second = cellTime;
+        } else if (growth.label.contains(QLatin1String("nested lists"))
+                   || growth.label.startsWith(QLatin1String("member list"))) {
+            met = timeRatio <= 3;
+            target = QStringLiteral("3");
+            if (growth.label.contains(QLatin1String("nested lists")))
+                listTotals.append(median(walkTotal));
         } else {
             met = median(walkTotal) <= 3 * median(htmlTotal) + 50;
             target = QStringLiteral("3 + 50 ms");
@@ -589,6 +620,18 @@ int runGrowth(const QStringList &args)
         std::printf("%s: time per cell at the largest size against the smallest: %.2f (target 1.5) %s; "
                     "setHtml's: %.2f\n",
                     qPrintable(series), growthRatio, met ? "met" : "MISSED", htmlGrowthRatio);
+    }
+    // Each level of nested lists adds at most a constant: no step from one
+    // depth to the next costs more than half the page with one list.
+    if (listTotals.size() == 6) {
+        double worst = 0;
+        for (int i = 1; i < listTotals.size(); ++i)
+            worst = qMax(worst, (listTotals.at(i) - listTotals.at(i - 1)) / listTotals.at(0));
+        const bool met = worst <= 0.5;
+        allMet = allMet && met;
+        std::printf("nested lists: the largest step from one depth to the next against the walk's time at "
+                    "depth 1: %.2f (target 0.5) %s\n",
+                    worst, met ? "met" : "MISSED");
     }
     std::printf("times in ms, memory in MiB (the peak resident size of each side's own process, and its "
                 "growth over the process before the page; the memory ratio is of the growths), medians of "

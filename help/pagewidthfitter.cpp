@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -48,6 +49,20 @@ bool PageWidthFitter::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
+// How far right a frame reaches when it does not fit beside what stands
+// left of it. Qt places a table's rectangle where its first cell's content
+// starts, by that cell's padding and borders right of the table; a table
+// too wide for its place starts where the block before it does, whatever
+// its alignment or float.
+qreal frameReach(const QAbstractTextDocumentLayout *layout, QTextFrame *frame)
+{
+    const QRectF rect = layout->frameBoundingRect(frame);
+    if (!qobject_cast<QTextTable *>(frame))
+        return rect.right();
+    const QTextBlock before = frame->document()->findBlock(frame->firstPosition() - 1);
+    return before.isValid() ? layout->blockBoundingRect(before).left() + rect.width() : rect.right();
+}
+
 // How far the furthest of the frames inside `frame` reaches past the page's
 // right edge: a table whose columns cannot be narrower, its lines whole
 // inside its cells, sticks out by its own padding and borders.
@@ -55,7 +70,7 @@ qreal framesOverflow(const QAbstractTextDocumentLayout *layout, const QTextFrame
 {
     qreal overflow = 0;
     for (QTextFrame *child : frame->childFrames()) {
-        overflow = qMax(overflow, layout->frameBoundingRect(child).right() - pageWidth);
+        overflow = qMax(overflow, frameReach(layout, child) - pageWidth);
         overflow = qMax(overflow, framesOverflow(layout, child, pageWidth));
     }
     return overflow;

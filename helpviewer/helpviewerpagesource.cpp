@@ -3,6 +3,8 @@
 #include "helpviewerwalk.h"
 #include "tessorartfutils.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr uint replacementCharacter = 0xFFFD;
@@ -64,12 +66,65 @@ int after(const QString &page, int from, QLatin1String end)
     return found < 0 ? page.size() : found + end.size();
 }
 
+// The replacement text of an entity's quoted value: its character
+// references read, its entity references left for where it is named.
+QString replacementText(QStringView value)
+{
+    QString text;
+    text.reserve(value.size());
+    const QString written = value.toString();
+    for (int p = 0; p < written.size();) {
+        int end = 0;
+        const qint64 codePoint = written.at(p) == QLatin1Char('&') && p + 1 < written.size()
+                                         && written.at(p + 1) == QLatin1Char('#')
+                                     ? numericReference(written, p, &end)
+                                     : -1;
+        if (codePoint < 0 || codePoint > 0x10FFFF) {
+            text += written.at(p++);
+            continue;
+        }
+        const char32_t character = char32_t(codePoint);
+        text += QString::fromUcs4(&character, 1);
+        p = end;
+    }
+    return text;
+}
+
+// The internal general entity "<!ENTITY name 'value'>" declared at `at`,
+// into `entities`; a parameter or external entity is none.
+void readEntity(const QString &page, int at, QHash<QString, QString> *entities)
+{
+    int p = at + 8; // after "<!ENTITY"
+    const auto skipSpace = [&] {
+        while (p < page.size() && page.at(p).isSpace())
+            ++p;
+    };
+    skipSpace();
+    if (p >= page.size() || page.at(p) == QLatin1Char('%'))
+        return;
+    const int nameStart = p;
+    while (p < page.size() && !page.at(p).isSpace() && page.at(p) != QLatin1Char('>')
+           && page.at(p) != QLatin1Char('"') && page.at(p) != QLatin1Char('\''))
+        ++p;
+    const QString name = page.mid(nameStart, p - nameStart);
+    skipSpace();
+    if (name.isEmpty() || p >= page.size()
+        || (page.at(p) != QLatin1Char('"') && page.at(p) != QLatin1Char('\'')))
+        return;
+    const int close = page.indexOf(page.at(p), p + 1);
+    if (close < 0)
+        return;
+    // The first declaration of a name is the one the parser keeps.
+    if (!entities->contains(name))
+        entities->insert(name, replacementText(QStringView(page).mid(p + 1, close - p - 1)));
+}
+
 // Where a declaration that starts at `at` ("<!DOCTYPE ...", "<!ENTITY ...")
 // ends. A document type declaration may hold an internal subset in
 // brackets, whose declarations hold ">" and whose quoted values, comments
-// and processing instructions may hold "]" too. The start tags written in
-// the subset's quoted values (an entity's text) are counted in `tags`.
-int declarationEnd(const QString &page, int at, int *tags)
+// and processing instructions may hold "]" too. The internal general
+// entities it declares go into `entities`, when given.
+int declarationEnd(const QString &page, int at, QHash<QString, QString> *entities)
 {
     bool subset = false;
     int p = at + 2;
@@ -77,17 +132,14 @@ int declarationEnd(const QString &page, int at, int *tags)
         const QChar c = page.at(p);
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             const int close = page.indexOf(c, p + 1);
-            const int end = close < 0 ? page.size() : close;
-            if (tags) {
-                // "&#60;" in an entity's value is a "<" of its text, too.
-                const QStringView value = QStringView(page).mid(p, end - p);
-                *tags += int(value.count(QLatin1Char('<')) + value.count(QStringView(u"&#")));
-            }
-            p = end + 1;
+            p = close < 0 ? page.size() : close + 1;
         } else if (subset && QStringView(page).mid(p).startsWith(QLatin1String("<!--"))) {
             p = after(page, p + 4, QLatin1String("-->"));
         } else if (subset && QStringView(page).mid(p).startsWith(QLatin1String("<?"))) {
             p = after(page, p + 2, QLatin1String("?>"));
+        } else if (subset && entities && QStringView(page).mid(p).startsWith(QLatin1String("<!ENTITY"))) {
+            readEntity(page, p, entities);
+            p += 8;
         } else if (c == QLatin1Char('[') && !subset) {
             subset = true;
             ++p;
@@ -334,25 +386,89 @@ QString entityValueFor(const QString &text)
 
 } // namespace
 
-void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
+namespace {
+
+// Where the page's document type declaration starts, before its first
+// element; -1 when it has none.
+int doctypeStart(const QString &page)
 {
-    // The document type declaration comes before the first element.
     int at = 0;
     while (true) {
         at = page.indexOf(QLatin1Char('<'), at);
         if (at < 0)
-            return;
+            return -1;
         const QStringView rest = QStringView(page).mid(at);
         if (rest.startsWith(QLatin1String("<!DOCTYPE")))
-            break;
+            return at;
         if (rest.startsWith(QLatin1String("<!--")))
             at = after(page, at + 4, QLatin1String("-->"));
         else if (rest.startsWith(QLatin1String("<?")))
             at = after(page, at + 2, QLatin1String("?>"));
         else
-            return;
+            return -1;
     }
-    const int declaration = at;
+}
+
+// No more text than this is put in for the entities a page names, however
+// often they name one another.
+constexpr int expansionBudget = 1 << 20;
+
+// Appends `text` to `out` with the references to `entities` in its
+// content replaced by their text, nested at most `nesting` deep.
+void appendExpanded(const QString &text, const QHash<QString, QString> &entities, int nesting, QString &out)
+{
+    int copied = 0;
+    int at = 0;
+    while (at < text.size() && out.size() < expansionBudget) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('<')) {
+            int end = markupWithoutReferencesEnd(text, at);
+            if (end < 0) {
+                const int tagEnd = tagAt(text, at).after;
+                end = tagEnd > at ? tagEnd : at + 1;
+            }
+            at = end;
+            continue;
+        }
+        const int semicolon = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), at + 1) : -1;
+        const auto entity = semicolon > at + 1 && nesting > 0
+                                ? entities.constFind(text.mid(at + 1, semicolon - at - 1))
+                                : entities.cend();
+        if (entity == entities.cend()) {
+            ++at;
+            continue;
+        }
+        out.append(QStringView(text).mid(copied, at - copied));
+        appendExpanded(*entity, entities, nesting - 1, out);
+        at = copied = semicolon + 1;
+    }
+    out.append(QStringView(text).mid(copied, qMin(at, int(text.size())) - copied));
+}
+
+// The page with the references to the internal entities its document type
+// declaration gives replaced by their text, as the parser would read it.
+QString withEntitiesExpanded(const QString &page)
+{
+    const int doctype = doctypeStart(page);
+    if (doctype < 0)
+        return page;
+    QHash<QString, QString> entities;
+    const int end = declarationEnd(page, doctype, &entities);
+    if (entities.isEmpty())
+        return page;
+    QString expanded = page.left(end);
+    appendExpanded(page.mid(end), entities, 2000, expanded);
+    return expanded;
+}
+
+} // namespace
+
+void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
+{
+    // The document type declaration comes before the first element.
+    const int declaration = doctypeStart(page);
+    if (declaration < 0)
+        return;
     const int end = declarationEnd(page, declaration, nullptr);
     // Up to the internal subset, past the quoted identifiers of an
     // external one.
@@ -391,48 +507,134 @@ void HelpViewerPageSource::writeExternalEntitiesAsText(QString &page)
     }
 }
 
-HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &page, int depthLimit,
-                                                                 int attributeLimit)
+namespace {
+
+// Counts how deep a page's elements nest, and the most attributes one of
+// them has, as the parser will build them: the elements of an entity's
+// text nest where the entity is named.
+class TagCounter
 {
-    TagCounts counts;
+public:
+    TagCounter(int depthLimit, int attributeLimit)
+        : depthLimit(depthLimit)
+        , attributeLimit(attributeLimit)
+    {
+    }
+
+    // The depth `text` reaches below the element it stands in. The page's
+    // own text (`page` true) may declare entities, and its attributes count.
+    int deepest(const QString &text, bool page);
+
+    HelpViewerPageSource::TagCounts counts;
+
+private:
+    int entityDepth(const QString &name);
+    int referencedDepth(const QString &text, int from, int to);
+    bool overLimits() const { return counts.depth > depthLimit || counts.attributes > attributeLimit; }
+
+    const int depthLimit;
+    const int attributeLimit;
+    QHash<QString, QString> entities; // replacement texts by name
+    QHash<QString, int> entityDepths; // -1 while being counted
+    int entityNesting = 0;
+};
+
+int TagCounter::deepest(const QString &text, bool page)
+{
     int depth = 0;
     int deepest = 0;
-    int entityTags = 0;
     int at = 0;
-    while (counts.depth <= depthLimit && counts.attributes <= attributeLimit) {
-        at = page.indexOf(QLatin1Char('<'), at);
-        if (at < 0)
+    while (at < text.size() && !overLimits()) {
+        const int open = text.indexOf(QLatin1Char('<'), at);
+        const int textEnd = open < 0 ? text.size() : open;
+        if (!entities.isEmpty())
+            deepest = qMax(deepest, depth + referencedDepth(text, at, textEnd));
+        if (page)
+            counts.depth = qMax(counts.depth, deepest);
+        if (open < 0)
             break;
-        const QStringView rest = QStringView(page).mid(at);
+        at = open;
+        const QStringView rest = QStringView(text).mid(at);
         if (rest.startsWith(QLatin1String("<!--"))) {
-            at = after(page, at + 4, QLatin1String("-->"));
+            at = after(text, at + 4, QLatin1String("-->"));
         } else if (rest.startsWith(QLatin1String("<![CDATA["))) {
-            at = after(page, at + 9, QLatin1String("]]>"));
+            at = after(text, at + 9, QLatin1String("]]>"));
         } else if (rest.startsWith(QLatin1String("<?"))) {
-            at = after(page, at + 2, QLatin1String("?>"));
+            at = after(text, at + 2, QLatin1String("?>"));
         } else if (rest.startsWith(QLatin1String("<!"))) {
-            at = declarationEnd(page, at, &entityTags);
+            at = declarationEnd(text, at, page ? &entities : nullptr);
         } else if (rest.startsWith(QLatin1String("</"))) {
             --depth;
-            at = after(page, at + 2, QLatin1String(">"));
+            at = after(text, at + 2, QLatin1String(">"));
         } else {
             // A start tag, or a "<" the parser refuses. Its quoted values
             // may hold ">", "/" and "="; outside them each attribute has
-            // one "=".
+            // one "=". An empty element is one level deeper, too.
             int attributes = 0;
-            const int p = closingBracket(page, at + 1, &attributes);
-            if (p >= page.size() || page.at(p - 1) != QLatin1Char('/'))
-                deepest = qMax(deepest, ++depth);
-            counts.attributes = qMax(counts.attributes, attributes);
+            const int p = closingBracket(text, at + 1, &attributes);
+            const bool empty = p < text.size() && text.at(p - 1) == QLatin1Char('/');
+            deepest = qMax(deepest, depth + 1);
+            if (!empty)
+                ++depth;
+            if (page)
+                counts.attributes = qMax(counts.attributes, attributes);
             at = p + 1;
         }
-        counts.depth = deepest + entityTags;
+        if (page)
+            counts.depth = qMax(counts.depth, deepest);
     }
-    return counts;
+    return deepest;
 }
 
-QStringList HelpViewerPageSource::readableParagraphs(const QString &page)
+// The deepest an entity named between `from` and `to` of `text` reaches.
+int TagCounter::referencedDepth(const QString &text, int from, int to)
 {
+    int deepest = 0;
+    for (int at = text.indexOf(QLatin1Char('&'), from); at >= 0 && at < to;
+         at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        const int semicolon = text.indexOf(QLatin1Char(';'), at + 1);
+        if (semicolon < 0 || semicolon > to)
+            break;
+        if (at + 1 < text.size() && text.at(at + 1) != QLatin1Char('#'))
+            deepest = qMax(deepest, entityDepth(text.mid(at + 1, semicolon - at - 1)));
+    }
+    return deepest;
+}
+
+int TagCounter::entityDepth(const QString &name)
+{
+    const auto known = entityDepths.constFind(name);
+    if (known != entityDepths.cend())
+        return qMax(0, *known); // a loop, which the parser refuses itself
+    const auto text = entities.constFind(name);
+    if (text == entities.cend())
+        return 0;
+    // Entities named in entities deeper than any page may nest count as
+    // too deep, rather than take the stack.
+    if (entityNesting > depthLimit)
+        return depthLimit + 1;
+    entityDepths.insert(name, -1);
+    ++entityNesting;
+    const int depth = deepest(*text, false);
+    --entityNesting;
+    entityDepths.insert(name, depth);
+    return depth;
+}
+
+} // namespace
+
+HelpViewerPageSource::TagCounts HelpViewerPageSource::tagCounts(const QString &page, int depthLimit,
+                                                                 int attributeLimit)
+{
+    TagCounter counter(depthLimit, attributeLimit);
+    counter.deepest(page, true);
+    return counter.counts;
+}
+
+QStringList HelpViewerPageSource::readableParagraphs(const QString &written)
+{
+    // What the entities the page declares hold shows where they are named.
+    const QString page = withEntitiesExpanded(written);
     QStringList paragraphs;
     QString paragraph;
     auto endParagraph = [&]() {

@@ -27,12 +27,12 @@ bool writeSupplementaryReferences(QString &page, BadReference *bad);
 // How deep the page's elements are nested and the most attributes one of
 // them has, as its text writes them: start tags less end tags, and the "="
 // outside the quoted values of a start tag, all outside comments, CDATA
-// sections, processing instructions and declarations. The start tags in the
-// quoted values of a document type declaration (an entity's text, which the
-// parser puts where the entity is named) count as if each nested in the one
-// before. Read in one pass, whatever the elements hold; the count stops as
-// soon as one of the two passes its limit. A page the parser refuses may
-// count more or less than it holds; a well-formed page never counts less.
+// sections, processing instructions and declarations. The elements of an
+// internal entity's text count where the entity is named, as deep as they
+// nest there, as the parser builds them. Read in one pass over the page and
+// one over each entity's text; the count stops as soon as one of the two
+// passes its limit. A page the parser refuses may count more or less than
+// it holds; a well-formed page counts what it holds.
 struct TagCounts
 {
     int depth = 0;
@@ -50,7 +50,8 @@ void writeExternalEntitiesAsText(QString &page);
 
 // The text of a page no XML parser reads, as a lenient reading finds it:
 // one paragraph for each block the page opens, white space collapsed,
-// character references replaced, what is not for reading left out.
+// character references replaced and the text of the entities the page
+// declares put in where they are named, what is not for reading left out.
 QStringList readableParagraphs(const QString &page);
 
 } // namespace HelpViewerPageSource

@@ -257,6 +257,8 @@ private:
     HelpViewerStyle::StyleContext<QTextBlockFormat> blockStyleStart(QTextFrame *frame,
                                                                     const QString &tag) const;
     HelpViewerStyle::StyleContext<QTextTableFormat> frameStyleStart(QTextFrame *frame) const;
+    bool isListTable(const QTextTable *table) const;
+    QTextFrame *placeListInItem(QTextTableFormat &format);
     void buildListItem(ElementContext &context, const QList<CssRule> &rules);
     void buildUnmarkedListRow(QTextTable *table, const QVector<QDomNode> &nodes,
                               const TessoraRTFTagData &list, const QList<CssRule> &rules);
@@ -307,6 +309,9 @@ private:
     qint64 remoteImageWait = 0;
     int walkDepth = 0;
     int boxDepth = 0; // open boxes built in frames of their own
+    // Lists nested in items stand in frames of their own (NestedListWidths);
+    // without, they stand in their items' cells, as Qt alone lays them out.
+    bool holdNestedLists = true;
     int flatBoxDepth = 0; // boxes too deep for a frame, built as plain blocks
     // The side indent of the plain blocks of such boxes, and the lists among
     // them, whose items carry their marker at the start of their block.

@@ -2,6 +2,7 @@
 
 #include "helpviewerstylesupport.h"
 #include "helpviewerwalk.h"
+#include "nestedlistwidths.h"
 #include "tessorastylesheetparse.h"
 
 #include <QDomElement>
@@ -126,6 +127,59 @@ bool plainFrameFormat(const QTextTableFormat &table, const QTextTableCellFormat 
 bool indented(const QTextFrameFormat &frame)
 {
     return frame.leftMargin() + frame.border() + frame.padding() > 0;
+}
+
+// Whether a frame that holds a nested list starts right after the block.
+bool startsHolder(const QTextBlock &block)
+{
+    QTextCursor next(block);
+    next.setPosition(block.position() + block.length());
+    const QTextFrame *frame = next.currentFrame();
+    return NestedListWidths::isHolder(frame) && frame->firstPosition() == next.position();
+}
+
+// The first item of the frame or table cell the block stands in.
+QTextFrame::iterator flowStart(const QTextBlock &block)
+{
+    QTextFrame *frame = QTextCursor(block).currentFrame();
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+        return table->cellAt(block.position()).begin();
+    return frame->begin();
+}
+
+// Qt draws no empty line right before a table: it keeps the larger of the
+// line's top margin and the bottom margin of a line above it in its box,
+// and after a table it hides the line, margins and all. A nested list in a
+// frame of its own (see NestedListWidths) keeps the space it had in the
+// item's cell.
+void keepSpaceBeforeHolder(QTextFrame *holder)
+{
+    const QTextBlock before = holder->document()->findBlock(holder->firstPosition() - 1);
+    QTextBlockFormat format = before.blockFormat();
+    if (!before.isValid() || before.length() != 1 || format.hasProperty(QTextFormat::BackgroundBrush)
+        || format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return;
+    const QTextFrame *frameAbove = nullptr;
+    QTextBlock lineAbove;
+    for (QTextFrame::iterator it = flowStart(before); !it.atEnd() && it.currentBlock() != before; ++it) {
+        frameAbove = it.currentFrame();
+        lineAbove = it.currentBlock();
+    }
+    if (qobject_cast<const QTextTable *>(frameAbove)) {
+        QTextFrameFormat holderFormat = holder->frameFormat();
+        holderFormat.setTopMargin(format.topMargin());
+        holder->setFrameFormat(holderFormat);
+        return;
+    }
+    if (lineAbove.isValid()) {
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    } else {
+        // No margin stands between a frame or the box's start and a line.
+        format.setLineHeight(format.topMargin(), QTextBlockFormat::FixedHeight);
+        format.setTopMargin(0);
+    }
+    format.setBottomMargin(0);
+    QTextCursor(before).setBlockFormat(format);
 }
 
 // Qt tells the table cell a plain frame stands in, at any depth, how wide
@@ -463,16 +517,22 @@ void TessoraHelpViewer::buildBlock(ElementContext &context, const QList<CssRule>
 // they do around a box built as a table. Nor does the mark a table leaves
 // after itself when nothing follows it in its box or cell: nested tables
 // would each add an empty line below their content.
+//
+// Qt puts the larger of two margins between two blocks that follow one
+// another, and none between a block and a frame. A box drawn as a plain
+// frame (for its background, say) keeps the space its blocks would have
+// had without it: the margin of the block above it, and where it has no
+// border or padding, those of its first and last blocks.
 void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
 {
     const QTextDocument *doc = document();
-    const auto hide = [](QTextBlock block) {
+    const auto hide = [](QTextBlock block, qreal bottomMargin) {
         if (!block.isValid() || !visibleText(block).isEmpty())
             return;
         QTextBlockFormat format = block.blockFormat();
         format.setLineHeight(0, QTextBlockFormat::FixedHeight);
         format.setTopMargin(0);
-        format.setBottomMargin(0);
+        format.setBottomMargin(bottomMargin);
         // A line of no height still paints its block's background, a line
         // high above its place: over the last line and the bottom border of
         // the box before it, or the first line of the box after it.
@@ -491,11 +551,37 @@ void TessoraHelpViewer::hideEmptyLinesAroundFrames(QTextFrame *parent)
         const QTextBlock after = doc->findBlock(child->lastPosition() + 1);
         if (qobject_cast<QTextTable *>(child)) {
             if (after.isValid() && lastInItsBox(after))
-                hide(after);
+                hide(after, 0);
             continue;
         }
-        hide(doc->findBlock(child->firstPosition() - 1));
-        hide(after);
+        if (NestedListWidths::isHolder(child)) {
+            keepSpaceBeforeHolder(child);
+            // An empty line after the list takes no room, as it takes none
+            // after a table; the line below keeps its distance from it.
+            if (after.isValid() && lastInItsBox(after))
+                hide(after, 0);
+            else if (after.isValid() && after.length() == 1 && !startsHolder(after))
+                hide(after, after.blockFormat().bottomMargin());
+            continue;
+        }
+        QTextFrameFormat format = child->frameFormat();
+        const bool open = format.border() == 0 && format.padding() == 0;
+        const QTextBlock before = doc->findBlock(child->firstPosition() - 1);
+        const qreal firstTop = open ? child->begin().currentBlock().blockFormat().topMargin() : 0;
+        const qreal lastBottom = open ? doc->findBlock(child->lastPosition()).blockFormat().bottomMargin() : 0;
+        qreal top = qMax(format.topMargin(), firstTop);
+        if (before.isValid() && !visibleText(before).isEmpty())
+            top = qMax(top, before.blockFormat().bottomMargin());
+        qreal bottom = format.bottomMargin();
+        if (after.isValid() && !visibleText(after).isEmpty())
+            bottom = qMax(bottom, qMax(lastBottom, after.blockFormat().topMargin()));
+        if (top != format.topMargin() || bottom != format.bottomMargin()) {
+            format.setTopMargin(top);
+            format.setBottomMargin(bottom);
+            child->setFrameFormat(format);
+        }
+        hide(before, 0);
+        hide(after, lastBottom);
     }
 }
 

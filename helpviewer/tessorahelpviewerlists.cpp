@@ -2,6 +2,7 @@
 
 #include "csstables.h"
 #include "helpviewerwalk.h"
+#include "nestedlistwidths.h"
 #include "tessorartfutils.h"
 
 #include <QDomElement>
@@ -131,6 +132,18 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     tableFormat.setCellPadding(0);
     tableFormat.setCellSpacing(0);
     mergeFormat(tableFormat, record.frameFormat);
+    // The frame format starts as a copy of the box or table the list stands
+    // in; the width, border and cell spacing of that box are none of the
+    // list's own. With them, items stood far from their markers (Qt gave the
+    // marker column half the room the items left), and a list in a bordered
+    // box drew a border round every item.
+    if (!context.declarations.contains(QStringLiteral("width")))
+        tableFormat.clearProperty(QTextFormat::FrameWidth);
+    if (!borderWidthGiven(context.declarations))
+        tableFormat.setBorder(0);
+    tableFormat.clearProperty(QTextFormat::TableColumnWidthConstraints);
+    tableFormat.setCellPadding(0);
+    tableFormat.setCellSpacing(0);
     const QVector<QVector<QDomNode>> rows = listRows(context.element);
     if (rows.isEmpty()) {
         // An empty list still stands between what comes before and after.
@@ -140,13 +153,9 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
 
     // A list directly in an item's content cell is one level deeper.
     int level = 0;
-    if (QTextTable *around = innermostTable(buildCursor)) {
-        const QTextTableFormat aroundFormat = around->format();
-        const QString tag = frameTagName(aroundFormat);
-        const auto outer = listData.constFind(listDataKey(aroundFormat));
-        if ((tag == QLatin1String("ul") || tag == QLatin1String("ol")) && outer != listData.cend())
-            level = outer->markerStyle + 1;
-    }
+    QTextTable *around = innermostTable(buildCursor);
+    if (around && isListTable(around))
+        level = listData.value(listDataKey(around->format())).markerStyle + 1;
 
     TessoraRTFListData list;
     list.listTag = context.name;
@@ -205,6 +214,7 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     }
     list.tagData = record;
 
+    QTextFrame *holder = placeListInItem(tableFormat);
     QTextTable *table = insertBuildTable(rows.size(), 2, tableFormat);
     QTextTableFormat registered = table->format();
     const int frameKey = newFrameDataKey(registered);
@@ -228,8 +238,54 @@ void TessoraHelpViewer::buildList(ElementContext &context, const QList<CssRule> 
     --boxDepth;
     frameStack.removeLast();
     // Whatever its items did, what follows the list comes after it.
-    leaveFrame(table);
+    leaveFrame(holder ? holder : table);
     buildCursor.setCharFormat(savedChar);
+}
+
+bool TessoraHelpViewer::isListTable(const QTextTable *table) const
+{
+    const QTextTableFormat format = table->format();
+    const QString tag = frameTagName(format);
+    return (tag == QLatin1String("ul") || tag == QLatin1String("ol")) && listData.contains(listDataKey(format));
+}
+
+// A list in another list's item is given its width for the page's width
+// (see NestedListWidths), where the lists around it can be: directly in the
+// item it stands in a frame of its own, which Qt lays out once, not once in
+// each layout of every list around it; in a plain box in the item, where Qt
+// lays it out once all the same, it is given the width it asks of the box.
+// Returns the frame the list goes in, if any.
+QTextFrame *TessoraHelpViewer::placeListInItem(QTextTableFormat &format)
+{
+    if (!holdNestedLists)
+        return nullptr;
+    QTextFrame *frame = buildCursor.currentFrame();
+    QTextFrame *inCell = frame;
+    while (frame && !qobject_cast<QTextTable *>(frame)) {
+        if (frame->frameFormat().position() != QTextFrameFormat::InFlow || NestedListWidths::isHolder(frame))
+            return nullptr;
+        inCell = frame;
+        frame = frame->parentFrame();
+    }
+    auto *list = qobject_cast<QTextTable *>(frame);
+    if (!list || !isListTable(list) || !NestedListWidths::givesNestedWidths(list))
+        return nullptr;
+    if (list->cellAt(inCell == list ? buildCursor.position() : inCell->firstPosition()).column() != 1)
+        return nullptr;
+    if (!NestedListWidths::isFitted(list)) {
+        QTextTableFormat listFormat = list->format();
+        NestedListWidths::markFitted(listFormat);
+        list->setFormat(listFormat);
+    }
+    if (inCell != list) {
+        NestedListWidths::markFitted(format, format.width());
+        return nullptr;
+    }
+    NestedListWidths::markFitted(format, QTextLength(QTextLength::PercentageLength, 100));
+    QTextFrame *holder = insertBuildFrame(NestedListWidths::holderFormat());
+    // The empty line Qt keeps before a table takes no room.
+    buildCursor.setBlockFormat(QTextBlockFormat());
+    return holder;
 }
 
 // Content written between a list's items shows in a row of its own,

@@ -35,10 +35,10 @@ bool named(const QDomNode &node, const char *name)
 // formats, or a row of its own. Rows of nested row groups are not built.
 struct GridPlan
 {
-    // Every caption of the table, in the order written: a second one has
-    // words of its own to show.
-    QList<QDomElement> captions;
-    bool captionAtBottom = false;
+    // Every caption of the table, in the order written, on the side each
+    // names: a second one has words of its own to show.
+    QList<QDomElement> captionsAbove;
+    QList<QDomElement> captionsBelow;
     QList<QDomElement> parts;
     // For each part, the content written directly in the table after it
     // and before the next part.
@@ -203,9 +203,9 @@ GridPlan planGrid(const QDomElement &table,
             afterList = &feetAfter;
             afterIndex = feetAfter.size() - 1;
         } else if (named(child, "caption")) {
-            plan.captions.append(child.toElement());
-            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement()),
-                            plan.captionAtBottom);
+            bool bottom = false;
+            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement()), bottom);
+            (bottom ? plan.captionsBelow : plan.captionsAbove).append(child.toElement());
         } else if (named(child, "tbody") || named(child, "tr")) {
             middle.append(child.toElement());
         } else if (child.isElement() && !isTablePart(child)) {
@@ -582,7 +582,8 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         return sheetCaptionSide(caption, rules);
     });
     const bool hasGrid = !plan.rows.isEmpty() && plan.columns > 0;
-    const bool captionAbove = !plan.captions.isEmpty() && !plan.captionAtBottom;
+    const bool captionAbove = !plan.captionsAbove.isEmpty();
+    const bool captioned = captionAbove || !plan.captionsBelow.isEmpty();
     const TableBoxFormat box =
         tableBoxFormat(*this, record.frameFormat, context.declarations, context.attributes);
     QTextTableFormat wrapperFormat = box.format;
@@ -591,7 +592,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
     // A table is one level of boxes, with its wrapper or without.
     ++boxDepth;
     QTextTable *wrapper = nullptr;
-    if (!hasGrid || !plan.captions.isEmpty() || sides.own || spacingGiven
+    if (!hasGrid || captioned || sides.own || spacingGiven
         || wrapperNeeded(wrapperFormat, record, groundAt(buildCursor, frameStack.constLast()))) {
         // Qt lays a table that stands in another table's cell out at the
         // cell's full width, whatever width its own format asks; it keeps
@@ -599,7 +600,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         if (innermostTable(buildCursor) && wrapperFormat.width().type() != QTextLength::VariableLength)
             wrapperFormat.setColumnWidthConstraints({wrapperFormat.width()});
         wrapper = openTableWrapper(record, wrapperFormat, !captionAbove,
-                                   hasGrid && !plan.captions.isEmpty());
+                                   hasGrid && captioned);
         wrapperFormat.clearProperty(QTextFormat::TableColumnWidthConstraints);
     }
 
@@ -610,7 +611,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         resumeBuildEdit();
     }
     if (captionAbove)
-        buildCaptions(plan.captions, rules);
+        buildCaptions(plan.captionsAbove, rules);
 
     QTextTableFormat gridFormat = tableGridFormat(*this, record.frameFormat, context.declarations,
                                                   context.attributes, wrapperFormat, wrapper != nullptr);
@@ -637,8 +638,7 @@ void TessoraHelpViewer::buildTable(ElementContext &context, const QList<CssRule>
         }
     }
 
-    if (plan.captionAtBottom)
-        buildCaptions(plan.captions, rules);
+    buildCaptions(plan.captionsBelow, rules);
     activeGrid = outerGrid;
     if (wrapper) {
         frameStack.removeLast();
@@ -733,18 +733,18 @@ QList<QDomNode> TessoraHelpViewer::flattenedTableOrder(const QDomElement &table,
                                                        const QList<CssRule> &rules) const
 {
     QList<QDomNode> before;
-    QList<QDomNode> captions;
+    QList<QDomNode> captionsAbove;
+    QList<QDomNode> captionsBelow;
     QList<QDomNode> head;
     QList<QDomNode> middle;
     QList<QDomNode> feet;
-    bool captionAtBottom = false;
     // Where what stands outside the grid goes: after the part before it.
     QList<QDomNode> *current = &before;
     for (QDomNode child = table.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (named(child, "caption")) {
-            captions.append(child);
-            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement(), rules),
-                            captionAtBottom);
+            bool bottom = false;
+            readCaptionSide(child.toElement(), sheetCaptionSide(child.toElement(), rules), bottom);
+            (bottom ? captionsBelow : captionsAbove).append(child);
             continue;
         }
         if (named(child, "thead") && head.isEmpty())
@@ -757,13 +757,7 @@ QList<QDomNode> TessoraHelpViewer::flattenedTableOrder(const QDomElement &table,
             current = &middle;
         current->append(child);
     }
-    QList<QDomNode> order = before;
-    if (!captionAtBottom)
-        order += captions;
-    order += head + middle + feet;
-    if (captionAtBottom)
-        order += captions;
-    return order;
+    return before + captionsAbove + head + middle + feet + captionsBelow;
 }
 
 // The captions of a table, each on lines of its own.

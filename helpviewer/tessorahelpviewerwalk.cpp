@@ -2,6 +2,7 @@
 
 #include "helpviewerpagesource.h"
 #include "helpviewerwalk.h"
+#include "nestedlistwidths.h"
 #include "tessorartfutils.h"
 #include "tessorastylesheetparse.h"
 
@@ -467,6 +468,9 @@ void TessoraHelpViewer::setHtmlPage(const QString &page)
     buildEditOpen = true;
     buildNode(root, rules);
     hideEmptyLinesAroundFrames(rootFrame);
+    // The page is laid out at the width it had before, or the view's.
+    const int viewWidth = lineWrapMode() == FixedPixelWidth ? lineWrapColumnOrWidth() : viewport()->width();
+    NestedListWidths::of(doc)->fit(pageSize.width() > 0 ? pageSize.width() : viewWidth);
     buildEditOpen = false;
     edit.endEditBlock();
 

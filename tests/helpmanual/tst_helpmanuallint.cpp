@@ -303,7 +303,9 @@ void TestHelpManualLint::styleSheetsAreAccepted()
 
 // Every link is a web address or the full path of a page, with an anchor that
 // page holds. The help window resolves a path to the deepest section it
-// reaches, so a misspelt path would show a wrong page instead of failing.
+// reaches, so a misspelt path would show a wrong page instead of failing. A
+// web address names a host that may exist: none of the names kept for
+// examples and tests, where a link leads nowhere.
 void TestHelpManualLint::linksResolve()
 {
     int crossPage = 0;
@@ -324,8 +326,16 @@ void TestHelpManualLint::linksResolve()
                 continue;
             const QString href = attribute(element, QStringLiteral("href"));
             const QString where = section.path + QStringLiteral(": ") + href;
-            if (href.startsWith(QLatin1String("https://")) || href.startsWith(QLatin1String("http://")))
+            if (href.startsWith(QLatin1String("https://")) || href.startsWith(QLatin1String("http://"))) {
+                const QString host = QUrl(href).host().toLower();
+                const bool reserved = host.endsWith(QLatin1String(".example")) || host.endsWith(QLatin1String(".invalid"))
+                                      || host.endsWith(QLatin1String(".test"))
+                                      || QRegularExpression(QStringLiteral("(^|\\.)example\\.(com|net|org)$"))
+                                             .match(host)
+                                             .hasMatch();
+                QVERIFY2(!reserved, qPrintable(where + QStringLiteral(" (a name kept for examples)")));
                 continue;
+            }
             QVERIFY2(href.startsWith(QLatin1String("root/Contents")), qPrintable(where));
             const QString path = href.section(QLatin1Char('#'), 0, 0);
             const HelpManualSection *target = project.section(path);

@@ -42,6 +42,8 @@ private slots:
     void contentSearchOpensTheManual();
     void opensInViewWithWholeTitles();
     void narrowWindowScrollsToWholePictures();
+    void pagesThatFitShowFromTheirLeftEdge();
+    void resizedPagesAreLaidOutWhole();
     void menuPicturesShowTheWholeMenuBar_data();
     void menuPicturesShowTheWholeMenuBar();
     void manualSaysWhatTheProgramSays_data();
@@ -191,6 +193,122 @@ void TestHelpManualWindow::narrowWindowScrollsToWholePictures()
         scrolled = scrolled || view->horizontalScrollBar()->maximum() > 0;
     }
     QVERIFY(scrolled);
+    help->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
+}
+
+namespace {
+
+// Whether the page fits a view of `width` pixels, as Qt lays a copy of it
+// out at that width on its own: nothing reaches past its right edge.
+bool fitsWidth(const QTextDocument *page, int width)
+{
+    QScopedPointer<QTextDocument> copy(page->clone());
+    copy->setTextWidth(width);
+    return copy->documentLayout()->documentSize().width() <= width + 0.5;
+}
+
+} // namespace
+
+// A page whose content fits the view is shown from its left edge with no
+// horizontal scroll bar, at an ordinary window size, and again after the
+// window was made narrower than its pictures and wide again.
+void TestHelpManualWindow::pagesThatFitShowFromTheirLeftEdge()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QVERIFY(help);
+    help->resize(1100, 750);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    HelpWindowTestAccess access(*help);
+    TessoraHelpViewer *view = access.ui()->helpViewer;
+    QTRY_VERIFY_WITH_TIMEOUT(view->viewport()->width() >= 600, TestBudget::milliseconds());
+    const auto shownWhole = [view] {
+        return view->horizontalScrollBar()->maximum() == 0 && view->horizontalScrollBar()->value() == 0;
+    };
+    const auto settle = [] {
+        // The view fits a page once the events of its showing are done.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    int fitting = 0;
+    QStringList scrolled;
+    for (QTreeWidgetItemIterator it(access.ui()->contentsTreeWidget); *it; ++it) {
+        access.clickContents(*it);
+        settle();
+        if (!fitsWidth(view->document(), view->viewport()->width()))
+            continue;
+        ++fitting;
+        if (!shownWhole())
+            scrolled << QStringLiteral("%1 (%2 wide in a view of %3)")
+                            .arg((*it)->text(0))
+                            .arg(view->horizontalScrollBar()->maximum() + view->viewport()->width())
+                            .arg(view->viewport()->width());
+    }
+    QVERIFY2(scrolled.isEmpty(), qPrintable(scrolled.join(QStringLiteral(", "))));
+    QVERIFY(fitting > 10);
+
+    QTreeWidgetItem *start = access.contentsOutline().isEmpty() ? nullptr
+                                 : access.ui()->contentsTreeWidget->topLevelItem(0)->child(0);
+    QVERIFY(start);
+    QCOMPARE(start->text(0), QStringLiteral("Getting Started"));
+    access.clickContents(start);
+    QCoreApplication::processEvents();
+    QVERIFY(fitsWidth(view->document(), view->viewport()->width()));
+    help->resize(600, 500);
+    QTRY_VERIFY_WITH_TIMEOUT(view->horizontalScrollBar()->maximum() > 0, TestBudget::milliseconds());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    help->resize(1100, 750);
+    QTRY_VERIFY_WITH_TIMEOUT(view->viewport()->width() >= 600, TestBudget::milliseconds());
+    settle();
+    QVERIFY(fitsWidth(view->document(), view->viewport()->width()));
+    QVERIFY2(shownWhole(), qPrintable(QStringLiteral("scrolled by %1 of %2")
+                                          .arg(view->horizontalScrollBar()->value())
+                                          .arg(view->horizontalScrollBar()->maximum())));
+    help->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
+}
+
+// Pages with lists in list items, shown and then laid out at other widths
+// as the window is resized: every line of the page is laid out, down to its
+// end, and the page is as high as a copy Qt lays out anew at that width.
+void TestHelpManualWindow::resizedPagesAreLaidOutWhole()
+{
+    MainWindow window;
+    MainWindowProbe probe(window);
+    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QVERIFY(help);
+    help->resize(1100, 750);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    HelpWindowTestAccess access(*help);
+    TessoraHelpViewer *view = access.ui()->helpViewer;
+    const QStringList titles = {QStringLiteral("Insert Menu"), QStringLiteral("Printing")};
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(access.ui()->contentsTreeWidget); *it; ++it) {
+        if (!titles.contains((*it)->text(0)))
+            continue;
+        ++shown;
+        access.clickContents(*it);
+        for (const int width : {900, 760, 600}) {
+            help->resize(width, 750);
+            QTRY_VERIFY_WITH_TIMEOUT(view->viewport()->width() < width - 200, TestBudget::milliseconds());
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            QTextDocument *page = view->document();
+            page->pageCount();
+            const QString where = QStringLiteral("%1 at %2: ").arg((*it)->text(0)).arg(width);
+            for (QTextBlock block = page->firstBlock(); block.isValid(); block = block.next())
+                QVERIFY2(block.text().isEmpty() || block.layout()->lineCount() > 0,
+                         qPrintable(where + QStringLiteral("not laid out: ") + block.text().left(40)));
+            QScopedPointer<QTextDocument> copy(page->clone());
+            copy->setTextWidth(page->textWidth());
+            QVERIFY2(qAbs(page->size().height() - copy->size().height()) < 1,
+                     qPrintable(where + QStringLiteral("%1 high, the copy %2").arg(page->size().height())
+                                            .arg(copy->size().height())));
+        }
+    }
+    QCOMPARE(shown, titles.size());
     help->close();
     QTRY_VERIFY_WITH_TIMEOUT(!help, TestBudget::milliseconds());
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTextTable>
 
@@ -89,18 +90,52 @@ inline QTextFrame *frameWith(const QTextDocument *document, const QString &text)
     return found.isNull() ? nullptr : found.currentFrame();
 }
 
-// Where the given colour shows when the document is laid out at `width`
-// pixels and painted.
-inline QRect paintedIn(QTextDocument *document, qreal width, QRgb colour)
+// Each line of text on the page as it is laid out now, with the rectangle
+// its words take; lines of nothing but spaces left out.
+inline QList<QPair<QString, QRectF>> laidOutLines(QTextDocument *document)
+{
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    layout->documentSize();
+    QList<QPair<QString, QRectF>> lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().remove(QChar(0x200B));
+        if (text.trimmed().isEmpty())
+            continue;
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines.append({text.mid(line.textStart(), line.textLength()),
+                          line.naturalTextRect().translated(origin)});
+        }
+    }
+    return lines;
+}
+
+// The sheet the manual's pages are shown with.
+inline QString manualSheet()
+{
+    QFile sheet(QString::fromLocal8Bit(qgetenv("TESSORA_SOURCE_DIR"))
+                + QStringLiteral("/resources/helpmanual/StyleSheet.txt"));
+    return sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+}
+
+// The document laid out at `width` pixels and painted on white.
+inline QImage paintedPage(QTextDocument *document, qreal width)
 {
     document->setTextWidth(width);
     const QSize size = document->documentLayout()->documentSize().toSize() + QSize(0, 20);
     QImage page(size, QImage::Format_RGB32);
     page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        document->drawContents(&painter);
-    }
+    QPainter painter(&page);
+    document->drawContents(&painter);
+    return page;
+}
+
+// Where the given colour shows when the document is laid out at `width`
+// pixels and painted.
+inline QRect paintedIn(QTextDocument *document, qreal width, QRgb colour)
+{
+    const QImage page = paintedPage(document, width);
     QRect painted;
     for (int y = 0; y < page.height(); ++y) {
         for (int x = 0; x < page.width(); ++x) {

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace HelpRenderTest;
 
 namespace {
@@ -27,6 +29,68 @@ QString items(int count)
     return text;
 }
 
+QString wrappingWords(const QString &first)
+{
+    return first + QStringLiteral(" words that wrap round the line more than once where the page is narrow");
+}
+
+// Lists of the tag nested `depth` deep: each item's words, a second item,
+// and words after the nested list.
+QString nestedLists(const QString &tag, int depth)
+{
+    QString page;
+    for (int level = 0; level < depth; ++level)
+        page += QStringLiteral("<%1><li>%2").arg(tag, wrappingWords(QStringLiteral("level%1").arg(level)));
+    for (int level = depth - 1; level >= 0; --level) {
+        page += QStringLiteral("</li><li>%1</li></%2>").arg(wrappingWords(QStringLiteral("second%1").arg(level)), tag);
+        if (level > 0)
+            page += QStringLiteral("after%1").arg(level - 1);
+    }
+    return page + QStringLiteral("<p>after the lists</p>");
+}
+
+// The page built by the walk, as the help window keeps it: away from the
+// view that built it, laid out at the width it is given.
+std::unique_ptr<QTextDocument> builtPage(const QString &body, const QString &css, bool holdNestedLists)
+{
+    TessoraHelpViewer viewer;
+    HelpViewerTestAccess(viewer).holdNestedLists() = holdNestedLists;
+    renderBody(viewer, body, css);
+    std::unique_ptr<QTextDocument> page(viewer.document());
+    page->setParent(nullptr);
+    viewer.setDocument(nullptr);
+    return page;
+}
+
+// Every line of text and every marker of the page, with where its words
+// stand: "text @ x, y, width".
+QStringList linePlaces(QTextDocument *page)
+{
+    QStringList places;
+    for (const auto &line : laidOutLines(page)) {
+        const QRectF &rect = line.second;
+        places << QStringLiteral("%1 @ %2, %3, %4").arg(line.first).arg(rect.x()).arg(rect.y()).arg(rect.width());
+    }
+    return places;
+}
+
+// Compares line by line, so that a failure names the first line out of place.
+#define COMPARE_PLACES(actual, expected)                                                                         \
+    do {                                                                                                       \
+        const QStringList actualPlaces = (actual);                                                             \
+        const QStringList expectedPlaces = (expected);                                                         \
+        for (int i = 0; i < qMax(actualPlaces.size(), expectedPlaces.size()); ++i)                             \
+            QCOMPARE(actualPlaces.value(i), expectedPlaces.value(i));                                          \
+    } while (false)
+
+int framesIn(const QTextFrame *frame)
+{
+    int count = 0;
+    for (const QTextFrame *child : frame->childFrames())
+        count += 1 + framesIn(child);
+    return count;
+}
+
 } // namespace
 
 class TestHelpRenderLists : public QObject
@@ -48,6 +112,12 @@ private slots:
     void itemsKeepTheirText();
     void markerBesideItsText_data();
     void markerBesideItsText();
+    void nestedListsLaidOutAsQtAlone_data();
+    void nestedListsLaidOutAsQtAlone();
+    void nestedListsFollowTheView();
+    void listBesideAnotherInAnItem();
+    void listInABoxInAnItem();
+    void listInABorderedBoxDrawsNoBorders();
 };
 
 void TestHelpRenderLists::unorderedList()
@@ -271,27 +341,39 @@ void TestHelpRenderLists::markerBesideItsText_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("marker");
+    QTest::addColumn<qreal>("width");
     const QString item = QStringLiteral("<li>Install: <pre>sudo apt-get install hunspell-en-us</pre></li>"
                                         "<li>Restart</li>");
-    QTest::newRow("ordered") << "<ol>" + item + "</ol>" << "2";
-    QTest::newRow("lower roman") << "<ol type=\"i\">" + item + "</ol>" << "ii";
-    QTest::newRow("unordered") << "<ul>" + item + "</ul>" << QString(QChar(0x25CF));
+    QTest::newRow("ordered") << "<ol>" + item + "</ol>" << "2" << 100.0;
+    QTest::newRow("lower roman") << "<ol type=\"i\">" + item + "</ol>" << "ii" << 100.0;
+    QTest::newRow("unordered") << "<ul>" + item + "</ul>" << QString(QChar(0x25CF)) << 100.0;
     QTest::newRow("long word") << "<ol><li>an_unbreakable_word_longer_than_the_page</li><li>Restart</li></ol>"
-                               << "2";
+                               << "2" << 100.0;
+    const QString shortItems = QStringLiteral("<ol><li>Open</li><li>Restart</li></ol>");
+    QTest::newRow("in a box") << "<div style=\"background-color:#ffffe0\">" + shortItems + "</div>" << "2"
+                              << 600.0;
+    QTest::newRow("in a bordered box") << "<div style=\"border-left:4px solid #2b6496; padding:6px\">" + shortItems
+                                              + "</div>"
+                                       << "2" << 600.0;
+    QTest::newRow("in a table's cell") << "<table width=\"100%\"><tr><td>" + shortItems + "</td></tr></table>" << "2"
+                                       << 600.0;
+    QTest::newRow("in an item") << "<ul><li>item" + shortItems + "</li></ul>" << "B" << 600.0;
 }
 
-// A list whose content is wider than the page draws each marker whole,
-// left of its item's text, not under it.
+// A list draws each marker whole, left of its item's text and beside it
+// (a space apart), not under it nor far from it: when its content is wider
+// than the page, or narrower than the box it stands in.
 void TestHelpRenderLists::markerBesideItsText()
 {
     QFETCH(QString, list);
     QFETCH(QString, marker);
+    QFETCH(qreal, width);
     TessoraHelpViewer viewer;
     renderBody(viewer, list, QStringLiteral("pre { white-space: pre; border: 1px solid #000000; padding: 6px; }"));
     QTextDocument *doc = viewer.document();
-    doc->setTextWidth(100);
+    doc->setTextWidth(width);
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    const QTextBlock markerBlock = blockWith(doc, marker);
+    const QTextBlock markerBlock = blockWith(doc, QStringLiteral("   ") + marker);
     const QTextBlock text = blockWith(doc, QStringLiteral("Restart"));
     QVERIFY(markerBlock.isValid() && text.isValid());
     layout->documentSize();
@@ -299,8 +381,147 @@ void TestHelpRenderLists::markerBesideItsText()
     const QTextLine line = markerBlock.layout()->lineAt(0);
     const qreal markerEnd = layout->blockBoundingRect(markerBlock).left() + line.x() + line.naturalTextWidth();
     const qreal textStart = layout->blockBoundingRect(text).left();
-    QVERIFY2(markerEnd <= textStart, qPrintable(QStringLiteral("the marker ends at %1, the text starts at %2")
-                                                    .arg(markerEnd).arg(textStart)));
+    const qreal space = QFontMetricsF(QTextCursor(markerBlock).charFormat().font()).horizontalAdvance(QLatin1Char(' '));
+    QVERIFY2(markerEnd <= textStart && textStart - markerEnd <= space + 1,
+             qPrintable(QStringLiteral("the marker ends at %1, the text starts at %2").arg(markerEnd).arg(textStart)));
+}
+
+// Lists nested in items stand in frames of their own and are given their
+// widths, so that each level costs the same; they must show as Qt lays out
+// the same lists alone, nested directly in their items' cells: every line
+// and marker in its place, the page as high, at any width the page is laid
+// out at, and after the page's width changed.
+void TestHelpRenderLists::nestedListsLaidOutAsQtAlone_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("manual"); // with the manual's sheet
+    QTest::addColumn<int>("held");    // lists that stand in frames of their own
+    for (const bool manual : {false, true}) {
+        const char *sheet = manual ? "manual sheet" : "no sheet";
+        for (int depth = 1; depth <= 6; ++depth)
+            QTest::addRow("ul %d deep, %s", depth, sheet)
+                << nestedLists(QStringLiteral("ul"), depth) << manual << depth - 1;
+        QTest::addRow("ol 3 deep, %s", sheet) << nestedLists(QStringLiteral("ol"), 3) << manual << 2;
+        QTest::addRow("markers of two widths, %s", sheet)
+            << "<ol>" + items(9) + "<li>" + wrappingWords("ten") + "<ol><li>" + wrappingWords("inner")
+                   + "</li></ol></li><li>" + wrappingWords("eleven") + "</li></ol>"
+            << manual << 1;
+        QTest::addRow("item opening with a list, %s", sheet)
+            << "<ul><li><ul><li>" + wrappingWords("inner") + "</li></ul></li><li>next</li></ul><p>after</p>"
+            << manual << 1;
+        QTest::addRow("paragraphs around a list, %s", sheet)
+            << "<ul><li><p>" + wrappingWords("before") + "</p><ul><li>" + wrappingWords("inner")
+                   + "</li></ul><p>" + wrappingWords("after") + "</p></li></ul><p>page end</p>"
+            << manual << 1;
+        QTest::addRow("list between items, %s", sheet)
+            << "<ul><li>x</li><ul><li>" + wrappingWords("between") + "</li></ul><li>z</li></ul>" << manual << 1;
+        QTest::addRow("list in a plain div, %s", sheet)
+            << "<ul><li><div>in div<ul><li>" + wrappingWords("inner") + "</li></ul></div></li></ul>" << manual
+            << 1;
+        QTest::addRow("in a box, %s", sheet)
+            << "<div style=\"background-color:#ffffe0; padding:3px\"><ol><li>" + wrappingWords("outer")
+                   + "<ul><li>" + wrappingWords("inner") + "</li></ul></li></ol></div>"
+            << manual << 1;
+    }
+}
+
+void TestHelpRenderLists::nestedListsLaidOutAsQtAlone()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, manual);
+    QFETCH(int, held);
+    const QString css = manual ? manualSheet() : QString();
+    QVERIFY(!manual || !css.isEmpty());
+    const std::unique_ptr<QTextDocument> page = builtPage(body, css, true);
+    const std::unique_ptr<QTextDocument> qtAlone = builtPage(body, css, false);
+    QCOMPARE(framesIn(page->rootFrame()) - framesIn(qtAlone->rootFrame()), held);
+    for (const qreal width : {800, 300, 450}) {
+        page->setTextWidth(width);
+        qtAlone->setTextWidth(width);
+        COMPARE_PLACES(linePlaces(page.get()), linePlaces(qtAlone.get()));
+        QCOMPARE(page->size().height(), qtAlone->size().height());
+    }
+}
+
+// In a view, the lists follow the width the view lays the page out at.
+void TestHelpRenderLists::nestedListsFollowTheView()
+{
+    const QString body = nestedLists(QStringLiteral("ol"), 4);
+    TessoraHelpViewer viewer;
+    renderBody(viewer, body);
+    const std::unique_ptr<QTextDocument> qtAlone = builtPage(body, QString(), false);
+    viewer.resize(700, 300);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    for (const int width : {420, 900}) {
+        viewer.resize(width, 300);
+        QTRY_COMPARE(viewer.document()->textWidth(), qreal(viewer.viewport()->width()));
+        // The view gave the page its own font when it showed.
+        qtAlone->setDefaultFont(viewer.document()->defaultFont());
+        qtAlone->setTextWidth(viewer.document()->textWidth());
+        COMPARE_PLACES(linePlaces(viewer.document()), linePlaces(qtAlone.get()));
+    }
+}
+
+// Qt squeezes the second of two tables in one cell to its narrowest; a
+// list beside another in an item wraps its words as it does alone.
+void TestHelpRenderLists::listBesideAnotherInAnItem()
+{
+    const QString second = "<ul><li>" + wrappingWords("second") + "</li></ul>";
+    const std::unique_ptr<QTextDocument> page =
+        builtPage("<ol><li>item<ul><li>first</li></ul>" + second + "</li></ol>", QString(), true);
+    const std::unique_ptr<QTextDocument> alone = builtPage("<ol><li>item" + second + "</li></ol>", QString(), true);
+    page->setTextWidth(300);
+    alone->setTextWidth(300);
+    const auto fromSecond = [](QTextDocument *document) {
+        QStringList lines;
+        for (const auto &line : laidOutLines(document)) {
+            if (!lines.isEmpty() || line.first.startsWith(QLatin1String("second")))
+                lines << QStringLiteral("%1 @ %2, %3").arg(line.first).arg(line.second.x()).arg(line.second.width());
+        }
+        return lines;
+    };
+    QVERIFY(fromSecond(alone.get()).size() > 1);
+    QCOMPARE(fromSecond(page.get()), fromSecond(alone.get()));
+}
+
+// A list in a box with a background in an item: Qt lays a table in a plain
+// frame in a cell out once, at the width the cell had when it measured its
+// content, and the list stood millions of pixels wide. It shows as it does
+// in a box without the background.
+void TestHelpRenderLists::listInABoxInAnItem()
+{
+    const QString list = "<ul style=\"list-style-type:disc\"><li>" + wrappingWords("inner") + "</li></ul>";
+    const std::unique_ptr<QTextDocument> page =
+        builtPage("<ul><li>item<div style=\"background-color:#ffffe0\">" + list + "</div></li></ul>", QString(), true);
+    const std::unique_ptr<QTextDocument> plain =
+        builtPage("<ul><li>item<div>" + list + "</div></li></ul>", QString(), false);
+    for (const qreal width : {300, 600}) {
+        page->setTextWidth(width);
+        plain->setTextWidth(width);
+        COMPARE_PLACES(linePlaces(page.get()), linePlaces(plain.get()));
+    }
+}
+
+// The list's table takes no border from the box it stands in: only the
+// box's own outline is drawn in its colour, nothing inside it.
+void TestHelpRenderLists::listInABorderedBoxDrawsNoBorders()
+{
+    TessoraHelpViewer viewer;
+    renderBody(viewer, QStringLiteral("<div style=\"border:2px solid #ff0000; padding:4px\"><ul><li>one</li>"
+                                      "<li>two</li></ul></div>"));
+    QTextDocument *doc = viewer.document();
+    const QRgb red = qRgb(0xff, 0, 0);
+    const QRect outline = paintedIn(doc, 400, red);
+    QVERIFY(outline.height() > 20);
+    const QImage page = paintedPage(doc, 400);
+    int inside = 0;
+    const QRect interior = outline.adjusted(3, 3, -3, -3);
+    for (int y = interior.top(); y <= interior.bottom(); ++y) {
+        for (int x = interior.left(); x <= interior.right(); ++x)
+            inside += page.pixel(x, y) == red;
+    }
+    QCOMPARE(inside, 0);
 }
 
 TESSORA_TEST(TestHelpRenderLists)

@@ -20,13 +20,7 @@ const qreal pageWidth = 500;
 
 QImage painted(QTextDocument *document)
 {
-    document->setTextWidth(pageWidth);
-    const QSize size = document->documentLayout()->documentSize().toSize() + QSize(0, 20);
-    QImage page(size, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    document->drawContents(&painter);
-    return page;
+    return paintedPage(document, pageWidth);
 }
 
 // The dark pixels of the words: the pages below draw black text on light
@@ -40,20 +34,7 @@ bool ink(QRgb pixel)
 QList<QPair<QString, QRectF>> lineRects(QTextDocument *document)
 {
     document->setTextWidth(pageWidth);
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QList<QPair<QString, QRectF>> lines;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text().remove(QChar(0x200B));
-        if (text.trimmed().isEmpty())
-            continue;
-        const QPointF origin = layout->blockBoundingRect(block).topLeft();
-        for (int i = 0; i < block.layout()->lineCount(); ++i) {
-            const QTextLine line = block.layout()->lineAt(i);
-            lines.append({text.mid(line.textStart(), line.textLength()),
-                          line.naturalTextRect().translated(origin)});
-        }
-    }
-    return lines;
+    return laidOutLines(document);
 }
 
 // Each line of text on the page, as its words and the ink painted within
@@ -109,9 +90,11 @@ QList<int> colourCounts(QTextDocument *document, const QList<QColor> &colours)
     return counts;
 }
 
+// The body without its backgrounds, and without the paddings of 0 that
+// change nothing either.
 QString withoutBackgrounds(QString body)
 {
-    return body.remove(QRegularExpression(QStringLiteral("background-color:\\s*#[0-9a-f]{6};?")));
+    return body.remove(QRegularExpression(QStringLiteral("(background-color:\\s*#[0-9a-f]{6}|padding:\\s*0px);?")));
 }
 
 // The share of the pixels of the line holding `words` painted in `colour`.
@@ -444,31 +427,48 @@ void TestHelpRenderPainting::backgroundChangesOnlyColour_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("painted");
     QTest::addColumn<QString>("unpainted");
+    QTest::addColumn<bool>("manual"); // shown with the manual's sheet
+    const QString longWords = QStringLiteral("many words ").repeated(60);
+    QTest::newRow("box between paragraphs")
+        << "<p>AAA1 one</p><div style=\"background-color:#ffff00\">BOX1 words</div><p>AFT1 after</p>"
+        << "BOX1" << "AAA1" << true;
+    QTest::newRow("box of no padding between paragraphs")
+        << "<p>AAA1 one</p><div style=\"background-color:#ffff00; padding: 0px\">BOX1 words</div>"
+           "<p>AFT1 after</p>"
+        << "BOX1" << "AFT1" << true;
+    QTest::newRow("box in a list item")
+        << "<ul><li>first " + longWords + "<div style=\"background-color:#ffff00\">BOX1 words</div>"
+           "last words</li><li>second item</li></ul><p>AFT1 after</p>"
+        << "BOX1" << "first" << true;
+    QTest::newRow("box in an item of a nested list")
+        << "<ol><li>outer<ul><li>inner " + longWords + "<div style=\"background-color:#ffff00\">BOX1 words"
+           "</div></li></ul></li></ol><p>AFT1 after</p>"
+        << "BOX1" << "inner" << true;
     QTest::newRow("box in a bordered table's cell")
         << "<table border=\"1\" style=\"border:1px solid #000000\"><tr><td>cell one"
            "<div style=\"background-color:#ffff00\">div words</div></td><td>two</td></tr></table><p>after</p>"
-        << "div words" << "cell one";
+        << "div words" << "cell one" << false;
     QTest::newRow("box in a bordered box")
         << "<div style=\"border:2px solid #ff0000\">outer words<div style=\"background-color:#ffff00\">"
            "inner words</div></div><p>after</p>"
-        << "inner words" << "outer words";
+        << "inner words" << "outer words" << false;
     QTest::newRow("box holding a table")
         << "<div style=\"border:1px solid #ff0000\">outer words<div style=\"background-color:#ffff00\">"
            "<table style=\"border:1px solid #000000\"><tr><td>cell words</td></tr></table></div></div>"
            "<p>after</p>"
-        << "cell words" << "outer words";
+        << "cell words" << "outer words" << false;
     QTest::newRow("box holding a table in a cell")
         << "<table><tr><td><div style=\"background-color:#ffff00\"><table style=\"border:1px solid #000000\">"
            "<tr><td>cell words</td></tr></table></div></td><td>beside</td></tr></table><p>after</p>"
-        << "cell words" << "beside";
+        << "cell words" << "beside" << false;
     QTest::newRow("table with a caption")
         << "<table style=\"background-color:#ffff00;border:1px solid #000000\"><caption>caption words</caption>"
            "<tr><td>cell words</td><td>wider cell words</td></tr></table><p>after</p>"
-        << "cell words" << "caption words";
+        << "cell words" << "caption words" << false;
     QTest::newRow("table with a caption below")
         << "<table style=\"background-color:#ffff00\"><caption style=\"caption-side:bottom\">caption words"
            "</caption><tr><td>cell words</td></tr></table><p>after</p>"
-        << "cell words" << "caption words";
+        << "cell words" << "caption words" << false;
 }
 
 void TestHelpRenderPainting::backgroundChangesOnlyColour()
@@ -476,11 +476,14 @@ void TestHelpRenderPainting::backgroundChangesOnlyColour()
     QFETCH(QString, body);
     QFETCH(QString, painted);
     QFETCH(QString, unpainted);
+    QFETCH(bool, manual);
     const QColor yellow(0xff, 0xff, 0);
+    const QString css = manual ? manualSheet() : QString();
+    QVERIFY(!manual || !css.isEmpty());
     TessoraHelpViewer viewer;
-    renderBody(viewer, body);
+    renderBody(viewer, body, css);
     TessoraHelpViewer plain;
-    renderBody(plain, withoutBackgrounds(body));
+    renderBody(plain, withoutBackgrounds(body), css);
 
     const QList<QPair<QString, QRectF>> lines = lineRects(viewer.document());
     const QList<QPair<QString, QRectF>> plainLines = lineRects(plain.document());
@@ -494,7 +497,12 @@ void TestHelpRenderPainting::backgroundChangesOnlyColour()
                                 .arg(moved.x())
                                 .arg(moved.y())));
     }
-    QCOMPARE(viewer.document()->size(), plain.document()->size());
+    // Qt rounds a frame's margins to whole pixels, not a block's.
+    QCOMPARE(viewer.document()->size().width(), plain.document()->size().width());
+    QVERIFY2(qAbs(viewer.document()->size().height() - plain.document()->size().height()) < 0.5,
+             qPrintable(QStringLiteral("%1 high, %2 without the background")
+                            .arg(viewer.document()->size().height())
+                            .arg(plain.document()->size().height())));
     QVERIFY(paintedShare(viewer.document(), painted, yellow) > 0.5);
     QCOMPARE(paintedShare(viewer.document(), unpainted, yellow), 0.0);
 }

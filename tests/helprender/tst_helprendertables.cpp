@@ -283,41 +283,62 @@ void TestHelpRenderTables::width()
 
 void TestHelpRenderTables::caption_data()
 {
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("captions");
     QTest::addColumn<QString>("css");
-    QTest::addColumn<bool>("bottom");
-    QTest::newRow("top") << "<caption>Cap</caption>" << QString() << false;
+    QTest::addColumn<QStringList>("order");
+    const QStringList above = {"Cap", "cell"};
+    const QStringList below = {"cell", "Cap"};
+    QTest::newRow("top") << "<caption>Cap</caption>" << QString() << above;
     QTest::newRow("style bottom") << "<caption style=\"caption-side: bottom\">Cap</caption>" << QString()
-                                  << true;
-    QTest::newRow("align BOTTOM") << "<caption align=\"BOTTOM\">Cap</caption>" << QString() << true;
+                                  << below;
+    QTest::newRow("align BOTTOM") << "<caption align=\"BOTTOM\">Cap</caption>" << QString() << below;
     // The sheet wins over the attribute of presentation, the style
     // attribute over the sheet.
     QTest::newRow("sheet bottom") << "<caption>Cap</caption>" << "caption { caption-side: bottom; }"
-                                  << true;
+                                  << below;
     QTest::newRow("sheet over align") << "<caption align=\"bottom\">Cap</caption>"
-                                      << "caption { caption-side: top; }" << false;
+                                      << "caption { caption-side: top; }" << above;
     QTest::newRow("sheet bottom over align top") << "<caption align=\"top\">Cap</caption>"
-                                                 << "caption { caption-side: bottom; }" << true;
+                                                 << "caption { caption-side: bottom; }" << below;
     QTest::newRow("style over sheet") << "<caption style=\"caption-side: top\">Cap</caption>"
-                                      << "caption { caption-side: bottom; }" << false;
+                                      << "caption { caption-side: bottom; }" << above;
+    // Each caption stands on its own side.
+    QTest::newRow("one on each side")
+        << "<caption>capA</caption><caption style=\"caption-side: bottom\">capB</caption>" << QString()
+        << QStringList{"capA", "cell", "capB"};
+    QTest::newRow("bottom one written first")
+        << "<caption align=\"bottom\">capB</caption><caption>capA</caption>" << QString()
+        << QStringList{"capA", "cell", "capB"};
+    QTest::newRow("two above") << "<caption>capA</caption><caption>capB</caption>" << QString()
+                               << QStringList{"capA", "capB", "cell"};
+    QTest::newRow("two below") << "<caption>capA</caption><caption>capB</caption>"
+                               << "caption { caption-side: bottom; }" << QStringList{"cell", "capA", "capB"};
 }
 
 void TestHelpRenderTables::caption()
 {
-    QFETCH(QString, caption);
+    QFETCH(QString, captions);
     QFETCH(QString, css);
-    QFETCH(bool, bottom);
+    QFETCH(QStringList, order);
     TessoraHelpViewer viewer;
-    renderBody(viewer, QStringLiteral("<table>") + caption
+    renderBody(viewer, QStringLiteral("<table>") + captions
                            + QStringLiteral("<tr><td>cell</td></tr></table><p>after</p>"),
                css);
     QTextTable *wrapper = firstTable(viewer.document());
     QTextTable *grid = gridOf(wrapper);
-    const QTextBlock cap = blockWith(viewer.document(), QStringLiteral("Cap"));
-    QVERIFY(cap.isValid());
-    QCOMPARE(cap.position() > grid->lastPosition(), bottom);
-    QCOMPARE(QTextCursor(cap).currentTable(), wrapper);
-    QVERIFY(cap.blockFormat().alignment() & Qt::AlignHCenter);
+    int previous = -1;
+    for (const QString &text : order) {
+        const QTextBlock block = blockWith(viewer.document(), text);
+        QVERIFY2(block.isValid(), qPrintable(text));
+        QVERIFY2(block.position() > previous, qPrintable(text + QStringLiteral(" out of order")));
+        previous = block.position();
+        if (text != QLatin1String("cell")) {
+            QCOMPARE(QTextCursor(block).currentTable(), wrapper);
+            QVERIFY(block.blockFormat().alignment() & Qt::AlignHCenter);
+        } else {
+            QCOMPARE(QTextCursor(block).currentTable(), grid);
+        }
+    }
     QVERIFY(!tableWith(viewer.document(), QStringLiteral("after")));
 }
 

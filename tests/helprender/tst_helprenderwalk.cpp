@@ -624,29 +624,38 @@ const QString refusedLine = QStringLiteral("This page could not be read: ");
 // instruction, an attribute's value or a declaration holds is no element.
 // Each row's page is built at python's depths of 1,000 and 1,001 (the body's
 // chain of b elements made as long as that takes). Elements an entity's
-// text brings in may count for more than they nest: there only a page too
-// deep must be refused.
+// text brings in count where the entity is named, as deep as they nest
+// there; a refused page still shows what its entities hold.
 void TestHelpRenderWalk::nestingLimit_data()
 {
     QTest::addColumn<QString>("doctype");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("inner");
-    QTest::addColumn<bool>("exact");
-    QTest::newRow("plain") << "" << "" << "deep" << true;
-    QTest::newRow("comment holding tags") << "" << "<!-- <b><b><b> </b> -->" << "<!--<i><i>-->deep" << true;
-    QTest::newRow("CDATA holding tags") << "" << "" << "<![CDATA[<b><b><b>]]>deep" << true;
-    QTest::newRow("processing instruction") << "" << "<?note <b><b> ?>" << "deep<?x <i>?>" << true;
+    QTest::newRow("plain") << "" << "" << "deep";
+    QTest::newRow("comment holding tags") << "" << "<!-- <b><b><b> </b> -->" << "<!--<i><i>-->deep";
+    QTest::newRow("CDATA holding tags") << "" << "" << "<![CDATA[<b><b><b>]]>deep";
+    QTest::newRow("processing instruction") << "" << "<?note <b><b> ?>" << "deep<?x <i>?>";
     QTest::newRow("attribute values holding markup")
         << "" << "<span title=\"/>\" class='a>b'>s</span><img src=\"x.png\" alt=\"&gt;\"/>"
-        << "<span title=\"x/\">deep</span>" << true;
-    QTest::newRow("end tags with spaces") << "" << "<i>a</i ><br />" << "deep" << true;
+        << "<span title=\"x/\">deep</span>";
+    QTest::newRow("end tags with spaces") << "" << "<i>a</i ><br />" << "deep";
     QTest::newRow("internal subset holding > and ]")
         << "<!DOCTYPE html [<!ENTITY close \"]>\"><!-- ] > --><!ATTLIST p x CDATA \"a>b\"><?pi ]>?>]>"
-        << "<p>&close;</p>" << "deep" << true;
+        << "<p>&close;</p>" << "deep";
     QTest::newRow("entity holding elements")
-        << "<!DOCTYPE html [<!ENTITY deep \"<i><i><i>deep</i></i></i>\">]>" << "" << "&deep;" << false;
+        << "<!DOCTYPE html [<!ENTITY deep \"<i><i><i>deep</i></i></i>\">]>" << "" << "&deep;";
     QTest::newRow("entity holding a referenced element")
-        << "<!DOCTYPE html [<!ENTITY deep \"&#60;i>deep&#60;/i>\">]>" << "" << "&deep;" << false;
+        << "<!DOCTYPE html [<!ENTITY deep \"&#60;i>deep&#60;/i>\">]>" << "" << "&deep;";
+    QTest::newRow("entity holding a reference written as text")
+        << "<!DOCTYPE html [<!ENTITY deep \"&#38;#60;i>deep\">]>" << "" << "&deep;";
+    QTest::newRow("entity named twice side by side")
+        << "<!DOCTYPE html [<!ENTITY deep \"<i><i>deep</i></i>\">]>" << "" << "&deep;&deep;";
+    // Each entity's element holds the next entity, 400 deep.
+    QString chain = QStringLiteral("<!DOCTYPE html [");
+    for (int i = 0; i < 400; ++i)
+        chain += QStringLiteral("<!ENTITY e%1 \"<b>&e%2;</b>\">").arg(i).arg(i + 1);
+    chain += QStringLiteral("<!ENTITY e400 \"deep\">]>");
+    QTest::newRow("chain of entities") << chain << "" << "x &e0; y";
 }
 
 void TestHelpRenderWalk::nestingLimit()
@@ -654,7 +663,6 @@ void TestHelpRenderWalk::nestingLimit()
     QFETCH(QString, doctype);
     QFETCH(QString, before);
     QFETCH(QString, inner);
-    QFETCH(bool, exact);
     const auto page = [&](int levels) -> QString {
         return doctype + QStringLiteral("<html><head><title>T</title></head><body>") + before
                + QStringLiteral("<b>").repeated(levels) + inner + QStringLiteral("</b>").repeated(levels)
@@ -678,10 +686,12 @@ void TestHelpRenderWalk::nestingLimit()
         if (depth > 1000) {
             QVERIFY2(shown.startsWith(refusedLine + QStringLiteral("its elements are nested more than 1000 deep")),
                      qPrintable(shown.left(200)));
-        } else if (exact) {
+        } else {
             QVERIFY2(!shown.contains(refusedLine), qPrintable(shown.left(200)));
         }
-        QVERIFY(shown.contains(QStringLiteral("deep")));
+        // The entities' text shows, not the references to them.
+        QVERIFY2(shown.contains(QStringLiteral("deep")), qPrintable(shown.left(200)));
+        QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("&\\w+;"))), qPrintable(shown.left(200)));
     }
 }
 

@@ -30,6 +30,7 @@ public:
     QTextCursor &buildCursor() { return v.buildCursor; }
     QTextFrameFormat &initialRootFrameFormat() { return v.initialRootFrameFormat; }
     QTextCharFormat &initialCharFormat() { return v.initialCharFormat; }
+    bool &holdNestedLists() { return v.holdNestedLists; }
     void showOpenFailure(const QString &href) { v.showOpenFailure(href); }
 
     // Starts a page as the page load does: an empty document, the build
