@@ -1,0 +1,58 @@
+#ifndef LANGUAGEMODEL_H
+#define LANGUAGEMODEL_H
+
+#include <QByteArray>
+#include <QHash>
+#include <QVector>
+
+// How likely each character of a language's text is after the one before
+// it, learnt from real text of the language. The costs are in sixteenths
+// of a bit: a text that costs fewer bits is likelier to be text of the
+// language. Characters are symbols as symbolOf() makes them.
+class LanguageModel
+{
+public:
+    // The kinds of letters the languages are written in.
+    enum Family { Latin, Cyrillic, Greek, Hebrew, Arabic, Thai, EastAsian, FamilyCount };
+
+    // Every language known, built once a process.
+    static const QVector<LanguageModel> &all();
+
+    // What the models see of a character: letters in lower case, every
+    // ASCII digit as '0', other ASCII characters as a word boundary (' ');
+    // characters beyond ASCII as they are.
+    static char16_t symbolOf(char16_t c);
+    // The family of a letter beyond ASCII, or -1 for none of them.
+    static int familyOf(char16_t letter);
+
+    QByteArray name() const { return languageName; }
+    Family family() const { return languageFamily; }
+    // What `next` costs after `previous`.
+    int cost(char16_t previous, char16_t next) const
+    {
+        if (previous < 0x80 && next < 0x80)
+            return asciiPairs[previous * 0x80 + next];
+        return hashedCost(previous, next);
+    }
+
+private:
+    LanguageModel(const char *name, const char *family, const char *table);
+    static quint32 key(char16_t previous, char16_t next) { return quint32(previous) << 16 | next; }
+    int hashedCost(char16_t previous, char16_t next) const
+    {
+        const auto pair = pairs.constFind(key(previous, next));
+        return pair != pairs.cend() ? pair.value() : backoff.value(previous, 0) + singles.value(next, unknown);
+    }
+
+    QByteArray languageName;
+    Family languageFamily = Latin;
+    int unknown = 0;
+    QHash<char16_t, int> singles;
+    QHash<char16_t, int> backoff;
+    QHash<quint32, int> pairs;
+    // The pairs of ASCII symbols, which most text is made of, looked up
+    // without hashing.
+    QVector<quint16> asciiPairs;
+};
+
+#endif // LANGUAGEMODEL_H

@@ -1,0 +1,144 @@
+#include "readingscore.h"
+
+#include "languagemodel.h"
+
+#include <QString>
+#include <QVector>
+
+namespace {
+
+// What no text holds: NULs and other controls, unassigned code points,
+// private use, lone surrogates.
+bool isForeign(char16_t c)
+{
+    if (c < 0x80)
+        return (c < 0x20 && !(c >= u'\t' && c <= u'\r')) || c == 0x7F;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLetter(char16_t c)
+{
+    return c < 0x80 ? ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') : QChar(c).isLetter();
+}
+
+// A capital straight after a small letter of the same word ("GrÜße" for
+// "Grüße"): seldom in text, common where a table puts capitals where a
+// text's small letters were.
+constexpr int capitalInWordCost = 8 * 16;
+// A word of letters of two scripts ("Galiγia" for "Galiçia"): what a table
+// of another script makes of a letter.
+constexpr int scriptInWordCost = 16 * 16;
+
+struct Symbols
+{
+    QVector<char16_t> symbols;
+    // Costs beyond the model's of each symbol: a capital inside a word, a
+    // letter of another script than the one before it in the word.
+    QVector<int> penalty;
+    bool families[LanguageModel::FamilyCount] = {};
+    qint64 letters = 0;
+    bool foreign = false;
+};
+
+Symbols symbolsOf(const QString &text)
+{
+    Symbols read;
+    read.symbols.reserve(text.size() + 2);
+    read.penalty.reserve(text.size() + 2);
+    read.symbols << u' ';
+    read.penalty << 0;
+    bool lastSmall = false;
+    int lastFamily = -1;
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (character.isSurrogate() || isForeign(c)) {
+            read.foreign = true;
+            return read;
+        }
+        const bool letter = isLetter(c);
+        read.letters += letter;
+        const int family = letter ? LanguageModel::familyOf(c) : -1;
+        if (family >= 0 && c >= 0x80)
+            read.families[family] = true;
+        const bool capital = letter && character.isUpper();
+        int penalty = capital && lastSmall ? capitalInWordCost : 0;
+        if (family >= 0 && lastFamily >= 0 && family != lastFamily && family != LanguageModel::EastAsian
+            && lastFamily != LanguageModel::EastAsian)
+            penalty += scriptInWordCost;
+        lastSmall = letter && character.isLower();
+        lastFamily = letter || character.isMark() ? (family >= 0 ? family : lastFamily) : -1;
+        const char16_t symbol = LanguageModel::symbolOf(c);
+        if (symbol == u' ' && read.symbols.last() == u' ')
+            continue;
+        read.symbols << symbol;
+        read.penalty << penalty;
+    }
+    if (read.symbols.last() != u' ') {
+        read.symbols << u' ';
+        read.penalty << 0;
+    }
+    return read;
+}
+
+
+// What the reading costs as text of the language. The ASCII words of a text
+// in another script than Latin are mostly English (names, terms, commands),
+// and what they cost there is what they cost in English: how well the
+// language's own text holds them is no reason to prefer one reading's
+// script over another's.
+qint64 costIn(const LanguageModel &model, const Symbols &read)
+{
+    const LanguageModel &ascii = model.family() == LanguageModel::Latin ? model : LanguageModel::all().first();
+    qint64 cost = 0;
+    const char16_t *symbols = read.symbols.constData();
+    const int size = read.symbols.size();
+    for (int i = 1; i < size; ++i) {
+        const char16_t previous = symbols[i - 1];
+        const char16_t next = symbols[i];
+        cost += (next < 0x80 && previous < 0x80 ? ascii : model).cost(previous, next) + read.penalty.at(i);
+    }
+    return cost;
+}
+
+} // namespace
+
+bool ReadingScore::likely() const
+{
+    // 40 bits, a chance of about one in a million million that random bytes
+    // read so; a word or two is no text, however its letters fit.
+    return !foreign && language >= 0 && letters >= 6 && evidence >= 40 * 16;
+}
+
+ReadingScore scoreReading(const QString &text, qint64 bytes)
+{
+    ReadingScore score;
+    const QString normalized = text.normalized(QString::NormalizationForm_C);
+    const Symbols read = symbolsOf(normalized);
+    if (read.foreign)
+        return score;
+    score.foreign = false;
+    bool anyFamily = false;
+    for (const bool present : read.families)
+        anyFamily |= present;
+    const QVector<LanguageModel> &models = LanguageModel::all();
+    for (int i = 0; i < models.size(); ++i) {
+        const LanguageModel::Family family = models.at(i).family();
+        if (anyFamily ? !read.families[family] : family != LanguageModel::Latin)
+            continue;
+        const qint64 cost = costIn(models.at(i), read);
+        if (score.language < 0 || cost < score.cost) {
+            score.cost = cost;
+            score.language = i;
+        }
+    }
+    score.letters = read.letters;
+    score.evidence = bytes * 8 * 16 - score.cost;
+    return score;
+}
