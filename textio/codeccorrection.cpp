@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,13 +55,16 @@ public:
         bits[unit >> 6] |= quint64(1) << (unit & 63);
     }
     bool holds(ushort unit) const { return (bits[unit >> 6] >> (unit & 63)) & 1u; }
-    bool anyIn(const QChar *chars, int length) const
+    // The first of `units` from `from` on that the set holds; `length` for none.
+    int firstIn(const ushort *units, int length, int from) const
     {
-        for (int i = 0; i < length; ++i) {
-            if (holds(chars[i].unicode()))
-                return true;
+        const quint64 *table = bits.data();
+        for (int i = from; i < length; ++i) {
+            const ushort unit = units[i];
+            if ((table[unit >> 6] >> (unit & 63)) & 1u)
+                return i;
         }
-        return false;
+        return length;
     }
 
 private:
@@ -74,6 +78,10 @@ struct Correction
     QSet<uint> unwritable;   // what only Qt's table gives a byte
     UnitSet readUnits;
     UnitSet writeUnits;
+    // Every character read is replaced by one of a single UTF-16 unit, and
+    // so is every one written: the text is corrected where it stands.
+    bool readInPlace = true;
+    bool writeInPlace = true;
 
     bool isEmpty() const { return read.isEmpty(); }
 };
@@ -112,6 +120,9 @@ Correction correctionOf(const QTextCodec *codec)
     for (auto it = correction.read.cbegin(); it != correction.read.cend(); ++it) {
         correction.readUnits.add(it.key());
         correction.writeUnits.add(it.value());
+        const bool wide = QChar::requiresSurrogates(it.key()) || QChar::requiresSurrogates(it.value());
+        correction.readInPlace &= !wide;
+        correction.writeInPlace &= !wide;
         if (!correction.write.contains(it.key())) {
             correction.unwritable.insert(it.key());
             correction.writeUnits.add(it.key());
@@ -149,22 +160,47 @@ void append(QString *text, uint codePoint)
     }
 }
 
+// `text` with each character `replacement` names replaced, where `units`
+// holds its first unit. Most texts hold few or none of them: the runs between
+// are copied whole, or left where they are when every replacement is a
+// single unit for a single unit.
+template<typename Replacement>
+QString replaced(QString text, const UnitSet &units, bool inPlace, Replacement replacement)
+{
+    const int length = text.size();
+    int i = units.firstIn(text.utf16(), length, 0);
+    if (i == length)
+        return text;
+    if (inPlace) {
+        QChar *chars = text.data();
+        for (; i < length; i = units.firstIn(text.utf16(), length, i + 1))
+            chars[i] = QChar(ushort(replacement(chars[i].unicode())));
+        return text;
+    }
+    QString result;
+    result.reserve(length + 16);
+    const QChar *chars = text.constData();
+    int copied = 0;
+    while (i < length) {
+        result.append(chars + copied, i - copied);
+        append(&result, replacement(codePointAt(chars, length, &i)));
+        copied = i + 1;
+        i = units.firstIn(text.utf16(), length, copied);
+    }
+    result.append(chars + copied, length - copied);
+    return result;
+}
+
 } // namespace
 
 QString correctedToUnicode(const QTextCodec *codec, const char *data, int size, QTextCodec::ConverterState *state)
 {
-    QString text = codec->toUnicode(data, size, state);
     const Correction &correction = correctionFor(codec);
-    if (correction.isEmpty() || !correction.readUnits.anyIn(text.constData(), text.size()))
+    QString text = codec->toUnicode(data, size, state);
+    if (correction.isEmpty())
         return text;
-    QString corrected;
-    corrected.reserve(text.size() + 16);
-    const int length = text.size();
-    for (int i = 0; i < length; ++i) {
-        const uint codePoint = codePointAt(text.constData(), length, &i);
-        append(&corrected, correction.read.value(codePoint, codePoint));
-    }
-    return corrected;
+    return replaced(std::move(text), correction.readUnits, correction.readInPlace,
+                    [&correction](uint codePoint) { return correction.read.value(codePoint, codePoint); });
 }
 
 QString correctedToUnicode(const QTextCodec *codec, const QByteArray &bytes)
@@ -177,20 +213,18 @@ QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int
                                 QTextCodec::ConverterState *state)
 {
     const Correction &correction = correctionFor(codec);
-    if (correction.isEmpty() || !correction.writeUnits.anyIn(chars, length))
+    const ushort *units = reinterpret_cast<const ushort *>(chars);
+    if (correction.isEmpty() || correction.writeUnits.firstIn(units, length, 0) == length)
         return codec->fromUnicode(chars, length, state);
-    QString mapped;
-    mapped.reserve(length);
     int unwritable = 0;
-    for (int i = 0; i < length; ++i) {
-        const uint codePoint = codePointAt(chars, length, &i);
-        if (correction.unwritable.contains(codePoint)) {
-            ++unwritable;
-            mapped += QLatin1Char('?');
-        } else {
-            append(&mapped, correction.write.value(codePoint, codePoint));
-        }
-    }
+    const QString mapped = replaced(QString(chars, length), correction.writeUnits, correction.writeInPlace,
+                                    [&correction, &unwritable](uint codePoint) {
+                                        if (correction.unwritable.contains(codePoint)) {
+                                            ++unwritable;
+                                            return uint('?');
+                                        }
+                                        return correction.write.value(codePoint, codePoint);
+                                    });
     QByteArray bytes = codec->fromUnicode(mapped.constData(), mapped.size(), state);
     if (state)
         state->invalidChars += unwritable;

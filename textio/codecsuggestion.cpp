@@ -170,6 +170,23 @@ bool readSample(const QTextCodec *codec, QByteArray sample, bool cut, QString *t
     return decodeText(codec, sample, text);
 }
 
+// How much likelier, in sixteenths of a bit, a reading must be than every
+// reading of the bytes in another script to be advised: a few letters that
+// make a word in two scripts (the Arabic for "file" in ISO-8859-6 is the
+// Russian for "food" in KOI8-R) get no advice rather than letters the user
+// would not recognise.
+constexpr int otherScriptMargin = 8 * 16;
+
+// Whether a reading in another script than the chosen one comes close to it.
+bool rivalled(const Candidate &chosen, const std::vector<Candidate> &candidates)
+{
+    for (const Candidate &other : candidates) {
+        if (other.score.family != chosen.score.family && other.score.cost < chosen.score.cost + otherScriptMargin)
+            return true;
+    }
+    return false;
+}
+
 // Beyond the sample, a file is read whole in the advised codec and in the
 // next ones should that fail: at most this many times.
 constexpr int wholeReadings = 3;
@@ -200,7 +217,7 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
         const bool endsLine = (whole || &sample == &lines) && (sample.endsWith('\n') || sample.endsWith('\r'));
         if (endsLine && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
             continue;
-        Candidate candidate{name, codec, scoreReading(text, sample.size()), order++};
+        Candidate candidate{name, codec, scoreReading(text), order++};
         candidate.score.cost += rarity(name);
         if (candidate.score.likely())
             candidates.push_back(std::move(candidate));
@@ -222,11 +239,11 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
             break;
         const SavedAgain saved = savedAgain(candidate.codec, bytes);
         if (saved == SavedAgain::Unchanged)
-            return CodecSuggestion{candidate.name, false};
+            return rivalled(candidate, candidates) ? CodecSuggestion() : CodecSuggestion{candidate.name, false};
         if (saved == SavedAgain::MarkAdded && !markOnlyCandidate) {
             markOnly = CodecSuggestion{candidate.name, true};
             markOnlyCandidate = &candidate;
         }
     }
-    return markOnly;
+    return markOnlyCandidate && rivalled(*markOnlyCandidate, candidates) ? CodecSuggestion() : markOnly;
 }

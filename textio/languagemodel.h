@@ -35,6 +35,9 @@ public:
         return hashedCost(previous, next);
     }
 
+    // What `c` costs with nothing known of the character before it.
+    int singleCost(char16_t c) const { return singles.value(c, unknown); }
+
 private:
     LanguageModel(const char *name, const char *family, const char *table);
     static quint32 key(char16_t previous, char16_t next) { return quint32(previous) << 16 | next; }

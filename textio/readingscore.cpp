@@ -93,30 +93,50 @@ Symbols symbolsOf(const QString &text)
 // and what they cost there is what they cost in English: how well the
 // language's own text holds them is no reason to prefer one reading's
 // script over another's.
-qint64 costIn(const LanguageModel &model, const Symbols &read)
+// Chinese characters and Hangul syllables say more alone than letters do:
+// a reading in the wrong table, or of random bytes, is of thousands of
+// characters at about the same rate, a text mostly of its language's common
+// ones. What one of some eight thousand costs at random.
+constexpr int anyIdeographCost = 13 * 16;
+
+bool isIdeographOrSyllable(char16_t c)
+{
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xAC00 && c <= 0xD7A3);
+}
+
+struct Costs
+{
+    qint64 pairs = 0;   // of each character after the one before it
+    qint64 singles = 0; // of each character alone
+};
+
+Costs costsIn(const LanguageModel &model, const Symbols &read)
 {
     const LanguageModel &ascii = model.family() == LanguageModel::Latin ? model : LanguageModel::all().first();
-    qint64 cost = 0;
+    Costs costs;
     const char16_t *symbols = read.symbols.constData();
     const int size = read.symbols.size();
     for (int i = 1; i < size; ++i) {
         const char16_t previous = symbols[i - 1];
         const char16_t next = symbols[i];
-        cost += (next < 0x80 && previous < 0x80 ? ascii : model).cost(previous, next) + read.penalty.at(i);
+        const LanguageModel &used = next < 0x80 && previous < 0x80 ? ascii : model;
+        costs.pairs += used.cost(previous, next) + read.penalty.at(i);
+        costs.singles += isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next);
     }
-    return cost;
+    return costs;
 }
 
 } // namespace
 
 bool ReadingScore::likely() const
 {
-    // 40 bits, a chance of about one in a million million that random bytes
-    // read so; a word or two is no text, however its letters fit.
-    return !foreign && language >= 0 && letters >= 6 && evidence >= 40 * 16;
+    // Random letters follow one another no likelier in pairs than alone, so
+    // gain nothing; text of a line of a few words gains tens of bits. A word
+    // or two is no text, however its letters fit.
+    return !foreign && language >= 0 && letters >= 6 && evidence >= 8 * 16;
 }
 
-ReadingScore scoreReading(const QString &text, qint64 bytes)
+ReadingScore scoreReading(const QString &text)
 {
     ReadingScore score;
     const QString normalized = text.normalized(QString::NormalizationForm_C);
@@ -132,13 +152,14 @@ ReadingScore scoreReading(const QString &text, qint64 bytes)
         const LanguageModel::Family family = models.at(i).family();
         if (anyFamily ? !read.families[family] : family != LanguageModel::Latin)
             continue;
-        const qint64 cost = costIn(models.at(i), read);
-        if (score.language < 0 || cost < score.cost) {
-            score.cost = cost;
+        const Costs costs = costsIn(models.at(i), read);
+        if (score.language < 0 || costs.pairs < score.cost) {
+            score.cost = costs.pairs;
+            score.evidence = costs.singles - costs.pairs;
             score.language = i;
+            score.family = family;
         }
     }
     score.letters = read.letters;
-    score.evidence = bytes * 8 * 16 - score.cost;
     return score;
 }

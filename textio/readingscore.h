@@ -19,19 +19,21 @@ struct ReadingScore
     // What the whole reading costs as text of its likeliest language: of
     // two readings of the same bytes, the cheaper is the likelier.
     qint64 cost = 0;
-    // How much cheaper the whole reading is as text of that language than
-    // its bytes are as random bytes.
+    // How much cheaper the reading is with each character weighed after the
+    // one before it than with each alone: text runs in the pairs of letters
+    // of its language, letters read in the wrong table do not.
     qint64 evidence = 0;
     // Letters of any script, Chinese characters among them.
     qint64 letters = 0;
-    // The likeliest language, an index into LanguageModel::all().
+    // The likeliest language, an index into LanguageModel::all(), and the
+    // kind of letters it is written in (a LanguageModel::Family).
     int language = -1;
+    int family = -1;
 
     // Far enough from random bytes to put before a user.
     bool likely() const;
 };
 
-// `bytes` is how many bytes the codec read `text` from.
-ReadingScore scoreReading(const QString &text, qint64 bytes);
+ReadingScore scoreReading(const QString &text);
 
 #endif // READINGSCORE_H
