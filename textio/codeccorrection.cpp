@@ -82,9 +82,34 @@ struct Correction
     // so is every one written: the text is corrected where it stands.
     bool readInPlace = true;
     bool writeInPlace = true;
+    // What Qt reads bytes as that the encoding leaves undefined.
+    UnitSet undefined;
+    bool anyUndefined = false;
 
-    bool isEmpty() const { return read.isEmpty(); }
+    bool isEmpty() const { return read.isEmpty() && !anyUndefined; }
 };
+
+// Bytes the encoding defines no character for, which Qt's table reads as a
+// C1 control (the Windows code pages, 81 in windows-1252) or a private use
+// character (FF in GBK, Big5 and TIS-620) where iconv refuses them: read so,
+// a file would be saved in UTF-8 with characters nobody wrote. They are
+// refused as other undefined bytes are.
+void addUndefined(const QTextCodec *codec, Correction *correction)
+{
+    const QByteArray name = codec->name();
+    const bool c1 = name.startsWith("windows-125") || name == "TIS-620" || name == "windows-949";
+    const bool privateUse = name == "GBK" || name == "Big5" || name == "TIS-620" || name == "windows-949"
+        || name == "IBM918";
+    for (uint c = 0x80; c1 && c < 0xA0; ++c) {
+        correction->undefined.add(c);
+        correction->writeUnits.add(c);
+    }
+    for (uint c = 0xE000; privateUse && c < 0xF900; ++c) {
+        correction->undefined.add(c);
+        correction->writeUnits.add(c);
+    }
+    correction->anyUndefined = c1 || privateUse;
+}
 
 QString qtReading(const QTextCodec *codec, const char *bytes)
 {
@@ -117,6 +142,7 @@ Correction correctionOf(const QTextCodec *codec)
         addWhereQtDiffers(codec, iso2022KrBackslash, &correction);
     if (name == "GB18030")
         addWhereQtDiffers(codec, gb18030Codes, &correction);
+    addUndefined(codec, &correction);
     for (auto it = correction.read.cbegin(); it != correction.read.cend(); ++it) {
         correction.readUnits.add(it.key());
         correction.writeUnits.add(it.value());
@@ -197,7 +223,10 @@ QString correctedToUnicode(const QTextCodec *codec, const char *data, int size, 
 {
     const Correction &correction = correctionFor(codec);
     QString text = codec->toUnicode(data, size, state);
-    if (correction.isEmpty())
+    if (correction.anyUndefined && state
+        && correction.undefined.firstIn(text.utf16(), text.size(), 0) < text.size())
+        ++state->invalidChars;
+    if (correction.read.isEmpty())
         return text;
     return replaced(std::move(text), correction.readUnits, correction.readInPlace,
                     [&correction](uint codePoint) { return correction.read.value(codePoint, codePoint); });
@@ -219,7 +248,8 @@ QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int
     int unwritable = 0;
     const QString mapped = replaced(QString(chars, length), correction.writeUnits, correction.writeInPlace,
                                     [&correction, &unwritable](uint codePoint) {
-                                        if (correction.unwritable.contains(codePoint)) {
+                                        if (correction.unwritable.contains(codePoint)
+                                            || (codePoint < 0x10000 && correction.undefined.holds(ushort(codePoint)))) {
                                             ++unwritable;
                                             return uint('?');
                                         }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextCodec>
 
 namespace {
 
@@ -62,11 +63,45 @@ LanguageModel::LanguageModel(const char *name, const char *family, const char *t
                 pairs.insert(key(previous, symbol), cost);
         }
     }
+    // The first levels of GB 2312, Big5, JIS X 0208 and the Hangul of KS X
+    // 1001: a few thousand characters each, one of which costs about 14 bits.
+    if (languageName == "zh_CN")
+        addCommonCharacters("GBK", 0xB0, 0xD7, 0xA1, 0xFE);
+    else if (languageName == "zh_TW")
+        addCommonCharacters("Big5", 0xA4, 0xC6, 0x40, 0xFE);
+    else if (languageName == "ja")
+        addCommonCharacters("EUC-JP", 0xB0, 0xCF, 0xA1, 0xFE);
+    else if (languageName == "ko")
+        addCommonCharacters("windows-949", 0xB0, 0xC8, 0xA1, 0xFE);
     asciiPairs.resize(0x80 * 0x80);
     for (char16_t previous = 0; previous < 0x80; ++previous) {
         for (char16_t next = 0; next < 0x80; ++next)
             asciiPairs[previous * 0x80 + next] = quint16(qMin(0xFFFF, hashedCost(previous, next)));
     }
+}
+
+void LanguageModel::addCommonCharacters(const char *codecName, int firstLead, int lastLead, int firstTrail,
+                                        int lastTrail)
+{
+    const QTextCodec *codec = QTextCodec::codecForName(codecName);
+    if (!codec)
+        return;
+    QByteArray pairs;
+    for (int lead = firstLead; lead <= lastLead; ++lead) {
+        for (int trail = firstTrail; trail <= lastTrail; ++trail) {
+            pairs += char(lead);
+            pairs += char(trail);
+        }
+    }
+    QTextCodec::ConverterState state;
+    common.assign(65536 / 64, 0);
+    for (const QChar c : codec->toUnicode(pairs.constData(), pairs.size(), &state)) {
+        const QChar::Script script = c.script();
+        if (script == QChar::Script_Han || script == QChar::Script_Hangul) {
+            common[c.unicode() >> 6] |= quint64(1) << (c.unicode() & 63);
+        }
+    }
+    commonCost = 14 * 16;
 }
 
 const QVector<LanguageModel> &LanguageModel::all()

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <vector>
+
 // How likely each character of a language's text is after the one before
 // it, learnt from real text of the language. The costs are in sixteenths
 // of a bit: a text that costs fewer bits is likelier to be text of the
@@ -36,7 +38,13 @@ public:
     }
 
     // What `c` costs with nothing known of the character before it.
-    int singleCost(char16_t c) const { return singles.value(c, unknown); }
+    int singleCost(char16_t c) const
+    {
+        const auto single = singles.constFind(c);
+        if (single != singles.cend())
+            return single.value();
+        return !common.empty() && ((common[c >> 6] >> (c & 63)) & 1u) ? commonCost : unknown;
+    }
 
 private:
     LanguageModel(const char *name, const char *family, const char *table);
@@ -44,8 +52,9 @@ private:
     int hashedCost(char16_t previous, char16_t next) const
     {
         const auto pair = pairs.constFind(key(previous, next));
-        return pair != pairs.cend() ? pair.value() : backoff.value(previous, 0) + singles.value(next, unknown);
+        return pair != pairs.cend() ? pair.value() : backoff.value(previous, 0) + singleCost(next);
     }
+    void addCommonCharacters(const char *codecName, int firstLead, int lastLead, int firstTrail, int lastTrail);
 
     QByteArray languageName;
     Family languageFamily = Latin;
@@ -56,6 +65,11 @@ private:
     // The pairs of ASCII symbols, which most text is made of, looked up
     // without hashing.
     QVector<quint16> asciiPairs;
+    // The Chinese characters and Hangul syllables in everyday use in the
+    // language, one bit each: what a text holds that the text the costs were
+    // learnt from did not.
+    std::vector<quint64> common;
+    int commonCost = 0;
 };
 
 #endif // LANGUAGEMODEL_H

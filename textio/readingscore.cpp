@@ -44,6 +44,7 @@ struct Symbols
     QVector<int> penalty;
     bool families[LanguageModel::FamilyCount] = {};
     qint64 letters = 0;
+    qint64 words = 0;
     bool foreign = false;
 };
 
@@ -55,6 +56,7 @@ Symbols symbolsOf(const QString &text)
     read.symbols << u' ';
     read.penalty << 0;
     bool lastSmall = false;
+    bool inWord = false;
     int lastFamily = -1;
     for (const QChar character : text) {
         const char16_t c = character.unicode();
@@ -64,6 +66,8 @@ Symbols symbolsOf(const QString &text)
         }
         const bool letter = isLetter(c);
         read.letters += letter;
+        read.words += letter && !inWord;
+        inWord = letter || (inWord && character.isMark());
         const int family = letter ? LanguageModel::familyOf(c) : -1;
         if (family >= 0 && c >= 0x80)
             read.families[family] = true;
@@ -96,8 +100,8 @@ Symbols symbolsOf(const QString &text)
 // Chinese characters and Hangul syllables say more alone than letters do:
 // a reading in the wrong table, or of random bytes, is of thousands of
 // characters at about the same rate, a text mostly of its language's common
-// ones. What one of some eight thousand costs at random.
-constexpr int anyIdeographCost = 13 * 16;
+// ones. What one of some thirty thousand costs at random.
+constexpr int anyIdeographCost = 15 * 16;
 
 bool isIdeographOrSyllable(char16_t c)
 {
@@ -131,9 +135,11 @@ Costs costsIn(const LanguageModel &model, const Symbols &read)
 bool ReadingScore::likely() const
 {
     // Random letters follow one another no likelier in pairs than alone, so
-    // gain nothing; text of a line of a few words gains tens of bits. A word
-    // or two is no text, however its letters fit.
-    return !foreign && language >= 0 && letters >= 6 && evidence >= 8 * 16;
+    // gain nothing; text of a line of a few words gains tens of bits. One
+    // word is no text, however its letters fit, unless its script is written
+    // without spaces between words.
+    const bool unspaced = family == LanguageModel::EastAsian || family == LanguageModel::Thai;
+    return !foreign && language >= 0 && letters >= 6 && (words >= 2 || unspaced) && evidence >= 8 * 16;
 }
 
 ReadingScore scoreReading(const QString &text)
@@ -161,5 +167,6 @@ ReadingScore scoreReading(const QString &text)
         }
     }
     score.letters = read.letters;
+    score.words = read.words;
     return score;
 }

@@ -23,8 +23,10 @@ struct ReadingScore
     // one before it than with each alone: text runs in the pairs of letters
     // of its language, letters read in the wrong table do not.
     qint64 evidence = 0;
-    // Letters of any script, Chinese characters among them.
+    // Letters of any script, Chinese characters among them, and the runs of
+    // them between other characters.
     qint64 letters = 0;
+    qint64 words = 0;
     // The likeliest language, an index into LanguageModel::all(), and the
     // kind of letters it is written in (a LanguageModel::Family).
     int language = -1;
