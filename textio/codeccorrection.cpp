@@ -91,15 +91,22 @@ struct Correction
 
 // Bytes the encoding defines no character for, which Qt's table reads as a
 // C1 control (the Windows code pages, 81 in windows-1252) or a private use
-// character (FF in GBK, Big5 and TIS-620) where iconv refuses them: read so,
+// character (FF in GBK, Big5 and TIS-620, the user rows of ISO-2022-KR) where
+// iconv refuses them: read so,
 // a file would be saved in UTF-8 with characters nobody wrote. They are
 // refused as other undefined bytes are.
 void addUndefined(const QTextCodec *codec, Correction *correction)
 {
     const QByteArray name = codec->name();
     const bool c1 = name.startsWith("windows-125") || name == "TIS-620" || name == "windows-949";
-    const bool privateUse = name == "GBK" || name == "Big5" || name == "TIS-620" || name == "windows-949"
-        || name == "IBM918";
+    // Big5 reads its makers' rows as private use characters too, as iconv
+    // does; only FF is undefined.
+    const bool privateUse = name == "GBK" || name == "TIS-620" || name == "windows-949" || name == "IBM918"
+        || name == "ISO-2022-KR";
+    if (name == "Big5") {
+        correction->undefined.add(0xF8F8);
+        correction->writeUnits.add(0xF8F8);
+    }
     for (uint c = 0x80; c1 && c < 0xA0; ++c) {
         correction->undefined.add(c);
         correction->writeUnits.add(c);
@@ -108,7 +115,7 @@ void addUndefined(const QTextCodec *codec, Correction *correction)
         correction->undefined.add(c);
         correction->writeUnits.add(c);
     }
-    correction->anyUndefined = c1 || privateUse;
+    correction->anyUndefined = c1 || privateUse || name == "Big5";
 }
 
 QString qtReading(const QTextCodec *codec, const char *bytes)

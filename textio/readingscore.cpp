@@ -7,12 +7,18 @@
 
 namespace {
 
+// What the symbols hold in place of a character beyond U+FFFF: a
+// noncharacter, which no text holds and no model knows.
+constexpr char16_t beyondBmp = 0xFFFF;
+
 // What no text holds: NULs and other controls, unassigned code points,
 // private use, lone surrogates.
 bool isForeign(char16_t c)
 {
     if (c < 0x80)
         return (c < 0x20 && !(c >= u'\t' && c <= u'\r')) || c == 0x7F;
+    if (c == beyondBmp)
+        return false;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
     case QChar::Other_NotAssigned:
@@ -58,7 +64,20 @@ Symbols symbolsOf(const QString &text)
     bool lastSmall = false;
     bool inWord = false;
     int lastFamily = -1;
-    for (const QChar character : text) {
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        QChar character = text.at(i);
+        // A character beyond U+FFFF (an emoji, a rare Chinese character) is
+        // one the models never saw: it stands for them all.
+        if (character.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            const uint codePoint = QChar::surrogateToUcs4(character, text.at(++i));
+            const QChar::Category category = QChar::category(codePoint);
+            if (category == QChar::Other_PrivateUse || category == QChar::Other_NotAssigned) {
+                read.foreign = true;
+                return read;
+            }
+            character = QChar(beyondBmp);
+        }
         const char16_t c = character.unicode();
         if (character.isSurrogate() || isForeign(c)) {
             read.foreign = true;

@@ -241,6 +241,11 @@ void TestIconvReadings::unwritableAskedAbout_data()
                                     << QStringLiteral("(U+E78D) on line 2; it would be written as 3F");
     QTest::newRow("GB18030 U+E864") << QByteArray("GB18030") << QByteArray("GB18030") << QStringLiteral("\uE864")
                                     << QStringLiteral("(U+E864) on line 1; it would be written as 3F");
+    // Characters Qt's table gives bytes the encoding leaves undefined.
+    QTest::newRow("windows-1252 U+0081") << QByteArray("windows-1252") << QByteArray("WINDOWS-1252")
+                                         << QStringLiteral("a\u0081b") << QStringLiteral("(U+0081) on line 1");
+    QTest::newRow("GBK U+E000") << QByteArray("GBK") << QByteArray("GBK") << QStringLiteral("\u4E2D\uE000")
+                                << QStringLiteral("(U+E000) on line 1; it would be written as 3F");
 }
 
 // A character that iconv cannot write in the encoding, though Qt's table
@@ -268,7 +273,8 @@ void TestIconvReadings::unwritableAskedAbout()
     // The substitute is what iconv writes for a question mark there.
     QString substituted = text;
     substituted.replace(QChar(0x20A9), QLatin1Char('?')).replace(QChar(0xE78D), QLatin1Char('?'));
-    substituted.replace(QChar(0xE864), QLatin1Char('?'));
+    substituted.replace(QChar(0xE864), QLatin1Char('?')).replace(QChar(0x81), QLatin1Char('?'));
+    substituted.replace(QChar(0xE000), QLatin1Char('?'));
     QCOMPARE(hexOf(readBytes(written)), hexOf(iconvConverted("UTF-8", iconvName, substituted.toUtf8())));
 }
 
