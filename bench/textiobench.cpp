@@ -14,8 +14,8 @@
 // The codecs whose readings the editor corrects (the IBM PC tables and
 // Shift_JIS for 1A, 1C and 7F, ISO-2022-KR for the backslash, GB18030 for
 // 24 codes) are read from files holding such bytes, once and on every line,
-// against the same files with plain bytes in their place: target 1.1, for
-// the whole read and for the decoding alone. And a 4 MiB file refused as
+// against the same files with plain bytes in their place, and decoded
+// against Qt's own codec on the same bytes: target 1.1. And a 4 MiB file refused as
 // UTF-8, with the advice the refusal gives, against reading the same file
 // in its own codec: the advice may cost the file's read time again, target
 // 2.
@@ -161,7 +161,7 @@ QList<Corrected> correctedSamples()
         {"IBM850", latin, "A", "\x1A"},
         {"Shift_JIS", japanese, "A", "\x1A"},
         {"ISO-2022-KR", korean, "/", "\\"},
-        {"GB18030", chinese, "\xA1\xA2", "\xA6\xD9"},
+        {"GB18030", chinese, "\xA1\xA3", "\xA6\xD9"},
     };
 }
 
@@ -331,8 +331,8 @@ int main(int argc, char **argv)
         out << targetLine(QStringLiteral("  write, against the write floor"), write.ms, writeFloor.ms, 1.5) << "\n";
         out.flush();
     }
-    out << "\ncorrected codecs: the whole read and the decoding of files holding bytes the editor corrects, "
-           "against the same files with plain bytes in their place:\n";
+    out << "\ncorrected codecs: the whole read of files holding bytes the editor corrects, against the same "
+           "files with plain bytes in their place; their decoding against Qt's own codec on the same bytes:\n";
     out.flush();
     for (const Corrected &sample : correctedSamples()) {
         const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
@@ -351,14 +351,15 @@ int main(int argc, char **argv)
                 };
             };
             const auto [plainRead, correctedRead] = compare(runs, readWith(plainPath), readWith(path));
-            const auto decodeWith = [codec](const QByteArray &input) {
-                return [codec, &input] {
-                    QTextCodec::ConverterState state;
-                    const QString decoded = correctedToUnicode(codec, input.constData(), input.size(), &state);
-                    Q_UNUSED(decoded);
-                };
-            };
-            const auto [plainDecode, correctedDecode] = compare(runs, decodeWith(plainBytes), decodeWith(bytes));
+            // The decoding: the corrected codec against Qt's own on the same bytes.
+            const auto [plainDecode, correctedDecode] = compare(runs, [codec, &bytes] {
+                const QString decoded = codec->toUnicode(bytes);
+                Q_UNUSED(decoded);
+            }, [codec, &bytes] {
+                QTextCodec::ConverterState state;
+                const QString decoded = correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
+                Q_UNUSED(decoded);
+            });
             const QString label = QStringLiteral("%1, %2").arg(QString::fromLatin1(sample.codec),
                                                                everyLine ? QStringLiteral("on every line")
                                                                          : QStringLiteral("once"));
