@@ -20,7 +20,7 @@
 // in its own codec: the advice may cost the file's read time again, target
 // 2.
 //
-//   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]
+//   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER] [--part first|files|corrected|advice]
 #include "benchprocess.h"
 #include "codeccorrection.h"
 #include "filefailure.h"
@@ -240,9 +240,13 @@ int main(int argc, char **argv)
         ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt() : 3;
     const QString base = args.contains(QStringLiteral("--dir"))
         ? args.value(args.indexOf(QStringLiteral("--dir")) + 1) : QDir::tempPath();
+    // --part first|files|corrected|advice runs one part alone.
+    const QString part = args.contains(QStringLiteral("--part"))
+        ? args.value(args.indexOf(QStringLiteral("--part")) + 1) : QString();
+    const auto runs_ = [&part](const char *name) { return part.isEmpty() || part == QLatin1String(name); };
     QTemporaryDir dir(base + QStringLiteral("/tessora-bench-XXXXXX"));
     if (!dir.isValid() || sizeMb <= 0 || runs <= 0)
-        qFatal("usage: tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]");
+        qFatal("usage: tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER] [--part first|files|corrected|advice]");
     AnswerNo questions;
 
     QTextStream out(stdout);
@@ -257,6 +261,8 @@ int main(int argc, char **argv)
     writeOrDie(small, "plain line\n", false);
     QList<const QTextCodec *> learned;
     for (const char *name : {"Shift_JIS", "EUC-JP", "Big5", "GBK", "EUC-KR", "windows-949", "GB18030", "KOI8-R"}) {
+        if (!runs_("first"))
+            break;
         const QTextCodec *codec = QTextCodec::codecForName(name);
         // Two names of one codec: the second read learns nothing.
         if (learned.contains(codec)) {
@@ -282,6 +288,8 @@ int main(int argc, char **argv)
     out.flush();
 
     for (const Sample &sample : samples()) {
+        if (!runs_("files"))
+            break;
         const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
         const qint64 target = qint64(sizeMb) * 1024 * 1024;
         const QByteArray unit = codec->fromUnicode(sample.paragraph);
@@ -335,6 +343,8 @@ int main(int argc, char **argv)
            "files with plain bytes in their place; their decoding against Qt's own codec on the same bytes:\n";
     out.flush();
     for (const Corrected &sample : correctedSamples()) {
+        if (!runs_("corrected"))
+            break;
         const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
         for (const bool everyLine : {false, true}) {
             QByteArray plainBytes;
@@ -387,6 +397,8 @@ int main(int argc, char **argv)
                                         QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3001"
                                                        "\u3072\u3089\u304C\u306A\u3068\u30AB\u30BF\u30AB\u30CA\u3002 ASCII 123\n"),
                                         false}}) {
+        if (!runs_("advice"))
+            break;
         const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
         const QByteArray unit = codec->fromUnicode(sample.paragraph);
         const QByteArray bytes = unit.repeated(int(4 * 1024 * 1024 / unit.size()));
