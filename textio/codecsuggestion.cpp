@@ -137,6 +137,24 @@ QByteArray linesBeyondAscii(const QByteArray &bytes)
     return sample.isEmpty() ? leadingSample(bytes) : sample;
 }
 
+// Enough of a reading to weigh it by: a few thousand characters tell a
+// language as well as the whole sample, at a fraction of the cost in a
+// hundred codecs. Cut after a line end, or where no pair of UTF-16 units
+// is split.
+QString scoredPart(const QString &text)
+{
+    constexpr int scored = 4096;
+    if (text.size() <= scored)
+        return text;
+    int end = text.lastIndexOf(QLatin1Char('\n'), scored - 1) + 1;
+    if (end <= 0) {
+        end = scored;
+        if (text.at(end - 1).isHighSurrogate())
+            --end;
+    }
+    return text.left(end);
+}
+
 struct Candidate
 {
     QByteArray name;
@@ -217,7 +235,7 @@ CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused)
         const bool endsLine = (whole || &sample == &lines) && (sample.endsWith('\n') || sample.endsWith('\r'));
         if (endsLine && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
             continue;
-        Candidate candidate{name, codec, scoreReading(text), order++};
+        Candidate candidate{name, codec, scoreReading(scoredPart(text)), order++};
         candidate.score.cost += rarity(name);
         if (candidate.score.likely())
             candidates.push_back(std::move(candidate));
