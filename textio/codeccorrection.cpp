@@ -1,6 +1,7 @@
 #include "codeccorrection.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QVector>
 
@@ -91,31 +92,32 @@ struct Correction
 
 // Bytes the encoding defines no character for, which Qt's table reads as a
 // C1 control (the Windows code pages, 81 in windows-1252) or a private use
-// character (FF in GBK, Big5 and TIS-620, the user rows of ISO-2022-KR) where
-// iconv refuses them: read so,
+// character (FF in GBK, Big5 and TIS-620) where iconv refuses them: read so,
 // a file would be saved in UTF-8 with characters nobody wrote. They are
 // refused as other undefined bytes are.
 void addUndefined(const QTextCodec *codec, Correction *correction)
 {
     const QByteArray name = codec->name();
-    const bool c1 = name.startsWith("windows-125") || name == "TIS-620" || name == "windows-949";
-    // Big5 reads its makers' rows as private use characters too, as iconv
-    // does; only FF is undefined.
-    const bool privateUse = name == "GBK" || name == "TIS-620" || name == "windows-949" || name == "IBM918"
-        || name == "ISO-2022-KR";
-    if (name == "Big5") {
-        correction->undefined.add(0xF8F8);
-        correction->writeUnits.add(0xF8F8);
+    QList<uint> undefined;
+    if (name.startsWith("windows-125") || name == "TIS-620" || name == "windows-949") {
+        for (uint c = 0x80; c < 0xA0; ++c)
+            undefined << c;
     }
-    for (uint c = 0x80; c1 && c < 0xA0; ++c) {
+    // The lone bytes FF and the like; the user rows of these encodings are
+    // characters, which the save asks about as outside the standard.
+    if (name == "GBK")
+        undefined << 0xF8F5;
+    else if (name == "Big5")
+        undefined << 0xF8F8;
+    else if (name == "windows-949")
+        undefined << 0xF8F7;
+    else if (name == "TIS-620")
+        undefined << 0xF8C1 << 0xF8C2 << 0xF8C3 << 0xF8C4 << 0xF8C5 << 0xF8C6 << 0xF8C7 << 0xF8C8;
+    for (const uint c : undefined) {
         correction->undefined.add(c);
         correction->writeUnits.add(c);
     }
-    for (uint c = 0xE000; privateUse && c < 0xF900; ++c) {
-        correction->undefined.add(c);
-        correction->writeUnits.add(c);
-    }
-    correction->anyUndefined = c1 || privateUse || name == "Big5";
+    correction->anyUndefined = !undefined.isEmpty();
 }
 
 QString qtReading(const QTextCodec *codec, const char *bytes)

@@ -129,8 +129,8 @@ bool isIdeographOrSyllable(char16_t c)
 
 struct Costs
 {
-    qint64 pairs = 0;   // of each character after the one before it
-    qint64 singles = 0; // of each character alone
+    qint64 pairs = 0;    // of each character after the one before it
+    qint64 evidence = 0; // how much cheaper each letter is after the one before it than alone
 };
 
 Costs costsIn(const LanguageModel &model, const Symbols &read)
@@ -143,8 +143,13 @@ Costs costsIn(const LanguageModel &model, const Symbols &read)
         const char16_t previous = symbols[i - 1];
         const char16_t next = symbols[i];
         const LanguageModel &used = next < 0x80 && previous < 0x80 ? ascii : model;
-        costs.pairs += used.cost(previous, next) + read.penalty.at(i);
-        costs.singles += isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next);
+        const int cost = used.cost(previous, next) + read.penalty.at(i);
+        costs.pairs += cost;
+        // Punctuation and symbols are weighed by what they cost, not by what
+        // they tell: a quote mark after a word is as likely as alone. Where a
+        // word ends tells as much as its letters.
+        if (isLetter(next) || next == u' ')
+            costs.evidence += (isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next)) - cost;
     }
     return costs;
 }
@@ -180,7 +185,7 @@ ReadingScore scoreReading(const QString &text)
         const Costs costs = costsIn(models.at(i), read);
         if (score.language < 0 || costs.pairs < score.cost) {
             score.cost = costs.pairs;
-            score.evidence = costs.singles - costs.pairs;
+            score.evidence = costs.evidence;
             score.language = i;
             score.family = family;
         }

@@ -244,8 +244,12 @@ void TestIconvReadings::unwritableAskedAbout_data()
     // Characters Qt's table gives bytes the encoding leaves undefined.
     QTest::newRow("windows-1252 U+0081") << QByteArray("windows-1252") << QByteArray("WINDOWS-1252")
                                          << QStringLiteral("a\u0081b") << QStringLiteral("(U+0081) on line 1");
-    QTest::newRow("GBK U+E000") << QByteArray("GBK") << QByteArray("GBK") << QStringLiteral("\u4E2D\uE000")
-                                << QStringLiteral("(U+E000) on line 1; it would be written as 3F");
+    QTest::newRow("GBK U+F8F5") << QByteArray("GBK") << QByteArray("GBK") << QStringLiteral("\u4E2D\uF8F5")
+                                << QStringLiteral("(U+F8F5) on line 1; it would be written as 3F");
+    QTest::newRow("Big5 U+F8F8") << QByteArray("Big5") << QByteArray("BIG5") << QStringLiteral("a\uF8F8")
+                                 << QStringLiteral("(U+F8F8) on line 1; it would be written as 3F");
+    QTest::newRow("windows-949 U+0080") << QByteArray("windows-949") << QByteArray("CP949") << QStringLiteral("a\u0080")
+                                        << QStringLiteral("(U+0080) on line 1; it would be written as 3F");
 }
 
 // A character that iconv cannot write in the encoding, though Qt's table
@@ -274,7 +278,8 @@ void TestIconvReadings::unwritableAskedAbout()
     QString substituted = text;
     substituted.replace(QChar(0x20A9), QLatin1Char('?')).replace(QChar(0xE78D), QLatin1Char('?'));
     substituted.replace(QChar(0xE864), QLatin1Char('?')).replace(QChar(0x81), QLatin1Char('?'));
-    substituted.replace(QChar(0xE000), QLatin1Char('?'));
+    for (const ushort placeholder : {0xF8F5, 0xF8F8, 0x80})
+        substituted.replace(QChar(placeholder), QLatin1Char('?'));
     QCOMPARE(hexOf(readBytes(written)), hexOf(iconvConverted("UTF-8", iconvName, substituted.toUtf8())));
 }
 
@@ -388,10 +393,10 @@ void TestIconvReadings::otherReadingsAllListed_data()
 // where the fixture lists the difference (tables that map a character
 // otherwise, and letters with a combining mark after them, which the README
 // lists). ISO-2022-KR is read after its designation, its pairs after SO;
-// ISO-2022-JP's pairs after ESC $ B. A byte or pair that glibc refuses and
+// ISO-2022-JP's pairs after ESC $ B. A single byte that glibc refuses and
 // Qt's table reads as a C1 control or a private use character is refused,
-// as undefined (Big5-HKSCS, whose private use readings the README names,
-// aside); one that glibc reads is not.
+// as undefined (pairs so read are user rows, which the save asks about);
+// one that glibc reads is not.
 void TestIconvReadings::otherReadingsAllListed()
 {
     QFETCH(QByteArray, codec);
@@ -423,7 +428,7 @@ void TestIconvReadings::otherReadingsAllListed()
         // character: such bytes are refused. Bytes iconv reads are not.
         const QString qt = textCodec->toUnicode(before + bytes);
         const bool placeholder = qt.size() == 1 && (isPlaceholder(qt.at(0)));
-        if ((read == GlibcRead::Refused && decoded && placeholder && codec != "Big5-HKSCS")
+        if ((read == GlibcRead::Refused && decoded && placeholder && bytes.size() == 1)
             || (read == GlibcRead::Read && !decoded && placeholder))
             placeholders << QString::fromLatin1(codec + ' ' + bytes.toHex(' ').toUpper()) + QLatin1Char(' ')
                     + codePoints(qt) + (decoded ? QStringLiteral(" read") : QStringLiteral(" refused"));
