@@ -107,6 +107,15 @@ Symbols symbolsOf(const QString &text)
         read.symbols << u' ';
         read.penalty << 0;
     }
+    // A Chinese character or kana inside a word of Latin letters ("verf\u9ee6bar")
+    // is what a table of two-byte codes makes of a letter and the one after it.
+    for (int i = 1; i + 1 < read.symbols.size(); ++i) {
+        const char16_t c = read.symbols.at(i);
+        if (c >= 0x80 && LanguageModel::familyOf(c) == LanguageModel::EastAsian
+            && LanguageModel::familyOf(read.symbols.at(i - 1)) == LanguageModel::Latin
+            && LanguageModel::familyOf(read.symbols.at(i + 1)) == LanguageModel::Latin)
+            read.penalty[i] += scriptInWordCost;
+    }
     return read;
 }
 

@@ -319,12 +319,12 @@ QList<Written> writtenFrom(const QMap<QString, QStringList> &byLanguage, int cou
     return files;
 }
 
-// The scripts of the letters beyond ASCII of a text.
+// The scripts of the letters of a text.
 QSet<int> scriptsOf(const QString &text)
 {
     QSet<int> scripts;
     for (const uint c : text.toUcs4()) {
-        if (c >= 0x80 && QChar::isLetter(c))
+        if (QChar::isLetter(c))
             scripts.insert(QChar::script(c));
     }
     return scripts;
