@@ -111,6 +111,8 @@ void addUndefined(const QTextCodec *codec, Correction *correction)
         undefined << 0xF8F8;
     else if (name == "windows-949")
         undefined << 0xF8F7;
+    else if (name == "IBM918")
+        undefined << 0xF8FB;
     else if (name == "TIS-620")
         undefined << 0xF8C1 << 0xF8C2 << 0xF8C3 << 0xF8C4 << 0xF8C5 << 0xF8C6 << 0xF8C7 << 0xF8C8;
     for (const uint c : undefined) {

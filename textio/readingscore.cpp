@@ -172,7 +172,7 @@ bool ReadingScore::likely() const
     // word is no text, however its letters fit, unless its script is written
     // without spaces between words.
     const bool unspaced = family == LanguageModel::EastAsian || family == LanguageModel::Thai;
-    return !foreign && language >= 0 && letters >= 6 && (words >= 2 || unspaced) && evidence >= 8 * 16;
+    return !foreign && language >= 0 && letters >= 8 && (words >= 2 || unspaced) && evidence >= 8 * 16;
 }
 
 ReadingScore scoreReading(const QString &text)
