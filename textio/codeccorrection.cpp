@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -79,10 +80,6 @@ struct Correction
     QSet<uint> unwritable;   // what only Qt's table gives a byte
     UnitSet readUnits;
     UnitSet writeUnits;
-    // Every character read is replaced by one of a single UTF-16 unit, and
-    // so is every one written: the text is corrected where it stands.
-    bool readInPlace = true;
-    bool writeInPlace = true;
     // What Qt reads bytes as that the encoding leaves undefined.
     UnitSet undefined;
     bool anyUndefined = false;
@@ -157,9 +154,6 @@ Correction correctionOf(const QTextCodec *codec)
     for (auto it = correction.read.cbegin(); it != correction.read.cend(); ++it) {
         correction.readUnits.add(it.key());
         correction.writeUnits.add(it.value());
-        const bool wide = QChar::requiresSurrogates(it.key()) || QChar::requiresSurrogates(it.value());
-        correction.readInPlace &= !wide;
-        correction.writeInPlace &= !wide;
         if (!correction.write.contains(it.key())) {
             correction.unwritable.insert(it.key());
             correction.writeUnits.add(it.key());
@@ -179,50 +173,113 @@ const Correction &correctionFor(const QTextCodec *codec)
     return found.value();
 }
 
-uint codePointAt(const QChar *chars, int length, int *i)
+// A character replaced by one of another length: the high surrogate of a
+// pair for one beyond U+FFFF, or a single unit for a pair.
+struct Resized
 {
-    const QChar c = chars[*i];
-    if (c.isHighSurrogate() && *i + 1 < length && chars[*i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, chars[++*i]);
-    return c.unicode();
-}
+    int position;
+    int length;    // of what stood there
+    uint codePoint; // what stands there now
+};
 
-void append(QString *text, uint codePoint)
+void putCodePoint(QChar *at, uint codePoint)
 {
     if (QChar::requiresSurrogates(codePoint)) {
-        *text += QChar(QChar::highSurrogate(codePoint));
-        *text += QChar(QChar::lowSurrogate(codePoint));
+        at[0] = QChar(QChar::highSurrogate(codePoint));
+        at[1] = QChar(QChar::lowSurrogate(codePoint));
     } else {
-        *text += QChar(ushort(codePoint));
+        at[0] = QChar(ushort(codePoint));
     }
 }
 
+int unitsOf(uint codePoint)
+{
+    return QChar::requiresSurrogates(codePoint) ? 2 : 1;
+}
+
+// Moves the text to make room for, or close up after, the replacements of
+// other lengths, all longer or all shorter than what they replace: one
+// move of each run between them, from the end for longer ones.
+void resize(QString *text, const std::vector<Resized> &changes)
+{
+    const int oldSize = text->size();
+    int newSize = oldSize;
+    for (const Resized &change : changes)
+        newSize += unitsOf(change.codePoint) - change.length;
+    if (newSize > oldSize) {
+        text->resize(newSize);
+        QChar *chars = text->data();
+        int end = oldSize;
+        int write = newSize;
+        for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+            const int after = change->position + change->length;
+            write -= end - after;
+            std::memmove(chars + write, chars + after, size_t(end - after) * sizeof(QChar));
+            write -= unitsOf(change->codePoint);
+            putCodePoint(chars + write, change->codePoint);
+            end = change->position;
+        }
+        return;
+    }
+    QChar *chars = text->data();
+    int write = changes.front().position;
+    int read = write;
+    for (const Resized &change : changes) {
+        std::memmove(chars + write, chars + read, size_t(change.position - read) * sizeof(QChar));
+        write += change.position - read;
+        putCodePoint(chars + write, change.codePoint);
+        write += unitsOf(change.codePoint);
+        read = change.position + change.length;
+    }
+    std::memmove(chars + write, chars + read, size_t(oldSize - read) * sizeof(QChar));
+    text->resize(write + oldSize - read);
+}
+
 // `text` with each character `replacement` names replaced, where `units`
-// holds its first unit. Most texts hold few or none of them: the runs between
-// are copied whole, or left where they are when every replacement is a
-// single unit for a single unit.
+// holds its first unit. Most texts hold few or none of them, and most
+// replacements are as long as what they replace: those are made where they
+// stand, and the text is moved only for the others (characters beyond
+// U+FFFF), never copied whole, which for a large file would cost more than
+// its decoding.
 template<typename Replacement>
-QString replaced(QString text, const UnitSet &units, bool inPlace, Replacement replacement)
+QString replaced(QString text, const UnitSet &units, Replacement replacement)
 {
     const int length = text.size();
     int i = units.firstIn(text.utf16(), length, 0);
     if (i == length)
         return text;
-    if (inPlace) {
-        QChar *chars = text.data();
-        for (; i < length; i = units.firstIn(text.utf16(), length, i + 1))
-            chars[i] = QChar(ushort(replacement(chars[i].unicode())));
+    QChar *chars = text.data();
+    std::vector<Resized> changes;
+    bool longer = false;
+    bool shorter = false;
+    for (; i < length; i = units.firstIn(text.utf16(), length, i + 1)) {
+        const bool pair = chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate();
+        const int was = pair ? 2 : 1;
+        const uint codePoint = replacement(pair ? QChar::surrogateToUcs4(chars[i], chars[i + 1]) : chars[i].unicode());
+        if (unitsOf(codePoint) == was)
+            putCodePoint(chars + i, codePoint);
+        else
+            changes.push_back(Resized{i, was, codePoint});
+        longer |= unitsOf(codePoint) > was;
+        shorter |= unitsOf(codePoint) < was;
+        i += was - 1;
+    }
+    if (changes.empty())
+        return text;
+    if (!(longer && shorter)) {
+        resize(&text, changes);
         return text;
     }
+    // Both at once: built anew.
     QString result;
-    result.reserve(length + 16);
-    const QChar *chars = text.constData();
+    result.reserve(length + int(changes.size()));
     int copied = 0;
-    while (i < length) {
-        result.append(chars + copied, i - copied);
-        append(&result, replacement(codePointAt(chars, length, &i)));
-        copied = i + 1;
-        i = units.firstIn(text.utf16(), length, copied);
+    for (const Resized &change : changes) {
+        result.append(chars + copied, change.position - copied);
+        QChar put[2];
+        putCodePoint(put, change.codePoint);
+        result.append(put, unitsOf(change.codePoint));
+        copied = change.position + change.length;
     }
     result.append(chars + copied, length - copied);
     return result;
@@ -239,7 +296,7 @@ QString correctedToUnicode(const QTextCodec *codec, const char *data, int size, 
         ++state->invalidChars;
     if (correction.read.isEmpty())
         return text;
-    return replaced(std::move(text), correction.readUnits, correction.readInPlace,
+    return replaced(std::move(text), correction.readUnits,
                     [&correction](uint codePoint) { return correction.read.value(codePoint, codePoint); });
 }
 
@@ -257,7 +314,7 @@ QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int
     if (correction.isEmpty() || correction.writeUnits.firstIn(units, length, 0) == length)
         return codec->fromUnicode(chars, length, state);
     int unwritable = 0;
-    const QString mapped = replaced(QString(chars, length), correction.writeUnits, correction.writeInPlace,
+    const QString mapped = replaced(QString(chars, length), correction.writeUnits,
                                     [&correction, &unwritable](uint codePoint) {
                                         if (correction.unwritable.contains(codePoint)
                                             || (codePoint < 0x10000 && correction.undefined.holds(ushort(codePoint)))) {
