@@ -2,30 +2,88 @@
 
 #include "languagemodeldata.h"
 
-#include <QString>
-#include <QStringList>
 #include <QTextCodec>
 
 namespace {
 
-// A token of the tables: one character ('_' for the word boundary, '^' and
-// four hex digits for a space, formatting character or mark) and a cost.
-bool readToken(const QString &token, char16_t *symbol, int *cost)
+// The tables are read once a process, at the first refusal that gives
+// advice: a plain walk over their bytes, as splitting them into strings
+// would take a good part of a second.
+class TableReader
 {
-    if (token.size() < 2)
-        return false;
-    const char16_t c = token.at(0).unicode();
-    int length = 1;
-    bool ok = true;
-    if (c == u'^' && token.size() > 5) {
-        *symbol = char16_t(token.midRef(1, 4).toUInt(&ok, 16));
-        length = 5;
-    } else {
-        *symbol = c == u'_' ? u' ' : c;
+public:
+    explicit TableReader(const char *table) : at(table) {}
+
+    // Moves to the next line's first token; false at the end.
+    bool nextLine()
+    {
+        while (*at == ' ')
+            ++at;
+        if (*at == '\n') {
+            ++at;
+        } else if (*at) {
+            while (*at && *at != '\n')
+                ++at;
+            if (*at)
+                ++at;
+        }
+        while (*at == '\n')
+            ++at;
+        return *at != 0;
     }
-    *cost = token.midRef(length).toInt(&ok);
-    return ok;
-}
+
+    // Reads the line's next token: one character ('_' for the word
+    // boundary, '^' and four hex digits for a space, formatting character
+    // or mark) and a cost, or a cost alone. False at the line's end.
+    bool token(char16_t *symbol, int *cost, bool withSymbol = true)
+    {
+        while (*at == ' ')
+            ++at;
+        if (*at == 0 || *at == '\n')
+            return false;
+        if (withSymbol)
+            *symbol = readSymbol();
+        int value = 0;
+        while (*at >= '0' && *at <= '9')
+            value = value * 10 + (*at++ - '0');
+        *cost = value;
+        while (*at && *at != ' ' && *at != '\n')
+            ++at;
+        return true;
+    }
+
+private:
+    char16_t readSymbol()
+    {
+        const uchar lead = uchar(*at);
+        if (lead == '^' && isHex(at[1]) && isHex(at[2]) && isHex(at[3]) && isHex(at[4])) {
+            const char16_t code = char16_t(hex(at[1]) << 12 | hex(at[2]) << 8 | hex(at[3]) << 4 | hex(at[4]));
+            at += 5;
+            return code;
+        }
+        if (lead == '_') {
+            ++at;
+            return u' ';
+        }
+        // UTF-8 of a character of the BMP: one to three bytes.
+        if (lead < 0x80) {
+            ++at;
+            return lead;
+        }
+        if (lead < 0xE0) {
+            const char16_t c = char16_t((lead & 0x1F) << 6 | (uchar(at[1]) & 0x3F));
+            at += 2;
+            return c;
+        }
+        const char16_t c = char16_t((lead & 0x0F) << 12 | (uchar(at[1]) & 0x3F) << 6 | (uchar(at[2]) & 0x3F));
+        at += 3;
+        return c;
+    }
+    static bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+    static int hex(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+    const char *at;
+};
 
 LanguageModel::Family familyNamed(const QByteArray &name)
 {
@@ -42,27 +100,27 @@ LanguageModel::Family familyNamed(const QByteArray &name)
 LanguageModel::LanguageModel(const char *name, const char *family, const char *table)
     : languageName(name), languageFamily(familyNamed(family))
 {
-    const QStringList lines = QString::fromUtf8(table).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.size() < 2)
-        return;
-    unknown = lines.at(0).toInt();
+    TableReader reader(table);
     char16_t symbol = 0;
     int cost = 0;
-    for (const QString &token : lines.at(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (readToken(token, &symbol, &cost))
-            singles.insert(symbol, cost);
-    }
-    for (int i = 2; i < lines.size(); ++i) {
-        const QStringList tokens = lines.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!reader.nextLine() || !reader.token(&symbol, &unknown, false) || !reader.nextLine())
+        return;
+    std::vector<std::pair<quint32, quint16>> entries;
+    while (reader.token(&symbol, &cost))
+        entries.emplace_back(symbol, quint16(cost));
+    singles.build(entries);
+    std::vector<std::pair<quint32, quint16>> backoffs;
+    entries.clear();
+    while (reader.nextLine()) {
         char16_t previous = 0;
-        if (tokens.isEmpty() || !readToken(tokens.at(0), &previous, &cost))
+        if (!reader.token(&previous, &cost))
             continue;
-        backoff.insert(previous, cost);
-        for (int j = 1; j < tokens.size(); ++j) {
-            if (readToken(tokens.at(j), &symbol, &cost))
-                pairs.insert(key(previous, symbol), cost);
-        }
+        backoffs.emplace_back(previous, quint16(cost));
+        while (reader.token(&symbol, &cost))
+            entries.emplace_back(key(previous, symbol), quint16(cost));
     }
+    backoff.build(backoffs);
+    pairs.build(entries);
     // The first levels of GB 2312, Big5, JIS X 0208 and the Hangul of KS X
     // 1001: a few thousand characters each, one of which costs about 14 bits.
     if (languageName == "zh_CN")
@@ -108,9 +166,10 @@ const QVector<LanguageModel> &LanguageModel::all()
 {
     static const QVector<LanguageModel> models = [] {
         QVector<LanguageModel> built;
+        built.reserve(languageModelDataCount);
         for (int i = 0; i < languageModelDataCount; ++i) {
             const LanguageModelData &data = languageModelData[i];
-            built << LanguageModel(data.name, data.family, data.table);
+            built.append(LanguageModel(data.name, data.family, data.table));
         }
         return built;
     }();

@@ -1,8 +1,9 @@
 #ifndef LANGUAGEMODEL_H
 #define LANGUAGEMODEL_H
 
+#include "costtable.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QVector>
 
 #include <vector>
@@ -40,9 +41,9 @@ public:
     // What `c` costs with nothing known of the character before it.
     int singleCost(char16_t c) const
     {
-        const auto single = singles.constFind(c);
-        if (single != singles.cend())
-            return single.value();
+        const int single = singles.find(c, -1);
+        if (single >= 0)
+            return single;
         return !common.empty() && ((common[c >> 6] >> (c & 63)) & 1u) ? commonCost : unknown;
     }
 
@@ -51,17 +52,17 @@ private:
     static quint32 key(char16_t previous, char16_t next) { return quint32(previous) << 16 | next; }
     int hashedCost(char16_t previous, char16_t next) const
     {
-        const auto pair = pairs.constFind(key(previous, next));
-        return pair != pairs.cend() ? pair.value() : backoff.value(previous, 0) + singleCost(next);
+        const int pair = pairs.find(key(previous, next), -1);
+        return pair >= 0 ? pair : backoff.find(previous, 0) + singleCost(next);
     }
     void addCommonCharacters(const char *codecName, int firstLead, int lastLead, int firstTrail, int lastTrail);
 
     QByteArray languageName;
     Family languageFamily = Latin;
     int unknown = 0;
-    QHash<char16_t, int> singles;
-    QHash<char16_t, int> backoff;
-    QHash<quint32, int> pairs;
+    CostTable singles;
+    CostTable backoff;
+    CostTable pairs;
     // The pairs of ASCII symbols, which most text is made of, looked up
     // without hashing.
     QVector<quint16> asciiPairs;

@@ -125,15 +125,17 @@ Symbols symbolsOf(const QString &text)
 // and what they cost there is what they cost in English: how well the
 // language's own text holds them is no reason to prefer one reading's
 // script over another's.
-// Chinese characters and Hangul syllables say more alone than letters do:
-// a reading in the wrong table, or of random bytes, is of thousands of
-// characters at about the same rate, a text mostly of its language's common
-// ones. What one of some thirty thousand costs at random.
+// Chinese characters, kana and Hangul syllables say more alone than letters
+// do: a reading in the wrong table, or of random bytes, is of thousands of
+// characters at about the same rate, kana no likelier than any Chinese
+// character of the table, a text mostly of its language's common ones. What
+// one of some thirty thousand costs at random.
 constexpr int anyIdeographCost = 15 * 16;
 
 bool isIdeographOrSyllable(char16_t c)
 {
-    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xAC00 && c <= 0xD7A3);
+    return (c >= 0x3041 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
+        || (c >= 0xAC00 && c <= 0xD7A3);
 }
 
 struct Costs
