@@ -29,6 +29,15 @@ bool isForeign(char16_t c)
     }
 }
 
+// The family of a mark: Arabic vowel signs are of no script of their own,
+// but of the Arabic block.
+int markFamily(char16_t c)
+{
+    if (c >= 0x0610 && c <= 0x06FF)
+        return LanguageModel::Arabic;
+    return LanguageModel::familyOf(c);
+}
+
 bool isLetter(char16_t c)
 {
     return c < 0x80 ? ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') : QChar(c).isLetter();
@@ -48,6 +57,9 @@ struct Symbols
     // Costs beyond the model's of each symbol: a capital inside a word, a
     // letter of another script than the one before it in the word.
     QVector<int> penalty;
+    // Where each line ends: the index of the boundary symbol that stands for
+    // its line end, the last symbol's index for the last line.
+    QVector<int> lineEnds;
     bool families[LanguageModel::FamilyCount] = {};
     qint64 letters = 0;
     qint64 words = 0;
@@ -84,29 +96,44 @@ Symbols symbolsOf(const QString &text)
             return read;
         }
         const bool letter = isLetter(c);
+        const bool mark = character.isMark();
         read.letters += letter;
         read.words += letter && !inWord;
-        inWord = letter || (inWord && character.isMark());
-        const int family = letter ? LanguageModel::familyOf(c) : -1;
+        inWord = letter || (inWord && mark);
+        // A Thai tone mark or a Hebrew point is of its script as its letters
+        // are (on a Latin letter, what a Thai or Hebrew table makes of an
+        // accented one); a letter of a script no model knows (what TSCII
+        // makes of Latin letters) is of a script of its own.
+        int family = letter ? LanguageModel::familyOf(c) : (mark ? markFamily(c) : -1);
         if (family >= 0 && c >= 0x80)
             read.families[family] = true;
+        if (family < 0 && letter && c >= 0x80)
+            family = LanguageModel::FamilyCount;
         const bool capital = letter && character.isUpper();
         int penalty = capital && lastSmall ? capitalInWordCost : 0;
         if (family >= 0 && lastFamily >= 0 && family != lastFamily && family != LanguageModel::EastAsian
             && lastFamily != LanguageModel::EastAsian)
             penalty += scriptInWordCost;
         lastSmall = letter && character.isLower();
-        lastFamily = letter || character.isMark() ? (family >= 0 ? family : lastFamily) : -1;
+        lastFamily = letter || mark ? (family >= 0 ? family : lastFamily) : -1;
         const char16_t symbol = LanguageModel::symbolOf(c);
-        if (symbol == u' ' && read.symbols.last() == u' ')
+        const bool lineEnd = c == u'\n' || (c == u'\r' && !(i + 1 < size && text.at(i + 1) == QLatin1Char('\n')));
+        if (symbol == u' ' && read.symbols.last() == u' ') {
+            if (lineEnd && (read.lineEnds.isEmpty() || read.lineEnds.last() != read.symbols.size() - 1))
+                read.lineEnds << read.symbols.size() - 1;
             continue;
+        }
         read.symbols << symbol;
         read.penalty << penalty;
+        if (lineEnd)
+            read.lineEnds << read.symbols.size() - 1;
     }
     if (read.symbols.last() != u' ') {
         read.symbols << u' ';
         read.penalty << 0;
     }
+    if (read.lineEnds.isEmpty() || read.lineEnds.last() != read.symbols.size() - 1)
+        read.lineEnds << read.symbols.size() - 1;
     // A Chinese character or kana inside a word of Latin letters ("verf\u9ee6bar")
     // is what a table of two-byte codes makes of a letter and the one after it.
     for (int i = 1; i + 1 < read.symbols.size(); ++i) {
@@ -115,6 +142,21 @@ Symbols symbolsOf(const QString &text)
             && LanguageModel::familyOf(read.symbols.at(i - 1)) == LanguageModel::Latin
             && LanguageModel::familyOf(read.symbols.at(i + 1)) == LanguageModel::Latin)
             read.penalty[i] += scriptInWordCost;
+        // A symbol inside a word ("ge\u0E56ffnet" for "geöffnet"), or a digit
+        // beyond ASCII, a mathematical sign or a line or block drawing
+        // character against a letter ("address\u2518" or "address\u0665" for
+        // "address\u2026"), is what a table of another language makes of a
+        // letter or a punctuation mark.
+        const QChar character(c);
+        if (c >= 0x80 && c != beyondBmp && !character.isLetter() && !character.isMark()
+            && (character.isSymbol() || character.isNumber())) {
+            const bool before = isLetter(read.symbols.at(i - 1));
+            const bool after = isLetter(read.symbols.at(i + 1));
+            const bool touching = character.isNumber() || character.category() == QChar::Symbol_Math
+                || (c >= 0x2500 && c <= 0x259F);
+            if ((before && after) || (touching && (before || after)))
+                read.penalty[i] += scriptInWordCost;
+        }
     }
     return read;
 }
@@ -132,10 +174,12 @@ Symbols symbolsOf(const QString &text)
 // one of some thirty thousand costs at random.
 constexpr int anyIdeographCost = 15 * 16;
 
+// A character beyond U+FFFF (a rare Chinese character, which Big5-HKSCS
+// and GB18030 make of two bytes of a Latin text) counts as one too.
 bool isIdeographOrSyllable(char16_t c)
 {
     return (c >= 0x3041 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0xAC00 && c <= 0xD7A3);
+        || (c >= 0xAC00 && c <= 0xD7A3) || c == beyondBmp;
 }
 
 struct Costs
@@ -144,25 +188,33 @@ struct Costs
     qint64 evidence = 0; // how much cheaper each letter is after the one before it than alone
 };
 
-Costs costsIn(const LanguageModel &model, const Symbols &read)
+// The costs of each line of the reading in the language.
+QVector<Costs> lineCostsIn(const LanguageModel &model, const Symbols &read)
 {
     const LanguageModel &ascii = model.family() == LanguageModel::Latin ? model : LanguageModel::all().first();
-    Costs costs;
+    QVector<Costs> lines(read.lineEnds.size());
     const char16_t *symbols = read.symbols.constData();
+    int line = 0;
+    Costs *costs = lines.data();
     const int size = read.symbols.size();
     for (int i = 1; i < size; ++i) {
         const char16_t previous = symbols[i - 1];
         const char16_t next = symbols[i];
         const LanguageModel &used = next < 0x80 && previous < 0x80 ? ascii : model;
         const int cost = used.cost(previous, next) + read.penalty.at(i);
-        costs.pairs += cost;
+        costs->pairs += cost;
         // Punctuation and symbols are weighed by what they cost, not by what
         // they tell: a quote mark after a word is as likely as alone. Where a
         // word ends tells as much as its letters.
-        if (isLetter(next) || next == u' ')
-            costs.evidence += (isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next)) - cost;
+        // What makes a symbol unlikely where it stands tells against the text.
+        if (isLetter(next) || next == u' ' || next == beyondBmp)
+            costs->evidence += (isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next)) - cost;
+        else
+            costs->evidence -= read.penalty.at(i);
+        if (i == read.lineEnds.at(line) && line + 1 < lines.size())
+            costs = &lines[++line];
     }
-    return costs;
+    return lines;
 }
 
 } // namespace
@@ -189,11 +241,26 @@ ReadingScore scoreReading(const QString &text)
     for (const bool present : read.families)
         anyFamily |= present;
     const QVector<LanguageModel> &models = LanguageModel::all();
+    // A line of a text in a language written in Latin letters may be in
+    // English, as the ASCII words of other scripts' texts mostly are:
+    // strings left untranslated, names, commands. Each such line is weighed
+    // in the cheaper of the two, so that the letters of the language's own
+    // lines decide between readings.
+    const bool latin = anyFamily ? read.families[LanguageModel::Latin] : true;
+    const QVector<Costs> english = latin ? lineCostsIn(models.first(), read) : QVector<Costs>();
     for (int i = 0; i < models.size(); ++i) {
         const LanguageModel::Family family = models.at(i).family();
         if (anyFamily ? !read.families[family] : family != LanguageModel::Latin)
             continue;
-        const Costs costs = costsIn(models.at(i), read);
+        const QVector<Costs> lines = i == 0 ? english : lineCostsIn(models.at(i), read);
+        Costs costs;
+        for (int line = 0; line < lines.size(); ++line) {
+            const Costs &chosen =
+                family == LanguageModel::Latin && english.at(line).pairs < lines.at(line).pairs ? english.at(line)
+                                                                                                 : lines.at(line);
+            costs.pairs += chosen.pairs;
+            costs.evidence += chosen.evidence;
+        }
         if (score.language < 0 || costs.pairs < score.cost) {
             score.cost = costs.pairs;
             score.evidence = costs.evidence;

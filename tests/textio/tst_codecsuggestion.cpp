@@ -357,19 +357,31 @@ struct GroupFigures
 
 enum class Outcome { Right, None, OtherScript, OtherLetters };
 
-// What the refusal of the file as UTF-8 advises, judged by iconv.
+// What the refusal of the file as UTF-8 advises, judged by iconv; by Qt's
+// own reading where iconv lacks the codec (x-mac-turkish,
+// Adobe-Standard-Encoding), so that other letters are not counted as
+// another script.
 Outcome outcomeOf(const Written &file)
 {
     const QByteArray advised = suggestCodec(file.bytes, QTextCodec::codecForName("UTF-8")).codecName;
     if (advised.isEmpty())
         return Outcome::None;
     bool ok = false;
-    const QString reading =
-        QString::fromUtf8(TextioTest::iconvConverted(iconvName(advised), "UTF-8", file.bytes, &ok));
+    QString reading = QString::fromUtf8(TextioTest::iconvConverted(iconvName(advised), "UTF-8", file.bytes, &ok));
+    bool known = ok;
+    if (!ok)
+        TextioTest::iconvConverted(iconvName(advised), "UTF-8", QByteArray(), &known);
+    if (!known) {
+        reading = QTextCodec::codecForName(advised)->toUnicode(file.bytes);
+        ok = true;
+    }
     if (ok && reading == file.text)
         return Outcome::Right;
-    if (!ok || !(scriptsOf(reading) - scriptsOf(file.text)).isEmpty())
+    if (!ok || !(scriptsOf(reading) - scriptsOf(file.text)).isEmpty()) {
+        qInfo("  in another script: %s %s read in %s as \"%s\"", qPrintable(file.language), file.encoding.constData(),
+              advised.constData(), qPrintable(reading.simplified()));
         return Outcome::OtherScript;
+    }
     return Outcome::OtherLetters;
 }
 
