@@ -437,6 +437,8 @@ private slots:
     void randomBytesOfAnyLengthGetNone();
     void adviceDependsOnTheBytesAlone();
     void heldOutTextsPointedToTheirCodec();
+    void fewLettersBeyondAsciiNeverMisread_data();
+    void fewLettersBeyondAsciiNeverMisread();
     void lettersOfNoTextGetNoAdvice_data();
     void lettersOfNoTextGetNoAdvice();
 
@@ -740,6 +742,55 @@ void TestCodecSuggestion::heldOutTextsPointedToTheirCodec()
     QVERIFY2(oneLongLine.right * 100 >= oneLongLine.files * 85, qPrintable(shown(QStringLiteral("one line"), oneLongLine)));
     QVERIFY2(all.otherScript == 0, qPrintable(wrong.join(QStringLiteral(", "))));
     QVERIFY2((all.otherLetters) * 100 <= all.files - all.none, qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestCodecSuggestion::fewLettersBeyondAsciiNeverMisread_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("text");
+    // Whether other Latin letters in the place of one may be advised: the
+    // goal is only another script there.
+    QTest::addColumn<bool>("latinAllowed");
+    const QString english = QStringLiteral("Learning from chats means you\u2019ll have to repeat yourself less.\n");
+    QTest::newRow("English, then Estonian") << QByteArray("ISO-8859-15")
+        << QStringLiteral("Collaborate on performance issues by publishing profiles to share with your team.\n"
+                          "Taasta vaikev\u00E4\u00E4rtused\n") << false;
+    QTest::newRow("Danish, then English") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Overs\u00E6t siden?\nShow shortcuts when selecting text\n") << false;
+    QTest::newRow("Slovak, then English") << QByteArray("WINDOWS-1250")
+        << QStringLiteral("Kop\u00EDrova\u0165 v\u0161etky zmeny\n") + english << false;
+    QTest::newRow("English, then Slovak") << QByteArray("WINDOWS-1250")
+        << english + QStringLiteral("Vlastn\u00E9 URL adresy\u2026\n") << false;
+    QTest::newRow("French, then English") << QByteArray("MACINTOSH")
+        << QStringLiteral("Articles sponsoris\u00E9s\nShow shortcuts when selecting text\n") << false;
+    QTest::newRow("Icelandic, a character beyond U+FFFF in Big5-HKSCS") << QByteArray("IBM861")
+        << QStringLiteral("\u00C9g er byrjandi\n") << true;
+    QTest::newRow("German, a Thai digit in a word") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Wird in einem neuen Tab ge\u00F6ffnet\n") << false;
+    QTest::newRow("English, an Arabic digit after a word") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Enter a web address\u2026\n") << false;
+    QTest::newRow("Polish, an Arabic vowel sign on a Latin letter") << QByteArray("WINDOWS-1250")
+        << QStringLiteral("Otw\u00F3rz na Hugging Face\n") << false;
+    QTest::newRow("Norwegian, an Arabic vowel sign on a Latin letter") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Positiv hurtiglagerutl\u00F8p\n") << false;
+}
+
+// Lines of a language written in Latin letters with one or two letters
+// beyond ASCII, some beside a line in English: either no advice, or advice
+// that reads the file as written, never a symbol, a digit or a letter of
+// another script in their place (one row allows other Latin letters).
+void TestCodecSuggestion::fewLettersBeyondAsciiNeverMisread()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, latinAllowed);
+    bool ok = false;
+    const QByteArray bytes = TextioTest::iconvConverted("UTF-8", encoding, text.toUtf8(), &ok);
+    QVERIFY(ok);
+    const Outcome outcome = outcomeOf(Written{encoding, text, bytes});
+    const QByteArray advised = suggestCodec(bytes, QTextCodec::codecForName("UTF-8")).codecName;
+    QVERIFY2(outcome != Outcome::OtherScript, advised.constData());
+    QVERIFY2(outcome != Outcome::OtherLetters || latinAllowed, advised.constData());
 }
 
 void TestCodecSuggestion::lettersOfNoTextGetNoAdvice_data()
