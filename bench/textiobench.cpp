@@ -14,8 +14,10 @@
 // The codecs whose readings the editor corrects (the IBM PC tables and
 // Shift_JIS for 1A, 1C and 7F, ISO-2022-KR for the backslash, GB18030 for
 // 24 codes) are read from files holding such bytes, once and on every line,
-// against the same files with plain bytes in their place, and decoded
-// against Qt's own codec on the same bytes: target 1.1. And a 4 MiB file refused as
+// against the plain codec's whole read of the same file (QFile::readAll,
+// Qt's own codec's toUnicode, and the check that the text saves back:
+// fromUnicode and a compare), and decoded against Qt's own codec on the same
+// bytes: target 1.1. And a 4 MiB file refused as
 // UTF-8, with the advice the refusal gives, against reading the same file
 // in its own codec: the advice may cost the file's read time again, target
 // 2.
@@ -167,8 +169,7 @@ QList<Corrected> correctedSamples()
 
 // The line written in the codec, repeated to `size` bytes, with the plain
 // bytes of every line, or of the middle line alone, replaced.
-QByteArray correctedFile(const QTextCodec *codec, const Corrected &sample, qint64 size, bool everyLine,
-                         QByteArray *plainFile)
+QByteArray correctedFile(const QTextCodec *codec, const Corrected &sample, qint64 size, bool everyLine)
 {
     QByteArray line = codec->fromUnicode(sample.line);
     // ISO-2022-KR writes its designation before the text, once.
@@ -178,7 +179,7 @@ QByteArray correctedFile(const QTextCodec *codec, const Corrected &sample, qint6
         line.remove(0, 4);
     }
     const int lines = int(size / line.size()) + 1;
-    *plainFile = lead + line.repeated(lines);
+    const QByteArray plainFile = lead + line.repeated(lines);
     const int at = line.lastIndexOf(sample.plain);
     if (at < 0)
         qFatal("no plain byte in the line of %s", sample.codec);
@@ -186,7 +187,7 @@ QByteArray correctedFile(const QTextCodec *codec, const Corrected &sample, qint6
     fixedLine.replace(at, sample.plain.size(), sample.fixed);
     if (everyLine)
         return lead + fixedLine.repeated(lines);
-    QByteArray file = *plainFile;
+    QByteArray file = plainFile;
     const int middle = lead.size() + (lines / 2) * line.size();
     file.replace(middle, line.size(), fixedLine);
     return file;
@@ -339,28 +340,31 @@ int main(int argc, char **argv)
         out << targetLine(QStringLiteral("  write, against the write floor"), write.ms, writeFloor.ms, 1.5) << "\n";
         out.flush();
     }
-    out << "\ncorrected codecs: the whole read of files holding bytes the editor corrects, against the same "
-           "files with plain bytes in their place; their decoding against Qt's own codec on the same bytes:\n";
+    out << "\ncorrected codecs: the whole read of files holding bytes the editor corrects, against the plain "
+           "codec's read of the same file with the check that it saves back; their decoding against Qt's own "
+           "codec on the same bytes:\n";
     out.flush();
     for (const Corrected &sample : correctedSamples()) {
         if (!runs_("corrected"))
             break;
         const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
         for (const bool everyLine : {false, true}) {
-            QByteArray plainBytes;
-            const QByteArray bytes = correctedFile(codec, sample, qint64(sizeMb) * 1024 * 1024, everyLine, &plainBytes);
-            const QString plainPath = dir.filePath(QStringLiteral("plain.txt"));
+            const QByteArray bytes = correctedFile(codec, sample, qint64(sizeMb) * 1024 * 1024, everyLine);
             const QString path = dir.filePath(QStringLiteral("corrected.txt"));
-            writeOrDie(plainPath, plainBytes, true);
             writeOrDie(path, bytes, true);
-            const auto readWith = [&questions, &sample](const QString &file) {
-                return [&questions, &sample, file] {
-                    ReadTextFile reader(file, sample.codec);
-                    if (!reader.read(questions))
-                        qFatal("read of %s failed", sample.codec);
-                };
-            };
-            const auto [plainRead, correctedRead] = compare(runs, readWith(plainPath), readWith(path));
+            const auto [plainRead, correctedRead] = compare(runs, [codec, &path] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    qFatal("cannot read %s", qPrintable(path));
+                const QByteArray read = file.readAll();
+                const QString text = codec->toUnicode(read);
+                if (codec->fromUnicode(text) != read)
+                    qFatal("the plain codec does not give the bytes back");
+            }, [&questions, &sample, &path] {
+                ReadTextFile reader(path, sample.codec);
+                if (!reader.read(questions))
+                    qFatal("read of %s failed", sample.codec);
+            });
             // The decoding: the corrected codec against Qt's own on the same bytes.
             const auto [plainDecode, correctedDecode] = compare(runs, [codec, &bytes] {
                 const QString decoded = codec->toUnicode(bytes);
@@ -381,7 +385,6 @@ int main(int argc, char **argv)
                 << "\n";
             out.flush();
             QFile::remove(path);
-            QFile::remove(plainPath);
         }
     }
 
