@@ -482,6 +482,13 @@ void TestReadTextFile::saveDifferenceNamed_data()
                                                                           QStringLiteral("AD E2"));
     QTest::newRow("EUC-JP that comes back") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\r\n\xA1\xE2\r\n")
                                             << QString();
+    // Texts of more than four million characters: the codec's characters of
+    // two byte forms are learnt, not the whole text encoded again.
+    QTest::newRow("EUC-JP, a text large enough to learn the codec") << QByteArray("EUC-JP")
+        << QByteArray("\xC6\xFC\xCB\xDC\n").repeated(1400000) + "\x8F\xA2\xF1"
+        << character.arg(1400001).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+    QTest::newRow("EUC-JP, a text large enough to learn the codec, that comes back") << QByteArray("EUC-JP")
+        << QByteArray("\xC6\xFC\xCB\xDC\n").repeated(1400000) + "\xA1\xE2\n" << QString();
     QTest::newRow("character before mixed line ends")
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1\r\nb\n")
         << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"))
