@@ -4,17 +4,27 @@
 //   write floor: QTextCodec::fromUnicode + one QFile::write + fsync (the
 //                writer makes sure its bytes are on the disk)
 // and the first read in each table codec, which learns the codec's
-// characters of two byte forms once a process, against the read floor plus
-// the least such learning needs: every byte sequence of up to three bytes
-// decoded and encoded back. The floor and the subject run in turns; each
-// figure is printed as the median and the minimum, as ratios against the
-// floor's, with its target (1.5) judged on the ratio of the medians. Peak
-// memory is the largest growth of the resident set during the reader's
-// runs, as a multiple of the file size, against the read floor's; target
-// 1.5.
+// characters of two byte forms once a process, against the read floor. The
+// floor and the subject run in turns; each figure is printed as the median
+// and the minimum, as ratios against the floor's, with its target (1.5)
+// judged on the ratio of the medians. Peak memory is the largest growth of
+// the resident set during the reader's runs, as a multiple of the file
+// size, against the read floor's; target 1.5.
 //
-//   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]
+// The codecs whose readings the editor corrects (the IBM PC tables and
+// Shift_JIS for 1A, 1C and 7F, ISO-2022-KR for the backslash, GB18030 for
+// 24 codes) are read from files holding such bytes, once and on every line,
+// against the plain codec's whole read of the same file (QFile::readAll,
+// Qt's own codec's toUnicode, and the check that the text saves back:
+// fromUnicode and a compare), and decoded against Qt's own codec on the same
+// bytes: target 1.1. And a 4 MiB file refused as
+// UTF-8, with the advice the refusal gives, against reading the same file
+// in its own codec: the advice may cost the file's read time again, target
+// 2.
+//
+//   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER] [--part first|files|corrected|advice]
 #include "benchprocess.h"
+#include "codeccorrection.h"
 #include "filefailure.h"
 #include "filequestions.h"
 #include "readtextfile.h"
@@ -134,27 +144,53 @@ void writeOrDie(const QString &path, const QByteArray &bytes, bool sync)
     }
 }
 
-// Decodes every byte sequence after `prefix` on its own and encodes it back,
-// a sequence the codec holds back lengthened by every byte; returns how many
-// do not come back as they were, or -1 as soon as one needs a fourth byte,
-// where learning the codec stops.
-int walkSequences(const QTextCodec *codec, const QByteArray &prefix)
+struct Corrected
 {
-    int oneWay = 0;
-    for (int byte = 0; byte < 256; ++byte) {
-        const QByteArray sequence = prefix + char(byte);
-        QTextCodec::ConverterState state;
-        const QString decoded = codec->toUnicode(sequence.constData(), sequence.size(), &state);
-        if (decoded.isEmpty()) {
-            const int longer = sequence.size() < 3 ? walkSequences(codec, sequence) : -1;
-            if (longer < 0)
-                return -1;
-            oneWay += longer;
-        } else if (codec->fromUnicode(decoded) != sequence) {
-            ++oneWay;
-        }
+    const char *codec;
+    QString line;      // a line of text in the codec
+    QByteArray plain;  // bytes of that line the codec reads as it should
+    QByteArray fixed;  // what the editor corrects, put in their place
+};
+
+QList<Corrected> correctedSamples()
+{
+    const QString latin = QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln, fa\u00E7ade, na\u00EFve caf\u00E9 cr\u00E8me, ASCII A.\n");
+    const QString japanese = QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3001"
+                                            "\u3072\u3089\u304C\u306A ASCII A.\n");
+    const QString korean = QStringLiteral("\uD55C\uAD6D\uC5B4 \uD14D\uC2A4\uD2B8 C:/dir/file A.\n");
+    const QString chinese = QStringLiteral("\u4E2D\u6587\u7684\u6587\u672C\u3002\u4F60\u597D ASCII A.\n");
+    return {
+        {"IBM850", latin, "A", "\x1A"},
+        {"Shift_JIS", japanese, "A", "\x1A"},
+        {"ISO-2022-KR", korean, "/", "\\"},
+        {"GB18030", chinese, "\xA1\xA3", "\xA6\xD9"},
+    };
+}
+
+// The line written in the codec, repeated to `size` bytes, with the plain
+// bytes of every line, or of the middle line alone, replaced.
+QByteArray correctedFile(const QTextCodec *codec, const Corrected &sample, qint64 size, bool everyLine)
+{
+    QByteArray line = codec->fromUnicode(sample.line);
+    // ISO-2022-KR writes its designation before the text, once.
+    QByteArray lead;
+    if (line.startsWith("\x1B$)C")) {
+        lead = line.left(4);
+        line.remove(0, 4);
     }
-    return oneWay;
+    const int lines = int(size / line.size()) + 1;
+    const QByteArray plainFile = lead + line.repeated(lines);
+    const int at = line.lastIndexOf(sample.plain);
+    if (at < 0)
+        qFatal("no plain byte in the line of %s", sample.codec);
+    QByteArray fixedLine = line;
+    fixedLine.replace(at, sample.plain.size(), sample.fixed);
+    if (everyLine)
+        return lead + fixedLine.repeated(lines);
+    QByteArray file = plainFile;
+    const int middle = lead.size() + (lines / 2) * line.size();
+    file.replace(middle, line.size(), fixedLine);
+    return file;
 }
 
 // The writer asks whether a UTF-8 file gets a byte order mark: No. The
@@ -171,6 +207,26 @@ public:
     void tell(const FileFailure &failure) override { qFatal("%s", qPrintable(failure.message())); }
 };
 
+// A refused read's advice, kept; anything else ends the run.
+class RefusalAdvice : public FileQuestions
+{
+public:
+    MarkAnswer followByteOrderMark(const QByteArray &, const QByteArray &, const QString &) override
+    {
+        qFatal("unexpected byte order mark question");
+    }
+    Utf8Mark askUtf8Mark(const QString &) override { qFatal("unexpected question"); }
+    bool confirmSaveAnyway(const QString &) override { qFatal("unexpected warning before a save"); }
+    void tell(const FileFailure &failure) override
+    {
+        if (failure.kind() != FileFailure::CorruptInput)
+            qFatal("%s", qPrintable(failure.message()));
+        advice = failure.suggestedCodec();
+    }
+
+    QByteArray advice;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,24 +241,29 @@ int main(int argc, char **argv)
         ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt() : 3;
     const QString base = args.contains(QStringLiteral("--dir"))
         ? args.value(args.indexOf(QStringLiteral("--dir")) + 1) : QDir::tempPath();
+    // --part first|files|corrected|advice runs one part alone.
+    const QString part = args.contains(QStringLiteral("--part"))
+        ? args.value(args.indexOf(QStringLiteral("--part")) + 1) : QString();
+    const auto runs_ = [&part](const char *name) { return part.isEmpty() || part == QLatin1String(name); };
     QTemporaryDir dir(base + QStringLiteral("/tessora-bench-XXXXXX"));
     if (!dir.isValid() || sizeMb <= 0 || runs <= 0)
-        qFatal("usage: tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER]");
+        qFatal("usage: tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER] [--part first|files|corrected|advice]");
     AnswerNo questions;
 
     QTextStream out(stdout);
     out << "Files of " << sizeMb << " MB in " << base << ", " << runs << " runs each\n";
     out.flush();
 
-    // The first file a process reads in a table codec walks the codec's byte
-    // sequences once, to learn which characters have two byte forms.
+    // The first file a process reads in a table codec learns once which
+    // characters the codec writes as bytes that read back otherwise.
     out << "first read of a one-line file in each codec (learns the codec's two-form characters), "
-           "against the read floor on the same file plus a walk over the codec's byte sequences "
-           "(once: it happens once a process, so first):\n";
+           "against the read floor on the same file (once: it happens once a process, so first):\n";
     const QString small = dir.filePath(QStringLiteral("small.txt"));
     writeOrDie(small, "plain line\n", false);
     QList<const QTextCodec *> learned;
     for (const char *name : {"Shift_JIS", "EUC-JP", "Big5", "GBK", "EUC-KR", "windows-949", "GB18030", "KOI8-R"}) {
+        if (!runs_("first"))
+            break;
         const QTextCodec *codec = QTextCodec::codecForName(name);
         // Two names of one codec: the second read learns nothing.
         if (learned.contains(codec)) {
@@ -215,8 +276,6 @@ int main(int argc, char **argv)
             file.open(QIODevice::ReadOnly);
             const QString decoded = codec->toUnicode(file.readAll());
             Q_UNUSED(decoded);
-            const int oneWay = walkSequences(codec, QByteArray());
-            Q_UNUSED(oneWay);
         }, [&] {
             ReadTextFile reader(small, name);
             if (!reader.read(questions))
@@ -230,6 +289,8 @@ int main(int argc, char **argv)
     out.flush();
 
     for (const Sample &sample : samples()) {
+        if (!runs_("files"))
+            break;
         const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
         const qint64 target = qint64(sizeMb) * 1024 * 1024;
         const QByteArray unit = codec->fromUnicode(sample.paragraph);
@@ -279,6 +340,91 @@ int main(int argc, char **argv)
         out << targetLine(QStringLiteral("  write, against the write floor"), write.ms, writeFloor.ms, 1.5) << "\n";
         out.flush();
     }
+    out << "\ncorrected codecs: the whole read of files holding bytes the editor corrects, against the plain "
+           "codec's read of the same file with the check that it saves back; their decoding against Qt's own "
+           "codec on the same bytes:\n";
+    out.flush();
+    for (const Corrected &sample : correctedSamples()) {
+        if (!runs_("corrected"))
+            break;
+        const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
+        for (const bool everyLine : {false, true}) {
+            const QByteArray bytes = correctedFile(codec, sample, qint64(sizeMb) * 1024 * 1024, everyLine);
+            const QString path = dir.filePath(QStringLiteral("corrected.txt"));
+            writeOrDie(path, bytes, true);
+            const auto [plainRead, correctedRead] = compare(runs, [codec, &path] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    qFatal("cannot read %s", qPrintable(path));
+                const QByteArray read = file.readAll();
+                const QString text = codec->toUnicode(read);
+                if (codec->fromUnicode(text) != read)
+                    qFatal("the plain codec does not give the bytes back");
+            }, [&questions, &sample, &path] {
+                ReadTextFile reader(path, sample.codec);
+                if (!reader.read(questions))
+                    qFatal("read of %s failed", sample.codec);
+            });
+            // The decoding: the corrected codec against Qt's own on the same bytes.
+            const auto [plainDecode, correctedDecode] = compare(runs, [codec, &bytes] {
+                const QString decoded = codec->toUnicode(bytes);
+                Q_UNUSED(decoded);
+            }, [codec, &bytes] {
+                QTextCodec::ConverterState state;
+                const QString decoded = correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
+                Q_UNUSED(decoded);
+            });
+            const QString label = QStringLiteral("%1, %2").arg(QString::fromLatin1(sample.codec),
+                                                               everyLine ? QStringLiteral("on every line")
+                                                                         : QStringLiteral("once"));
+            out << BenchProcess::targetLine(QStringLiteral("  %1: read  ").arg(label, -28), correctedRead.ms,
+                                            plainRead.ms, 1.1)
+                << "\n";
+            out << BenchProcess::targetLine(QStringLiteral("  %1: decode").arg(label, -28), correctedDecode.ms,
+                                            plainDecode.ms, 1.1)
+                << "\n";
+            out.flush();
+            QFile::remove(path);
+        }
+    }
+
+    out << "\nrefusal advice: a 4 MiB file opened as UTF-8, refused with advice, against reading it in its "
+           "own codec:\n";
+    out.flush();
+    for (const Sample &sample : {Sample{"KOI8-R", "KOI8-R",
+                                        QStringLiteral("\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 "
+                                                       "\u044D\u0442\u0438\u0445 \u043C\u044F\u0433\u043A\u0438\u0445 "
+                                                       "\u0431\u0443\u043B\u043E\u043A, ASCII 123.\n"),
+                                        false},
+                                 Sample{"Shift_JIS", "Shift_JIS",
+                                        QStringLiteral("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8\u3001"
+                                                       "\u3072\u3089\u304C\u306A\u3068\u30AB\u30BF\u30AB\u30CA\u3002 ASCII 123\n"),
+                                        false}}) {
+        if (!runs_("advice"))
+            break;
+        const QTextCodec *codec = QTextCodec::codecForName(sample.codec);
+        const QByteArray unit = codec->fromUnicode(sample.paragraph);
+        const QByteArray bytes = unit.repeated(int(4 * 1024 * 1024 / unit.size()));
+        const QString path = dir.filePath(QStringLiteral("refused.txt"));
+        writeOrDie(path, bytes, true);
+        RefusalAdvice advised;
+        const auto [ownRead, refused] = compare(runs, [&] {
+            ReadTextFile reader(path, sample.codec);
+            if (!reader.read(questions))
+                qFatal("read failed");
+        }, [&] {
+            ReadTextFile reader(path, "UTF-8");
+            if (reader.read(advised))
+                qFatal("a %s file read as UTF-8", sample.codec.constData());
+        });
+        out << BenchProcess::targetLine(QStringLiteral("  %1 refused, advised %2").arg(QString::fromLatin1(sample.label), -10)
+                                            .arg(QString::fromLatin1(advised.advice)),
+                                        refused.ms, ownRead.ms, 2)
+            << "\n";
+        out.flush();
+        QFile::remove(path);
+    }
+
     out << "\npeak: growth of the resident set while reading, as a multiple of the file size\n";
     out << "the last file is the worst case of the save check\n";
 

@@ -5,7 +5,7 @@
 set -eu
 
 run_packages="cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools
- libhunspell-dev libuchardet-dev zlib1g-dev hunspell-en-us fonts-dejavu-core"
+ libhunspell-dev zlib1g-dev hunspell-en-us fonts-dejavu-core"
 test_packages="$run_packages python3 poppler-utils clang libclang-rt-14-dev
  hunspell-pl docutils-common node-normalize.css qtbase5-doc-html qt5-doc-html zip
  unzip tidy qtbase5-private-dev xvfb openbox

@@ -1,9 +1,12 @@
 #include "codeccorrection.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QVector>
 
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,13 +57,16 @@ public:
         bits[unit >> 6] |= quint64(1) << (unit & 63);
     }
     bool holds(ushort unit) const { return (bits[unit >> 6] >> (unit & 63)) & 1u; }
-    bool anyIn(const QChar *chars, int length) const
+    // The first of `units` from `from` on that the set holds; `length` for none.
+    int firstIn(const ushort *units, int length, int from) const
     {
-        for (int i = 0; i < length; ++i) {
-            if (holds(chars[i].unicode()))
-                return true;
+        const quint64 *table = bits.data();
+        for (int i = from; i < length; ++i) {
+            const ushort unit = units[i];
+            if ((table[unit >> 6] >> (unit & 63)) & 1u)
+                return i;
         }
-        return false;
+        return length;
     }
 
 private:
@@ -74,9 +80,44 @@ struct Correction
     QSet<uint> unwritable;   // what only Qt's table gives a byte
     UnitSet readUnits;
     UnitSet writeUnits;
+    // What Qt reads bytes as that the encoding leaves undefined.
+    UnitSet undefined;
+    bool anyUndefined = false;
 
-    bool isEmpty() const { return read.isEmpty(); }
+    bool isEmpty() const { return read.isEmpty() && !anyUndefined; }
 };
+
+// Bytes the encoding defines no character for, which Qt's table reads as a
+// C1 control (the Windows code pages, 81 in windows-1252) or a private use
+// character (FF in GBK, Big5 and TIS-620) where iconv refuses them: read so,
+// a file would be saved in UTF-8 with characters nobody wrote. They are
+// refused as other undefined bytes are.
+void addUndefined(const QTextCodec *codec, Correction *correction)
+{
+    const QByteArray name = codec->name();
+    QList<uint> undefined;
+    if (name.startsWith("windows-125") || name == "TIS-620" || name == "windows-949") {
+        for (uint c = 0x80; c < 0xA0; ++c)
+            undefined << c;
+    }
+    // The lone bytes FF and the like; the user rows of these encodings are
+    // characters, which the save asks about as outside the standard.
+    if (name == "GBK")
+        undefined << 0xF8F5;
+    else if (name == "Big5")
+        undefined << 0xF8F8;
+    else if (name == "windows-949")
+        undefined << 0xF8F7;
+    else if (name == "IBM918")
+        undefined << 0xF8FB;
+    else if (name == "TIS-620")
+        undefined << 0xF8C1 << 0xF8C2 << 0xF8C3 << 0xF8C4 << 0xF8C5 << 0xF8C6 << 0xF8C7 << 0xF8C8;
+    for (const uint c : undefined) {
+        correction->undefined.add(c);
+        correction->writeUnits.add(c);
+    }
+    correction->anyUndefined = !undefined.isEmpty();
+}
 
 QString qtReading(const QTextCodec *codec, const char *bytes)
 {
@@ -109,6 +150,7 @@ Correction correctionOf(const QTextCodec *codec)
         addWhereQtDiffers(codec, iso2022KrBackslash, &correction);
     if (name == "GB18030")
         addWhereQtDiffers(codec, gb18030Codes, &correction);
+    addUndefined(codec, &correction);
     for (auto it = correction.read.cbegin(); it != correction.read.cend(); ++it) {
         correction.readUnits.add(it.key());
         correction.writeUnits.add(it.value());
@@ -131,40 +173,131 @@ const Correction &correctionFor(const QTextCodec *codec)
     return found.value();
 }
 
-uint codePointAt(const QChar *chars, int length, int *i)
+// A character replaced by one of another length: the high surrogate of a
+// pair for one beyond U+FFFF, or a single unit for a pair.
+struct Resized
 {
-    const QChar c = chars[*i];
-    if (c.isHighSurrogate() && *i + 1 < length && chars[*i + 1].isLowSurrogate())
-        return QChar::surrogateToUcs4(c, chars[++*i]);
-    return c.unicode();
-}
+    int position;
+    int length;    // of what stood there
+    uint codePoint; // what stands there now
+};
 
-void append(QString *text, uint codePoint)
+void putCodePoint(QChar *at, uint codePoint)
 {
     if (QChar::requiresSurrogates(codePoint)) {
-        *text += QChar(QChar::highSurrogate(codePoint));
-        *text += QChar(QChar::lowSurrogate(codePoint));
+        at[0] = QChar(QChar::highSurrogate(codePoint));
+        at[1] = QChar(QChar::lowSurrogate(codePoint));
     } else {
-        *text += QChar(ushort(codePoint));
+        at[0] = QChar(ushort(codePoint));
     }
+}
+
+int unitsOf(uint codePoint)
+{
+    return QChar::requiresSurrogates(codePoint) ? 2 : 1;
+}
+
+// Moves the text to make room for, or close up after, the replacements of
+// other lengths, all longer or all shorter than what they replace: one
+// move of each run between them, from the end for longer ones.
+void resize(QString *text, const std::vector<Resized> &changes)
+{
+    const int oldSize = text->size();
+    int newSize = oldSize;
+    for (const Resized &change : changes)
+        newSize += unitsOf(change.codePoint) - change.length;
+    if (newSize > oldSize) {
+        text->resize(newSize);
+        QChar *chars = text->data();
+        int end = oldSize;
+        int write = newSize;
+        for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+            const int after = change->position + change->length;
+            write -= end - after;
+            std::memmove(chars + write, chars + after, size_t(end - after) * sizeof(QChar));
+            write -= unitsOf(change->codePoint);
+            putCodePoint(chars + write, change->codePoint);
+            end = change->position;
+        }
+        return;
+    }
+    QChar *chars = text->data();
+    int write = changes.front().position;
+    int read = write;
+    for (const Resized &change : changes) {
+        std::memmove(chars + write, chars + read, size_t(change.position - read) * sizeof(QChar));
+        write += change.position - read;
+        putCodePoint(chars + write, change.codePoint);
+        write += unitsOf(change.codePoint);
+        read = change.position + change.length;
+    }
+    std::memmove(chars + write, chars + read, size_t(oldSize - read) * sizeof(QChar));
+    text->resize(write + oldSize - read);
+}
+
+// `text` with each character `replacement` names replaced, where `units`
+// holds its first unit. Most texts hold few or none of them, and most
+// replacements are as long as what they replace: those are made where they
+// stand, and the text is moved only for the others (characters beyond
+// U+FFFF), never copied whole, which for a large file would cost more than
+// its decoding.
+template<typename Replacement>
+QString replaced(QString text, const UnitSet &units, Replacement replacement)
+{
+    const int length = text.size();
+    int i = units.firstIn(text.utf16(), length, 0);
+    if (i == length)
+        return text;
+    QChar *chars = text.data();
+    std::vector<Resized> changes;
+    bool longer = false;
+    bool shorter = false;
+    for (; i < length; i = units.firstIn(text.utf16(), length, i + 1)) {
+        const bool pair = chars[i].isHighSurrogate() && i + 1 < length && chars[i + 1].isLowSurrogate();
+        const int was = pair ? 2 : 1;
+        const uint codePoint = replacement(pair ? QChar::surrogateToUcs4(chars[i], chars[i + 1]) : chars[i].unicode());
+        if (unitsOf(codePoint) == was)
+            putCodePoint(chars + i, codePoint);
+        else
+            changes.push_back(Resized{i, was, codePoint});
+        longer |= unitsOf(codePoint) > was;
+        shorter |= unitsOf(codePoint) < was;
+        i += was - 1;
+    }
+    if (changes.empty())
+        return text;
+    if (!(longer && shorter)) {
+        resize(&text, changes);
+        return text;
+    }
+    // Both at once: built anew.
+    QString result;
+    result.reserve(length + int(changes.size()));
+    int copied = 0;
+    for (const Resized &change : changes) {
+        result.append(chars + copied, change.position - copied);
+        QChar put[2];
+        putCodePoint(put, change.codePoint);
+        result.append(put, unitsOf(change.codePoint));
+        copied = change.position + change.length;
+    }
+    result.append(chars + copied, length - copied);
+    return result;
 }
 
 } // namespace
 
 QString correctedToUnicode(const QTextCodec *codec, const char *data, int size, QTextCodec::ConverterState *state)
 {
-    QString text = codec->toUnicode(data, size, state);
     const Correction &correction = correctionFor(codec);
-    if (correction.isEmpty() || !correction.readUnits.anyIn(text.constData(), text.size()))
+    QString text = codec->toUnicode(data, size, state);
+    if (correction.anyUndefined && state
+        && correction.undefined.firstIn(text.utf16(), text.size(), 0) < text.size())
+        ++state->invalidChars;
+    if (correction.read.isEmpty())
         return text;
-    QString corrected;
-    corrected.reserve(text.size() + 16);
-    const int length = text.size();
-    for (int i = 0; i < length; ++i) {
-        const uint codePoint = codePointAt(text.constData(), length, &i);
-        append(&corrected, correction.read.value(codePoint, codePoint));
-    }
-    return corrected;
+    return replaced(std::move(text), correction.readUnits,
+                    [&correction](uint codePoint) { return correction.read.value(codePoint, codePoint); });
 }
 
 QString correctedToUnicode(const QTextCodec *codec, const QByteArray &bytes)
@@ -177,20 +310,19 @@ QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int
                                 QTextCodec::ConverterState *state)
 {
     const Correction &correction = correctionFor(codec);
-    if (correction.isEmpty() || !correction.writeUnits.anyIn(chars, length))
+    const ushort *units = reinterpret_cast<const ushort *>(chars);
+    if (correction.isEmpty() || correction.writeUnits.firstIn(units, length, 0) == length)
         return codec->fromUnicode(chars, length, state);
-    QString mapped;
-    mapped.reserve(length);
     int unwritable = 0;
-    for (int i = 0; i < length; ++i) {
-        const uint codePoint = codePointAt(chars, length, &i);
-        if (correction.unwritable.contains(codePoint)) {
-            ++unwritable;
-            mapped += QLatin1Char('?');
-        } else {
-            append(&mapped, correction.write.value(codePoint, codePoint));
-        }
-    }
+    const QString mapped = replaced(QString(chars, length), correction.writeUnits,
+                                    [&correction, &unwritable](uint codePoint) {
+                                        if (correction.unwritable.contains(codePoint)
+                                            || (codePoint < 0x10000 && correction.undefined.holds(ushort(codePoint)))) {
+                                            ++unwritable;
+                                            return uint('?');
+                                        }
+                                        return correction.write.value(codePoint, codePoint);
+                                    });
     QByteArray bytes = codec->fromUnicode(mapped.constData(), mapped.size(), state);
     if (state)
         state->invalidChars += unwritable;

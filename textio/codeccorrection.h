@@ -16,6 +16,11 @@
 //   - GB18030 reads 24 two-byte codes (A6 D9 and others) as the private use
 //     characters its first edition gave them, where the present one gives
 //     them U+FE10-FE19, U+9FB4-9FBB and six characters beyond U+FFFF.
+// Some tables also read bytes the encoding leaves undefined, which iconv
+// refuses, as C1 controls or private use characters (81 in windows-1252, FF
+// in GBK), and write those characters as such bytes: read, they count as
+// invalid in the state, as other undefined bytes do; written, as characters
+// the encoding lacks.
 // These functions stand in for QTextCodec::toUnicode() and fromUnicode()
 // wherever a file's bytes are read or written, and undo such differences
 // around Qt's codec in both directions. A character that only Qt's table

@@ -17,17 +17,17 @@ struct CodecSuggestion
 };
 
 // Every codec of the menus but `refused` reads the bytes, and the reading
-// that looks most like text of one language wins (see Legibility): letters
-// of one script and of one language's alphabet, no symbols or capitals
-// inside words, the language's commonest words, Chinese, Japanese and
-// Korean characters in everyday use; Hebrew, Arabic and Thai also as the
-// uchardet detector judges them. Among readings alike the detector's
-// choice comes first, then UTF-8, the refused codec's family (ISO-2022-JP
+// likeliest to be text of a language wins (see ReadingScore): letters that
+// follow one another as in real text of the language, no symbols, capitals
+// or letters of another script inside words, the Chinese, Japanese and
+// Korean characters of everyday text. A reading in a table few files are
+// in needs to be likelier than one in a common table. Among readings of the
+// same text UTF-8 comes first, then the refused codec's family (ISO-2022-JP
 // for ISO-2022-JP-2, IBM850 for IBM852), the encodings most files are in,
-// then the rest in the menus' order. None where no reading looks like
-// text, or where there is too little of it to tell (a word or two, a line
-// with none of a language's commonest words), and none for a file of more
-// than 4 MiB, where trying a hundred codecs would take too long. The
+// then the rest in the menus' order. None where no reading is far enough
+// from what random bytes would give (a word or two, a few symbols), and
+// none in SCSU and BOCU-1, in which most random bytes are valid. A large
+// file is judged on a part of it, and only the advice is read whole. The
 // advice depends on the bytes alone.
 CodecSuggestion suggestCodec(const QByteArray &bytes, const QTextCodec *refused);
 

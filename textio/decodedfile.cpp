@@ -3,6 +3,7 @@
 #include "codeccorrection.h"
 #include "savedifference.h"
 #include "textconversion.h"
+#include "textscan.h"
 
 #include <QStringList>
 #include <QTextCodec>
@@ -112,6 +113,12 @@ QString differenceSentences(const QStringList &changes)
 DecodedFile decodeFile(const QTextCodec *codec, QByteArray *bytes, bool carriageReturnByte)
 {
     DecodedFile file;
+    // A file refused as UTF-8 mostly shows it in its first bytes; decoding
+    // all of it first would cost more than the advice that follows.
+    constexpr int firstPart = 64 * 1024;
+    if (codec->mibEnum() == 106
+        && breaksUtf8Structure(bytes->constData(), qMin(bytes->size(), firstPart), bytes->size() <= firstPart))
+        return file;
     file.valid = decodeText(codec, *bytes, &file.text);
     if (!file.valid)
         return file;

@@ -95,15 +95,25 @@ CodecProfile profileOf(const QTextCodec *codec)
     return profile;
 }
 
+QHash<QByteArray, CodecProfile> &profiles()
+{
+    static QHash<QByteArray, CodecProfile> learnt;
+    return learnt;
+}
+
+bool profileKnown(const QTextCodec *codec)
+{
+    return profiles().contains(codec->name());
+}
+
 // Built once per codec and process: the walk over its byte sequences takes
-// a few tens of milliseconds for the largest tables.
+// a tenth of a second or more for the largest tables.
 const CodecProfile &cachedProfile(const QTextCodec *codec)
 {
-    static QHash<QByteArray, CodecProfile> profiles;
     const QByteArray name = codec->name();
-    auto found = profiles.find(name);
-    if (found == profiles.end())
-        found = profiles.insert(name, profileOf(codec));
+    auto found = profiles().find(name);
+    if (found == profiles().end())
+        found = profiles().insert(name, profileOf(codec));
     return found.value();
 }
 
@@ -224,6 +234,12 @@ SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, con
 
 SaveDifference firstSaveDifference(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
 {
+    // Learning a table codec's characters of two byte forms costs as much as
+    // encoding a few million characters again: a smaller text is compared
+    // in full until a larger one has had the codec learnt.
+    constexpr int learnFrom = 4 * 1024 * 1024;
+    if (text.size() < learnFrom && !isOwnExactCodec(codec) && !profileKnown(codec))
+        return compareInPieces(codec, text, bytes);
     const CodecProfile &profile = cachedProfile(codec);
     if (profile.kind == CodecProfile::Exact)
         return SaveDifference();

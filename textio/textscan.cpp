@@ -49,6 +49,31 @@ void scanLineBytes(const char *data, qint64 size, LineBytes *into)
     into->carriageReturn |= carriageReturn;
 }
 
+bool breaksUtf8Structure(const char *data, qint64 size, bool whole)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data);
+    qint64 i = 0;
+    while (i < size) {
+        const uchar lead = bytes[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+            : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0)
+            return true;
+        if (i + length > size)
+            return whole;
+        for (int k = 1; k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return true;
+        }
+        i += length;
+    }
+    return false;
+}
+
 bool breaksPairing(const ushort *units, qint64 from, qint64 to)
 {
     qint64 i = from;

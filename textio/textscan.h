@@ -22,6 +22,12 @@ void scanLineBytes(const char *data, qint64 size, LineBytes *into);
 // either end included.
 bool hasUnpairedSurrogate(const ushort *units, qint64 size);
 
+// Whether the bytes hold what no UTF-8 decoder reads: a byte C0, C1 or F5
+// to FF, a continuation byte without a lead, or a lead byte without its
+// continuation bytes. A sequence that would run past `size` counts as broken
+// only where `whole` says the bytes end there.
+bool breaksUtf8Structure(const char *data, qint64 size, bool whole);
+
 // Whether units[i] and units[i + 1] break the pairing rule (a high surrogate
 // exactly where a low one follows) for some i with from <= i < to - 1.
 bool breaksPairing(const ushort *units, qint64 from, qint64 to);

@@ -1,15 +1,16 @@
 // The codec a refusal points a file to, judged on files iconv writes from
 // real words: sentences in every script whose encodings are easily mistaken
-// for one another, and words of the installed Hunspell dictionaries. A
-// suggestion is right when iconv, reading the file in it, gives back the
-// text the file was made of; random bytes must get none.
-#include "charsetdetector.h"
+// for one another, words of the installed Hunspell dictionaries, and
+// translations the advice's tables were not learnt from. A suggestion is
+// right when iconv, reading the file in it, gives back the text the file
+// was made of; random bytes must get none.
 #include "codecnames.h"
 #include "codecsuggestion.h"
 #include "testregistry.h"
 #include "textiotestutil.h"
 
 #include <QFile>
+#include <QSet>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -24,6 +25,7 @@ struct Written
     QByteArray encoding; // as iconv names it
     QString text;
     QByteArray bytes;
+    QString language = QString();
 };
 
 // How iconv names Qt's codecs where the two differ.
@@ -99,19 +101,26 @@ struct Script
     QList<QByteArray> encodings;
 };
 
-// The translations fixture's sentences by language.
-QMap<QString, QStringList> translations()
+// A fixture's sentences by language: the last field of each line, after
+// `fields` - 1 others.
+QMap<QString, QStringList> fixtureLines(const QString &name, int fields)
 {
     QMap<QString, QStringList> byLanguage;
-    QFile file(sourceDir() + QStringLiteral("/tests/textio/translations.txt"));
+    QFile file(sourceDir() + QStringLiteral("/tests/textio/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return byLanguage;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QStringList fields = line.split(QLatin1Char('|'));
-        if (!line.startsWith(QLatin1Char('#')) && fields.size() >= 3)
-            byLanguage[fields.at(0)] << fields.mid(2).join(QLatin1Char('|'));
+        const QStringList parts = line.split(QLatin1Char('|'));
+        if (!line.startsWith(QLatin1Char('#')) && parts.size() >= fields)
+            byLanguage[parts.at(0)] << parts.mid(fields - 1).join(QLatin1Char('|'));
     }
     return byLanguage;
+}
+
+// The translations fixture's sentences by language.
+QMap<QString, QStringList> translations()
+{
+    return fixtureLines(QStringLiteral("translations.txt"), 3);
 }
 
 // The languages of the translations and the encodings their files were
@@ -280,6 +289,139 @@ QByteArray randomBytes(QRandomGenerator *random, const QString &kind, int size)
     return bytes;
 }
 
+// Each language's files of `count` lines, in each encoding its texts were
+// written in before UTF-8: one starting at each of its first `sentences`
+// sentences, the following ones after it.
+QList<Written> writtenFrom(const QMap<QString, QStringList> &byLanguage, int count, int sentences)
+{
+    QList<Written> files;
+    for (const Script &script : translationEncodings()) {
+        const QStringList all = byLanguage.value(script.language).mid(0, sentences);
+        for (const QByteArray &encoding : script.encodings) {
+            // A sentence the encoding cannot hold is left out of it.
+            QStringList kept;
+            QList<QByteArray> encoded;
+            for (const QString &sentence : all) {
+                const QString text = asWrittenIn(script.language, sentence, encoding);
+                bool ok = false;
+                const QByteArray bytes = TextioTest::iconvConverted("UTF-8", encoding, text.toUtf8(), &ok);
+                if (ok) {
+                    kept << text;
+                    encoded << bytes;
+                }
+            }
+            for (Written &file : filesOf(encoding, kept, encoded, count, 1)) {
+                file.language = script.language;
+                files << file;
+            }
+        }
+    }
+    return files;
+}
+
+// The scripts of the letters of a text.
+QSet<int> scriptsOf(const QString &text)
+{
+    QSet<int> scripts;
+    for (const uint c : text.toUcs4()) {
+        if (QChar::isLetter(c))
+            scripts.insert(QChar::script(c));
+    }
+    return scripts;
+}
+
+// The groups of languages the figures are given for.
+QString groupOf(const QString &language)
+{
+    static const QMap<QString, QString> groups{
+        {QStringLiteral("ru"), QStringLiteral("Cyrillic")},  {QStringLiteral("uk"), QStringLiteral("Cyrillic")},
+        {QStringLiteral("be"), QStringLiteral("Cyrillic")},  {QStringLiteral("bg"), QStringLiteral("Cyrillic")},
+        {QStringLiteral("sr"), QStringLiteral("Cyrillic")},  {QStringLiteral("mk"), QStringLiteral("Cyrillic")},
+        {QStringLiteral("el"), QStringLiteral("Greek")},     {QStringLiteral("he"), QStringLiteral("Hebrew")},
+        {QStringLiteral("ar"), QStringLiteral("Arabic, Persian")},
+        {QStringLiteral("fa"), QStringLiteral("Arabic, Persian")},
+        {QStringLiteral("th"), QStringLiteral("Thai")},      {QStringLiteral("ja"), QStringLiteral("Japanese")},
+        {QStringLiteral("zh_CN"), QStringLiteral("Chinese")}, {QStringLiteral("zh_TW"), QStringLiteral("Chinese")},
+        {QStringLiteral("ko"), QStringLiteral("Korean")}};
+    return groups.value(language, QStringLiteral("Latin"));
+}
+
+struct GroupFigures
+{
+    int files = 0;
+    int right = 0;
+    int none = 0;
+    int otherScript = 0; // advised a codec whose reading shows letters of another script
+    int otherLetters = 0;
+};
+
+enum class Outcome { Right, None, OtherScript, OtherLetters };
+
+// What the refusal of the file as UTF-8 advises, judged by iconv; by Qt's
+// own reading where iconv lacks the codec (x-mac-turkish,
+// Adobe-Standard-Encoding), so that other letters are not counted as
+// another script.
+Outcome outcomeOf(const Written &file)
+{
+    const QByteArray advised = suggestCodec(file.bytes, QTextCodec::codecForName("UTF-8")).codecName;
+    if (advised.isEmpty())
+        return Outcome::None;
+    bool ok = false;
+    QString reading = QString::fromUtf8(TextioTest::iconvConverted(iconvName(advised), "UTF-8", file.bytes, &ok));
+    bool known = ok;
+    if (!ok)
+        TextioTest::iconvConverted(iconvName(advised), "UTF-8", QByteArray(), &known);
+    if (!known) {
+        reading = QTextCodec::codecForName(advised)->toUnicode(file.bytes);
+        ok = true;
+    }
+    if (ok && reading == file.text)
+        return Outcome::Right;
+    if (!ok || !(scriptsOf(reading) - scriptsOf(file.text)).isEmpty()) {
+        qInfo("  in another script: %s %s read in %s as \"%s\"", qPrintable(file.language), file.encoding.constData(),
+              advised.constData(), qPrintable(reading.simplified()));
+        return Outcome::OtherScript;
+    }
+    return Outcome::OtherLetters;
+}
+
+void add(GroupFigures *figures, Outcome outcome)
+{
+    ++figures->files;
+    figures->right += outcome == Outcome::Right;
+    figures->none += outcome == Outcome::None;
+    figures->otherScript += outcome == Outcome::OtherScript;
+    figures->otherLetters += outcome == Outcome::OtherLetters;
+}
+
+QString shown(const QString &name, const GroupFigures &figures)
+{
+    const double files = qMax(figures.files, 1);
+    return QStringLiteral("%1: %2 files, %3% right, %4% no advice, %5 in another script, %6 in other letters")
+        .arg(name)
+        .arg(figures.files)
+        .arg(100.0 * figures.right / files, 0, 'f', 1)
+        .arg(100.0 * figures.none / files, 0, 'f', 1)
+        .arg(figures.otherScript)
+        .arg(figures.otherLetters);
+}
+
+// The letters a table of the script reads its upper bytes as, with spaces
+// between runs of them.
+QByteArray lettersOf(const QTextCodec *codec, QRandomGenerator *random, int size)
+{
+    QByteArray letters;
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const QString read = codec->toUnicode(QByteArray(1, char(byte)));
+        if (read.size() == 1 && read.at(0).isLetter())
+            letters += char(byte);
+    }
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += random->bounded(5) == 0 ? ' ' : letters.at(int(random->bounded(quint32(letters.size()))));
+    return bytes + '\n';
+}
+
 } // namespace
 
 class TestCodecSuggestion : public QObject
@@ -294,8 +436,11 @@ private slots:
     void randomBytesOfAnyLengthGetNone_data();
     void randomBytesOfAnyLengthGetNone();
     void adviceDependsOnTheBytesAlone();
-    void detectorNamesOfferedCodecs_data();
-    void detectorNamesOfferedCodecs();
+    void heldOutTextsPointedToTheirCodec();
+    void fewLettersBeyondAsciiNeverMisread_data();
+    void fewLettersBeyondAsciiNeverMisread();
+    void lettersOfNoTextGetNoAdvice_data();
+    void lettersOfNoTextGetNoAdvice();
 
 private:
     QList<Written> written(int lines, int step);
@@ -303,6 +448,7 @@ private:
 
     QMap<QString, QStringList> lines;
     QMap<QString, QStringList> translatedLines;
+    QMap<QString, QStringList> heldOutLines;
 };
 
 void TestCodecSuggestion::initTestCase()
@@ -313,6 +459,8 @@ void TestCodecSuggestion::initTestCase()
     QVERIFY2(lines.size() >= 10, qPrintable(sourceDir()));
     translatedLines = translations();
     QVERIFY2(translatedLines.size() >= 30, qPrintable(sourceDir()));
+    heldOutLines = fixtureLines(QStringLiteral("heldouttexts.txt"), 2);
+    QVERIFY2(heldOutLines.size() >= 40, qPrintable(sourceDir()));
     for (const QString &dictionary : {QStringLiteral("de_DE"), QStringLiteral("fr_FR"), QStringLiteral("ru_RU"),
                                       QStringLiteral("pl_PL")}) {
         const QStringList drawn = dictionaryLines(dictionary, 8);
@@ -411,27 +559,9 @@ void TestCodecSuggestion::randomBytesGetNoSuggestion()
 // each of its first `sentences` sentences, the following ones after it.
 QList<Written> TestCodecSuggestion::translated(int count, int sentences)
 {
-    QList<Written> files;
-    for (const Script &script : translationEncodings()) {
-        const QStringList all = translatedLines.value(script.language).mid(0, sentences);
-        for (const QByteArray &encoding : script.encodings) {
-            // A sentence the encoding cannot hold is left out of it.
-            QStringList kept;
-            QList<QByteArray> encoded;
-            for (const QString &sentence : all) {
-                const QString text = asWrittenIn(script.language, sentence, encoding);
-                bool ok = false;
-                const QByteArray bytes = TextioTest::iconvConverted("UTF-8", encoding, text.toUtf8(), &ok);
-                if (ok) {
-                    kept << text;
-                    encoded << bytes;
-                }
-            }
-            files << filesOf(encoding, kept, encoded, count, 1);
-        }
-    }
-    return files;
+    return writtenFrom(translatedLines, count, sentences);
 }
+
 
 // Real sentences of 43 languages, written by iconv in the encodings each
 // language had before UTF-8, opened as UTF-8: a file of one line is pointed
@@ -511,7 +641,8 @@ void TestCodecSuggestion::adviceDependsOnTheBytesAlone()
         files << TextioTest::iconvOutput("UTF-8", text.first, text.second.toUtf8(), &ok);
         QVERIFY2(ok, text.first.constData());
     }
-    // Short files and random bytes, which get none.
+    // Two words, and random bytes, which get none.
+    const int shortOnes = files.size();
     files << QByteArray("D\xBFibuti\n") << QByteArray("\xE6ndr st\xF8rrelse\n") << QByteArray("\x88\x98\x88\x98\n")
           << QByteArray::fromHex("cf90f2a0cdc8c9d98ebab785f6cae19f");
 
@@ -563,39 +694,141 @@ void TestCodecSuggestion::adviceDependsOnTheBytesAlone()
                  written.at(i).second);
         QVERIFY(ok);
     }
-    for (int i = written.size(); i < files.size(); ++i)
+    // "ændr størrelse" in windows-1252 may be told; the Polish "Dżibuti" in
+    // windows-1250 is a word alone, and is not.
+    QCOMPARE(freshAdvice.at(shortOnes), QByteArray("-"));
+    for (int i = shortOnes + 2; i < files.size(); ++i)
         QCOMPARE(freshAdvice.at(i), QByteArray("-"));
 }
 
-void TestCodecSuggestion::detectorNamesOfferedCodecs_data()
+// Translations the advice's tables were not learnt from, written by iconv in
+// the encodings each language had before UTF-8 and opened as UTF-8: from
+// two lines, 95 files in 100 in every group of languages are pointed to a
+// codec that reads them as written; one line of four words or more, 85 in
+// 100. No file is pointed to a codec whose reading shows letters of another
+// script, and at most one advised file in 100 to one that reads other
+// letters. TESSORA_LONG_SWEEP=N takes N times as many sentences of each
+// language, and with N of 25 or more files of five and twenty lines too.
+void TestCodecSuggestion::heldOutTextsPointedToTheirCodec()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QByteArray>("encoding");
-    QTest::addColumn<QByteArray>("codec");
-    // The detector calls these by names Qt does not know them by.
-    QTest::newRow("Korean, UHC") << QStringLiteral("ko") << QByteArray("CP949") << QByteArray("windows-949");
-    QTest::newRow("Russian, MAC-CYRILLIC") << QStringLiteral("ru") << QByteArray("MAC-CYRILLIC")
-                                           << QByteArray("x-mac-cyrillic");
-    QTest::newRow("Greek") << QStringLiteral("el") << QByteArray("ISO-8859-7") << QByteArray("ISO-8859-7");
-    // ISO-8859-16, which the menus lack, is not named, and not made either.
-    QTest::newRow("Romanian, ISO-8859-16") << QStringLiteral("ro") << QByteArray("ISO-8859-16") << QByteArray();
+    const int sweep = qMax(1, qEnvironmentVariableIntValue("TESSORA_LONG_SWEEP"));
+    const int sentences = qMin(150, 6 * sweep);
+    QList<int> counts{1, 2};
+    if (sweep >= 25)
+        counts << 5 << 20;
+    QMap<QString, GroupFigures> groups;
+    GroupFigures oneLongLine;
+    GroupFigures all;
+    QStringList wrong;
+    for (const int count : counts) {
+        for (const Written &file : writtenFrom(heldOutLines, count, sentences)) {
+            const Outcome outcome = outcomeOf(file);
+            add(&groups[groupOf(file.language) + QStringLiteral(", %1 line(s)").arg(count)], outcome);
+            add(&all, outcome);
+            if (count == 1 && file.text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 4)
+                add(&oneLongLine, outcome);
+            if (outcome == Outcome::OtherScript || outcome == Outcome::OtherLetters)
+                wrong << file.language + QLatin1Char(' ') + QString::fromLatin1(file.encoding);
+        }
+    }
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+        qInfo("%s", qPrintable(shown(group.key(), group.value())));
+    qInfo("%s", qPrintable(shown(QStringLiteral("one line of four words or more"), oneLongLine)));
+    qInfo("%s", qPrintable(shown(QStringLiteral("all"), all)));
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        if (!group.key().endsWith(QLatin1String(", 1 line(s)")))
+            QVERIFY2(group.value().right * 100 >= group.value().files * 95, qPrintable(shown(group.key(), group.value())));
+    }
+    QVERIFY2(oneLongLine.right * 100 >= oneLongLine.files * 85, qPrintable(shown(QStringLiteral("one line"), oneLongLine)));
+    QVERIFY2(all.otherScript == 0, qPrintable(wrong.join(QStringLiteral(", "))));
+    QVERIFY2((all.otherLetters) * 100 <= all.files - all.none, qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
-// The codec the detector takes text of a language to be, under the name the
-// menus give it, and none the menus lack.
-void TestCodecSuggestion::detectorNamesOfferedCodecs()
+void TestCodecSuggestion::fewLettersBeyondAsciiNeverMisread_data()
 {
-    QFETCH(QString, language);
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("text");
+    // Whether other Latin letters in the place of one may be advised: the
+    // goal is only another script there.
+    QTest::addColumn<bool>("latinAllowed");
+    const QString english = QStringLiteral("Learning from chats means you\u2019ll have to repeat yourself less.\n");
+    QTest::newRow("English, then Estonian") << QByteArray("ISO-8859-15")
+        << QStringLiteral("Collaborate on performance issues by publishing profiles to share with your team.\n"
+                          "Taasta vaikev\u00E4\u00E4rtused\n") << false;
+    QTest::newRow("Danish, then English") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Overs\u00E6t siden?\nShow shortcuts when selecting text\n") << false;
+    QTest::newRow("Slovak, then English") << QByteArray("WINDOWS-1250")
+        << QStringLiteral("Kop\u00EDrova\u0165 v\u0161etky zmeny\n") + english << false;
+    QTest::newRow("English, then Slovak") << QByteArray("WINDOWS-1250")
+        << english + QStringLiteral("Vlastn\u00E9 URL adresy\u2026\n") << false;
+    QTest::newRow("French, then English") << QByteArray("MACINTOSH")
+        << QStringLiteral("Articles sponsoris\u00E9s\nShow shortcuts when selecting text\n") << false;
+    QTest::newRow("Icelandic, a character beyond U+FFFF in Big5-HKSCS") << QByteArray("IBM861")
+        << QStringLiteral("\u00C9g er byrjandi\n") << true;
+    QTest::newRow("German, a Thai digit in a word") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Wird in einem neuen Tab ge\u00F6ffnet\n") << false;
+    QTest::newRow("English, an Arabic digit after a word") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Enter a web address\u2026\n") << false;
+    QTest::newRow("Polish, an Arabic vowel sign on a Latin letter") << QByteArray("WINDOWS-1250")
+        << QStringLiteral("Otw\u00F3rz na Hugging Face\n") << false;
+    QTest::newRow("Norwegian, an Arabic vowel sign on a Latin letter") << QByteArray("WINDOWS-1252")
+        << QStringLiteral("Positiv hurtiglagerutl\u00F8p\n") << false;
+}
+
+// Lines of a language written in Latin letters with one or two letters
+// beyond ASCII, some beside a line in English: either no advice, or advice
+// that reads the file as written, never a symbol, a digit or a letter of
+// another script in their place (one row allows other Latin letters).
+void TestCodecSuggestion::fewLettersBeyondAsciiNeverMisread()
+{
     QFETCH(QByteArray, encoding);
-    QFETCH(QByteArray, codec);
-    const QString text = asWrittenIn(language, translatedLines.value(language).mid(0, 8).join(QLatin1Char('\n')),
-                                     encoding)
-        + QLatin1Char('\n');
+    QFETCH(QString, text);
+    QFETCH(bool, latinAllowed);
     bool ok = false;
-    const QByteArray bytes = TextioTest::iconvOutput("UTF-8", encoding, text.toUtf8(), &ok);
+    const QByteArray bytes = TextioTest::iconvConverted("UTF-8", encoding, text.toUtf8(), &ok);
     QVERIFY(ok);
-    const QTextCodec *detected = detectedCodec(bytes);
-    QCOMPARE(detected ? detected->name() : QByteArray(), codec);
+    const Outcome outcome = outcomeOf(Written{encoding, text, bytes});
+    const QByteArray advised = suggestCodec(bytes, QTextCodec::codecForName("UTF-8")).codecName;
+    QVERIFY2(outcome != Outcome::OtherScript, advised.constData());
+    QVERIFY2(outcome != Outcome::OtherLetters || latinAllowed, advised.constData());
+}
+
+void TestCodecSuggestion::lettersOfNoTextGetNoAdvice_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<int>("size");
+    for (const QByteArray codec : {"windows-1255", "windows-1256", "windows-874", "TIS-620", "ISO-8859-8"}) {
+        for (const int size : {12, 40, 400})
+            QTest::addRow("%s, %d letters", codec.constData(), size) << codec << size;
+    }
+}
+
+// Random letters of a Hebrew, Arabic or Thai table, with spaces between
+// them, read in it as letters of its script but as no language: no advice.
+// Nor is a Latin text pointed to such a table.
+void TestCodecSuggestion::lettersOfNoTextGetNoAdvice()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(int, size);
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    const QTextCodec *table = QTextCodec::codecForName(codec);
+    QVERIFY(table);
+    QRandomGenerator random(quint32(qHash(codec) + size));
+    QStringList advised;
+    for (int n = 0; n < 20; ++n) {
+        const QByteArray bytes = lettersOf(table, &random, size);
+        const QByteArray name = suggestCodec(bytes, utf8).codecName;
+        if (!name.isEmpty())
+            advised << QString::fromLatin1(name + ' ' + bytes.toHex());
+    }
+    QVERIFY2(advised.isEmpty(), qPrintable(advised.join(QStringLiteral("; "))));
+    // German in Latin-1: its own table, never the script's.
+    bool ok = false;
+    const QString german = translatedLines.value(QStringLiteral("de")).mid(0, 2).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QByteArray latin = TextioTest::iconvOutput("UTF-8", "ISO-8859-1", german.toUtf8(), &ok);
+    QVERIFY(ok);
+    const QByteArray name = suggestCodec(latin, utf8).codecName;
+    QCOMPARE(QString::fromUtf8(TextioTest::iconvOutput(iconvName(name), "UTF-8", latin, &ok)), german);
 }
 
 TESSORA_TEST(TestCodecSuggestion)

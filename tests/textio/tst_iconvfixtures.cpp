@@ -351,14 +351,9 @@ void TestIconvFixtures::outsideStandardNamed_data()
                                           << false;
     QTest::newRow("Big5 user area") << QByteArray("Big5") << QByteArray("BIG5") << QStringLiteral("\u4E2D\uE000\uE000")
                                     << QStringLiteral("The first of 2 is (U+E000) on line 1, written as FA 40.") << false;
-    QTest::newRow("Big5 U+F8F8, a lone FF") << QByteArray("Big5") << QByteArray("BIG5") << QStringLiteral("a\uF8F8")
-                                            << QStringLiteral("It is (U+F8F8) on line 1, written as FF.") << false;
     QTest::newRow("windows-949 user row") << QByteArray("windows-949") << QByteArray("CP949")
                                           << QStringLiteral("\uD55C\uE000")
                                           << QStringLiteral("It is (U+E000) on line 1, written as C9 A1.") << false;
-    QTest::newRow("windows-949 U+0080") << QByteArray("windows-949") << QByteArray("CP949")
-                                        << QStringLiteral("a\u0080")
-                                        << QStringLiteral("It is (U+0080) on line 1, written as 80.") << false;
     // Both are named, each with its first character.
     QTest::newRow("Shift_JIS Thai and user area")
         << QByteArray("Shift_JIS") << QByteArray("SHIFT_JIS") << QStringLiteral("\uE001\n\u0E01")

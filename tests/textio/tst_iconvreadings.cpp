@@ -241,6 +241,15 @@ void TestIconvReadings::unwritableAskedAbout_data()
                                     << QStringLiteral("(U+E78D) on line 2; it would be written as 3F");
     QTest::newRow("GB18030 U+E864") << QByteArray("GB18030") << QByteArray("GB18030") << QStringLiteral("\uE864")
                                     << QStringLiteral("(U+E864) on line 1; it would be written as 3F");
+    // Characters Qt's table gives bytes the encoding leaves undefined.
+    QTest::newRow("windows-1252 U+0081") << QByteArray("windows-1252") << QByteArray("WINDOWS-1252")
+                                         << QStringLiteral("a\u0081b") << QStringLiteral("(U+0081) on line 1");
+    QTest::newRow("GBK U+F8F5") << QByteArray("GBK") << QByteArray("GBK") << QStringLiteral("\u4E2D\uF8F5")
+                                << QStringLiteral("(U+F8F5) on line 1; it would be written as 3F");
+    QTest::newRow("Big5 U+F8F8") << QByteArray("Big5") << QByteArray("BIG5") << QStringLiteral("a\uF8F8")
+                                 << QStringLiteral("(U+F8F8) on line 1; it would be written as 3F");
+    QTest::newRow("windows-949 U+0080") << QByteArray("windows-949") << QByteArray("CP949") << QStringLiteral("a\u0080")
+                                        << QStringLiteral("(U+0080) on line 1; it would be written as 3F");
 }
 
 // A character that iconv cannot write in the encoding, though Qt's table
@@ -268,7 +277,9 @@ void TestIconvReadings::unwritableAskedAbout()
     // The substitute is what iconv writes for a question mark there.
     QString substituted = text;
     substituted.replace(QChar(0x20A9), QLatin1Char('?')).replace(QChar(0xE78D), QLatin1Char('?'));
-    substituted.replace(QChar(0xE864), QLatin1Char('?'));
+    substituted.replace(QChar(0xE864), QLatin1Char('?')).replace(QChar(0x81), QLatin1Char('?'));
+    for (const ushort placeholder : {0xF8F5, 0xF8F8, 0x80})
+        substituted.replace(QChar(placeholder), QLatin1Char('?'));
     QCOMPARE(hexOf(readBytes(written)), hexOf(iconvConverted("UTF-8", iconvName, substituted.toUtf8())));
 }
 
@@ -327,6 +338,13 @@ GlibcRead glibcReading(iconv_t converter, QByteArray bytes, QString *text)
     return GlibcRead::Read;
 }
 
+// A C1 control or a private use character: what Qt's tables give bytes
+// their encoding leaves undefined.
+bool isPlaceholder(QChar c)
+{
+    return (c.unicode() >= 0x80 && c.unicode() < 0xA0) || c.category() == QChar::Other_PrivateUse;
+}
+
 QString codePoints(const QString &text)
 {
     QStringList shown;
@@ -373,8 +391,12 @@ void TestIconvReadings::otherReadingsAllListed_data()
 // Every byte, and every pair led by a byte after which glibc wants a second
 // one, that both the editor and glibc read is read alike by both, except
 // where the fixture lists the difference (tables that map a character
-// otherwise, which the README lists). ISO-2022-KR is read after its
-// designation, its pairs after SO; ISO-2022-JP's pairs after ESC $ B.
+// otherwise, and letters with a combining mark after them, which the README
+// lists). ISO-2022-KR is read after its designation, its pairs after SO;
+// ISO-2022-JP's pairs after ESC $ B. A single byte that glibc refuses and
+// Qt's table reads as a C1 control or a private use character is refused,
+// as undefined (pairs so read are user rows, which the save asks about);
+// one that glibc reads is not.
 void TestIconvReadings::otherReadingsAllListed()
 {
     QFETCH(QByteArray, codec);
@@ -395,12 +417,22 @@ void TestIconvReadings::otherReadingsAllListed()
         pairAfter = "\x1B(B";
     }
     QStringList unlisted;
+    QStringList placeholders;
     QSet<QString> found;
     const auto compare = [&](const QByteArray &bytes) {
         QString glibc;
         const GlibcRead read = glibcReading(converter, before + bytes, &glibc);
         QString ours;
-        if (read == GlibcRead::Read && decodeText(textCodec, before + bytes, &ours) && ours != glibc) {
+        const bool decoded = decodeText(textCodec, before + bytes, &ours);
+        // What Qt's table makes of bytes the encoding leaves undefined is no
+        // character: such bytes are refused. Bytes iconv reads are not.
+        const QString qt = textCodec->toUnicode(before + bytes);
+        const bool placeholder = qt.size() == 1 && (isPlaceholder(qt.at(0)));
+        if ((read == GlibcRead::Refused && decoded && placeholder && bytes.size() == 1)
+            || (read == GlibcRead::Read && !decoded && placeholder))
+            placeholders << QString::fromLatin1(codec + ' ' + bytes.toHex(' ').toUpper()) + QLatin1Char(' ')
+                    + codePoints(qt) + (decoded ? QStringLiteral(" read") : QStringLiteral(" refused"));
+        if (read == GlibcRead::Read && decoded && ours != glibc) {
             const QString line = QString::fromLatin1(codec) + QLatin1Char(' ')
                 + QString::fromLatin1(bytes.toHex(' ').toUpper()) + QLatin1Char(' ') + codePoints(ours)
                 + QStringLiteral(" / ") + codePoints(glibc);
@@ -420,6 +452,17 @@ void TestIconvReadings::otherReadingsAllListed()
         for (int trail = 0x21; trail < 0x7F; ++trail)
             compare(pairBefore + char(lead) + char(trail) + pairAfter);
     }
+    // A letter and a combining mark after it, which glibc's windows-1255
+    // and windows-1258 compose where a precomposed character exists.
+    if (!convertsWithState(textCodec)) {
+        for (int mark = 0x80; mark < 0x100; ++mark) {
+            const QString read = textCodec->toUnicode(QByteArray(1, char(mark)));
+            if (read.size() != 1 || !read.at(0).isMark())
+                continue;
+            for (int letter = 0x41; letter < 0x100; ++letter)
+                compare(QByteArray(1, char(letter)) + char(mark));
+        }
+    }
     iconv_close(converter);
     QStringList stale;
     for (const QString &line : listed) {
@@ -431,7 +474,11 @@ void TestIconvReadings::otherReadingsAllListed()
         qInfo("unlisted: %s", qPrintable(line));
     for (const QString &line : qAsConst(stale))
         qInfo("stale: %s", qPrintable(line));
+    for (const QString &line : qAsConst(placeholders))
+        qInfo("placeholder: %s", qPrintable(line));
     QVERIFY2(unlisted.isEmpty(), qPrintable(QString::number(unlisted.size()) + QStringLiteral(" read otherwise than by glibc")));
+    QVERIFY2(placeholders.isEmpty(), qPrintable(QString::number(placeholders.size())
+                                                 + QStringLiteral(" undefined bytes read, or defined ones refused")));
     QVERIFY2(stale.isEmpty(), qPrintable(QString::number(stale.size()) + QStringLiteral(" listed but read alike")));
 }
 

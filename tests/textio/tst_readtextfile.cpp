@@ -263,6 +263,14 @@ void TestReadTextFile::corruptInputRefused_data()
         << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\x4B\x5C\x1B(B\r");
     QTest::newRow("ISO-2022-JP CR LF inside pairs")
         << QByteArray("ISO-2022-JP") << QByteArray("\x1B$B\x46\x7C\r\n\x4B\x5C\x1B(B\r\n");
+    // Undefined in their encoding: Qt's tables read them as C1 controls or
+    // private use characters, iconv refuses them.
+    QTest::newRow("windows-1252 81") << QByteArray("windows-1252") << QByteArray("a\x81" "b\n");
+    QTest::newRow("windows-1250 98") << QByteArray("windows-1250") << QByteArray("a\x98" "b\n");
+    QTest::newRow("windows-1258 8A") << QByteArray("windows-1258") << QByteArray("a\x8A" "b\n");
+    QTest::newRow("GBK FF") << QByteArray("GBK") << QByteArray("a\xFF" "b\n");
+    QTest::newRow("Big5 FF") << QByteArray("Big5") << QByteArray("a\xFF" "b\n");
+    QTest::newRow("TIS-620 FF") << QByteArray("TIS-620") << QByteArray("a\xFF" "b\n");
     // A sentence, long enough to tell its language by.
     QTest::newRow("UTF-8 refusing windows-1252")
         << QByteArray("UTF-8") << QByteArray("Le caf\xE9 de la gare est ferm\xE9 le dimanche.\n");
@@ -474,6 +482,13 @@ void TestReadTextFile::saveDifferenceNamed_data()
                                                                           QStringLiteral("AD E2"));
     QTest::newRow("EUC-JP that comes back") << QByteArray("EUC-JP") << QByteArray("\xC6\xFC\xCB\xDC\r\n\xA1\xE2\r\n")
                                             << QString();
+    // Texts of more than four million characters: the codec's characters of
+    // two byte forms are learnt, not the whole text encoded again.
+    QTest::newRow("EUC-JP, a text large enough to learn the codec") << QByteArray("EUC-JP")
+        << QByteArray("\xC6\xFC\xCB\xDC\n").repeated(1400000) + "\x8F\xA2\xF1"
+        << character.arg(1400001).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"));
+    QTest::newRow("EUC-JP, a text large enough to learn the codec, that comes back") << QByteArray("EUC-JP")
+        << QByteArray("\xC6\xFC\xCB\xDC\n").repeated(1400000) + "\xA1\xE2\n" << QString();
     QTest::newRow("character before mixed line ends")
         << QByteArray("EUC-JP") << QByteArray("\x8F\xA2\xF1\r\nb\n")
         << character.arg(1).arg(QStringLiteral("8F A2 F1 (U+2116 \u201C\u2116\u201D)"), QStringLiteral("AD E2"))

@@ -70,6 +70,9 @@ private slots:
     void largeUtf8ReadAsQtReads_data();
     void largeUtf8ReadAsQtReads();
     void utf32TooLargeRefused();
+    void brokenUtf8_data();
+    void brokenUtf8();
+    void brokenUtf8OnlyWhereQtRefuses();
 };
 
 void TestTextScan::lineBytes_data()
@@ -314,6 +317,54 @@ void TestTextScan::utf32TooLargeRefused()
     }
     QCOMPARE(encodeText(QTextCodec::codecForName("UTF-32LE"), &letter, 1, &unencodable),
              QByteArray("a\0\0\0", 4));
+}
+
+void TestTextScan::brokenUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("ASCII") << QByteArray("plain line\n") << true << false;
+    QTest::newRow("two, three and four bytes") << QByteArray("\xC3\xA4 \xE6\x97\xA5 \xF0\x9F\x98\x80") << true << false;
+    QTest::newRow("C0 80") << QByteArray("a\xC0\x80") << true << true;
+    QTest::newRow("F5") << QByteArray("\xF5\x80\x80\x80") << true << true;
+    QTest::newRow("continuation without a lead") << QByteArray("ab\x80") << true << true;
+    QTest::newRow("lead without its continuation") << QByteArray("\xE6\x97 a") << true << true;
+    QTest::newRow("KOI8-R") << QByteArray("\xF3\xDF\xC5\xDB\xD8 \xD6\xC5") << true << true;
+    QTest::newRow("cut at the end of the whole") << QByteArray("a\xE6\x97") << true << true;
+    QTest::newRow("cut at the end of a part") << QByteArray("a\xE6\x97") << false << false;
+}
+
+void TestTextScan::brokenUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, whole);
+    QFETCH(bool, broken);
+    QCOMPARE(breaksUtf8Structure(bytes.constData(), bytes.size(), whole), broken);
+}
+
+// The quick look may refuse a file only where Qt's UTF-8 decoder would:
+// random bytes, mostly at the edges of the forms, judged by both.
+void TestTextScan::brokenUtf8OnlyWhereQtRefuses()
+{
+    static const uchar edges[] = {0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1,
+                                  0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    QRandomGenerator random(85);
+    int broken = 0;
+    for (int n = 0; n < 20000; ++n) {
+        QByteArray bytes;
+        const int size = 1 + int(random.bounded(8));
+        for (int i = 0; i < size; ++i)
+            bytes += char(random.bounded(2) ? edges[random.bounded(int(sizeof edges))] : random.bounded(256));
+        if (!breaksUtf8Structure(bytes.constData(), bytes.size(), true))
+            continue;
+        ++broken;
+        QTextCodec::ConverterState state;
+        utf8->toUnicode(bytes.constData(), bytes.size(), &state);
+        QVERIFY2(state.invalidChars > 0 || state.remainingChars > 0, bytes.toHex().constData());
+    }
+    QVERIFY(broken > 1000);
 }
 
 TESSORA_TEST(TestTextScan)
