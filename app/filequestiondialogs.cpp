@@ -28,7 +28,7 @@ FileQuestions::Utf8Mark FileQuestionDialogs::askUtf8Mark(const QString &question
 {
     QMessageBox box;
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    setUpMessageBox(box, MessageIcon::Question, question);
+    setUpMessageBox(box, MessageIcon::Question, messageParagraph(question));
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Utf8Mark::Write;
@@ -42,7 +42,7 @@ FileQuestions::Utf8Mark FileQuestionDialogs::askUtf8Mark(const QString &question
 bool FileQuestionDialogs::confirmSaveAnyway(const QString &warning)
 {
     QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, warning);
+    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(warning));
     QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);

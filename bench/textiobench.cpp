@@ -30,7 +30,7 @@
 #include "readtextfile.h"
 #include "writetextfile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -231,9 +231,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int sizeMb = args.contains(QStringLiteral("--size"))
         ? args.value(args.indexOf(QStringLiteral("--size")) + 1).toInt() : 100;

@@ -1,6 +1,6 @@
 #include "documentload.h"
 
-#include "qarnbasictextedit.h"
+#include "piecebreaks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ int DocumentLoad::partEnd(const QString &text, int from, int length, int lines)
     const ushort *units = text.utf16();
     int found = 0;
     for (int i = from; i < text.size(); ++i) {
-        if (QarnBasicTextEdit::breaksBlock(units[i]) && (++found == lines || i + 1 - from >= length))
+        if (PieceBreaks::breaksBlock(units[i]) && (++found == lines || i + 1 - from >= length))
             return i + 1;
     }
     return text.size();
@@ -57,7 +57,7 @@ int DocumentLoad::sliceStart(const QString &text, int from, int end)
     int found = 0;
     // The line break the slice ends with is its own.
     for (int i = end - 2; i >= from; --i) {
-        if (QarnBasicTextEdit::breaksBlock(units[i]) && (++found == sliceLines || end - (i + 1) >= sliceLength))
+        if (PieceBreaks::breaksBlock(units[i]) && (++found == sliceLines || end - (i + 1) >= sliceLength))
             return i + 1;
     }
     return from;

@@ -1,8 +1,11 @@
 #include "markdisplay.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -20,13 +23,53 @@ MarkDisplay::MarkDisplay(QPlainTextEdit *view, const std::function<TextRange()> 
 
 QList<QTextEdit::ExtraSelection> MarkDisplay::selections() const
 {
-    return textMarks.selections(view->document());
+    return selectionsOf(view->document(), textMarks.marks());
 }
 
 void MarkDisplay::setSelections(const QList<QTextEdit::ExtraSelection> &selections)
 {
-    textMarks.setSelections(selections);
+    textMarks.setMarks(marksOf(selections));
     show();
+}
+
+// Placing a new cursor works out where on its line it stands, which costs
+// more than all the rest of showing a mark; the view's cursors have followed
+// the text since they were shown, so most marks find theirs there.
+QList<QTextEdit::ExtraSelection> MarkDisplay::selectionsOf(QTextDocument *document,
+                                                           const QVector<TextMarks::Mark> &marks,
+                                                           const QList<QTextEdit::ExtraSelection> &shown)
+{
+    QHash<QPair<int, int>, QTextCursor> cursors;
+    for (const QTextEdit::ExtraSelection &selection : shown) {
+        if (selection.cursor.document() == document)
+            cursors.insert({selection.cursor.anchor(), selection.cursor.position()}, selection.cursor);
+    }
+    const int last = document->characterCount() - 1;
+    QList<QTextEdit::ExtraSelection> list;
+    list.reserve(marks.size());
+    for (const TextMarks::Mark &mark : marks) {
+        QTextEdit::ExtraSelection selection;
+        const auto cursor = cursors.constFind({mark.anchor, mark.position});
+        if (cursor != cursors.cend()) {
+            selection.cursor = *cursor;
+        } else {
+            selection.cursor = QTextCursor(document);
+            selection.cursor.setPosition(qBound(0, mark.anchor, last));
+            selection.cursor.setPosition(qBound(0, mark.position, last), QTextCursor::KeepAnchor);
+        }
+        selection.format = mark.format;
+        list.append(selection);
+    }
+    return list;
+}
+
+QVector<TextMarks::Mark> MarkDisplay::marksOf(const QList<QTextEdit::ExtraSelection> &selections)
+{
+    QVector<TextMarks::Mark> marks;
+    marks.reserve(selections.size());
+    for (const QTextEdit::ExtraSelection &selection : selections)
+        marks.append({selection.cursor.anchor(), selection.cursor.position(), selection.format});
+    return marks;
 }
 
 void MarkDisplay::show()
@@ -121,7 +164,7 @@ void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn, bool r
     std::stable_sort(stamped.begin(), stamped.end(), [](const TextMarks::Mark &a, const TextMarks::Mark &b) {
         return qMin(a.anchor, a.position) < qMin(b.anchor, b.position);
     });
-    view->setExtraSelections(TextMarks::selectionsOf(view->document(), selected, drawn));
+    view->setExtraSelections(selectionsOf(view->document(), selected, drawn));
 
     if (!wasShown) {
         repaintStamped(stamped, range);

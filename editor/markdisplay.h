@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPointF;
 class QRect;
 class QTextBlock;
+class QTextDocument;
 
 // Shows an editor's marks: those of a spell-check underline drawn by the
 // view's paint itself (drawUnderlines()), the others as the extra selections
@@ -52,6 +53,14 @@ public:
     QList<QTextEdit::ExtraSelection> selections() const;
     // Replaces the marks by those of `selections`, and shows them.
     void setSelections(const QList<QTextEdit::ExtraSelection> &selections);
+
+    // `marks` as selections on `document`, in their order. A cursor of
+    // `shown` that covers a mark's range exactly is used for it as it is.
+    static QList<QTextEdit::ExtraSelection> selectionsOf(QTextDocument *document,
+                                                         const QVector<TextMarks::Mark> &marks,
+                                                         const QList<QTextEdit::ExtraSelection> &shown = {});
+    // The marks `selections` make, in their order.
+    static QVector<TextMarks::Mark> marksOf(const QList<QTextEdit::ExtraSelection> &selections);
 
     // Shows the marks as they now are, after a change made through marks().
     void show();

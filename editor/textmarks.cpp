@@ -2,9 +2,7 @@
 
 #include "editrun.h"
 
-#include <QHash>
 #include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <limits>
@@ -36,15 +34,6 @@ void TextMarks::clear()
     nextOrder = 0;
     longest = 0;
     ++changes;
-}
-
-void TextMarks::setSelections(const QList<QTextEdit::ExtraSelection> &selections)
-{
-    QVector<Mark> marks;
-    marks.reserve(selections.size());
-    for (const QTextEdit::ExtraSelection &selection : selections)
-        marks.append({selection.cursor.anchor(), selection.cursor.position(), selection.format});
-    setMarks(marks);
 }
 
 void TextMarks::setMarks(const QVector<Mark> &marks)
@@ -348,61 +337,18 @@ QVector<TextMarks::Entry> TextMarks::inOrder(Place begin, Place end) const
     return ordered;
 }
 
-QTextEdit::ExtraSelection TextMarks::selectionOf(QTextDocument *document, const Entry &entry) const
+QVector<TextMarks::Mark> TextMarks::marksOf(const QVector<Entry> &entries) const
 {
-    const int last = document->characterCount() - 1;
-    QTextEdit::ExtraSelection selection;
-    selection.cursor = QTextCursor(document);
-    selection.cursor.setPosition(qBound(0, entry.anchor, last));
-    selection.cursor.setPosition(qBound(0, entry.position, last), QTextCursor::KeepAnchor);
-    selection.format = formats.at(entry.format);
-    return selection;
+    QVector<Mark> marks;
+    marks.reserve(entries.size());
+    for (const Entry &entry : entries)
+        marks.append({entry.anchor, entry.position, formats.at(entry.format)});
+    return marks;
 }
 
-QList<QTextEdit::ExtraSelection> TextMarks::selections(QTextDocument *document) const
+QVector<TextMarks::Mark> TextMarks::marks() const
 {
-    QList<QTextEdit::ExtraSelection> list;
-    const QVector<Entry> ordered = inOrder({0, 0}, end());
-    list.reserve(ordered.size());
-    for (const Entry &entry : ordered)
-        list.append(selectionOf(document, entry));
-    return list;
-}
-
-QList<QTextEdit::ExtraSelection> TextMarks::selectionsTouching(QTextDocument *document, int from, int to,
-                                                               const QList<QTextEdit::ExtraSelection> &shown) const
-{
-    return selectionsOf(document, marksTouching(from, to), shown);
-}
-
-// Placing a new cursor works out where on its line it stands, which costs
-// more than all the rest of showing a mark; the view's cursors have followed
-// the text since they were shown, so most marks find theirs there.
-QList<QTextEdit::ExtraSelection> TextMarks::selectionsOf(QTextDocument *document, const QVector<Mark> &marks,
-                                                         const QList<QTextEdit::ExtraSelection> &shown)
-{
-    QHash<QPair<int, int>, QTextCursor> cursors;
-    for (const QTextEdit::ExtraSelection &selection : shown) {
-        if (selection.cursor.document() == document)
-            cursors.insert({selection.cursor.anchor(), selection.cursor.position()}, selection.cursor);
-    }
-    const int last = document->characterCount() - 1;
-    QList<QTextEdit::ExtraSelection> list;
-    list.reserve(marks.size());
-    for (const Mark &mark : marks) {
-        QTextEdit::ExtraSelection selection;
-        const auto cursor = cursors.constFind({mark.anchor, mark.position});
-        if (cursor != cursors.cend()) {
-            selection.cursor = *cursor;
-        } else {
-            selection.cursor = QTextCursor(document);
-            selection.cursor.setPosition(qBound(0, mark.anchor, last));
-            selection.cursor.setPosition(qBound(0, mark.position, last), QTextCursor::KeepAnchor);
-        }
-        selection.format = mark.format;
-        list.append(selection);
-    }
-    return list;
+    return marksOf(inOrder({0, 0}, end()));
 }
 
 // One long mark makes every mark before the range a candidate: only those
@@ -421,14 +367,9 @@ QVector<TextMarks::Entry> TextMarks::entriesTouching(int from, int to) const
 
 QVector<TextMarks::Mark> TextMarks::marksTouching(int from, int to) const
 {
-    QVector<Mark> marks;
     if (from > to)
-        return marks;
-    const QVector<Entry> touching = entriesTouching(from, to);
-    marks.reserve(touching.size());
-    for (const Entry &entry : touching)
-        marks.append({entry.anchor, entry.position, formats.at(entry.format)});
-    return marks;
+        return {};
+    return marksOf(entriesTouching(from, to));
 }
 
 TextRange TextMarks::takeChanged()

@@ -3,9 +3,7 @@
 
 #include "textrange.h"
 
-#include <QList>
 #include <QTextCharFormat>
-#include <QTextEdit>
 #include <QVector>
 
 #include <limits>
@@ -13,7 +11,6 @@
 
 class EditRun;
 class QTextCursor;
-class QTextDocument;
 
 // An editor's marks (spelling marks, highlights) as plain offsets, in the
 // order they were made, with the same range of text each as a text cursor
@@ -49,20 +46,12 @@ public:
     quint64 revision() const { return changes; }
 
     void clear();
-    void setSelections(const QList<QTextEdit::ExtraSelection> &selections);
     // Replaces the marks by `marks`, in their order.
     void setMarks(const QVector<Mark> &marks);
-    // Every mark, in the order made, as a selection on `document`.
-    QList<QTextEdit::ExtraSelection> selections(QTextDocument *document) const;
-    // The marks that touch [from, to], in the order made. A cursor of
-    // `shown` that covers a mark's range exactly is used for it as it is.
-    QList<QTextEdit::ExtraSelection> selectionsTouching(QTextDocument *document, int from, int to,
-                                                        const QList<QTextEdit::ExtraSelection> &shown = {}) const;
-    // The same as marks.
+    // Every mark, in the order made.
+    QVector<Mark> marks() const;
+    // The marks that touch [from, to], in the order made.
     QVector<Mark> marksTouching(int from, int to) const;
-    // The same as selections, for `marks` of those.
-    static QList<QTextEdit::ExtraSelection> selectionsOf(QTextDocument *document, const QVector<Mark> &marks,
-                                                         const QList<QTextEdit::ExtraSelection> &shown = {});
     // The range of text in which marks were added, taken out or made to
     // end elsewhere since it was last taken, moved with the edits made
     // since as a range of marks would be; {0, -1} when there is none.
@@ -165,9 +154,9 @@ private:
     void renumber();
     QVector<Entry> inOrder(Place begin, Place end) const;
     QVector<Entry> entriesTouching(int from, int to) const;
+    QVector<Mark> marksOf(const QVector<Entry> &entries) const;
     void changedWithin(int from, int to);
     void changedAll() { changedWithin(0, std::numeric_limits<int>::max()); }
-    QTextEdit::ExtraSelection selectionOf(QTextDocument *document, const Entry &entry) const;
 
     int chunkSize;
     std::vector<Chunk> chunks;

@@ -6,10 +6,10 @@ class QByteArray;
 class QString;
 
 // Everything the reader and the writer need to ask the user, and the way
-// they tell the user what stopped them. The texts are theirs, complete as the
-// user reads them; how a question is put is the implementer's: the
-// application shows its dialogs, a test answers from a list. A new question
-// is one more function here.
+// they tell the user what stopped them. The words are theirs, as rich text;
+// how a question is put and how it looks is the implementer's: the
+// application sets them in its dialogs and message boxes, a test answers
+// from a list. A new question is one more function here.
 class FileQuestions
 {
 public:

@@ -4,7 +4,6 @@
 #include "codecstandard.h"
 #include "filekind.h"
 #include "filequestions.h"
-#include "messagebox.h"
 #include "safefilewriter.h"
 #include "savedifference.h"
 #include "textconversion.h"
@@ -28,7 +27,7 @@ QString utf8MarkQuestion()
                        "with a BOM or they will fail. However, other programs (especially older ones)"
                        " require that the text file does not have a BOM or they will fail. "
                        "It all depends on your intended use. Do you want a BOM written on this file?");
-    return messageParagraph(question);
+    return question;
 }
 
 // Written without a substitute, and read back as itself. The codecs with
@@ -174,8 +173,8 @@ QString confirmWriteText(const QTextCodec *codec, const QString &text, bool loss
         sentences << lossyWriteText(codec, text);
     if (outside)
         sentences << outsideStandardText(codec, text);
-    sentences << QStringLiteral("Do you want to save anyway?</p>");
-    return messageParagraph(sentences.join(QLatin1Char(' ')));
+    sentences << QStringLiteral("Do you want to save anyway?");
+    return sentences.join(QLatin1Char(' '));
 }
 
 // Line number of `position` in a text whose line ends may be LF, CR LF or CR.

@@ -118,14 +118,14 @@ void TestFileQuestionDialogs::messageBoxAnswers_data()
     QTest::newRow("Return") << anyway << returnKey << "cancel";
 }
 
-// The writer's two questions are message boxes holding the writer's text.
+// The writer's two questions are message boxes holding the writer's words,
+// set in the paragraph every message of the program has.
 void TestFileQuestionDialogs::messageBoxAnswers()
 {
     QFETCH(QString, question);
     QFETCH(QString, button);
     QFETCH(QString, answer);
-    const QString text = QStringLiteral("<p style=\"font-size:12pt;\">The question about the ") + question
-        + QStringLiteral(".</p>");
+    const QString text = QStringLiteral("The <b>question</b> about the ") + question + QLatin1Char('.');
     ModalDriver driver;
     QString shownClass;
     QString shownTexts;
@@ -142,7 +142,7 @@ void TestFileQuestionDialogs::messageBoxAnswers()
     expectAnswered(driver);
     QCOMPARE(given, answer);
     QCOMPARE(shownClass, QStringLiteral("QMessageBox"));
-    QVERIFY2(shownTexts.contains(text), qPrintable(shownTexts));
+    QCOMPARE(shownTexts, QStringLiteral("<p style=\"font-size:12pt;\">") + text);
 }
 
 void TestFileQuestionDialogs::failuresShown_data()
@@ -296,11 +296,10 @@ void TestFileQuestionDialogs::screenshots()
     driver.handle(grabAs(QStringLiteral("Utf8ByteOrderMarkQuestion")));
     driver.handle(grabAs(QStringLiteral("UnencodableWarning")));
     FileQuestionDialogs dialogs;
-    dialogs.askUtf8Mark(QStringLiteral("<p style=\"font-size:12pt;\">You are writing this text file with UTF-8 "
-                                       "encoding. Do you want a BOM written on this file?"));
-    dialogs.confirmSaveAnyway(QStringLiteral("<p style=\"font-size:12pt;\">The <b>ISO-8859-1</b> encoding cannot "
-                                             "represent every character of this text. Do you want to save "
-                                             "anyway?</p>"));
+    dialogs.askUtf8Mark(QStringLiteral("You are writing this text file with UTF-8 encoding. Do you want a BOM "
+                                       "written on this file?"));
+    dialogs.confirmSaveAnyway(QStringLiteral("The <b>ISO-8859-1</b> encoding cannot represent every character of "
+                                             "this text. Do you want to save anyway?"));
     expectAnswered(driver);
 }
 

@@ -2,7 +2,6 @@
 #include "testregistry.h"
 
 #include <QRandomGenerator>
-#include <QTextDocument>
 #include <QtTest>
 
 // The changes of a walk made at once against the same changes made one by
@@ -22,13 +21,13 @@ private slots:
 
 namespace {
 
-QStringList described(const QList<QTextEdit::ExtraSelection> &marks)
+QStringList described(const QVector<TextMarks::Mark> &marks)
 {
     QStringList list;
-    for (const QTextEdit::ExtraSelection &mark : marks) {
+    for (const TextMarks::Mark &mark : marks) {
         list << QStringLiteral("%1>%2%3")
-                    .arg(mark.cursor.anchor())
-                    .arg(mark.cursor.position())
+                    .arg(mark.anchor)
+                    .arg(mark.position)
                     .arg(mark.format.fontUnderline() ? QString() : QStringLiteral("*"));
     }
     return list;
@@ -55,7 +54,6 @@ TextMarks randomMarks(QRandomGenerator &random, const QTextCharFormat &one, cons
 // adds marks as it goes.
 void TestMarkBatch::sameAsOneByOne()
 {
-    QTextDocument document(QStringLiteral("word ").repeated(400));
     QTextCharFormat underline;
     underline.setFontUnderline(true);
     const QTextCharFormat plain;
@@ -63,7 +61,7 @@ void TestMarkBatch::sameAsOneByOne()
     for (int round = 0; round < 50; ++round) {
         TextMarks batched = randomMarks(random, underline, plain);
         TextMarks oneByOne;
-        oneByOne.setSelections(batched.selections(&document));
+        oneByOne.setMarks(batched.marks());
 
         MarkBatch batch;
         int at = random.bounded(200);
@@ -80,7 +78,7 @@ void TestMarkBatch::sameAsOneByOne()
             at += random.bounded(0, 12);
         }
         batch.applyTo(batched);
-        QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
+        QCOMPARE(described(batched.marks()), described(oneByOne.marks()));
     }
 }
 
@@ -88,7 +86,6 @@ void TestMarkBatch::sameAsOneByOne()
 // adjoin or lie apart, in any order, as a walk over many edits clears them.
 void TestMarkBatch::touchingSameAsOneByOne()
 {
-    QTextDocument document(QStringLiteral("word ").repeated(400));
     QTextCharFormat underline;
     underline.setFontUnderline(true);
     const QTextCharFormat plain;
@@ -96,7 +93,7 @@ void TestMarkBatch::touchingSameAsOneByOne()
     for (int round = 0; round < 50; ++round) {
         TextMarks batched = randomMarks(random, underline, plain);
         TextMarks oneByOne;
-        oneByOne.setSelections(batched.selections(&document));
+        oneByOne.setMarks(batched.marks());
 
         MarkBatch batch;
         for (int i = random.bounded(40); i > 0; --i) {
@@ -107,7 +104,7 @@ void TestMarkBatch::touchingSameAsOneByOne()
             oneByOne.removeTouching(from, to, format);
         }
         batch.applyTo(batched);
-        QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
+        QCOMPARE(described(batched.marks()), described(oneByOne.marks()));
     }
 }
 
@@ -131,7 +128,6 @@ void TestMarkBatch::stepsSameAsOneByOne_data()
 void TestMarkBatch::stepsSameAsOneByOne()
 {
     QFETCH(QStringList, steps);
-    QTextDocument document(QStringLiteral("word ").repeated(4));
     QTextCharFormat underline;
     underline.setFontUnderline(true);
     TextMarks batched;
@@ -150,7 +146,7 @@ void TestMarkBatch::stepsSameAsOneByOne()
         }
     }
     batch.applyTo(batched);
-    QCOMPARE(described(batched.selections(&document)), described(oneByOne.selections(&document)));
+    QCOMPARE(described(batched.marks()), described(oneByOne.marks()));
 }
 
 using Ranges = QVector<TextRange>;

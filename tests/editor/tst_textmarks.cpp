@@ -1,4 +1,5 @@
 #include "editrun.h"
+#include "markdisplay.h"
 #include "textchange.h"
 #include "testregistry.h"
 #include "textmarks.h"
@@ -101,7 +102,7 @@ struct FollowedMarks
                          });
     }
 
-    QList<QTextEdit::ExtraSelection> list() const { return marks.selections(document); }
+    QList<QTextEdit::ExtraSelection> list() const { return MarkDisplay::selectionsOf(document, marks.marks()); }
 
     QTextDocument *document;
     TextMarks marks;
@@ -295,7 +296,7 @@ void TestTextMarks::removalAfterAnEdit()
     for (const Span &span : marks)
         list << markOf(&document, span.first, span.second);
     FollowedMarks followed(&document);
-    followed.marks.setSelections(list);
+    followed.marks.setMarks(MarkDisplay::marksOf(list));
     QVERIFY(!followed.marks.removeStartingWithin(-2, -1));
     edit(&document, editAt, removed, inserted);
 
@@ -308,7 +309,7 @@ void TestTextMarks::addSkipsTheSameMark()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma"));
     FollowedMarks followed(&document);
-    followed.marks.setSelections({markOf(&document, 6, 10)});
+    followed.marks.setMarks(MarkDisplay::marksOf({markOf(&document, 6, 10)}));
     QVERIFY(!followed.marks.add(markOf(&document, 6, 10).cursor, underline()));
     QVERIFY(!followed.marks.add(QTextCursor(), underline()));
     // The same range in another format, or made the other way round, is
@@ -331,9 +332,9 @@ void TestTextMarks::emptiedMarksGo()
     FollowedMarks followed(&document);
     QTextCharFormat line = underline();
     line.setProperty(QTextFormat::FullWidthSelection, true);
-    followed.marks.setSelections({markOf(&document, 6, 10), markOf(&document, 10, 6, bold()),
-                                  markOf(&document, 3, 3), markOf(&document, 8, 8, line),
-                                  markOf(&document, 0, 7)});
+    followed.marks.setMarks(MarkDisplay::marksOf({markOf(&document, 6, 10), markOf(&document, 10, 6, bold()),
+                                                  markOf(&document, 3, 3), markOf(&document, 8, 8, line),
+                                                  markOf(&document, 0, 7)}));
     QCOMPARE(described(followed.list()), (QStringList{"6>10", "10>6*", "8>8", "0>7"}));
     QVERIFY(!followed.marks.add(markOf(&document, 2, 2).cursor, underline()));
     edit(&document, 6, 4, QString());
@@ -389,8 +390,10 @@ void TestTextMarks::endBefore()
 {
     QTextDocument document(QStringLiteral("alpha beta gamma"));
     FollowedMarks followed(&document);
-    followed.marks.setSelections({markOf(&document, 0, 16), markOf(&document, 12, 0), markOf(&document, 0, 5),
-                 markOf(&document, 11, 16), markOf(&document, 2, 16), markOf(&document, 1, 11), markOf(&document, 1, 13)});
+    followed.marks.setMarks(MarkDisplay::marksOf({markOf(&document, 0, 16), markOf(&document, 12, 0),
+                                                  markOf(&document, 0, 5), markOf(&document, 11, 16),
+                                                  markOf(&document, 2, 16), markOf(&document, 1, 11),
+                                                  markOf(&document, 1, 13)}));
     QVERIFY(!followed.marks.endBefore(-2, -1));
     edit(&document, 0, 0, QStringLiteral("an "));
     QVERIFY(followed.marks.endBefore(14, 19));
@@ -414,12 +417,12 @@ void TestTextMarks::batchBeforeExistingMarks()
     TextMarks marks(rowMarks());
     marks.append({{17, 22, underline()}, {23, 30, underline()}});
     marks.append({{0, 5, bold()}, {6, 10, bold()}});
-    QCOMPARE(described(marks.selectionsTouching(&document, 17, 22)), QStringList{"17>22"});
-    QCOMPARE(described(marks.selectionsTouching(&document, 0, 30)),
+    QCOMPARE(described(MarkDisplay::selectionsOf(&document, marks.marksTouching(17, 22))), QStringList{"17>22"});
+    QCOMPARE(described(MarkDisplay::selectionsOf(&document, marks.marksTouching(0, 30))),
              (QStringList{"17>22", "23>30", "0>5*", "6>10*"}));
     QVERIFY(marks.removeStartingWithin(23, 23));
     QVERIFY(marks.removeStartingWithin(17, 17));
-    QCOMPARE(described(marks.selections(&document)), (QStringList{"0>5*", "6>10*"}));
+    QCOMPARE(described(MarkDisplay::selectionsOf(&document, marks.marks())), (QStringList{"0>5*", "6>10*"}));
 }
 
 // The view's cursors are taken for the marks they cover exactly: not one of
@@ -429,12 +432,13 @@ void TestTextMarks::shownCursorsTakenOnlyWhereTheyFit()
     QTextDocument document(QStringLiteral("alpha beta gamma delta"));
     QTextDocument other(document.toPlainText());
     TextMarks marks(rowMarks());
-    marks.setSelections({markOf(&document, 0, 5), markOf(&document, 6, 10, bold()),
-                         markOf(&document, 11, 16), markOf(&document, 22, 17)});
+    marks.setMarks(MarkDisplay::marksOf({markOf(&document, 0, 5), markOf(&document, 6, 10, bold()),
+                                         markOf(&document, 11, 16), markOf(&document, 22, 17)}));
     const QList<QTextEdit::ExtraSelection> shown = {
         markOf(&document, 0, 5, bold()), markOf(&document, 6, 9), markOf(&other, 11, 16),
         markOf(&document, 17, 22)};
-    const QList<QTextEdit::ExtraSelection> selections = marks.selectionsTouching(&document, 0, 22, shown);
+    const QList<QTextEdit::ExtraSelection> selections
+        = MarkDisplay::selectionsOf(&document, marks.marksTouching(0, 22), shown);
     QCOMPARE(described(selections), (QStringList{"0>5", "6>10*", "11>16", "22>17"}));
     for (const QTextEdit::ExtraSelection &selection : selections)
         QCOMPARE(selection.cursor.document(), &document);
@@ -453,7 +457,7 @@ void TestTextMarks::randomEditsAgreeWithTheList()
         list << (random.bounded(2) ? markOf(&document, start, end) : markOf(&document, end, start));
     }
     FollowedMarks followed(&document);
-    followed.marks.setSelections(list);
+    followed.marks.setMarks(MarkDisplay::marksOf(list));
     for (int step = 0; step < 500; ++step) {
         const int length = document.characterCount() - 1;
         const int at = random.bounded(length + 1);
@@ -601,12 +605,12 @@ void TestTextMarks::chunkEdges()
             marks.append({13, 5, bold()});
     }
     twins.append(marks);
-    QCOMPARE(tagged(twins.marks.selections(&twins.document)), tagged(twins.twins));
+    QCOMPARE(tagged(MarkDisplay::selectionsOf(&twins.document, twins.marks.marks())), tagged(twins.twins));
     for (const QString &step : qAsConst(steps)) {
-        const QStringList before = tagged(twins.marks.selections(&twins.document));
+        const QStringList before = tagged(MarkDisplay::selectionsOf(&twins.document, twins.marks.marks()));
         const quint64 revision = twins.marks.revision();
         doStep(twins, step);
-        const QStringList after = tagged(twins.marks.selections(&twins.document));
+        const QStringList after = tagged(MarkDisplay::selectionsOf(&twins.document, twins.marks.marks()));
         QCOMPARE(after, tagged(twins.twins));
         QCOMPARE(twins.marks.size(), twins.twins.size());
         QVERIFY2(after == before || twins.marks.revision() != revision, qPrintable(step));
@@ -653,7 +657,7 @@ void TestTextMarks::randomStepsAgreeWithCursors()
         return list;
     };
     twins.append(randomMarks(150));
-    QStringList before = tagged(twins.marks.selections(&twins.document));
+    QStringList before = tagged(MarkDisplay::selectionsOf(&twins.document, twins.marks.marks()));
     for (int round = 0; round < 150; ++round) {
         const quint64 revision = twins.marks.revision();
         switch (random.bounded(6)) {
@@ -681,7 +685,7 @@ void TestTextMarks::randomStepsAgreeWithCursors()
             twins.append(randomMarks(random.bounded(5, 30)));
             break;
         }
-        const QStringList after = tagged(twins.marks.selections(&twins.document));
+        const QStringList after = tagged(MarkDisplay::selectionsOf(&twins.document, twins.marks.marks()));
         QCOMPARE(after, tagged(twins.twins));
         QCOMPARE(twins.marks.size(), twins.twins.size());
         QVERIFY(after == before || twins.marks.revision() != revision);
@@ -694,7 +698,8 @@ void TestTextMarks::randomStepsAgreeWithCursors()
                 && (twin.cursor.hasSelection() || twin.format == wholeLine()))
                 reaching << twin;
         }
-        QCOMPARE(tagged(twins.marks.selectionsTouching(&twins.document, from, to)), tagged(reaching));
+        QCOMPARE(tagged(MarkDisplay::selectionsOf(&twins.document, twins.marks.marksTouching(from, to))),
+                 tagged(reaching));
     }
 }
 

@@ -90,8 +90,7 @@ void TestWriteTextFile::utf8Question()
     // Cancelled by the user: nothing failed that needs telling.
     QVERIFY(questions.told().isEmpty());
     const QString question = questions.asked().first().text;
-    QVERIFY(question.startsWith(QStringLiteral("<p style=\"font-size:12pt;\">You are writing this text file with "
-                                               "UTF-8 encoding")));
+    QVERIFY(question.startsWith(QStringLiteral("You are writing this text file with UTF-8 encoding")));
     QVERIFY(question.contains(QStringLiteral("UTF-8 text files can be written")));
     QVERIFY(question.contains(QStringLiteral("Do you want a BOM written on this file?")));
 }

@@ -18,7 +18,7 @@
 
 #include <memory>
 
-class TestTextioDialogs : public QObject
+class TestFileDialogs : public QObject
 {
     Q_OBJECT
 
@@ -78,7 +78,7 @@ const int unset = 99;
 
 } // namespace
 
-void TestTextioDialogs::dialogKinds()
+void TestFileDialogs::dialogKinds()
 {
     QTest::addColumn<QString>("kind");
     for (const QString &kind : encodingDialogs + QStringList{QStringLiteral("ReadFailureDialog"),
@@ -86,7 +86,7 @@ void TestTextioDialogs::dialogKinds()
         QTest::newRow(qPrintable(kind)) << kind;
 }
 
-void TestTextioDialogs::buttonCodes_data()
+void TestFileDialogs::buttonCodes_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("button");
@@ -113,7 +113,7 @@ void TestTextioDialogs::buttonCodes_data()
     QTest::newRow("write failure OK") << "WriteFailureDialog" << "pushButton" << "OK" << 1;
 }
 
-void TestTextioDialogs::buttonCodes()
+void TestFileDialogs::buttonCodes()
 {
     QFETCH(QString, kind);
     QFETCH(QString, button);
@@ -130,12 +130,12 @@ void TestTextioDialogs::buttonCodes()
     QCOMPARE(dialog->result(), code);
 }
 
-void TestTextioDialogs::escapeAndCloseGiveZero_data()
+void TestFileDialogs::escapeAndCloseGiveZero_data()
 {
     dialogKinds();
 }
 
-void TestTextioDialogs::escapeAndCloseGiveZero()
+void TestFileDialogs::escapeAndCloseGiveZero()
 {
     QFETCH(QString, kind);
     const std::unique_ptr<QDialog> dialog = makeDialog(kind);
@@ -151,7 +151,7 @@ void TestTextioDialogs::escapeAndCloseGiveZero()
     QCOMPARE(dialog->result(), 0);
 }
 
-void TestTextioDialogs::returnEndsNothing_data()
+void TestFileDialogs::returnEndsNothing_data()
 {
     QTest::addColumn<QString>("kind");
     for (const QString &kind : encodingDialogs)
@@ -160,7 +160,7 @@ void TestTextioDialogs::returnEndsNothing_data()
 
 // No button is a default button, so Return must not choose for the user,
 // wherever the focus is.
-void TestTextioDialogs::returnEndsNothing()
+void TestFileDialogs::returnEndsNothing()
 {
     QFETCH(QString, kind);
     const std::unique_ptr<QDialog> dialog = makeDialog(kind);
@@ -180,7 +180,7 @@ void TestTextioDialogs::returnEndsNothing()
     QCOMPARE(dialog->result(), unset);
 }
 
-void TestTextioDialogs::conflictMessages()
+void TestFileDialogs::conflictMessages()
 {
     SaveCodecConflictDialog save(QStringLiteral("ISO-8859-2"), QStringLiteral("UTF-8"));
     QCOMPARE(save.findChild<QLabel *>(QStringLiteral("contentLabel"))->text(),
@@ -196,7 +196,7 @@ void TestTextioDialogs::conflictMessages()
     QVERIFY(!saveAs.findChild<QPushButton *>(QStringLiteral("saveasButton")));
 }
 
-void TestTextioDialogs::newSaveCodecRefusesNoChoice()
+void TestFileDialogs::newSaveCodecRefusesNoChoice()
 {
     NewSaveCodecDialog dialog(QStringLiteral("UTF-8"));
     dialog.setResult(unset);
@@ -224,7 +224,7 @@ void TestTextioDialogs::newSaveCodecRefusesNoChoice()
     QCOMPARE(dialog.result(), 2);
 }
 
-void TestTextioDialogs::newSaveCodecTexts_data()
+void TestFileDialogs::newSaveCodecTexts_data()
 {
     QTest::addColumn<QString>("codec");
     QTest::addColumn<QString>("radioText");
@@ -232,7 +232,7 @@ void TestTextioDialogs::newSaveCodecTexts_data()
     QTest::newRow("empty") << "" << "Use the current encoding of ";
 }
 
-void TestTextioDialogs::newSaveCodecTexts()
+void TestFileDialogs::newSaveCodecTexts()
 {
     QFETCH(QString, codec);
     QFETCH(QString, radioText);
@@ -244,7 +244,7 @@ void TestTextioDialogs::newSaveCodecTexts()
         QStringLiteral("(e.g., your hard drive):")));
 }
 
-void TestTextioDialogs::byteOrderMarkDialog()
+void TestFileDialogs::byteOrderMarkDialog()
 {
     UTFBOMDialog dialog("UTF-8", "UTF-16LE");
     auto *message = dialog.findChild<QLabel *>(QStringLiteral("descrLabel"));
@@ -262,7 +262,7 @@ void TestTextioDialogs::byteOrderMarkDialog()
     QVERIFY(dialog.alwaysConvert());
 }
 
-void TestTextioDialogs::reminderIconScales_data()
+void TestFileDialogs::reminderIconScales_data()
 {
     QTest::addColumn<QSize>("image");
     QTest::addColumn<QSize>("shown");
@@ -272,7 +272,7 @@ void TestTextioDialogs::reminderIconScales_data()
     QTest::newRow("small square is enlarged") << QSize(40, 40) << QSize(100, 100);
 }
 
-void TestTextioDialogs::reminderIconScales()
+void TestFileDialogs::reminderIconScales()
 {
     QFETCH(QSize, image);
     QFETCH(QSize, shown);
@@ -286,7 +286,7 @@ void TestTextioDialogs::reminderIconScales()
     QCOMPARE(icon->pixmap(Qt::ReturnByValue).size(), shown);
 }
 
-void TestTextioDialogs::reminderShowAgain()
+void TestFileDialogs::reminderShowAgain()
 {
     TessoraMessageBox box;
     box.setMessageText(QStringLiteral("<p style=\"font-size:12pt;\">Read encoding: <b>UTF-8</b></p>"));
@@ -298,7 +298,7 @@ void TestTextioDialogs::reminderShowAgain()
     QVERIFY(!box.showAgain());
 }
 
-void TestTextioDialogs::readFailureReasonShownWhole_data()
+void TestFileDialogs::readFailureReasonShownWhole_data()
 {
     QTest::addColumn<FileFailure>("refusal");
     QTest::addColumn<QString>("reason");
@@ -327,7 +327,7 @@ void TestTextioDialogs::readFailureReasonShownWhole_data()
 
 // The reason is added under the form's heading after the dialog has sized
 // itself for the form's label: it must show whole.
-void TestTextioDialogs::readFailureReasonShownWhole()
+void TestFileDialogs::readFailureReasonShownWhole()
 {
     QFETCH(FileFailure, refusal);
     QFETCH(QString, reason);
@@ -344,7 +344,7 @@ void TestTextioDialogs::readFailureReasonShownWhole()
              qPrintable(QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
 }
 
-void TestTextioDialogs::writeFailureOutcomeShownWhole_data()
+void TestFileDialogs::writeFailureOutcomeShownWhole_data()
 {
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("fileState");
@@ -359,7 +359,7 @@ void TestTextioDialogs::writeFailureOutcomeShownWhole_data()
 // The outcome replaces the form's guess that the file may be corrupted, and
 // is added after the dialog has sized itself for the label: its last line
 // must not be cut off.
-void TestTextioDialogs::writeFailureOutcomeShownWhole()
+void TestFileDialogs::writeFailureOutcomeShownWhole()
 {
     QFETCH(QString, cause);
     QFETCH(QString, fileState);
@@ -378,7 +378,7 @@ void TestTextioDialogs::writeFailureOutcomeShownWhole()
 }
 
 // Renders every dialog to a PNG for a look by eye; runs only when asked to.
-void TestTextioDialogs::screenshots()
+void TestFileDialogs::screenshots()
 {
     const QString folder = qEnvironmentVariable("TESSORA_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -397,5 +397,5 @@ void TestTextioDialogs::screenshots()
     }
 }
 
-TESSORA_TEST(TestTextioDialogs)
-#include "tst_textiodialogs.moc"
+TESSORA_TEST(TestFileDialogs)
+#include "tst_filedialogs.moc"
