@@ -150,40 +150,56 @@ QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const LineText &li
     return found;
 }
 
-// Changes the case of the selection one block at a time, leaving the breaks
-// between blocks in place: in a long line shown in pieces a block break is
-// no line break of the file, and writing the selected text back whole would
-// make every piece end one. One undo step; the cursor ends after the text.
-// Each block's change is told to the editor, so that the marks follow them
-// one by one. A change may make a block longer (ß to SS), and the editor
-// may then break it: the next block to change starts after the text the
-// change put in.
+// Changes the case of the selection as one replacement of it. In a long
+// line shown in pieces the breaks between the pieces are no line breaks of
+// the file, and written back with the text they would become ones: there
+// each part between two of them is replaced on its own. One undo step; the
+// cursor ends after the text. A part whose case is right already is left
+// as it is, and a selection all of whose case is right records no step and
+// leaves the document's modified state and the selection as they were.
+// A change may make a part longer (ß to SS), and the editor may then break
+// its line: the next part starts after the text the change put in.
 void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 {
     const QTextCursor selection = editor->textCursor();
     if (!selection.hasSelection())
         return;
+    const int start = selection.selectionStart();
+    const QString selected = selection.selectedText();
+    const QString changed = upper ? selected.toUpper() : selected.toLower();
+    if (changed == selected)
+        return;
+    // Each part of the selection as [from, to) offsets in it, with its
+    // text changed.
+    QVector<QPair<TextRange, QString>> parts;
+    int from = 0;
+    const auto addPart = [&](int to) {
+        const QStringRef part = selected.midRef(from, to - from);
+        parts.append({{from, to}, upper ? part.toString().toUpper() : part.toString().toLower()});
+        from = to + 1;
+    };
+    for (const int at : editor->pieceBreaks(start, selection.selectionEnd()))
+        addPart(at - start);
+    if (parts.isEmpty()) {
+        parts.append({{0, int(selected.size())}, changed});
+    } else {
+        addPart(selected.size());
+    }
     QTextDocument *document = editor->document();
-    int at = selection.selectionStart();
-    int end = selection.selectionEnd();
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
     {
         const QarnBasicTextEdit::OnwardEdits onward(editor);
-        for (;;) {
-            const QTextBlock block = document->findBlock(at);
-            const int blockEnd = block.position() + block.length() - 1;
-            const bool last = end <= blockEnd;
+        int at = start;
+        for (const auto &part : qAsConst(parts)) {
+            const int length = part.first.to - part.first.from;
             cursor.setPosition(at);
-            cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
-            const QString part = cursor.selectedText();
-            const QString changed = upper ? part.toUpper() : part.toLower();
-            const int before = document->characterCount();
-            editor->replaceSelection(cursor, changed);
-            end += document->characterCount() - before;
-            if (last)
-                break;
+            cursor.setPosition(at + length, QTextCursor::KeepAnchor);
+            if (part.second != selected.midRef(part.first.from, length))
+                editor->replaceSelection(cursor, part.second);
+            else
+                cursor.setPosition(at + length);
             at = cursor.position() + 1;
         }
     }
@@ -348,13 +364,15 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
         return true;
     if (selected.toLower() != findText.toLower())
         return true;
-    if (findMatchSelected && !findText.isEmpty()) {
+    // A match that is the replacement already is left as it is: no undo
+    // step, the modified state as it was.
+    if (findMatchSelected && !findText.isEmpty() && editor->textCursor().selectedText() != replace) {
         if (!confirmBreakCharacters(replace))
             return false;
         editor->insertAtCursor(replace);
+        documentModified = true;
     }
     findMatchSelected = false;
-    documentModified = true;
     return true;
 }
 
@@ -420,6 +438,10 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // replacement may be longer or shorter than its match (a line break
     // written as CR LF is one character).
     int shift = 0;
+    // A match that is the replacement already is left as it is: a run that
+    // changes no character records no undo step and leaves the document's
+    // modified state as it was.
+    bool replaced = false;
     {
         const QarnBasicTextEdit::OnwardEdits onward(editor);
         for (int count = 0;; ++count) {
@@ -428,9 +450,14 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
                 break;
             cursor.setPosition(matches.at(count).first + shift);
             cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+            if (replace.size() == cursor.selectionEnd() - cursor.selectionStart() && cursor.selectedText() == replace) {
+                cursor.clearSelection();
+                continue;
+            }
             const int before = document->characterCount();
             editor->replaceSelection(cursor, replace);
             shift += document->characterCount() - before;
+            replaced = true;
         }
     }
     progress.finish(matches.size());
@@ -442,12 +469,13 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // is no longer there. The undo step was recorded with the cursor where
     // the run found it; it is recorded where the cursor ends, as for any
     // other edit.
-    if (!matches.isEmpty()) {
+    if (!matches.isEmpty())
         editor->setTextCursor(cursor);
+    if (replaced) {
         editor->setStepCursor(cursor.position());
+        documentModified = true;
     }
     editor->ensureCursorVisible();
-    documentModified = true;
     editingToolRunning = false;
     hold.reset();
     realTimeSpelling->checkAfterCommand();

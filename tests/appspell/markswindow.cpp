@@ -4,6 +4,7 @@
 #include "highlightdialog.h"
 #include "modaldriver.h"
 #include "spellprobe.h"
+#include "spelltestsupport.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -24,6 +25,8 @@ void MarksWindow::closeWindow()
 {
     delete window;
     window = nullptr;
+    delete twin;
+    twin = nullptr;
 }
 
 QarnBasicTextEdit *MarksWindow::editor() const
@@ -112,7 +115,55 @@ QStringList MarksWindow::freshCheck()
     return found;
 }
 
-void MarksWindow::waitForChecks()
+void MarksWindow::showWholeText()
 {
-    QTRY_VERIFY(!SpellProbe(*window).checksQueued());
+    ::showWholeText(editor());
+    QVERIFY(!SpellProbe(*window).checksQueued());
+}
+
+namespace {
+
+QStringList spellingMarksIn(MainWindow &window, const TextRange &range)
+{
+    QStringList found;
+    for (const QString &mark : SpellProbe(window).marks()) {
+        const int start = mark.section(QLatin1Char('-'), 0, 0).toInt();
+        if (mark.endsWith(QLatin1String(":m")) && start >= range.from && start < range.to)
+            found << mark;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+QStringList MarksWindow::spellingMarksWithin(const TextRange &range) const
+{
+    return spellingMarksIn(*window, range);
+}
+
+// The second window checks nothing by itself: its real-time spelling is
+// off, which Check Spelling does not heed.
+QStringList MarksWindow::freshCheckWithin(const TextRange &range)
+{
+    if (!twin) {
+        twin = new MainWindow;
+        [this] { QTRY_VERIFY(SpellProbe(*twin).settingsLoaded()); }();
+        SpellProbe(*twin).action("actionEnable_RT_Spelling")->setChecked(false);
+    }
+    SpellProbe probe(*twin);
+    probe.ignoreWords() = SpellProbe(*window).ignoreWords();
+    probe.userDictionaryWords() = SpellProbe(*window).userDictionaryWords();
+    probe.activeDictionaries() = SpellProbe(*window).activeDictionaries();
+    probe.spelling()->createSpellers();
+    probe.forgetAnswers();
+    probe.editor()->setDocumentText(editor()->joinedText());
+    while (probe.editor()->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QTextCursor selection(probe.editor()->document());
+    selection.setPosition(range.from);
+    selection.setPosition(qMin(range.to, probe.editor()->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    probe.editor()->setTextCursor(selection);
+    probe.action("actionCheck_Spelling")->trigger();
+    return spellingMarksIn(*twin, range);
 }

@@ -270,8 +270,8 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
 }
 
 // Replace All, then Undo, Redo, Undo: each time the text it changed is
-// checked again whole, and once nothing is left to check the marks are
-// those of a fresh check, the Replace All's own too.
+// checked again as it is shown, and once all of it has been shown the
+// marks are those of a fresh check, the Replace All's own too.
 void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
 {
     QFETCH(QString, text);
@@ -281,14 +281,14 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
     const QStringList original = freshCheck();
     SpellProbe(*window).replaceAll(find, replace, false, false);
     QCOMPARE(editor()->joinedText(), QString(text).replace(find, replace));
-    waitForChecks();
+    showWholeText();
     QStringList afterReplacing = SpellProbe(*window).marks();
     std::sort(afterReplacing.begin(), afterReplacing.end());
     const QStringList replaced = freshCheck();
     QCOMPARE(afterReplacing, replaced);
     for (const char *command : {"actionUndo", "actionRedo", "actionUndo"}) {
         trigger(command);
-        waitForChecks();
+        showWholeText();
         QStringList found = SpellProbe(*window).marks();
         std::sort(found.begin(), found.end());
         QCOMPARE(found, qstrcmp(command, "actionRedo") == 0 ? replaced : original);
@@ -453,7 +453,7 @@ void TestMarksFollowText::runCommand(const QString &command)
 void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
 {
     editor()->setPlainText(QStringLiteral("abc hous"));
-    waitForChecks();
+    showWholeText();
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(editor()->document());
     mark.cursor.setPosition(2);

@@ -11,14 +11,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QInputDialog>
 #include <QtTest>
 
 // Real-time spelling of what the view does not show: a text loaded, and
-// the parts of an edit off screen, wait in a queue that is checked a few
-// milliseconds at a time between events and moves with every edit made
-// meanwhile. Whatever is done while text still waits, the screen is marked
-// by the time it is painted, and once nothing waits the marks are those of
-// a fresh Check Spelling of the whole text.
+// the parts of an edit off screen, wait in a queue that moves with every
+// edit made meanwhile, and are checked only once they come on screen.
+// Whatever is done while text still waits, the screen is marked by the
+// time it is painted, and once the whole text has been shown the marks are
+// those of a fresh Check Spelling of it.
 class TestQueuedChecks : public QObject, public MarksWindow
 {
     Q_OBJECT
@@ -29,12 +30,15 @@ private slots:
     void cleanup();
     void editsWhileTextWaits_data();
     void editsWhileTextWaits();
+    void restWaitsUntilShown_data();
+    void restWaitsUntilShown();
     void switchedOffNothingWaits();
     void rightClickChecksTheWord();
     void highlightsStay();
 
 private:
     void act(const QString &action);
+    void show(const QString &way, int line);
     void editWordList(const char *action, const QString &word);
     // Those of `marks` (as SpellProbe::marks() gives them) that start in
     // `range`, sorted.
@@ -193,8 +197,10 @@ void TestQueuedChecks::editsWhileTextWaits_data()
 
 // A text loaded, then at once, with all of it still waiting, one kind of
 // edit (or a scroll, or a word list changed). The view's paragraphs are
-// marked by the time they are painted; once nothing waits, every mark is
-// that of a fresh Check Spelling, the dictionaries asked afresh.
+// marked as a fresh Check Spelling of them marks them by the time they are
+// painted, while the rest still waits; once the whole text has been shown,
+// every mark is that of a fresh Check Spelling of it, the dictionaries
+// asked afresh.
 void TestQueuedChecks::editsWhileTextWaits()
 {
     QFETCH(QString, action);
@@ -207,15 +213,132 @@ void TestQueuedChecks::editsWhileTextWaits()
     // The events of the action, up to its paint.
     QCoreApplication::processEvents();
     const TextRange shown = editor()->shownRange();
+    QVERIFY(!probe.checksQueuedOnScreen());
+    QVERIFY(probe.checksQueued());
     const QStringList atOnce = marksWithin(probe.marks(), shown);
     QVERIFY(!atOnce.isEmpty());
-    waitForChecks();
+    QCOMPARE(spellingMarksWithin(shown), freshCheckWithin(shown));
+    showWholeText();
     QStringList marks = probe.marks();
     std::sort(marks.begin(), marks.end());
     const QStringList fresh = freshCheck();
     QCOMPARE(marks.size(), fresh.size());
     QCOMPARE(marks, fresh);
     QCOMPARE(atOnce, marksWithin(fresh, shown));
+}
+
+namespace {
+
+// Lines of misspelled words that come nowhere else in the text: the word
+// "zqfar" and the number of the line.
+QString farLines(int from, int count)
+{
+    QString text;
+    for (int line = from; line < from + count; ++line)
+        text += QStringLiteral("zqfar%1 the cat sat on teh mat\n").arg(line);
+    return text;
+}
+
+} // namespace
+
+void TestQueuedChecks::show(const QString &way, int line)
+{
+    if (way == QLatin1String("jump")) {
+        ModalDriver driver;
+        driver.handle([line](QWidget *window) {
+            auto *dialog = qobject_cast<QInputDialog *>(window);
+            QVERIFY(dialog);
+            dialog->setIntValue(line);
+            dialog->accept();
+        });
+        trigger("actionGo_To_Line");
+        expectAnswered(driver);
+    } else if (way == QLatin1String("page down")) {
+        editor()->setFocus();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(editor(), Qt::Key_PageDown);
+    } else if (way == QLatin1String("resize")) {
+        // The last lines of the top of the text at the bottom of the view.
+        QScrollBar *bar = editor()->verticalScrollBar();
+        bar->setValue(line - bar->pageStep());
+        QCoreApplication::processEvents();
+        window->resize(window->width(), window->height() + 300);
+    }
+}
+
+void TestQueuedChecks::restWaitsUntilShown_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("way");
+    for (const char *action : {"load", "load in parts", "paste", "replace all", "case change", "undo", "redo"})
+        QTest::addRow("%s, then a jump", action) << QString::fromLatin1(action) << QStringLiteral("jump");
+    QTest::newRow("load, then Page Down") << "load" << "page down";
+    QTest::newRow("case change, then Page Down") << "case change" << "page down";
+    QTest::newRow("load, then a resize") << "load" << "resize";
+}
+
+// An open, or an edit of many lines, checks what it shows: of the words of
+// the lines below the top of the text no more are asked about than two
+// screens hold (the edit's end, where its cursor stood, and the top). Once
+// they come on screen (a jump, scrolling, a larger window), they are marked
+// before they are painted as a fresh Check Spelling of them marks them.
+void TestQueuedChecks::restWaitsUntilShown()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, way);
+    SpellProbe probe(*window);
+    QSet<QString> farAsked;
+    probe.spellerQuestions() = [&farAsked](const QString &word) {
+        if (word.startsWith(QLatin1String("zqfar"), Qt::CaseInsensitive))
+            farAsked.insert(word.toLower());
+    };
+    const int topLines = 60;
+    const QString top = manyLines(topLines, 5);
+    const int far = action == QLatin1String("load in parts") ? 60000 : 2000;
+    if (action == QLatin1String("load")) {
+        editor()->setPlainText(top + farLines(0, far));
+    } else if (action == QLatin1String("load in parts")) {
+        editor()->setDocumentText(top + farLines(0, far));
+        QVERIFY(editor()->isLoading());
+        QTRY_VERIFY(!editor()->isLoading());
+    } else if (action == QLatin1String("paste")) {
+        editor()->setPlainText(top + top);
+        select(top.size(), top.size());
+        QApplication::clipboard()->setText(farLines(0, far));
+        trigger("actionPaste");
+    } else {
+        editor()->setPlainText(top + farLines(0, far));
+        QCoreApplication::processEvents();
+        if (action == QLatin1String("case change")) {
+            trigger("actionSelect_All");
+            trigger("actionTo_Upper_Case");
+        } else {
+            probe.replaceAll(QStringLiteral("cat"), QStringLiteral("cta"), false, false);
+            if (action != QLatin1String("replace all"))
+                trigger("actionUndo");
+            if (action == QLatin1String("redo"))
+                trigger("actionRedo");
+        }
+    }
+    QCoreApplication::processEvents();
+    editor()->moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
+    const int page = editor()->viewport()->height() / editor()->fontMetrics().lineSpacing() + 1;
+    QVERIFY2(farAsked.size() <= 2 * page, qPrintable(QStringLiteral("%1 asked").arg(farAsked.size())));
+    QVERIFY(probe.checksQueued());
+    const int askedBefore = farAsked.size();
+
+    show(way, topLines + far / 2);
+    if (QTest::currentTestFailed())
+        return;
+    // At once, with the paint to come: what is on screen waits no longer.
+    editor()->viewport()->repaint();
+    const TextRange shown = editor()->shownRange();
+    QVERIFY(!probe.checksQueuedOnScreen());
+    QVERIFY(farAsked.size() > askedBefore);
+    const QStringList marks = spellingMarksWithin(shown);
+    QVERIFY(marks.size() > 2);
+    QCOMPARE(marks, freshCheckWithin(shown));
 }
 
 // Switched off while text waits, real-time checking leaves nothing waiting
@@ -291,7 +414,7 @@ void TestQueuedChecks::highlightsStay()
     trigger("actionHighlight");
     expectAnswered(driver);
     QVERIFY(waited);
-    waitForChecks();
+    showWholeText();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     const QStringList marks = probe.marks();
