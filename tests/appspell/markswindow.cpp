@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 void MarksWindow::openWindow()
@@ -167,3 +168,35 @@ QStringList MarksWindow::freshCheckWithin(const TextRange &range)
     probe.action("actionCheck_Spelling")->trigger();
     return spellingMarksIn(*twin, range);
 }
+
+// What the screen shows of the view must be what the view draws afresh: no
+// part of it left as it was before the text or the marks changed.
+QString MarksWindow::screenFault() const
+{
+    QPlainTextEdit *view = editor();
+    QWidget *viewport = view->viewport();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    const QImage shownPixels = QGuiApplication::primaryScreen()
+                                   ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+    const QImage freshPixels = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shownPixels.size() != freshPixels.size())
+        return QStringLiteral("the screen shows %1x%2 of the view").arg(shownPixels.width()).arg(shownPixels.height());
+    // The edge of a glyph can come out a shade apart in a repaint of part of
+    // a line and in a drawing of the whole; what is left of an old mark or
+    // of old text differs by far more.
+    const auto apart = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) > 64 || qAbs(qGreen(a) - qGreen(b)) > 64 || qAbs(qBlue(a) - qBlue(b)) > 64;
+    };
+    for (int y = 0; y < freshPixels.height(); ++y) {
+        const QRgb *onScreen = reinterpret_cast<const QRgb *>(shownPixels.constScanLine(y));
+        const QRgb *drawn = reinterpret_cast<const QRgb *>(freshPixels.constScanLine(y));
+        for (int x = 0; x < freshPixels.width(); ++x) {
+            if (apart(onScreen[x], drawn[x]))
+                return QStringLiteral("line %1 of the view on screen is not what the view draws").arg(y);
+        }
+    }
+    return QString();
+}
+

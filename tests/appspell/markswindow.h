@@ -39,6 +39,10 @@ protected:
     // same text and word lists.
     QStringList spellingMarksWithin(const TextRange &range) const;
     QStringList freshCheckWithin(const TextRange &range);
+    // Empty when the screen shows what the view draws afresh: no part of
+    // it left as it was before the text or the marks changed; otherwise
+    // where it does not.
+    QString screenFault() const;
     // Shows the whole text a page at a time, as a user scrolling through
     // it does, and then the part shown before: the real-time check, which
     // checks text as it comes on screen, has then checked all of it.

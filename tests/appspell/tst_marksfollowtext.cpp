@@ -302,16 +302,31 @@ void TestMarksFollowText::wordEndBeforePunctuation_data()
     QTest::newRow("Backspace") << "Backspace";
     QTest::newRow("Delete key") << "Delete key";
     QTest::newRow("Edit Delete") << "Edit Delete";
+    QTest::newRow("the cursor moved there, the word ignored meanwhile") << "moved";
 }
 
-// "catx." shortened to "cat.": the check takes the word that ends at the
-// cursor, not the full stop after it.
+// "catx." shortened to "cat.", or the cursor moved to "catx|." once the
+// word is on the ignore list: the check takes the word that ends at the
+// cursor, not the full stop after it, and the screen shows its mark gone.
 void TestMarksFollowText::wordEndBeforePunctuation()
 {
     QFETCH(QString, how);
     editor()->setPlainText(QStringLiteral("catx. dog"));
+    editor()->setCursorWidth(0);
     checkSpelling();
     QCOMPARE(SpellProbe(*window).marks(), QStringList{"0-4:m"});
+    if (how == QLatin1String("moved")) {
+        select(7, 7);
+        QCoreApplication::processEvents();
+        QCOMPARE(SpellProbe(*window).marks(), QStringList{"0-4:m"});
+        // The list changes; the marks stay until their words are checked.
+        SpellProbe(*window).ignoreWords() = QStringList{QStringLiteral("catx")};
+        select(4, 4);
+        QCOMPARE(SpellProbe(*window).marks(), QStringList());
+        QCoreApplication::processEvents();
+        QCOMPARE(screenFault(), QString());
+        return;
+    }
     if (how == QLatin1String("Backspace")) {
         select(4, 4);
         QTest::keyClick(editor(), Qt::Key_Backspace);
@@ -324,6 +339,8 @@ void TestMarksFollowText::wordEndBeforePunctuation()
     }
     QCOMPARE(editor()->toPlainText(), QStringLiteral("cat. dog"));
     QCOMPARE(SpellProbe(*window).marks(), QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(screenFault(), QString());
 }
 
 void TestMarksFollowText::commandsCheckTheWordsTheyChange_data()

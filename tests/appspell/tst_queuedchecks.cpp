@@ -32,6 +32,10 @@ private slots:
     void editsWhileTextWaits();
     void restWaitsUntilShown_data();
     void restWaitsUntilShown();
+    void textBeforeTheDictionariesMarkedOnScreen();
+    void checkSpellingOfASelectionLeavesWhatItPasses();
+    void noDictionaryMarksOnlyTheCursorWords_data();
+    void noDictionaryMarksOnlyTheCursorWords();
     void switchedOffNothingWaits();
     void rightClickChecksTheWord();
     void highlightsStay();
@@ -339,6 +343,90 @@ void TestQueuedChecks::restWaitsUntilShown()
     const QStringList marks = spellingMarksWithin(shown);
     QVERIFY(marks.size() > 2);
     QCOMPARE(marks, freshCheckWithin(shown));
+}
+
+// A text put in before the settings (and the dictionaries) are loaded
+// waits for them; once they are, its words on screen are marked, and the
+// screen shows the marks without anything else asking for a repaint.
+void TestQueuedChecks::textBeforeTheDictionariesMarkedOnScreen()
+{
+    closeWindow();
+    window = new MainWindow;
+    SpellProbe probe(*window);
+    QVERIFY(!probe.settingsLoaded());
+    editor()->loadText(QStringLiteral("teh wrold is round\n").repeated(3));
+    editor()->setCursorWidth(0);
+    window->resize(700, 400);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(probe.settingsLoaded());
+    QCoreApplication::processEvents();
+    QCOMPARE(spellingMarksWithin(editor()->shownRange()).size(), 6);
+    QCOMPARE(screenFault(), QString());
+}
+
+// Check Spelling of a selection whose end meets an edit still waiting off
+// screen: the edit's words beyond the selection stay to be checked. Here
+// the edit makes "catx'teh" "cat.'teh", where the apostrophe no longer
+// joins "teh" to the word before; the selection ends at the apostrophe,
+// and "teh" starts after it.
+void TestQueuedChecks::checkSpellingOfASelectionLeavesWhatItPasses()
+{
+    SpellProbe probe(*window);
+    const QString line = QStringLiteral("the cat sat on the mat\n");
+    const QString text = line.repeated(40) + QStringLiteral("catx'teh is here\n") + line.repeated(40) + QStringLiteral("zx");
+    editor()->setPlainText(text);
+    showWholeText();
+    // Two replacements: the cursor ends after the second, at the end, and
+    // the first waits off screen.
+    probe.replaceAll(QStringLiteral("x"), QStringLiteral("."), true, false);
+    QCoreApplication::processEvents();
+    const int apostrophe = editor()->toPlainText().indexOf(QLatin1Char('\''));
+    QVERIFY(probe.checksQueued());
+    // Made from its end, the selection shows its start.
+    select(apostrophe, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(editor()->shownRange().to < apostrophe);
+    checkSpelling();
+    editor()->goToBlock(40);
+    QCoreApplication::processEvents();
+    const TextRange shown = editor()->shownRange();
+    QVERIFY(shown.from <= apostrophe && apostrophe < shown.to);
+    const QStringList marks = spellingMarksWithin(shown);
+    QVERIFY(marks.contains(QStringLiteral("%1-%2:m").arg(apostrophe + 1).arg(apostrophe + 4)));
+    QCOMPARE(marks, freshCheckWithin(shown));
+}
+
+void TestQueuedChecks::noDictionaryMarksOnlyTheCursorWords_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("marks");
+    // The cursor ends after the text dropped, at the start of the text
+    // pasted.
+    QTest::newRow("dropped") << "drop" << QStringList{"25-28:m"};
+    QTest::newRow("pasted") << "paste" << QStringList{"0-3:m"};
+}
+
+// With every dictionary switched off, every word that starts with a letter
+// counts as misspelled: the words an edit puts in are not checked, only
+// those at the cursor are, as the cursor's check always does.
+void TestQueuedChecks::noDictionaryMarksOnlyTheCursorWords()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, marks);
+    SpellProbe probe(*window);
+    probe.activeDictionaries().clear();
+    const QString text = QStringLiteral("teh wrold\nthe cat\nsat on\ncta");
+    if (how == QLatin1String("drop")) {
+        drop(0, text);
+    } else {
+        QApplication::clipboard()->setText(text);
+        trigger("actionPaste");
+    }
+    QCOMPARE(editor()->toPlainText(), text);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.marks(), marks);
+    QVERIFY(!probe.checksQueued());
 }
 
 // Switched off while text waits, real-time checking leaves nothing waiting
