@@ -150,6 +150,40 @@ QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const LineText &li
     return found;
 }
 
+// `text` in upper or in lower case, as QString::toUpper() and toLower()
+// give it, which map each character on its own. The runs of ASCII, most of
+// a text, are mapped here: Qt looks each character up in the Unicode
+// tables, which for a large text takes seconds.
+QString changedCase(const QString &text, bool upper)
+{
+    QString changed;
+    changed.reserve(text.size());
+    const ushort *units = text.utf16();
+    const int size = text.size();
+    const ushort from = upper ? 'a' : 'A';
+    const ushort to = upper ? 'z' : 'Z';
+    for (int i = 0; i < size;) {
+        int end = i;
+        while (end < size && units[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const int at = changed.size();
+            changed.resize(at + end - i);
+            ushort *out = reinterpret_cast<ushort *>(changed.data()) + at;
+            for (; i < end; ++i)
+                *out++ = units[i] >= from && units[i] <= to ? ushort(units[i] ^ 0x20) : units[i];
+        }
+        while (end < size && units[end] >= 0x80)
+            ++end;
+        if (end > i) {
+            const QString part = QString::fromRawData(text.constData() + i, end - i);
+            changed += upper ? part.toUpper() : part.toLower();
+            i = end;
+        }
+    }
+    return changed;
+}
+
 // Changes the case of the selection as one replacement of it. In a long
 // line shown in pieces the breaks between the pieces are no line breaks of
 // the file, and written back with the text they would become ones: there
@@ -165,8 +199,8 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
     if (!selection.hasSelection())
         return;
     const int start = selection.selectionStart();
-    const QString selected = selection.selectedText();
-    const QString changed = upper ? selected.toUpper() : selected.toLower();
+    const QString selected = editor->documentText(start, selection.selectionEnd());
+    const QString changed = changedCase(selected, upper);
     if (changed == selected)
         return;
     // Each part of the selection as [from, to) offsets in it, with its
@@ -174,8 +208,7 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
     QVector<QPair<TextRange, QString>> parts;
     int from = 0;
     const auto addPart = [&](int to) {
-        const QStringRef part = selected.midRef(from, to - from);
-        parts.append({{from, to}, upper ? part.toString().toUpper() : part.toString().toLower()});
+        parts.append({{from, to}, changedCase(selected.mid(from, to - from), upper)});
         from = to + 1;
     };
     for (const int at : editor->pieceBreaks(start, selection.selectionEnd()))

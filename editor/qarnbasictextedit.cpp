@@ -141,18 +141,30 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
-// Read through a cursor, which copies only the range; the document's text
-// as a whole would be copied first.
 QString QarnBasicTextEdit::textBetween(int from, int to) const
 {
     if (from > to)
         std::swap(from, to);
+    QString text = pieces.withoutBreaks(documentText(from, to), from);
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// A short range is read through a cursor, which copies only the range.
+// The document's text as a whole is read into a string of its size at
+// once: a cursor appends it piece by piece, each line one more, and for
+// the whole of a large text takes several times as long.
+QString QarnBasicTextEdit::documentText(int from, int to) const
+{
+    const int length = document()->characterCount() - 1;
+    if (qint64(to - from) * 2 > length) {
+        const QString whole = document()->toRawText();
+        return from == 0 && to == whole.size() ? whole : whole.mid(from, to - from);
+    }
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = pieces.withoutBreaks(cursor.selectedText(), from);
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return cursor.selectedText();
 }
 
 QVector<int> QarnBasicTextEdit::pieceBreaks(int from, int to) const

@@ -83,6 +83,10 @@ public:
     // spaces and line separators among them, stays as it is. This is the
     // text the editor copies, cuts, drags and offers to be pasted.
     QString textBetween(int from, int to) const override;
+    // The document's characters from `from` to `to` (from <= to) as it
+    // holds them: paragraph breaks, those between the pieces of a long
+    // line too, as U+2029.
+    QString documentText(int from, int to) const;
     // The number the margin shows for `block`: its line's, or 0 for a
     // piece that goes on with the line of the block before it.
     int lineNumber(const QTextBlock &block) const;

@@ -246,6 +246,14 @@ void TestLineCaseDate::caseConversion_data()
                                       << QString::fromUtf8("\xCE\x91\xCE\x92\xCE\x93 \xD0\x96")
                                       << 5 << 0
                                       << QString::fromUtf8("\xCE\xB1\xCE\xB2\xCE\xB3 \xD0\xB6");
+    // ASCII between letters of other scripts, a title-case letter and a
+    // letter outside the Basic Multilingual Plane: as Qt's own mapping.
+    const QString mixed = QStringLiteral("Stra\u00DFe \u0130st ODOS \u039F\u0394\u039F\u03A3 x\u01C5y "
+                                         "\U00010400\U00010428 Z@[`{\u00C0\u00E0\n\u00FF");
+    QTest::newRow("upper, scripts mixed") << "actionTo_Upper_Case" << mixed << 0 << int(mixed.size())
+                                          << mixed.toUpper();
+    QTest::newRow("lower, scripts mixed") << "actionTo_Lower_Case" << mixed << 0 << int(mixed.size())
+                                          << mixed.toLower();
 }
 
 void TestLineCaseDate::caseConversion()
