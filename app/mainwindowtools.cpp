@@ -184,6 +184,43 @@ QString changedCase(const QString &text, bool upper)
     return changed;
 }
 
+// The same in place, without a second string of a large text's size, as
+// long as no character maps to more or fewer (ß to SS): the rest is then
+// mapped into a new string. True when any character changed.
+bool changeCase(QString &text, bool upper)
+{
+    ushort *units = reinterpret_cast<ushort *>(text.data());
+    const int size = text.size();
+    const ushort from = upper ? 'a' : 'A';
+    const ushort to = upper ? 'z' : 'Z';
+    bool changed = false;
+    for (int i = 0; i < size;) {
+        for (; i < size && units[i] < 0x80; ++i) {
+            if (units[i] >= from && units[i] <= to) {
+                units[i] ^= 0x20;
+                changed = true;
+            }
+        }
+        int end = i;
+        while (end < size && units[end] >= 0x80)
+            ++end;
+        if (end == i)
+            continue;
+        const QString part = QString::fromRawData(text.constData() + i, end - i);
+        const QString mapped = upper ? part.toUpper() : part.toLower();
+        if (mapped.size() != part.size()) {
+            text = text.left(i) + changedCase(text.mid(i), upper);
+            return true;
+        }
+        if (mapped != part) {
+            std::copy(mapped.utf16(), mapped.utf16() + mapped.size(), units + i);
+            changed = true;
+        }
+        i = end;
+    }
+    return changed;
+}
+
 // Changes the case of the selection as one replacement of it. In a long
 // line shown in pieces the breaks between the pieces are no line breaks of
 // the file, and written back with the text they would become ones: there
@@ -199,24 +236,26 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
     if (!selection.hasSelection())
         return;
     const int start = selection.selectionStart();
-    const QString selected = editor->documentText(start, selection.selectionEnd());
-    const QString changed = changedCase(selected, upper);
-    if (changed == selected)
-        return;
-    // Each part of the selection as [from, to) offsets in it, with its
-    // text changed.
+    const QVector<int> breaks = editor->pieceBreaks(start, selection.selectionEnd());
+    QString text = editor->documentText(start, selection.selectionEnd());
+    const int length = int(text.size());
+    // Each part of the selection, [from, to) in its text, changed.
     QVector<QPair<TextRange, QString>> parts;
-    int from = 0;
-    const auto addPart = [&](int to) {
-        parts.append({{from, to}, changedCase(selected.mid(from, to - from), upper)});
-        from = to + 1;
-    };
-    for (const int at : editor->pieceBreaks(start, selection.selectionEnd()))
-        addPart(at - start);
-    if (parts.isEmpty()) {
-        parts.append({{0, int(selected.size())}, changed});
+    if (breaks.isEmpty()) {
+        if (!changeCase(text, upper))
+            return;
+        parts.append({{0, length}, text});
     } else {
-        addPart(selected.size());
+        int from = 0;
+        for (int i = 0; i <= breaks.size(); ++i) {
+            const int to = i < breaks.size() ? breaks.at(i) - start : length;
+            QString part = text.mid(from, to - from);
+            if (changeCase(part, upper))
+                parts.append({{from, to}, part});
+            from = to + 1;
+        }
+        if (parts.isEmpty())
+            return;
     }
     QTextDocument *document = editor->document();
     QTextCursor cursor(document);
@@ -224,17 +263,18 @@ void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
     cursor.beginEditBlock();
     {
         const QarnBasicTextEdit::OnwardEdits onward(editor);
+        // Where the selection's text from `done` on now starts.
         int at = start;
+        int done = 0;
         for (const auto &part : qAsConst(parts)) {
-            const int length = part.first.to - part.first.from;
+            at += part.first.from - done;
             cursor.setPosition(at);
-            cursor.setPosition(at + length, QTextCursor::KeepAnchor);
-            if (part.second != selected.midRef(part.first.from, length))
-                editor->replaceSelection(cursor, part.second);
-            else
-                cursor.setPosition(at + length);
-            at = cursor.position() + 1;
+            cursor.setPosition(at + part.first.to - part.first.from, QTextCursor::KeepAnchor);
+            editor->replaceSelection(cursor, part.second);
+            at = cursor.position();
+            done = part.first.to;
         }
+        cursor.setPosition(at + length - done);
     }
     cursor.endEditBlock();
     editor->holdMarksOffScreen(false);

@@ -336,9 +336,13 @@ class Screen:
             openbox = subprocess.Popen(['openbox', '--config-file', config], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.started.append(openbox)
-            time.sleep(1)
-            check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
-                                   capture_output=True, text=True)
+            # On a busy machine openbox may take some seconds to start.
+            for _ in range(40):
+                time.sleep(0.5)
+                check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
+                                       capture_output=True, text=True)
+                if 'window id' in check.stdout or openbox.poll() is not None:
+                    break
             if 'window id' not in check.stdout:
                 raise RuntimeError('openbox did not start on %s: without a window manager no window is '
                                    'maximized, and no text counts as shown' % self.display)

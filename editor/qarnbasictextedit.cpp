@@ -634,7 +634,7 @@ void QarnBasicTextEdit::replaceViewSelection(const QString &text)
     QTextCursor cursor = textCursor();
     // A text that leaves a line longer than a piece goes in with the breaks
     // in it, through a copy of the cursor.
-    if (mayLeaveLongLine(cursor.selectionStart(), cursor.selectionEnd(), insertedLength(text))) {
+    if (mayLeaveLongLine(cursor.selectionStart(), cursor.selectionEnd(), text)) {
         replaceSelection(cursor, text);
         return;
     }
@@ -678,6 +678,35 @@ bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, int added) const
     return from - first.position() + added + last.position() + last.length() - 1 - to > pieceLength;
 }
 
+// The same for `text` put in, whose lines are counted: a text of many short
+// lines (a case change of a whole file) leaves none longer than a piece,
+// and is not looked at again for the places to break it.
+bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, const QString &text) const
+{
+    if (!mayLeaveLongLine(from, to, insertedLength(text)))
+        return false;
+    const ushort *units = text.utf16();
+    int firstBreak = -1;
+    int lastBreak = -1;
+    int longest = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!breaksBlock(units[i]) && units[i] != '\r')
+            continue;
+        if (firstBreak < 0)
+            firstBreak = i;
+        else
+            longest = qMax(longest, i - lastBreak - 1);
+        lastBreak = i;
+    }
+    if (firstBreak < 0)
+        return true;
+    const QTextBlock first = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(to);
+    const int firstLine = from - first.position() + firstBreak;
+    const int lastLine = text.size() - lastBreak - 1 + last.position() + last.length() - 1 - to;
+    return qMax(longest, qMax(firstLine, lastLine)) > pieceLength;
+}
+
 // An edit that leaves a line longer than a piece puts breaks in that line
 // as it is made, in the same undo step: Qt never lays the line out whole.
 // Each edit goes forwards from the one before: the breaks in the rest of
@@ -690,7 +719,7 @@ bool QarnBasicTextEdit::replaceInPieces(QTextCursor &cursor, const QString &text
 {
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
-    if (!mayLeaveLongLine(start, end, text.size()))
+    if (!mayLeaveLongLine(start, end, text))
         return false;
     const QTextBlock first = document()->findBlock(start);
     const QTextBlock last = document()->findBlock(end);

@@ -248,6 +248,7 @@ private:
     void noteEdit(const TextChange &edit);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     bool mayLeaveLongLine(int from, int to, int added) const;
+    bool mayLeaveLongLine(int from, int to, const QString &text) const;
     bool replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion);
     void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
     void putPieceBreak(int at);
