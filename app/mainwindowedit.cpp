@@ -196,7 +196,7 @@ void MainWindow::on_actionSelect_All_triggered()
 
 // The cursor ends at the start of the pasted text. The progress window
 // stands while the pasted words on screen are checked; the rest are checked
-// a slice at a time once it has gone.
+// as they come on screen.
 void MainWindow::on_actionPaste_triggered()
 {
     loadWholeText();
@@ -215,9 +215,10 @@ void MainWindow::on_actionPaste_triggered()
 
     ProgressWindow progress(tr("Spell Checking Paste Words"), 0, editor);
     progress.showCentredOver(this);
-    QCoreApplication::processEvents();
+    // Checked before the events let through paint the pasted words.
     hold.reset();
     realTimeSpelling->checkAfterCommand();
+    QCoreApplication::processEvents();
     editor->setTextCursor(saved);
 }
 

@@ -151,42 +151,131 @@ QTextCursor findAcrossPieces(const QarnBasicTextEdit *editor, const LineText &li
     return found;
 }
 
-// Changes the case of the selection one block at a time, leaving the breaks
-// between blocks in place: in a long line shown in pieces a block break is
-// no line break of the file, and writing the selected text back whole would
-// make every piece end one. One undo step; the cursor ends after the text.
-// Each block's change is told to the editor, so that the marks follow them
-// one by one. A change may make a block longer (ß to SS), and the editor
-// may then break it: the next block to change starts after the text the
-// change put in.
+// `text` in upper or in lower case, as QString::toUpper() and toLower()
+// give it, which map each character on its own. The runs of ASCII, most of
+// a text, are mapped here: Qt looks each character up in the Unicode
+// tables, which for a large text takes seconds.
+QString changedCase(const QString &text, bool upper)
+{
+    QString changed;
+    changed.reserve(text.size());
+    const ushort *units = text.utf16();
+    const int size = text.size();
+    const ushort from = upper ? 'a' : 'A';
+    const ushort to = upper ? 'z' : 'Z';
+    for (int i = 0; i < size;) {
+        int end = i;
+        while (end < size && units[end] < 0x80)
+            ++end;
+        if (end > i) {
+            const int at = changed.size();
+            changed.resize(at + end - i);
+            ushort *out = reinterpret_cast<ushort *>(changed.data()) + at;
+            for (; i < end; ++i)
+                *out++ = units[i] >= from && units[i] <= to ? ushort(units[i] ^ 0x20) : units[i];
+        }
+        while (end < size && units[end] >= 0x80)
+            ++end;
+        if (end > i) {
+            const QString part = QString::fromRawData(text.constData() + i, end - i);
+            changed += upper ? part.toUpper() : part.toLower();
+            i = end;
+        }
+    }
+    return changed;
+}
+
+// The same in place, without a second string of a large text's size, as
+// long as no character maps to more or fewer (ß to SS): the rest is then
+// mapped into a new string. True when any character changed.
+bool changeCase(QString &text, bool upper)
+{
+    ushort *units = reinterpret_cast<ushort *>(text.data());
+    const int size = text.size();
+    const ushort from = upper ? 'a' : 'A';
+    const ushort to = upper ? 'z' : 'Z';
+    bool changed = false;
+    for (int i = 0; i < size;) {
+        for (; i < size && units[i] < 0x80; ++i) {
+            if (units[i] >= from && units[i] <= to) {
+                units[i] ^= 0x20;
+                changed = true;
+            }
+        }
+        int end = i;
+        while (end < size && units[end] >= 0x80)
+            ++end;
+        if (end == i)
+            continue;
+        const QString part = QString::fromRawData(text.constData() + i, end - i);
+        const QString mapped = upper ? part.toUpper() : part.toLower();
+        if (mapped.size() != part.size()) {
+            text = text.left(i) + changedCase(text.mid(i), upper);
+            return true;
+        }
+        if (mapped != part) {
+            std::copy(mapped.utf16(), mapped.utf16() + mapped.size(), units + i);
+            changed = true;
+        }
+        i = end;
+    }
+    return changed;
+}
+
+// Changes the case of the selection as one replacement of it. In a long
+// line shown in pieces the breaks between the pieces are no line breaks of
+// the file, and written back with the text they would become ones: there
+// each part between two of them is replaced on its own. One undo step; the
+// cursor ends after the text. A part whose case is right already is left
+// as it is, and a selection all of whose case is right records no step and
+// leaves the document's modified state and the selection as they were.
+// A change may make a part longer (ß to SS), and the editor may then break
+// its line: the next part starts after the text the change put in.
 void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
 {
     const QTextCursor selection = editor->textCursor();
     if (!selection.hasSelection())
         return;
+    const int start = selection.selectionStart();
+    const QVector<int> breaks = editor->pieceBreaks(start, selection.selectionEnd());
+    QString text = editor->documentText(start, selection.selectionEnd());
+    const int length = int(text.size());
+    // Each part of the selection, [from, to) in its text, changed.
+    QVector<QPair<TextRange, QString>> parts;
+    if (breaks.isEmpty()) {
+        if (!changeCase(text, upper))
+            return;
+        parts.append({{0, length}, text});
+    } else {
+        int from = 0;
+        for (int i = 0; i <= breaks.size(); ++i) {
+            const int to = i < breaks.size() ? breaks.at(i) - start : length;
+            QString part = text.mid(from, to - from);
+            if (changeCase(part, upper))
+                parts.append({{from, to}, part});
+            from = to + 1;
+        }
+        if (parts.isEmpty())
+            return;
+    }
     QTextDocument *document = editor->document();
-    int at = selection.selectionStart();
-    int end = selection.selectionEnd();
     QTextCursor cursor(document);
     editor->holdMarksOffScreen(true);
     cursor.beginEditBlock();
     {
         const QarnBasicTextEdit::OnwardEdits onward(editor);
-        for (;;) {
-            const QTextBlock block = document->findBlock(at);
-            const int blockEnd = block.position() + block.length() - 1;
-            const bool last = end <= blockEnd;
+        // Where the selection's text from `done` on now starts.
+        int at = start;
+        int done = 0;
+        for (const auto &part : qAsConst(parts)) {
+            at += part.first.from - done;
             cursor.setPosition(at);
-            cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
-            const QString part = cursor.selectedText();
-            const QString changed = upper ? part.toUpper() : part.toLower();
-            const int before = document->characterCount();
-            editor->replaceSelection(cursor, changed);
-            end += document->characterCount() - before;
-            if (last)
-                break;
-            at = cursor.position() + 1;
+            cursor.setPosition(at + part.first.to - part.first.from, QTextCursor::KeepAnchor);
+            editor->replaceSelection(cursor, part.second);
+            at = cursor.position();
+            done = part.first.to;
         }
+        cursor.setPosition(at + length - done);
     }
     cursor.endEditBlock();
     editor->holdMarksOffScreen(false);
@@ -355,13 +444,15 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
         return true;
     if (selected.toLower() != findText.toLower())
         return true;
-    if (findMatchSelected && !findText.isEmpty()) {
+    // A match that is the replacement already is left as it is: no undo
+    // step, the modified state as it was.
+    if (findMatchSelected && !findText.isEmpty() && editor->textCursor().selectedText() != replace) {
         if (!mayPutIn(TextSizeLimit::growthOf(replace)) || !confirmBreakCharacters(replace))
             return false;
         editor->insertAtCursor(replace);
+        documentModified = true;
     }
     findMatchSelected = false;
-    documentModified = true;
     return true;
 }
 
@@ -427,7 +518,11 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     }
 
     editingToolRunning = true;
-    const bool replaced = editor->attemptEdit([this, editor, document, &matches, &cursor, &replace] {
+    // A match that is the replacement already is left as it is: a run that
+    // changes no character records no undo step and leaves the document's
+    // modified state as it was.
+    bool replaced = false;
+    const bool made = editor->attemptEdit([this, editor, document, &matches, &cursor, &replace, &replaced] {
         const QRect place = geometry();
         ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
         progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
@@ -443,9 +538,15 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
                     break;
                 cursor.setPosition(matches.at(count).first + shift);
                 cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+                if (replace.size() == cursor.selectionEnd() - cursor.selectionStart()
+                    && cursor.selectedText() == replace) {
+                    cursor.clearSelection();
+                    continue;
+                }
                 const int before = document->characterCount();
                 editor->replaceSelection(cursor, replace);
                 shift += document->characterCount() - before;
+                replaced = true;
             }
         }
         progress.finish(matches.size());
@@ -454,7 +555,7 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     editor->holdMarksOffScreen(false);
     // Taken back, the text is as it was, and the cursor goes back to where
     // it stood, which the edits taken back have moved.
-    if (!replaced) {
+    if (!made) {
         QTextCursor back(document);
         back.setPosition(startAnchor);
         back.setPosition(startPosition, QTextCursor::KeepAnchor);
@@ -468,12 +569,13 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     // is no longer there. The undo step was recorded with the cursor where
     // the run found it; it is recorded where the cursor ends, as for any
     // other edit.
-    if (!matches.isEmpty()) {
+    if (!matches.isEmpty())
         editor->setTextCursor(cursor);
+    if (replaced) {
         editor->setStepCursor(cursor.position());
+        documentModified = true;
     }
     editor->ensureCursorVisible();
-    documentModified = true;
     editingToolRunning = false;
     hold.reset();
     realTimeSpelling->checkAfterCommand();

@@ -7,20 +7,11 @@
 #include "wordcheck.h"
 #include "wordwalk.h"
 
-#include <QElapsedTimer>
-#include <QScrollBar>
 #include <QTextBlock>
 
 #include <algorithm>
 
 namespace {
-
-// How long one slice of the queue may hold the window: a key pressed
-// meanwhile waits no longer than this for its turn.
-constexpr qint64 sliceNs = 4 * 1000 * 1000;
-// How much of the queue is checked between two looks at the clock: a few
-// hundred words, well under a millisecond once their answers are known.
-constexpr int pieceLength = 2048;
 
 // The cursor the check of the word at `cursor` goes by. Right after a word
 // and before punctuation a cursor's word is the punctuation after it; the
@@ -50,13 +41,6 @@ bool shortenMarksAtEnd(TextMarks &marks, const QTextCursor &cursor)
     return marks.endBefore(found ? word.wordStart : cursor.position(), found ? word.wordEnd : cursor.position());
 }
 
-bool overlaps(const QVector<TextRange> &ranges, const TextRange &range)
-{
-    return std::any_of(ranges.cbegin(), ranges.cend(), [&range](const TextRange &r) {
-        return r.from <= range.to && r.to >= range.from;
-    });
-}
-
 } // namespace
 
 RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spelling, QObject *parent)
@@ -64,16 +48,14 @@ RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spel
     , editor(editor)
     , spelling(spelling)
 {
-    slices.setSingleShot(true);
-    slices.setInterval(0);
-    connect(&slices, &QTimer::timeout, this, &RealTimeSpelling::workSlice);
     connect(editor, &QarnBasicTextEdit::editsMade, this, &RealTimeSpelling::edited);
     connect(editor, &QarnBasicTextEdit::textReplaced, this, &RealTimeSpelling::textReplaced);
     connect(editor, &QarnBasicTextEdit::loadAppended, this, &RealTimeSpelling::textAppended);
-    connect(editor, &QarnBasicTextEdit::loadFinished, &slices, qOverload<>(&QTimer::start));
     // Every scroll, resize and repaint of the view: text may have come on
-    // screen that is still to be checked.
+    // screen that is still to be checked. It is checked once the events
+    // queued meanwhile are handled, and at the latest when the view paints.
     connect(editor, &QPlainTextEdit::updateRequest, this, &RealTimeSpelling::viewChanged);
+    editor->viewport()->installEventFilter(this);
 }
 
 void RealTimeSpelling::setOn(bool switchedOn)
@@ -82,7 +64,6 @@ void RealTimeSpelling::setOn(bool switchedOn)
     if (on)
         return;
     queue.clear();
-    slices.stop();
     editor->setMarkSelections({});
 }
 
@@ -97,7 +78,8 @@ bool RealTimeSpelling::checking() const
 // text they put in joins it. Unless a command holds the checks, the words
 // of the edits that are on screen are checked at once, with those at the
 // cursor when the edits reached it (the cursor of a Replace All may stand
-// elsewhere: its words are checked when it moves).
+// elsewhere: its words are checked when it moves); the rest wait until
+// they are shown.
 void RealTimeSpelling::edited(const EditRun &run)
 {
     queue.follow(run);
@@ -117,26 +99,20 @@ void RealTimeSpelling::edited(const EditRun &run)
     // The view lays the edit out and follows the cursor only after this;
     // what it then shows is checked before it is painted.
     checkShownSoon();
-    if (!queue.isEmpty())
-        slices.start();
 }
 
 // A text put in whole is checked from scratch: the whole of it queued, the
-// part on screen first, once the view has laid it out.
+// part on screen checked once the view has laid it out.
 void RealTimeSpelling::textReplaced()
 {
     queue.clear();
     const int end = editor->document()->characterCount() - 1;
     queue.add({{0, end}});
     checkShownSoon();
-    slices.start();
 }
 
 // A large text goes in a part at a time: its first part replaced the text,
-// and each part after it joins the queue as it comes in. The queue waits
-// for the whole text (what comes on screen meanwhile is checked as ever):
-// until it is in, the document takes no edit, and the load goes as fast as
-// it can.
+// and each part after it joins the queue as it comes in.
 void RealTimeSpelling::textAppended(int from, int to)
 {
     queue.add({{from, to}});
@@ -163,6 +139,13 @@ void RealTimeSpelling::checkShownSoon()
 void RealTimeSpelling::checkShownNow()
 {
     shownCheckDue = false;
+    checkShown();
+}
+
+// The part of the queue on screen, unless a command holds the checks: its
+// edits may not all have been reported yet.
+void RealTimeSpelling::checkShown()
+{
     if (holds > 0 || queue.isEmpty())
         return;
     if (!checking()) {
@@ -170,6 +153,21 @@ void RealTimeSpelling::checkShownNow()
         return;
     }
     checkNow(takeShown(), false);
+}
+
+bool RealTimeSpelling::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == editor->viewport())
+        checkShown();
+    return QObject::eventFilter(watched, event);
+}
+
+bool RealTimeSpelling::hasQueuedOnScreen() const
+{
+    if (queue.isEmpty())
+        return false;
+    const TextRange shown = editor->shownRange();
+    return queue.holdsWithin(shown.from, shown.to);
 }
 
 void RealTimeSpelling::checkAfterCommand()
@@ -180,8 +178,6 @@ void RealTimeSpelling::checkAfterCommand()
         queue.clear();
     checkNow(takeShown(), true);
     checkShownSoon();
-    if (!queue.isEmpty())
-        slices.start();
 }
 
 void RealTimeSpelling::resume()
@@ -189,39 +185,6 @@ void RealTimeSpelling::resume()
     if (holds > 0 || queue.isEmpty())
         return;
     checkShownSoon();
-    slices.start();
-}
-
-// A few milliseconds of the queue, from its first range on: the window
-// answers between two slices.
-void RealTimeSpelling::workSlice()
-{
-    // A command that holds the checks starts the slices again once it is
-    // done, and a load does once the whole text is in.
-    if (holds > 0 || queue.isEmpty() || editor->isLoading())
-        return;
-    if (!checking()) {
-        queue.clear();
-        return;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    const WordCheck check = spelling->wordCheck(editor->document());
-    const TextRange shown = editor->shownRange();
-    bool onScreen = false;
-    MarkBatch marks;
-    int checkedEnd = -1;
-    do {
-        const QVector<TextRange> piece = queue.takeFirst(pieceLength);
-        check.checkPiece(piece, &marks, editor->marks(), &checkedEnd);
-        onScreen = onScreen || overlaps(piece, shown);
-    } while (!queue.isEmpty() && clock.nsecsElapsed() < sliceNs);
-    marks.applyTo(editor->marks());
-    // Marks off screen are shown when they come on it.
-    if (onScreen)
-        editor->showMarksSoon();
-    if (!queue.isEmpty())
-        slices.start();
 }
 
 // Takes the part of the queue that is on screen out of it.
@@ -314,7 +277,6 @@ void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<Te
 void RealTimeSpelling::dropQueued()
 {
     queue.clear();
-    slices.stop();
 }
 
 void RealTimeSpelling::renewed(int from, int last)

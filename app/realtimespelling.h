@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QPair>
-#include <QTimer>
 #include <QVector>
 
 class EditRun;
@@ -17,14 +16,15 @@ class SpellChecker;
 class WordCheck;
 
 // Real-time spelling of one editor: the words at the cursor checked as it
-// moves, and the words of every edit and of every text loaded checked
-// without holding the window. An edit's words on screen (and at the
-// cursor) are checked with the edit; the rest of what it changed joins a
-// queue of ranges still to check, which moves with later edits as the
-// marks do and is worked through a few milliseconds at a time between
-// events. Text that comes on screen unchecked (scrolled to, or shown after
-// an edit) is checked before it is painted. The word test's answers are
-// kept by the spell checker for the session.
+// moves, and the words of every edit and of every text loaded checked as
+// they come on screen. An edit's words on screen (and at the cursor) are
+// checked with the edit; the rest of what it changed, like the rest of a
+// text loaded, joins a queue of ranges still to check, which moves with
+// later edits as the marks do. Nothing of it is checked until it is shown:
+// text that comes on screen unchecked (scrolled to, jumped to, shown by a
+// resize or after an edit) is checked before it is painted. Check Spelling
+// checks the whole text. The word test's answers are kept by the spell
+// checker for the session.
 class RealTimeSpelling : public QObject
 {
     Q_OBJECT
@@ -34,7 +34,7 @@ public:
 
     // While one lives, the checks wait: the words at the cursor are not
     // checked as it moves, the edits made go into the queue unchecked, and
-    // the queue is not worked. A command that edits holds them while it
+    // what comes on screen is not checked. A command that edits holds them while it
     // runs (an Undo moves the cursor several times, a Replace All lets
     // events through) and then calls checkAfterCommand().
     class Hold
@@ -67,7 +67,7 @@ public:
     // and the words at the cursor are checked now, the rest after.
     void checkAfterCommand();
     // Once a command that made no edit (Check Spelling) is done
-    // under a hold: the queue is worked again.
+    // under a hold: what waits on screen is checked.
     void resume();
     // Every mark was replaced (Highlight): the text that waited is left
     // unchecked, as the rest of the text is, and its words keep the new
@@ -79,14 +79,20 @@ public:
     // The word at `cursor` loses its marks.
     void clearWordAt(const QTextCursor &cursor);
 
-    // Whether text waits to be checked.
+    // Whether text waits to be checked, and whether any of it is on
+    // screen.
     bool hasQueued() const { return !queue.isEmpty(); }
+    bool hasQueuedOnScreen() const;
 
     // The character before the cursor as a cursor steps over it (a
     // surrogate pair, or a letter with the combining marks after it); a
     // paragraph separator at the start of a paragraph, nothing at the start
     // of the text.
     static QString previousCharacter(const QTextCursor &cursor);
+
+protected:
+    // The view's paint: what is on screen is checked before it is drawn.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Where the check after the last edit found the cursor: the cursor's
@@ -109,7 +115,7 @@ private:
     void viewChanged(const QRect &rect, int dy);
     void checkShownSoon();
     void checkShownNow();
-    void workSlice();
+    void checkShown();
     bool checking() const;
     QVector<TextRange> takeShown();
     void checkNow(const QVector<TextRange> &due, bool cursorWords);
@@ -119,7 +125,6 @@ private:
     QarnBasicTextEdit *editor;
     SpellChecker *spelling;
     CheckQueue queue;
-    QTimer slices;
     int holds = 0;
     bool on = true;
     bool shownCheckDue = false;

@@ -21,10 +21,11 @@
 // 2. Typing into the middle of that document with real-time checking on
 //    against the same keystrokes with it off, per keystroke, each keystroke
 //    followed by the event processing (painting) it causes. Target: at most
-//    2x. A third figure types with checking on after Check Spelling has
-//    marked every misspelling of the document: each mark is a text cursor
-//    that the editor moves and paints on every keystroke. Target: at most
-//    5x.
+//    2x; beside it, the same keys typed into a bare QPlainTextEdit of the
+//    editor's font and size holding the same text (the floor). A third
+//    figure types with checking on after Check Spelling has marked every
+//    misspelling of the document: each mark is a text cursor that the
+//    editor moves and paints on every keystroke. Target: at most 5x.
 // 3. The same keystrokes in a text of the same size in which Check Spelling
 //    has marked about 141,000 words (as many as it marks in 50 MB of English
 //    text), against typing with checking off in that text. Target: at most
@@ -42,7 +43,14 @@
 //    Then Undo and Redo of four keys typed at the end of that text with
 //    real-time checking on, against the same with it off (the median of 15
 //    each). Target: at most 2x: they check the words the step changed, not
-//    the text before it.
+//    the text before it. Beside it, the same in the floor.
+// 6. (--part scroll, and after 4) Page Down through --scroll-megabytes (50
+//    by default) of ordinary English lines of the some 100,000 words of the
+//    system's word list, just opened: each screen holds words real-time
+//    checking has not checked yet, and checks before it is painted. The
+//    median of 15 Page Downs, each with the repaint it causes, with
+//    real-time checking on against off, and against the floor's Page Down.
+//    Target: at most a frame (16.7 ms), and at most 1.5x off.
 //
 // 5. (--part growth) Check Spelling of a fifth of --growth-megabytes (50
 //    by default) and of the whole, each against the same Hunspell API
@@ -60,6 +68,7 @@
 //   tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
 //                          [--part undo]   (figure 4 alone)
 //                          [--part growth] [--growth-megabytes N]   (figure 5 alone)
+//                          [--part scroll] [--scroll-megabytes N]   (figure 6 alone)
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "programstate.h"
@@ -75,6 +84,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -89,6 +99,7 @@
 namespace {
 
 using BenchProcess::inTurns;
+using BenchProcess::ratioLine;
 using BenchProcess::median;
 using BenchProcess::resetPeak;
 using BenchProcess::statusKb;
@@ -203,8 +214,8 @@ public:
     }
 
     // The text in, its paragraphs' layouts made and, with real-time
-    // checking on, all of it checked: what a user meets once the window has
-    // settled.
+    // checking on, what it shows checked: what a user meets once the window
+    // has settled.
     void load()
     {
         editor->loadText(text);
@@ -452,6 +463,23 @@ public:
         step.pageMs = median(pages);
     }
 
+    // Opens the text with real-time checking `checking` and times Page Down,
+    // each with the repaint it causes, from the top: each screen of words
+    // was not shown before.
+    double pageDownFromTheTop(bool checking)
+    {
+        realTime->setChecked(checking);
+        load();
+        editor->moveCursor(QTextCursor::Start);
+        editor->setFocus();
+        QCoreApplication::processEvents();
+        UndoStep step;
+        timePageDown(step);
+        return step.pageMs;
+    }
+
+    QPlainTextEdit *textEdit() const { return editor; }
+
 private:
     static constexpr int cycles = 15;
 
@@ -461,6 +489,125 @@ private:
     QAction *realTime = nullptr;
     QAction *check = nullptr;
 };
+
+// The floor: a bare QPlainTextEdit of the editor's font and size, holding
+// the same text, given the same keys.
+class Floor
+{
+public:
+    Floor(const QPlainTextEdit *like, const QString &text)
+        : text(text)
+    {
+        edit.setFont(like->font());
+        edit.resize(like->size());
+        edit.show();
+        QCoreApplication::processEvents();
+    }
+
+    void load()
+    {
+        edit.setPlainText(text);
+        BenchProcess::settle(200);
+    }
+
+    // Milliseconds per keystroke in the middle of the text.
+    double type(const QString &keys)
+    {
+        load();
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(text.size() / 2);
+        edit.setTextCursor(cursor);
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        for (const QChar key : keys)
+            press(0, QString(key));
+        return double(timer.nsecsElapsed()) / 1e6 / keys.size();
+    }
+
+    // Four keys typed at the end, then the medians of 15 undo and redo of
+    // them, each with the event processing it causes.
+    UndoStep undoAtEnd()
+    {
+        load();
+        edit.moveCursor(QTextCursor::End);
+        edit.setFocus();
+        for (const QChar key : QStringLiteral(" teh"))
+            press(0, QString(key));
+        QVector<double> undos;
+        QVector<double> redos;
+        for (int cycle = 0; cycle < 15; ++cycle) {
+            QElapsedTimer timer;
+            timer.start();
+            edit.undo();
+            QCoreApplication::processEvents();
+            undos << double(timer.nsecsElapsed()) / 1e6;
+            timer.start();
+            edit.redo();
+            QCoreApplication::processEvents();
+            redos << double(timer.nsecsElapsed()) / 1e6;
+        }
+        UndoStep step;
+        step.undoMs = median(undos);
+        step.redoMs = median(redos);
+        return step;
+    }
+
+    // The median of 15 Page Downs from the top, each with its repaint.
+    double pageDownFromTheTop()
+    {
+        load();
+        edit.moveCursor(QTextCursor::Start);
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        QVector<double> pages;
+        for (int cycle = 0; cycle < 15; ++cycle) {
+            QElapsedTimer timer;
+            timer.start();
+            press(Qt::Key_PageDown, QString());
+            pages << double(timer.nsecsElapsed()) / 1e6;
+        }
+        return median(pages);
+    }
+
+private:
+    void press(int key, const QString &keyText)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+        QCoreApplication::sendEvent(&edit, &event);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+        QCoreApplication::sendEvent(&edit, &release);
+        QCoreApplication::processEvents();
+    }
+
+    QString text;
+    QPlainTextEdit edit;
+};
+
+// Page Down through a screen of words not checked yet at a time, with
+// real-time checking on, off, and in the floor.
+void measureScroll(QTextStream &out, int megabytes, int runs)
+{
+    const QString text = BenchProcess::ordinaryLines(BenchProcess::systemWords(), megabytes * 1024 * 1024);
+    if (text.isEmpty())
+        qFatal("the system's word list, /usr/share/dict/words, is missing");
+    Bench bench(text);
+    Floor floor(bench.textEdit(), text);
+    const QVector<QVector<double>> pages =
+        inTurns(runs, {[&] { return bench.pageDownFromTheTop(true); }, [&] { return bench.pageDownFromTheTop(false); },
+                       [&] { return floor.pageDownFromTheTop(); }});
+    const double frameMs = 1000.0 / 60;
+    out << "Page Down through " << megabytes << " MB of English lines just opened, each screen of words not "
+        << "checked before, " << runs << " runs in turns, the median of 15 each\n";
+    out << "  with real-time checking on: median " << QString::number(median(pages.at(0)), 'f', 2)
+        << " ms, against a frame (" << QString::number(frameMs, 'f', 1) << " ms): "
+        << verdict(median(pages.at(0)), frameMs) << "\n";
+    out << targetLine(QStringLiteral("  real-time checking on, against off"), pages.at(0), pages.at(1), 1.5) << "\n";
+    out << ratioLine(QStringLiteral("  real-time checking on, against the floor (no target)"), pages.at(0), pages.at(2))
+        << "\n";
+    out.flush();
+}
 
 // A list of `count` words that no text holds, one per line, as the user
 // dictionary file holds them.
@@ -664,6 +811,17 @@ void measureUndo(QTextStream &out, const QString &text, int megabytes, int runs)
     out << targetLine(QStringLiteral("  Undo with real-time checking on, against off"), onUndo, offUndo, 2) << "\n";
     out << targetLine(QStringLiteral("  Redo with real-time checking on, against off"), onRedo, offRedo, 2) << "\n";
     out.flush();
+    Floor floor(bench.textEdit(), text);
+    QVector<UndoStep> bare;
+    for (int run = 0; run < runs; ++run)
+        bare << floor.undoAtEnd();
+    out << ratioLine(QStringLiteral("  Undo with real-time checking on, against the floor (no target)"), onUndo,
+                     figures(bare, &UndoStep::undoMs))
+        << "\n";
+    out << ratioLine(QStringLiteral("  Redo with real-time checking on, against the floor (no target)"), onRedo,
+                     figures(bare, &UndoStep::redoMs))
+        << "\n";
+    out.flush();
 }
 
 struct CheckGrowth
@@ -749,6 +907,7 @@ int main(int argc, char *argv[])
     int megabytes = 5;
     int undoMegabytes = 20;
     int growthMegabytes = 50;
+    int scrollMegabytes = 50;
     int runs = 3;
     QString part;
     QString side;
@@ -763,6 +922,8 @@ int main(int argc, char *argv[])
             undoMegabytes = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--growth-megabytes"))
             growthMegabytes = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == QLatin1String("--scroll-megabytes"))
+            scrollMegabytes = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--runs"))
             runs = arguments.at(i + 1).toInt();
         else if (arguments.at(i) == QLatin1String("--dictionary"))
@@ -773,9 +934,11 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QString aff = dictionary + QStringLiteral(".aff");
     const QString dic = dictionary + QStringLiteral(".dic");
-    if (!QFile::exists(aff) || !QFile::exists(dic) || megabytes <= 0 || growthMegabytes <= 0 || runs <= 0) {
+    if (!QFile::exists(aff) || !QFile::exists(dic) || megabytes <= 0 || growthMegabytes <= 0 || scrollMegabytes <= 0
+        || runs <= 0) {
         out << "usage: tessora-appspell-bench [--megabytes N] [--undo-megabytes N] [--runs N] "
-               "[--dictionary PATH-WITHOUT-EXTENSION] [--part undo] [--part growth] [--growth-megabytes N]\n";
+               "[--dictionary PATH-WITHOUT-EXTENSION] [--part undo] [--part growth] [--growth-megabytes N] "
+               "[--part scroll] [--scroll-megabytes N]\n";
         return 2;
     }
     // The catalogue is built before main() from the user's folder; the bench
@@ -794,6 +957,10 @@ int main(int argc, char *argv[])
     }
     if (part == QLatin1String("undo")) {
         measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), undoMegabytes, runs);
+        return 0;
+    }
+    if (part == QLatin1String("scroll")) {
+        measureScroll(out, scrollMegabytes, runs);
         return 0;
     }
     Hunspell hunspell(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
@@ -817,11 +984,15 @@ int main(int argc, char *argv[])
     const QString keys = QStringLiteral("the quick brwon fox jumsp over teh lazy dog, and then some more. ")
                              .repeated(3);
     const QString perKey = QStringLiteral("ms per key");
+    Floor floor(bench.textEdit(), text);
     const QVector<QVector<double>> typing =
         inTurns(runs, {[&] { return bench.type(false, keys); }, [&] { return bench.type(true, keys); },
-                       [&] { return bench.type(true, keys, true); }});
+                       [&] { return bench.type(true, keys, true); }, [&] { return floor.type(keys); }});
     out << "Typing " << keys.size() << " keys into the middle of the document, " << runs << " runs in turns\n";
     out << targetLine(QStringLiteral("  real-time checking on, against off"), typing.at(1), typing.at(0), 2, perKey)
+        << "\n";
+    out << ratioLine(QStringLiteral("  real-time checking on, against the floor (no target)"), typing.at(1),
+                     typing.at(3), perKey)
         << "\n";
     out << targetLine(QStringLiteral("  real-time checking on, every misspelling of the document marked, against off"),
                       typing.at(2), typing.at(0), 5, perKey)
@@ -859,5 +1030,6 @@ int main(int argc, char *argv[])
     out.flush();
 
     measureUndo(out, runningText(undoMegabytes * 1024 * 1024, &slips), undoMegabytes, runs);
+    measureScroll(out, scrollMegabytes, runs);
     return 0;
 }

@@ -26,11 +26,16 @@ void replaceAll(QTextDocument *document, const QString &find, const QString &rep
 
 double hunspellMs(Hunspell &hunspell, const QStringList &words)
 {
-    const qint64 start = BenchProcess::processCpuNs();
     QHash<QString, bool> answers;
+    return hunspellMs(hunspell, words, &answers);
+}
+
+double hunspellMs(Hunspell &hunspell, const QStringList &words, QHash<QString, bool> *answers)
+{
+    const qint64 start = BenchProcess::processCpuNs();
     for (const QString &word : words) {
-        if (!answers.contains(word))
-            answers.insert(word, hunspell.spell(word.toStdString()));
+        if (!answers->contains(word))
+            answers->insert(word, hunspell.spell(word.toStdString()));
     }
     return (BenchProcess::processCpuNs() - start) / 1e6;
 }

@@ -4,6 +4,7 @@
 // The least work Qt and Hunspell need for what the editor's
 // commands do, for the benchmarks that set the commands against it.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,10 @@ void replaceAll(QTextDocument *document, const QString &find, const QString &rep
 // the dictionary's UTF-8 and asked once, a repeat answered from a set of the
 // words already asked, as any program checking many words keeps one.
 double hunspellMs(Hunspell &hunspell, const QStringList &words);
+// The same with the answers kept in `answers` from one call to the next, as
+// a program keeps them for the words it has checked: a word asked about
+// before is not asked again.
+double hunspellMs(Hunspell &hunspell, const QStringList &words, QHash<QString, bool> *answers);
 
 } // namespace BareEdits
 

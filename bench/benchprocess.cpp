@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -162,6 +163,47 @@ Options parseOptions()
             options.folder = arguments.at(i + 1);
     }
     return options;
+}
+
+QStringList systemWords()
+{
+    QFile file(QStringLiteral("/usr/share/dict/words"));
+    QStringList words;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.isEmpty())
+                words << QString::fromUtf8(line);
+        }
+    }
+    return words;
+}
+
+void appendWord(QString &text, int &column, const QString &word)
+{
+    text += word;
+    column += word.size() + 1;
+    text += column > 70 ? QLatin1Char('\n') : QLatin1Char(' ');
+    if (column > 70)
+        column = 0;
+}
+
+QString ordinaryLines(const QStringList &words, int characters)
+{
+    QString text;
+    text.reserve(characters + 100);
+    QRandomGenerator random(56);
+    int column = 0;
+    while (text.size() < characters) {
+        QString word = words.at(random.bounded(words.size()));
+        if (word.size() > 3 && random.bounded(40) == 0) {
+            const int at = random.bounded(word.size() - 1);
+            const QChar first = word.at(at);
+            word[at] = word.at(at + 1);
+            word[at + 1] = first;
+        }
+        appendWord(text, column, word);
+    }
+    return text;
 }
 
 QString englishParagraph(const QString &fallback)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -84,6 +85,18 @@ struct Options
 
 // --size MB, --runs N and --dir FOLDER from the program's arguments.
 Options parseOptions();
+
+// The words of the system's word list (/usr/share/dict/words), some
+// 100,000; none where it is missing.
+QStringList systemWords();
+// Adds `word` to `text`, in lines of about 70 characters; `column` is
+// where the last line stands.
+void appendWord(QString &text, int &column, const QString &word);
+// Ordinary lines of English: words of the whole list (`words`, from
+// systemWords()) drawn the same way in every run, up to `characters`, one
+// in forty with two neighbouring letters swapped. Large texts hold nearly
+// every word of the list.
+QString ordinaryLines(const QStringList &words, int characters);
 
 // English words from /usr/share/dict/words in lines of about 70 characters,
 // or `fallback` where the list is missing.

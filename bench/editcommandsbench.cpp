@@ -4,14 +4,16 @@
 //
 // case     Select All and To Upper Case over 2 MB and over 20 MB of ordinary
 //          lines (words of the system's word list, one in forty with two
-//          letters swapped), then Undo and Redo, real-time spelling on.
-//          Baseline: the same QTextCursor edit on a bare QPlainTextEdit
+//          letters swapped), then Undo and Redo, real-time spelling on and
+//          off. Baseline: the same QTextCursor edit on a bare QPlainTextEdit
 //          (insertText of the converted selection; its undo and redo), plus
 //          Hunspell's spell() asked once for each distinct word the step
-//          changed. Target: 1.5 each; and from 2 to 20 MB each step grows at
-//          most 12 times, as a linear cost does (10 times). The peak
-//          resident memory of the process after the command, against the
-//          bare editor's after its edit: within 1.3.
+//          changed, its answers kept from step to step and run to run as the
+//          editor keeps its own. Target: 1.5 each; with spelling on within
+//          1.1 of off; and from 2 to 20 MB each step grows at most 12 times,
+//          as a linear cost does (10 times). The peak resident memory of
+//          the process after the command, against the bare editor's after
+//          its edit: within 1.3.
 // replace  Replace All of "ing" by "ixg" through the Find and Replace
 //          dialog's button, in 1 MB of words that each hold it once (100,000
 //          hits) and in 10 and 50 MB of ordinary lines, real-time spelling
@@ -20,10 +22,11 @@
 //          most 1.5 times (a linear cost keeps it). Baselines:
 //          for Replace All, the stand-in for the other editors (the peer): a
 //          find + insertText loop in one edit block on a bare QPlainTextEdit;
-//          off within 1.5 of it, on within 1.3 of off. For Undo and Redo, the
-//          bare editor's undo and redo, plus with spelling on Hunspell's
-//          spell() asked once for each distinct word the step changed:
-//          within 1.5.
+//          off within 1.5 of it, on within 1.3 of off (and beside it, on
+//          against the peer). For Undo and Redo, the bare editor's undo and
+//          redo, plus with spelling on Hunspell's spell() asked once for
+//          each distinct word the step changed, the answers kept as for
+//          case: within 1.5.
 //
 // Spelling checks with the system's en_US dictionary, linked into the
 // editor's dictionary folder as the run command links it for a user; the
@@ -90,50 +93,6 @@ void require(bool ok, const QString &what)
 double secondsUntilIdle(const std::function<void()> &job)
 {
     return cpuMsUntilIdle(job, quietMs) / 1000;
-}
-
-QStringList systemWords()
-{
-    QFile file(QStringLiteral("/usr/share/dict/words"));
-    QStringList words;
-    if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.isEmpty())
-                words << QString::fromUtf8(line);
-        }
-    }
-    return words;
-}
-
-// Adds `word` to `text`, in lines of about 70 characters.
-void appendWord(QString &text, int &column, const QString &word)
-{
-    text += word;
-    column += word.size() + 1;
-    text += column > 70 ? QLatin1Char('\n') : QLatin1Char(' ');
-    if (column > 70)
-        column = 0;
-}
-
-// Ordinary lines: words of the whole list drawn the same way in every run,
-// up to `characters`, one in forty with two neighbouring letters swapped.
-QString ordinaryLines(const QStringList &words, int characters)
-{
-    QString text;
-    text.reserve(characters + 100);
-    QRandomGenerator random(56);
-    int column = 0;
-    while (text.size() < characters) {
-        QString word = words.at(random.bounded(words.size()));
-        if (word.size() > 3 && random.bounded(40) == 0) {
-            const int at = random.bounded(word.size() - 1);
-            const QChar first = word.at(at);
-            word[at] = word.at(at + 1);
-            word[at + 1] = first;
-        }
-        appendWord(text, column, word);
-    }
-    return text;
 }
 
 // `hits` words of the list that hold the search text once each, in lines.
@@ -323,19 +282,20 @@ public:
 
     // Times `command`, which turns `before` into `after`, then undo and redo,
     // each checked by the text it leaves, and Hunspell's test of the words
-    // each step changed; then lets go of the text.
+    // each step changed that were not asked about before; then lets go of
+    // the text.
     void timeSteps(const std::function<void()> &command, const QString &before, const QString &after,
                    const ChangedWords &words, BareSteps &steps)
     {
         steps.edits.command << timeWithPeak([&command] { return secondsUntilIdle(command); }, steps.edits);
         expect(after, "the command");
-        steps.checks.command << BareEdits::hunspellMs(hunspell, words.after) / 1000;
+        steps.checks.command << BareEdits::hunspellMs(hunspell, words.after, &answers) / 1000;
         steps.edits.undo << secondsUntilIdle([this] { edit.undo(); });
         expect(before, "undo");
-        steps.checks.undo << BareEdits::hunspellMs(hunspell, words.before) / 1000;
+        steps.checks.undo << BareEdits::hunspellMs(hunspell, words.before, &answers) / 1000;
         steps.edits.redo << secondsUntilIdle([this] { edit.redo(); });
         expect(after, "redo");
-        steps.checks.redo << BareEdits::hunspellMs(hunspell, words.after) / 1000;
+        steps.checks.redo << BareEdits::hunspellMs(hunspell, words.after, &answers) / 1000;
         edit.clear();
         settle(quietMs);
     }
@@ -349,6 +309,9 @@ private:
 
     QPlainTextEdit edit;
     Hunspell &hunspell;
+    // The answers on the words asked about, kept as the editor keeps its
+    // own: for the session.
+    QHash<QString, bool> answers;
 };
 
 QVector<double> sum(const QVector<double> &a, const QVector<double> &b)
@@ -376,6 +339,7 @@ struct CaseResult
     int characters = 0;
     int changedWords = 0;
     Steps window;
+    Steps off;
     BareSteps bare;
 };
 
@@ -388,11 +352,11 @@ CaseResult measureCase(Window &window, BareEditor &bare, const QTemporaryDir &fo
     const QString path = writeFile(folder, QStringLiteral("case.txt"), text);
     const ChangedWords words = changedWords(text, [](const QString &word) { return word.toUpper(); });
     result.changedWords = words.after.size();
-    const auto windowRun = [&] {
+    const auto windowRun = [&](bool spelling, Steps &steps) {
+        window.setSpelling(spelling);
         window.open(path);
         window.trigger("actionSelect_All");
-        window.timeSteps([&window] { return window.trigger("actionTo_Upper_Case"); }, text, upper,
-                         result.window);
+        window.timeSteps([&window] { return window.trigger("actionTo_Upper_Case"); }, text, upper, steps);
         return 0.0;
     };
     const auto bareRun = [&] {
@@ -408,13 +372,14 @@ CaseResult measureCase(Window &window, BareEditor &bare, const QTemporaryDir &fo
             text, upper, words, result.bare);
         return 0.0;
     };
-    inTurns(runs, {windowRun, bareRun});
+    inTurns(runs, {[&] { return windowRun(true, result.window); }, [&] { return windowRun(false, result.off); },
+                   bareRun});
     return result;
 }
 
 void printCase(QTextStream &out, const CaseResult &result)
 {
-    const QString checked = QStringLiteral(" + Hunspell once for each distinct word of the %1 changed")
+    const QString checked = QStringLiteral(" + Hunspell once for each distinct word of the %1 changed not asked before")
                                 .arg(result.changedWords);
     const QString size = QString::number(result.characters / double(megabyte), 'f', 1) + QStringLiteral(" MB");
     out << "Case change of " << size << " (" << result.characters << " characters), real-time spelling on\n";
@@ -430,6 +395,15 @@ void printCase(QTextStream &out, const CaseResult &result)
     out << targetLine(QStringLiteral("  its Redo, against the bare redo") + checked, result.window.redo,
                       sum(bare.redo, check.redo), 1.5, QStringLiteral("s"))
         << "\n";
+    out << targetLine(QStringLiteral("  To Upper Case, against the same with real-time spelling off"),
+                      result.window.command, result.off.command, 1.1, QStringLiteral("s"))
+        << "\n";
+    out << targetLine(QStringLiteral("  its Undo, against the same with real-time spelling off"), result.window.undo,
+                      result.off.undo, 1.1, QStringLiteral("s"))
+        << "\n";
+    out << targetLine(QStringLiteral("  its Redo, against the same with real-time spelling off"), result.window.redo,
+                      result.off.redo, 1.1, QStringLiteral("s"))
+        << "\n";
     out << targetLine(QStringLiteral("  peak resident memory after To Upper Case, against the bare edit's"),
                       result.window.peakMb, bare.peakMb, 1.3, QStringLiteral("MiB"))
         << "\n";
@@ -437,16 +411,16 @@ void printCase(QTextStream &out, const CaseResult &result)
 }
 
 // How much longer a step takes on the larger text than on the smaller, for
-// the window and the baseline; linear within a fifth. Qt's own
+// the window and the bare edit; linear within a fifth. Qt's own
 // edit can grow faster than the text (its undo does, on a loaded machine):
-// a step that grows no more than the baseline's counts as linear too.
+// a step that grows no more than the bare edit counts as linear too.
 void printGrowth(QTextStream &out, const QString &label, const QVector<double> &small,
                  const QVector<double> &large, const QVector<double> &bareSmall,
                  const QVector<double> &bareLarge, double sizes)
 {
     const double growth = median(large) / qMax(1e-9, median(small));
     const double bareGrowth = median(bareLarge) / qMax(1e-9, median(bareSmall));
-    out << "  " << label << ": " << QString::number(growth, 'f', 1) << " times (the baseline "
+    out << "  " << label << ": " << QString::number(growth, 'f', 1) << " times (the bare edit "
         << QString::number(bareGrowth, 'f', 1) << " times; the text " << QString::number(sizes, 'f', 1)
         << " times); " << verdict(growth, 1.2 * qMax(sizes, bareGrowth)) << "\n";
 }
@@ -463,10 +437,11 @@ void runCasePart(QTextStream &out, Window &window, BareEditor &bare, const QTemp
 
     const double sizes = double(large.characters) / small.characters;
     out << "Growth from the smaller text to the larger, medians\n";
+    // Against the bare edit's growth alone: Hunspell's part of the baseline
+    // shrinks as its answers kept grow from the one text to the other.
     const auto growth = [&](const QString &label, QVector<double> Steps::*step) {
-        printGrowth(out, label, small.window.*step, large.window.*step,
-                    sum(small.bare.edits.*step, small.bare.checks.*step),
-                    sum(large.bare.edits.*step, large.bare.checks.*step), sizes);
+        printGrowth(out, label, small.window.*step, large.window.*step, small.bare.edits.*step,
+                    large.bare.edits.*step, sizes);
     };
     growth(QStringLiteral("To Upper Case"), &Steps::command);
     growth(QStringLiteral("its Undo"), &Steps::undo);
@@ -522,6 +497,9 @@ ReplaceResult runReplaceText(QTextStream &out, Window &window, BareEditor &bare,
                       result.off.command, result.bare.edits.command, 1.5, s)
         << "\n";
     out << targetLine(QStringLiteral("  spelling on, against off"), result.on.command, result.off.command, 1.3, s)
+        << "\n";
+    out << ratioLine(QStringLiteral("  spelling on, against the peer stand-in (no target)"), result.on.command,
+                     result.bare.edits.command, s)
         << "\n";
     const Steps &edits = result.bare.edits;
     const Steps &checks = result.bare.checks;

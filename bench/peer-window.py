@@ -10,6 +10,8 @@ until it is idle; Select All; the case change to upper case (the editor:
 Format > To Upper Case through the menu keys; KWrite: Ctrl+U; FeatherPad:
 Ctrl+Shift+U; the floor: Ctrl+U bound to insertText of the upper-cased
 selection), timed each and together; Undo (Ctrl+Z); Redo (Ctrl+Shift+Z).
+The floor's Ctrl+A selects the whole text without Qt's copy of it for a
+middle click, as the editor's does.
 Each step is timed from its key (for the editor's menu, from the Return on
 its item) until the process is idle: its CPU time has not risen by more
 than 30 ms in 1 s, the step ending at the last sample in which it used more
@@ -40,17 +42,23 @@ Then the steps again from the same start, Page Up sent 0.5 s after each
 step's key (leave this pass out with --no-answers): screenshots taken as
 fast as they come give when the step's result was first on screen and when
 the view first differed from the step's own view without the key, the
-key's answer; the delay of the answer after the result.
+key's answer; the delay of the answer after the key was sent, and the
+step's wall and CPU time until idle.
+
+"editor-off" is the editor again with real-time spelling switched off
+through its menu once the text is in (Format > Enable RT Spelling), for the
+cost of spelling in each step.
 
 Targets, judged on the ratios of the medians of the wall times (what a
 user waits for) and of the CPU times (which other work on the machine,
 sharing the core, does not lengthen), each with met or MISSED: Select All +
 To Upper Case, its Undo and its Redo no slower than the faster of KWrite
-and FeatherPad; the text shown within 1.2x KWrite's; for the editor, the
-key's answer within 0.2 s of the step's result.
+and FeatherPad, and with spelling on within 1.1x the editor's with it off;
+the text shown within 1.2x KWrite's and the open until idle no slower than
+KWrite's; for the editor, the key's answer within 0.2 s of the key.
 
   bench/peer-window.py [--megabytes 50] [--runs 3] [--core N] [--display :N]
-                       [--programs editor,kwrite,featherpad,floor] [--steps all|open] [--no-answers]
+                       [--programs editor,editor-off,kwrite,featherpad,floor] [--steps all|open] [--no-answers]
                        [--editor build/bench/app/tessora-text-editor]
                        [--out build/bench/peer-window]
 
@@ -60,7 +68,7 @@ The editor's open is then set against each of the others.
 
 It starts Xvfb (1280x1024) on the display unless one runs there (without
 --display, on a free one), and openbox unless a window manager runs, and
-stops what it started at the end. Debian packages it needs beside the
+stops what it started at the end, or as soon as either fails to start. Debian packages it needs beside the
 editor's own: kwrite, sonnet-plugins, featherpad, xvfb, openbox, xdotool,
 imagemagick, x11-utils, dbus (and g++ and qtbase5-dev for the floor).
 """
@@ -95,6 +103,7 @@ FLOOR_SOURCE = r'''
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
@@ -103,13 +112,28 @@ FLOOR_SOURCE = r'''
 
 // A bare QPlainTextEdit with the file's text; Ctrl+U upper-cases the
 // selection with one insertText, as a careful programmer would write it.
-// The window is shown maximized before the text goes in, so that the text
-// is laid out once, at the window's size.
+// Ctrl+A selects the whole text as the editor does, without Qt's copy of
+// it for a middle click. The window is shown maximized before the text goes
+// in, so that the text is laid out once, at the window's size.
+class Edit : public QPlainTextEdit
+{
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event == QKeySequence::SelectAll) {
+            selectAll();
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication application(argc, argv);
-    QPlainTextEdit edit;
+    Edit edit;
     QFile file(QString::fromLocal8Bit(argv[1]));
     edit.setWindowTitle(QFileInfo(file).fileName() + QStringLiteral("[*] - floor"));
     QObject::connect(edit.document(), &QTextDocument::modificationChanged, &edit, &QWidget::setWindowModified);
@@ -276,6 +300,15 @@ class Screen:
         self.env = dict(os.environ, DISPLAY=display)
 
     def start(self):
+        """Starts the X server and the window manager where none runs; when
+        either fails, stops what it started before saying why."""
+        try:
+            self._start()
+        except Exception:
+            self.stop()
+            raise
+
+    def _start(self):
         if self.display is None:
             number = 90
             while os.path.exists('/tmp/.X11-unix/X%d' % number) or os.path.exists('/tmp/.X%d-lock' % number):
@@ -303,9 +336,13 @@ class Screen:
             openbox = subprocess.Popen(['openbox', '--config-file', config], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.started.append(openbox)
-            time.sleep(1)
-            check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
-                                   capture_output=True, text=True)
+            # On a busy machine openbox may take some seconds to start.
+            for _ in range(40):
+                time.sleep(0.5)
+                check = subprocess.run(['xprop', '-root', '_NET_SUPPORTING_WM_CHECK'], env=self.env,
+                                       capture_output=True, text=True)
+                if 'window id' in check.stdout or openbox.poll() is not None:
+                    break
             if 'window id' not in check.stdout:
                 raise RuntimeError('openbox did not start on %s: without a window manager no window is '
                                    'maximized, and no text counts as shown' % self.display)
@@ -317,6 +354,8 @@ class Screen:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+                process.wait()
+        self.started = []
 
     def why_not_maximized(self):
         """What keeps the windows from being maximized, as far as can be
@@ -400,6 +439,9 @@ class Program:
         """Gives the case change, its timed key through `press`."""
         raise NotImplementedError
 
+    def after_open(self, screen, idle):
+        """What the program is given once its text is in, before the steps."""
+
 
 class BuiltProgram(Program):
     """A program of ours, started from the binary it was built as."""
@@ -429,6 +471,22 @@ class Editor(BuiltProgram):
         screen.key('Down', 'Down')
         settle(idle)
         return press('Return')
+
+
+class EditorOff(Editor):
+    """The editor with real-time spelling switched off once the text is in,
+    as a user switches it: Format > Enable RT Spelling, its seventh item."""
+    name = 'editor-off'
+    label = 'editor, spell off'
+    spelling = 'real-time switched off after the open'
+
+    def after_open(self, screen, idle):
+        screen.key('alt')
+        settle(idle)
+        screen.key('Right', 'Right', 'Right', 'Right', 'Down')
+        settle(idle)
+        screen.key('Down', 'Down', 'Down', 'Down', 'Return')
+        settle(idle)
 
 
 class KWrite(Program):
@@ -532,8 +590,9 @@ def answer_pass(program, screen, idle, press, shots):
     step's result is first on screen (its text in the case it leaves), and
     when the view first differs from the step's own view without the key
     (the normal pass's shot), which is the key's answer. Seconds from the
-    step's key; the answer's delay after the result. Meant for programs whose
-    marks on screen come with the text (a later mark counts as an answer)."""
+    step's key; the answer's delay after the Page Up was sent; the step's
+    wall and CPU time until idle. Meant for programs whose marks on screen
+    come with the text (a later mark counts as an answer)."""
     # Back to the state the normal pass started from: lower case, at the top.
     press(*program.undo)
     settle(idle)
@@ -558,7 +617,7 @@ def answer_pass(program, screen, idle, press, shots):
             return start
 
         start = give(keyed)
-        idle.wait(*start)
+        until_idle = idle.wait(*start)
         frames.stop()
         result_at = answered_at = None
         for moment, gray in frames.frames:
@@ -574,8 +633,8 @@ def answer_pass(program, screen, idle, press, shots):
                 break
         answers[stage] = (None if result_at is None else result_at - start[0],
                           None if answered_at is None else answered_at - start[0],
-                          None if answered_at is None else max(0.0, answered_at - max(result_at, frames.key_sent)),
-                          len(frames.frames))
+                          None if answered_at is None else answered_at - frames.key_sent,
+                          len(frames.frames), until_idle)
     return answers
 
 
@@ -654,6 +713,7 @@ def one_run(program, screen, text, core, out, run_index, open_only=False, answer
         shoot('open')
         if open_only:
             return result
+        program.after_open(screen, idle)
 
         def press(*keys):
             """Sends the step's keys; the moment and the CPU time it starts from."""
@@ -811,22 +871,23 @@ def report(programs, results, megabytes, lines, core, runs, open_only=False):
     if any('answers' in r for rs in results.values() for r in rs):
         say('')
         say('A key (Page Up) sent 0.5 s after the step\'s key: when the step\'s result was first on screen, '
-            'when the key\'s answer was, and its delay after the result (target for the editor: 0.2 s), s; '
-            'frames are screenshots as fast as they come:')
+            'when the key\'s answer was, and its delay after the key was sent (target for the editor: 0.2 s), s; '
+            'the step until idle, wall s (CPU s); frames are screenshots as fast as they come:')
         for program in programs:
             for index, result in enumerate(results[program.name]):
                 if 'answers' not in result:
                     continue
                 parts = []
                 for stage in ('command', 'undo', 'redo'):
-                    shown_at, answered, delay, frames = result['answers'][stage]
+                    shown_at, answered, delay, frames, until_idle = result['answers'][stage]
+                    idle_text = 'idle %.2f s (%.2f s CPU)' % until_idle
                     if delay is None:
-                        parts.append('%s: result %s, no answer seen (%d frames)' % (
-                            stage, '-' if shown_at is None else '%.2f' % shown_at, frames))
+                        parts.append('%s: result %s, no answer seen, %s (%d frames)' % (
+                            stage, '-' if shown_at is None else '%.2f' % shown_at, idle_text, frames))
                     else:
-                        parts.append('%s: result %.2f, answer %.2f, delay %.2f%s (%d frames)' % (
-                            stage, shown_at, answered, delay,
-                            ' ' + verdict(delay, 0.2) if program.name == 'editor' else '', frames))
+                        parts.append('%s: result %s, answer %.2f, delay %.2f%s, %s (%d frames)' % (
+                            stage, '-' if shown_at is None else '%.2f' % shown_at, answered, delay,
+                            ' ' + verdict(delay, 0.2) if program.name == 'editor' else '', idle_text, frames))
                 say('  %-12s run %d: %s' % (program.label, index + 1, '; '.join(parts)))
 
     peers = [n for n in ('kwrite', 'featherpad') if n in names]
@@ -835,10 +896,12 @@ def report(programs, results, megabytes, lines, core, runs, open_only=False):
     say('')
     say('The editor against the peers (ratios of medians):')
     if 'kwrite' in names:
-        wall = figures[('editor', 'shown')][0] / figures[('kwrite', 'shown')][0]
-        cpu = figures[('editor', 'shown')][1] / figures[('kwrite', 'shown')][1]
-        say('  open to text shown against KWrite (target 1.2): wall %.2f %s, CPU %.2f %s%s' % (
-            wall, verdict(wall, 1.2), cpu, verdict(cpu, 1.2), each_run(results, 'shown', 'kwrite')))
+        for label, key, target in (('open to text shown', 'shown', 1.2), ('open to idle', 'open', 1.0)):
+            wall = figures[('editor', key)][0] / figures[('kwrite', key)][0]
+            cpu = figures[('editor', key)][1] / figures[('kwrite', key)][1]
+            say('  %s against KWrite (target %.1f): wall %.2f %s, CPU %.2f %s%s' % (
+                label, target, wall, verdict(wall, target), cpu, verdict(cpu, target),
+                each_run(results, key, 'kwrite')))
     for label, key in (('Select All + To Upper Case', 'select + command'), ('its Undo', 'undo'),
                        ('its Redo', 'redo')):
         faster = min(peers, key=lambda n: figures[(n, key)][0])
@@ -850,6 +913,15 @@ def report(programs, results, megabytes, lines, core, runs, open_only=False):
         say('  %-27s against the faster peer, %s (target 1): wall %.2f %s, CPU %.2f %s%s' % (
             label, peer_label, wall, verdict(wall, 1.0), cpu, verdict(cpu, 1.0),
             each_run(results, key, faster)))
+    if 'editor-off' in names:
+        for label, key in (('Select All + To Upper Case', 'select + command'), ('its Undo', 'undo'),
+                           ('its Redo', 'redo')):
+            editor = figures[('editor', key)]
+            off = figures[('editor-off', key)]
+            wall = editor[0] / off[0] if off[0] > 0 else float('inf')
+            cpu = editor[1] / off[1] if off[1] > 0 else float('inf')
+            say('  %-27s against the editor with spelling off (target 1.1): wall %.2f %s, CPU %.2f %s%s' % (
+                label, wall, verdict(wall, 1.1), cpu, verdict(cpu, 1.1), each_run(results, key, 'editor-off')))
     faster = min(peers, key=lambda n: figures[(n, 'peak command')])
     say('  peak memory after the command against the smaller peer (%s): %.2f (no target)' % (
         next(p.label for p in programs if p.name == faster),
@@ -868,13 +940,14 @@ def report_open(programs, results, figures, rows):
         return
     say('')
     say('The editor against the others (ratios of medians):')
-    for name, target in (('kwrite', 1.2), ('featherpad', None), ('floor', None)):
+    for name, targets in (('kwrite', {'shown': 1.2, 'open': 1.0}), ('featherpad', {}), ('floor', {})):
         if name not in names:
             continue
         label = next(p.label for p in programs if p.name == name)
         for row, key in rows:
             wall = figures[('editor', key)][0] / figures[(name, key)][0]
             cpu = figures[('editor', key)][1] / figures[(name, key)][1]
+            target = targets.get(key)
             if target:
                 judged = ' (target %.1f): wall %.2f %s, CPU %.2f %s' % (
                     target, wall, verdict(wall, target), cpu, verdict(cpu, target))
@@ -891,7 +964,7 @@ def main():
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--core', type=int, default=os.cpu_count() - 1)
     parser.add_argument('--display', default=None)
-    parser.add_argument('--programs', default='editor,kwrite,featherpad,floor')
+    parser.add_argument('--programs', default='editor,editor-off,kwrite,featherpad,floor')
     parser.add_argument('--steps', choices=('all', 'open'), default='all')
     parser.add_argument('--no-answers', action='store_true',
                         help='leave out the pass that sends a key while each step runs')
@@ -907,6 +980,7 @@ def main():
         os.sched_setaffinity(0, others)
 
     available = {'editor': lambda: Editor(os.path.abspath(options.editor)),
+                 'editor-off': lambda: EditorOff(os.path.abspath(options.editor)),
                  'kwrite': KWrite, 'featherpad': FeatherPad,
                  'floor': lambda: Floor(build_floor(out))}
     programs = []
@@ -931,11 +1005,11 @@ def main():
         lines = sum(chunk.count(b'\n') for chunk in iter(lambda: file.read(1 << 24), b''))
 
     screen = Screen(options.display, out)
-    screen.start()
     results = {p.name: [] for p in programs}
     open_only = options.steps == 'open'
     began = time.monotonic()
     try:
+        screen.start()
         for index in range(options.runs):
             for program in programs:
                 say('run %d: %s on %s' % (index + 1, program.label, screen.display))
@@ -946,10 +1020,10 @@ def main():
                     say('  shown %.2f s (%.2f s CPU), idle %.2f s (%.2f s CPU), peak %.0f MB' % (
                         result['shown'] + result['open'] + (result['peak open'],)))
                     continue
-                say('  shown %.2f s, select + command %.2f s (%.2f s CPU), undo %.2f s, redo %.2f s, '
-                    'peak %.0f MB' % (result['shown'][0], result['select + command'][0],
-                                      result['select + command'][1],
-                    result['undo'][0], result['redo'][0], result['peak command']))
+                say('  shown %.2f s (%.2f s CPU), idle %.2f s (%.2f s CPU), select %.2f s (%.2f s CPU), '
+                    'command %.2f s (%.2f s CPU), undo %.2f s (%.2f s CPU), redo %.2f s (%.2f s CPU), '
+                    'peak %.0f MB' % (result['shown'] + result['open'] + result['select'] + result['command']
+                                      + result['undo'] + result['redo'] + (result['peak command'],)))
     finally:
         screen.stop()
     failed = report(programs, results, options.megabytes, lines, options.core, options.runs, open_only)

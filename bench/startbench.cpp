@@ -6,8 +6,9 @@
 //          file, the first paint of the text view with the text in it
 //   idle:  the event loop's last wait before 150 ms without any event
 // plus the process's peak resident memory at idle. Scenarios: no file, a
-// 50 MB English text, a 50 MB mixed-script UTF-8 text; in each the floor
-// opens the same file as the editor. Both start in a throw-away home with
+// 50 MB English text (ordinary lines of the some 100,000 words of the
+// system's word list, one in forty misspelled), a 50 MB mixed-script UTF-8
+// text; in each the floor opens the same file as the editor. Both start in a throw-away home with
 // the system's English dictionary linked in, as the run command links it
 // for a user: the editor loads it as it does for one, and the floor loads
 // it into Hunspell once it is shown, as the editor does. Each figure is
@@ -169,6 +170,20 @@ bool runOnce(const QString &role, const QString &file, const QString &home, Resu
     return true;
 }
 
+// Ordinary lines of some 100,000 distinct English words, as a large text
+// holds them (and the spell checker meets them); the words repeated from a
+// short list would be answered from a few thousand.
+QString writeEnglish(const QString &path, qint64 bytes)
+{
+    const QStringList words = systemWords();
+    if (words.isEmpty())
+        qFatal("the system's word list, /usr/share/dict/words, is missing");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ordinaryLines(words, int(bytes)).toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 QString mixedParagraph()
 {
     return QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u20AC 12, \u0421\u044A\u0435\u0448\u044C \u0436\u0435 "
@@ -193,11 +208,7 @@ int runParent(int argc, char *argv[])
     };
     const QList<Scenario> scenarios = {
         {QStringLiteral("no file"), QString()},
-        {QStringLiteral("%1 MB English").arg(sizeMb),
-         writeText(scratch.filePath(QStringLiteral("english.txt")),
-                   englishParagraph(QStringLiteral(
-                       "The quick brown fox jumps over the lazy dog near the river bank.\n")),
-                   bytes)},
+        {QStringLiteral("%1 MB English").arg(sizeMb), writeEnglish(scratch.filePath(QStringLiteral("english.txt")), bytes)},
         {QStringLiteral("%1 MB mixed-script UTF-8").arg(sizeMb),
          writeText(scratch.filePath(QStringLiteral("mixed.txt")), mixedParagraph(), bytes)},
     };

@@ -218,18 +218,30 @@ QString QarnBasicTextEdit::joinedText() const
     return text;
 }
 
-// Read through a cursor, which copies only the range; the document's text
-// as a whole would be copied first.
 QString QarnBasicTextEdit::textBetween(int from, int to) const
 {
     if (from > to)
         std::swap(from, to);
+    QString text = pieces.withoutBreaks(documentText(from, to), from);
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// A short range is read through a cursor, which copies only the range.
+// The document's text as a whole is read into a string of its size at
+// once: a cursor appends it piece by piece, each line one more, and for
+// the whole of a large text takes several times as long.
+QString QarnBasicTextEdit::documentText(int from, int to) const
+{
+    const int length = document()->characterCount() - 1;
+    if (qint64(to - from) * 2 > length) {
+        const QString whole = document()->toRawText();
+        return from == 0 && to == whole.size() ? whole : whole.mid(from, to - from);
+    }
     QTextCursor cursor(document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
-    QString text = pieces.withoutBreaks(cursor.selectedText(), from);
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return cursor.selectedText();
 }
 
 QVector<int> QarnBasicTextEdit::pieceBreaks(int from, int to) const
@@ -742,7 +754,7 @@ void QarnBasicTextEdit::replaceViewSelection(const QString &text)
     QTextCursor cursor = textCursor();
     // A text that leaves a line longer than a piece goes in with the breaks
     // in it, through a copy of the cursor.
-    if (mayLeaveLongLine(cursor.selectionStart(), cursor.selectionEnd(), insertedLength(text))) {
+    if (mayLeaveLongLine(cursor.selectionStart(), cursor.selectionEnd(), text)) {
         replaceSelection(cursor, text);
         return;
     }
@@ -786,6 +798,35 @@ bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, int added) const
     return from - first.position() + added + last.position() + last.length() - 1 - to > pieceLength;
 }
 
+// The same for `text` put in, whose lines are counted: a text of many short
+// lines (a case change of a whole file) leaves none longer than a piece,
+// and is not looked at again for the places to break it.
+bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, const QString &text) const
+{
+    if (!mayLeaveLongLine(from, to, insertedLength(text)))
+        return false;
+    const ushort *units = text.utf16();
+    int firstBreak = -1;
+    int lastBreak = -1;
+    int longest = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (!breaksBlock(units[i]) && units[i] != '\r')
+            continue;
+        if (firstBreak < 0)
+            firstBreak = i;
+        else
+            longest = qMax(longest, i - lastBreak - 1);
+        lastBreak = i;
+    }
+    if (firstBreak < 0)
+        return true;
+    const QTextBlock first = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(to);
+    const int firstLine = from - first.position() + firstBreak;
+    const int lastLine = text.size() - lastBreak - 1 + last.position() + last.length() - 1 - to;
+    return qMax(longest, qMax(firstLine, lastLine)) > pieceLength;
+}
+
 // An edit that leaves a line longer than a piece puts breaks in that line
 // as it is made, in the same undo step: Qt never lays the line out whole.
 // Each edit goes forwards from the one before: the breaks in the rest of
@@ -798,7 +839,7 @@ bool QarnBasicTextEdit::replaceInPieces(QTextCursor &cursor, const QString &text
 {
     const int start = cursor.selectionStart();
     const int end = cursor.selectionEnd();
-    if (!mayLeaveLongLine(start, end, text.size()))
+    if (!mayLeaveLongLine(start, end, text))
         return false;
     const QTextBlock first = document()->findBlock(start);
     const QTextBlock last = document()->findBlock(end);

@@ -89,6 +89,10 @@ public:
     // spaces and line separators among them, stays as it is. This is the
     // text the editor copies, cuts, drags and offers to be pasted.
     QString textBetween(int from, int to) const override;
+    // The document's characters from `from` to `to` (from <= to) as it
+    // holds them: paragraph breaks, those between the pieces of a long
+    // line too, as U+2029.
+    QString documentText(int from, int to) const;
     // The number the margin shows for `block`: its line's, or 0 for a
     // piece that goes on with the line of the block before it.
     int lineNumber(const QTextBlock &block) const;
@@ -272,6 +276,7 @@ private:
     void noteEdit(const TextChange &edit);
     bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
     bool mayLeaveLongLine(int from, int to, int added) const;
+    bool mayLeaveLongLine(int from, int to, const QString &text) const;
     bool replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion);
     void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
     void putPieceBreak(int at);

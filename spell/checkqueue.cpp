@@ -94,10 +94,11 @@ QVector<TextRange> CheckQueue::takeWithin(int from, int to)
     return taken;
 }
 
-QVector<TextRange> CheckQueue::takeFirst(int length)
+bool CheckQueue::holdsWithin(int from, int to) const
 {
-    if (queued.empty())
-        return {};
-    const int from = queued.front().from;
-    return takeWithin(from, from + qMax(1, length) - 1);
+    if (from > to)
+        return false;
+    const auto first = std::partition_point(queued.cbegin(), queued.cend(),
+                                            [from](const Range &range) { return range.to < from; });
+    return first != queued.cend() && first->from <= to;
 }

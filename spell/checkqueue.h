@@ -30,9 +30,8 @@ public:
     // Takes out the parts of the ranges that lie within [from, to], in text
     // order; the rest stays.
     QVector<TextRange> takeWithin(int from, int to);
-    // Takes out what lies within `length` positions from the start of the
-    // first range, in text order.
-    QVector<TextRange> takeFirst(int length);
+    // Whether any part of a range lies within [from, to].
+    bool holdsWithin(int from, int to) const;
 
 private:
     using Range = TextRange;

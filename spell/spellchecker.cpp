@@ -198,7 +198,7 @@ void SpellChecker::setUserWords(const QStringList &words)
 bool SpellChecker::accepts(const QString &word, const Neighbours &neighbours)
 {
     WordVerdicts::Place place;
-    if (const bool *known = knownAnswer(word, &place))
+    if (const std::optional<bool> known = knownAnswer(word, &place))
         return *known;
     return answer(word, neighbours, place);
 }
@@ -208,44 +208,48 @@ bool SpellChecker::accepts(const QString &word, const Neighbours &neighbours)
 bool SpellChecker::answer(const QString &word, const Neighbours &neighbours, WordVerdicts::Place place)
 {
     bool lookedAround = false;
-    const bool accepted = test(word, neighbours, &lookedAround);
+    const WordVerdicts::Answer found = test(word, neighbours, &lookedAround);
+    const bool accepted = found != WordVerdicts::Answer::Rejected;
     if (lookedAround)
         return accepted;
     if (answers.size() >= keptAnswersLimit) {
         forgetAnswers();
         answers.find(word, &place);
     }
-    answers.insert(place, word, accepted);
+    answers.insert(place, word, found);
     return accepted;
 }
 
 // The word test itself, for a word that starts with a letter; it sets
-// `lookedAround` when the text around the word decided it.
-bool SpellChecker::test(const QString &word, const Neighbours &neighbours, bool *lookedAround)
+// `lookedAround` when the text around the word decided it. A speller that
+// takes the case of words as Hunspell does answers for the word's case
+// variants too; the word lists and the markup names do not.
+WordVerdicts::Answer SpellChecker::test(const QString &word, const Neighbours &neighbours, bool *lookedAround)
 {
+    using Answer = WordVerdicts::Answer;
     if (active.isEmpty())
-        return false;
+        return Answer::Rejected;
     if (ignoredLookup.contains(ignored, word))
-        return true;
+        return Answer::Accepted;
     // Where no dictionary tells a script (only an empty user dictionary is
     // on), every word is judged.
     if (!coverage().isEmpty() && !coverage().covers(word))
-        return true;
+        return Answer::Accepted;
     for (const QString &name : qAsConst(active)) {
         if (name == userDictionaryName) {
             if (userDictionaryLookup.contains(userDictionary, word))
-                return true;
+                return Answer::Accepted;
         } else if (name == html5DictionaryName) {
             if (isMarkupName(word, neighbours, lookedAround))
-                return true;
+                return Answer::Accepted;
         } else if (ZORSpeller *speller = spellers.value(name)) {
             if (spellerQuestions)
                 spellerQuestions(word);
             if (speller->isCorrect(word))
-                return true;
+                return speller->acceptsCaseVariants() ? Answer::AcceptedWithCases : Answer::Accepted;
         }
     }
-    return false;
+    return Answer::Rejected;
 }
 
 // The scripts of the switched-on dictionaries, gathered again once what
@@ -318,7 +322,7 @@ WordCheck::Verdict SpellChecker::verdict(const QTextDocument *document, const QT
         // Most words of a walk have their answer kept: only a word asked
         // about for the first time needs its neighbours.
         WordVerdicts::Place place;
-        const bool *known = knownAnswer(word.word, &place);
+        const std::optional<bool> known = knownAnswer(word.word, &place);
         // Two pointers, which the function keeps without allocating.
         const auto neighbours = [document, &word] {
             return textNeighbours(document, word.wordStart, word.wordEnd);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTextCharFormat;
 class QTextDocument;
@@ -113,17 +114,16 @@ public:
 private:
     void makeSpeller(const QString &name);
     // The answer kept for `word`, or the one for every word that does not
-    // start with a letter; null when there is none, `place` then telling
+    // start with a letter; none when there is none, `place` then telling
     // where it goes.
-    const bool *knownAnswer(QStringView word, WordVerdicts::Place *place) const
+    std::optional<bool> knownAnswer(QStringView word, WordVerdicts::Place *place) const
     {
-        static const bool yes = true;
         if (word.isEmpty() || !word.at(0).isLetter())
-            return &yes;
+            return true;
         return answers.find(word, place);
     }
     bool answer(const QString &word, const Neighbours &neighbours, WordVerdicts::Place place);
-    bool test(const QString &word, const Neighbours &neighbours, bool *lookedAround);
+    WordVerdicts::Answer test(const QString &word, const Neighbours &neighbours, bool *lookedAround);
     bool isMarkupName(const QString &word, const Neighbours &neighbours, bool *lookedAround) const;
     const ScriptCoverage &coverage();
     // The answers kept go whenever what decides them changes, and with them

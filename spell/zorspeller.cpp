@@ -114,6 +114,27 @@ QString firstWords(const QString &dicPath, QTextCodec *codec)
     return codec->toUnicode(words);
 }
 
+// Whether the affix file leaves the case of words to Hunspell's own rule
+// (see ZORSpeller::acceptsCaseVariants()).
+bool casesAsHunspell(const QString &affPath)
+{
+    QFile file(affPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (QByteArray line; !(line = file.readLine()).isEmpty();) {
+        const QByteArray key = line.simplified().split(' ').value(0);
+        if (key == "KEEPCASE" || key == "CHECKSHARPS")
+            return false;
+        if (key == "LANG") {
+            const QByteArray language = line.simplified().split(' ').value(1).left(3);
+            if (language == "tr" || language == "tr_" || language == "az" || language == "az_"
+                || language == "crh")
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ZORSpeller::ZORSpeller(const QString &affPath, const QString &dicPath, QObject *parent)
@@ -124,6 +145,7 @@ ZORSpeller::ZORSpeller(const QString &affPath, const QString &dicPath, QObject *
         hunspell = std::make_unique<Hunspell>(filePath(affPath).constData(),
                                               filePath(dicPath).constData());
         codec = codecForHunspellEncoding(QByteArray::fromStdString(hunspell->get_dict_encoding()));
+        caseVariants = casesAsHunspell(affPath);
     } else {
         codec = QTextCodec::codecForName("UTF-8");
     }

@@ -48,6 +48,13 @@ public:
     void addWord(const QString &word, const QString &modelWord = QString());
     void removeWord(const QString &word);
 
+    // Whether the dictionary accepts a word with a capital initial, and one
+    // all in capitals, whenever it accepts the word in lower case, as
+    // Hunspell takes case: it marks no word to be kept in its own case,
+    // has no rule for the German sharp s in capitals, and is not of a
+    // language whose dotted and dotless i Hunspell cases apart.
+    bool acceptsCaseVariants() const { return caseVariants; }
+
     // The encoding the affix file declares (Hunspell's default when it
     // declares none), and its version text (null when it has none).
     QString encoding() const;
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<Hunspell> hunspell;
     QTextCodec *codec = nullptr;
     bool utf8 = true;
+    bool caseVariants = false;
     int lookups = 0;
     ScriptCoverage letterScripts;
 };

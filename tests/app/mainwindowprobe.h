@@ -153,8 +153,10 @@ public:
     void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
     void saveUserDictionary() { window.saveUserDictionary(); }
     void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
-    // Whether text waits for the real-time check.
+    // Whether text waits for the real-time check, and whether any of it is
+    // on screen.
     bool checksQueued() const { return window.realTimeSpelling->hasQueued(); }
+    bool checksQueuedOnScreen() const { return window.realTimeSpelling->hasQueuedOnScreen(); }
     QStringList wordSuggestions() const { return window.wordSuggestions; }
     QAction *addWordAction() const { return window.addWordAction; }
     QAction *ignoreWordAction() const { return window.ignoreWordAction; }

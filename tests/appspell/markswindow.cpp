@@ -4,10 +4,12 @@
 #include "highlightdialog.h"
 #include "modaldriver.h"
 #include "spellprobe.h"
+#include "spelltestsupport.h"
 
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 void MarksWindow::openWindow()
@@ -24,6 +26,8 @@ void MarksWindow::closeWindow()
 {
     delete window;
     window = nullptr;
+    delete twin;
+    twin = nullptr;
 }
 
 QarnBasicTextEdit *MarksWindow::editor() const
@@ -112,7 +116,87 @@ QStringList MarksWindow::freshCheck()
     return found;
 }
 
-void MarksWindow::waitForChecks()
+void MarksWindow::showWholeText()
 {
-    QTRY_VERIFY(!SpellProbe(*window).checksQueued());
+    ::showWholeText(editor());
+    QVERIFY(!SpellProbe(*window).checksQueued());
 }
+
+namespace {
+
+QStringList spellingMarksIn(MainWindow &window, const TextRange &range)
+{
+    QStringList found;
+    for (const QString &mark : SpellProbe(window).marks()) {
+        const int start = mark.section(QLatin1Char('-'), 0, 0).toInt();
+        if (mark.endsWith(QLatin1String(":m")) && start >= range.from && start < range.to)
+            found << mark;
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+QStringList MarksWindow::spellingMarksWithin(const TextRange &range) const
+{
+    return spellingMarksIn(*window, range);
+}
+
+// The second window checks nothing by itself: its real-time spelling is
+// off, which Check Spelling does not heed.
+QStringList MarksWindow::freshCheckWithin(const TextRange &range)
+{
+    if (!twin) {
+        twin = new MainWindow;
+        [this] { QTRY_VERIFY(SpellProbe(*twin).settingsLoaded()); }();
+        SpellProbe(*twin).action("actionEnable_RT_Spelling")->setChecked(false);
+    }
+    SpellProbe probe(*twin);
+    probe.ignoreWords() = SpellProbe(*window).ignoreWords();
+    probe.userDictionaryWords() = SpellProbe(*window).userDictionaryWords();
+    probe.activeDictionaries() = SpellProbe(*window).activeDictionaries();
+    probe.spelling()->createSpellers();
+    probe.forgetAnswers();
+    probe.editor()->setDocumentText(editor()->joinedText());
+    while (probe.editor()->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QTextCursor selection(probe.editor()->document());
+    selection.setPosition(range.from);
+    selection.setPosition(qMin(range.to, probe.editor()->document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    probe.editor()->setTextCursor(selection);
+    probe.action("actionCheck_Spelling")->trigger();
+    return spellingMarksIn(*twin, range);
+}
+
+// What the screen shows of the view must be what the view draws afresh: no
+// part of it left as it was before the text or the marks changed.
+QString MarksWindow::screenFault() const
+{
+    QPlainTextEdit *view = editor();
+    QWidget *viewport = view->viewport();
+    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
+    const QImage shownPixels = QGuiApplication::primaryScreen()
+                                   ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+    const QImage freshPixels = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shownPixels.size() != freshPixels.size())
+        return QStringLiteral("the screen shows %1x%2 of the view").arg(shownPixels.width()).arg(shownPixels.height());
+    // The edge of a glyph can come out a shade apart in a repaint of part of
+    // a line and in a drawing of the whole; what is left of an old mark or
+    // of old text differs by far more.
+    const auto apart = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) > 64 || qAbs(qGreen(a) - qGreen(b)) > 64 || qAbs(qBlue(a) - qBlue(b)) > 64;
+    };
+    for (int y = 0; y < freshPixels.height(); ++y) {
+        const QRgb *onScreen = reinterpret_cast<const QRgb *>(shownPixels.constScanLine(y));
+        const QRgb *drawn = reinterpret_cast<const QRgb *>(freshPixels.constScanLine(y));
+        for (int x = 0; x < freshPixels.width(); ++x) {
+            if (apart(onScreen[x], drawn[x]))
+                return QStringLiteral("line %1 of the view on screen is not what the view draws").arg(y);
+        }
+    }
+    return QString();
+}
+

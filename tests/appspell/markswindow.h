@@ -1,6 +1,8 @@
 #ifndef MARKSWINDOW_H
 #define MARKSWINDOW_H
 
+#include "textrange.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,11 +32,24 @@ protected:
     QStringList marks() const;
     // The marks misspelled words would have after a fresh Check Spelling.
     QStringList freshCheck();
-    // Waits until the real-time check has no text left to check, whether
-    // it has none already or some is still queued.
-    void waitForChecks();
+    // The misspelling marks (as SpellProbe::marks() gives them) that start
+    // within the paragraphs of `range` (as QarnBasicTextEdit::shownRange()
+    // gives them), sorted: those of the window, and those a fresh Check
+    // Spelling of those paragraphs gives in a second window holding the
+    // same text and word lists.
+    QStringList spellingMarksWithin(const TextRange &range) const;
+    QStringList freshCheckWithin(const TextRange &range);
+    // Empty when the screen shows what the view draws afresh: no part of
+    // it left as it was before the text or the marks changed; otherwise
+    // where it does not.
+    QString screenFault() const;
+    // Shows the whole text a page at a time, as a user scrolling through
+    // it does, and then the part shown before: the real-time check, which
+    // checks text as it comes on screen, has then checked all of it.
+    void showWholeText();
 
     MainWindow *window = nullptr;
+    MainWindow *twin = nullptr;
 };
 
 #endif // MARKSWINDOW_H

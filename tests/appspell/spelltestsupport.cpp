@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVector>
@@ -132,4 +134,17 @@ QStringList SpellProbe::marks() const
                     .arg(kind);
     }
     return list;
+}
+
+void showWholeText(QPlainTextEdit *editor)
+{
+    QScrollBar *bar = editor->verticalScrollBar();
+    const int kept = bar->value();
+    QCoreApplication::processEvents();
+    for (int value = 0; value < bar->maximum() + bar->pageStep(); value += qMax(1, bar->pageStep() - 1)) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+    }
+    bar->setValue(kept);
+    QCoreApplication::processEvents();
 }

@@ -158,9 +158,10 @@ void TestLongRuns::nothingRunsUnderneath()
     QarnBasicTextEdit *editor = probe.editor();
     const RunResult expected = expectedResult(run);
     editor->setPlainText(expected.before);
-    // The text loaded is checked first, and its marks go: what follows
-    // marks only what the run changes.
-    QTRY_VERIFY(!probe.checksQueued());
+    // The text loaded is checked first, shown whole, and its marks go: what
+    // follows marks only what the run changes.
+    showWholeText(editor);
+    QVERIFY(!probe.checksQueued());
     editor->setMarkSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;
@@ -184,9 +185,9 @@ void TestLongRuns::nothingRunsUnderneath()
     QVERIFY(window->isVisible());
     QCOMPARE(editor->toPlainText(), expected.after);
     QVERIFY(!progressWindow());
-    // What the run changed off screen is checked after it, a slice at a
-    // time.
-    QTRY_COMPARE(editor->markSelections().size(), expected.marks);
+    // What the run changed off screen is checked as it comes on screen.
+    showWholeText(editor);
+    QCOMPARE(editor->markSelections().size(), expected.marks);
     QVERIFY(editor->textInteractionFlags() & Qt::TextEditable);
 
     // A print whose progress window was asked to close is cancelled: no
@@ -206,8 +207,7 @@ void TestLongRuns::nothingRunsUnderneath()
 
 // Undo and Redo run with input live and no progress window, so they let no
 // event through at all: a command in between would change the text under
-// them. What they changed off screen is checked after them, between
-// events.
+// them. What they changed off screen is checked as it comes on screen.
 void TestLongRuns::undoAndRedoLetNothingThrough_data()
 {
     QTest::addColumn<QString>("run");
@@ -254,7 +254,8 @@ void TestLongRuns::undoAndRedoLetNothingThrough()
 
     QVERIFY(!tried);
     QCOMPARE(editor->toPlainText(), plain);
-    QTRY_COMPARE(editor->markSelections().size(), lineCount);
+    showWholeText(editor);
+    QCOMPARE(editor->markSelections().size(), lineCount);
 }
 
 void TestLongRuns::startRun(const QString &run)

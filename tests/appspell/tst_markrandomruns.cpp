@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -27,9 +28,12 @@ private slots:
     void highlightsFollowCursors();
     void spellingAgainstAFreshCheck_data();
     void spellingAgainstAFreshCheck();
+    void screenAgainstAFreshCheck_data();
+    void screenAgainstAFreshCheck();
 
 private:
     QString onScreenFault() const;
+    QString randomScrollOrEdit(QRandomGenerator &random, const QStringList &pieces);
     // The misspelling marks as [start, end] pairs, sorted.
     QVector<QPair<int, int>> spellingMarks() const;
     QString randomCommand(QRandomGenerator &random, const QStringList &pieces, QList<QTextCursor> &twins);
@@ -64,31 +68,10 @@ static quint32 sweepFactor()
 // as it was before the marks changed).
 QString TestMarkRandomRuns::onScreenFault() const
 {
+    const QString pixels = screenFault();
+    if (!pixels.isEmpty())
+        return pixels;
     QPlainTextEdit *view = editor();
-    QWidget *viewport = view->viewport();
-    const QPoint at = viewport->mapTo(window, QPoint(0, 0));
-    const QImage shownPixels = QGuiApplication::primaryScreen()
-                                   ->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height())
-                                   .toImage()
-                                   .convertToFormat(QImage::Format_RGB32);
-    const QImage freshPixels = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shownPixels.size() != freshPixels.size())
-        return QStringLiteral("the screen shows %1x%2 of the view").arg(shownPixels.width()).arg(shownPixels.height());
-    // The edge of a glyph can come out a shade apart in a repaint of part of
-    // a line and in a drawing of the whole; what is left of an old mark or
-    // of old text differs by far more.
-    const auto apart = [](QRgb a, QRgb b) {
-        return qAbs(qRed(a) - qRed(b)) > 64 || qAbs(qGreen(a) - qGreen(b)) > 64 || qAbs(qBlue(a) - qBlue(b)) > 64;
-    };
-    for (int y = 0; y < freshPixels.height(); ++y) {
-        const QRgb *onScreen = reinterpret_cast<const QRgb *>(shownPixels.constScanLine(y));
-        const QRgb *drawn = reinterpret_cast<const QRgb *>(freshPixels.constScanLine(y));
-        for (int x = 0; x < freshPixels.width(); ++x) {
-            if (apart(onScreen[x], drawn[x]))
-                return QStringLiteral("line %1 of the view on screen is not what the view draws").arg(y);
-        }
-    }
-
     const QList<QTextEdit::ExtraSelection> shown = view->QPlainTextEdit::extraSelections();
     const int from = view->cursorForPosition(QPoint(0, 0)).block().position();
     const int to = view->cursorForPosition(QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1))
@@ -515,6 +498,159 @@ void TestMarkRandomRuns::spellingAgainstAFreshCheck()
                          qPrintable(QStringLiteral("%1 lost its mark").arg(describe(mark)) + context));
             }
         }
+    }
+}
+
+// One scroll, jump or resize, or one edit, drawn at random, on text drawn
+// from `pieces`. Returns what was done.
+QString TestMarkRandomRuns::randomScrollOrEdit(QRandomGenerator &random, const QStringList &pieces)
+{
+    QScrollBar *bar = editor()->verticalScrollBar();
+    const int length = editor()->document()->characterCount() - 1;
+    switch (random.bounded(14)) {
+    case 0: {
+        const int value = random.bounded(bar->maximum() + 1);
+        bar->setValue(value);
+        return QStringLiteral("scroll to %1").arg(value);
+    }
+    case 1: {
+        const bool down = random.bounded(2);
+        QTest::keyClick(editor(), down ? Qt::Key_PageDown : Qt::Key_PageUp);
+        return down ? QStringLiteral("Page Down") : QStringLiteral("Page Up");
+    }
+    case 2: {
+        const bool end = random.bounded(2);
+        QTest::keyClick(editor(), end ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+        return end ? QStringLiteral("Ctrl+End") : QStringLiteral("Ctrl+Home");
+    }
+    case 3: {
+        const int line = 1 + random.bounded(editor()->blockCount());
+        editor()->goToBlock(line - 1);
+        return QStringLiteral("Go To Line %1").arg(line);
+    }
+    case 4: {
+        const int height = 250 + random.bounded(400);
+        window->resize(window->width(), height);
+        return QStringLiteral("resize to a height of %1").arg(height);
+    }
+    case 5: {
+        QString text;
+        for (int i = random.bounded(4); i >= 0; --i)
+            text += pieces.at(random.bounded(pieces.size()));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const int at = random.bounded(length + 1);
+        select(at, at);
+        typeText(editor(), text);
+        return QStringLiteral("type \"%1\" at %2").arg(text).arg(at);
+    }
+    case 6: {
+        QString text;
+        for (int i = random.bounded(80); i >= 0; --i)
+            text += pieces.at(random.bounded(pieces.size()));
+        const int at = random.bounded(length + 1);
+        select(at, at);
+        QApplication::clipboard()->setText(text);
+        trigger("actionPaste");
+        return QStringLiteral("paste %1 characters at %2").arg(text.size()).arg(at);
+    }
+    case 7: {
+        const QString find = pieces.at(random.bounded(pieces.size())).trimmed();
+        const QString with = pieces.at(random.bounded(pieces.size()));
+        if (!find.isEmpty())
+            SpellProbe(*window).replaceAll(find, with, false, false);
+        return QStringLiteral("Replace All \"%1\" by \"%2\"").arg(find, QString(with).replace('\n', '/'));
+    }
+    case 8: {
+        const int anchor = random.bounded(length + 1);
+        const int position = random.bounded(length + 1);
+        select(anchor, position);
+        const bool upper = random.bounded(2);
+        trigger(upper ? "actionTo_Upper_Case" : "actionTo_Lower_Case");
+        return QStringLiteral("%1 of %2-%3").arg(upper ? "To Upper Case" : "To Lower Case").arg(anchor).arg(position);
+    }
+    case 9:
+        trigger("actionUndo");
+        return QStringLiteral("Undo");
+    case 10:
+        trigger("actionRedo");
+        return QStringLiteral("Redo");
+    case 11: {
+        const int at = random.bounded(length + 1);
+        select(at, qMin(length, at + random.bounded(200)));
+        trigger("actionDelete");
+        return QStringLiteral("Delete from %1").arg(at);
+    }
+    case 12: {
+        const int anchor = random.bounded(length + 1);
+        select(anchor, random.bounded(length + 1));
+        checkSpelling();
+        return QStringLiteral("Check Spelling from %1").arg(anchor);
+    }
+    default: {
+        const int at = random.bounded(length + 1);
+        select(at, at);
+        QTest::keyClick(editor(), random.bounded(2) ? Qt::Key_Backspace : Qt::Key_Return);
+        return QStringLiteral("Backspace or Return at %1").arg(at);
+    }
+    }
+}
+
+void TestMarkRandomRuns::screenAgainstAFreshCheck_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 71; seed <= 70 + 3 * sweepFactor(); ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+// Random runs of scrolls, jumps and resizes and of the window's own edits,
+// real-time spelling on, in a text of many screens. After each, the paint
+// that follows it finds nothing on screen still to check, and the marks on
+// screen are those a fresh Check Spelling of the lines shown gives; once
+// the events it left are handled, the same holds, and the screen shows
+// what the view draws afresh.
+void TestMarkRandomRuns::screenAgainstAFreshCheck()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QStringList pieces{QStringLiteral("the "),   QStringLiteral("teh "),    QStringLiteral("cat "),
+                             QStringLiteral("isn't "), QStringLiteral("wrold "),  QStringLiteral("cta "),
+                             QStringLiteral(", "),     QStringLiteral(". "),      QStringLiteral("\n"),
+                             QStringLiteral("House "), QStringLiteral("HOUSE "),  QStringLiteral("huose "),
+                             QStringLiteral("x"),      QStringLiteral("'"),       QStringLiteral("brwon ")};
+    QString text;
+    for (int line = 0; line < 600; ++line) {
+        for (int i = 0; i < 8; ++i)
+            text += pieces.at(random.bounded(pieces.size() - 6));
+        text += QLatin1Char('\n');
+    }
+    editor()->setPlainText(text);
+    // The text cursor blinks: on screen and in a fresh drawing it may differ.
+    editor()->setCursorWidth(0);
+    editor()->setFocus();
+    QCoreApplication::processEvents();
+    SpellProbe probe(*window);
+    QStringList done;
+    for (int step = 0; step < 60; ++step) {
+        done << randomScrollOrEdit(random, pieces);
+        const QString history = done.mid(qMax(0, done.size() - 6)).join(QStringLiteral(", "));
+        for (const char *when : {"at its paint", "once its events are handled"}) {
+            if (qstrcmp(when, "at its paint") == 0)
+                editor()->viewport()->repaint();
+            else
+                QCoreApplication::processEvents();
+            const TextRange shown = editor()->shownRange();
+            QVERIFY2(!probe.checksQueuedOnScreen(), qPrintable(QStringLiteral("text on screen waits %1 after ").arg(when) + history));
+            const QStringList marks = spellingMarksWithin(shown);
+            const QStringList fresh = freshCheckWithin(shown);
+            QVERIFY2(marks == fresh, qPrintable(QStringLiteral("%1 after %2:\nfound %3\nfresh %4")
+                                                   .arg(when, history, marks.join(' '), fresh.join(' '))));
+        }
+        QString fault = screenFault();
+        for (int round = 0; round < 3 && !fault.isEmpty(); ++round) {
+            QCoreApplication::processEvents();
+            fault = screenFault();
+        }
+        QVERIFY2(fault.isEmpty(), qPrintable(fault + QStringLiteral(" after ") + history));
     }
 }
 

@@ -270,8 +270,8 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck_data()
 }
 
 // Replace All, then Undo, Redo, Undo: each time the text it changed is
-// checked again whole, and once nothing is left to check the marks are
-// those of a fresh check, the Replace All's own too.
+// checked again as it is shown, and once all of it has been shown the
+// marks are those of a fresh check, the Replace All's own too.
 void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
 {
     QFETCH(QString, text);
@@ -281,14 +281,14 @@ void TestMarksFollowText::stepsTakenBackLeaveAFreshCheck()
     const QStringList original = freshCheck();
     SpellProbe(*window).replaceAll(find, replace, false, false);
     QCOMPARE(editor()->joinedText(), QString(text).replace(find, replace));
-    waitForChecks();
+    showWholeText();
     QStringList afterReplacing = SpellProbe(*window).marks();
     std::sort(afterReplacing.begin(), afterReplacing.end());
     const QStringList replaced = freshCheck();
     QCOMPARE(afterReplacing, replaced);
     for (const char *command : {"actionUndo", "actionRedo", "actionUndo"}) {
         trigger(command);
-        waitForChecks();
+        showWholeText();
         QStringList found = SpellProbe(*window).marks();
         std::sort(found.begin(), found.end());
         QCOMPARE(found, qstrcmp(command, "actionRedo") == 0 ? replaced : original);
@@ -302,16 +302,31 @@ void TestMarksFollowText::wordEndBeforePunctuation_data()
     QTest::newRow("Backspace") << "Backspace";
     QTest::newRow("Delete key") << "Delete key";
     QTest::newRow("Edit Delete") << "Edit Delete";
+    QTest::newRow("the cursor moved there, the word ignored meanwhile") << "moved";
 }
 
-// "catx." shortened to "cat.": the check takes the word that ends at the
-// cursor, not the full stop after it.
+// "catx." shortened to "cat.", or the cursor moved to "catx|." once the
+// word is on the ignore list: the check takes the word that ends at the
+// cursor, not the full stop after it, and the screen shows its mark gone.
 void TestMarksFollowText::wordEndBeforePunctuation()
 {
     QFETCH(QString, how);
     editor()->setPlainText(QStringLiteral("catx. dog"));
+    editor()->setCursorWidth(0);
     checkSpelling();
     QCOMPARE(SpellProbe(*window).marks(), QStringList{"0-4:m"});
+    if (how == QLatin1String("moved")) {
+        select(7, 7);
+        QCoreApplication::processEvents();
+        QCOMPARE(SpellProbe(*window).marks(), QStringList{"0-4:m"});
+        // The list changes; the marks stay until their words are checked.
+        SpellProbe(*window).ignoreWords() = QStringList{QStringLiteral("catx")};
+        select(4, 4);
+        QCOMPARE(SpellProbe(*window).marks(), QStringList());
+        QCoreApplication::processEvents();
+        QCOMPARE(screenFault(), QString());
+        return;
+    }
     if (how == QLatin1String("Backspace")) {
         select(4, 4);
         QTest::keyClick(editor(), Qt::Key_Backspace);
@@ -324,6 +339,8 @@ void TestMarksFollowText::wordEndBeforePunctuation()
     }
     QCOMPARE(editor()->toPlainText(), QStringLiteral("cat. dog"));
     QCOMPARE(SpellProbe(*window).marks(), QStringList());
+    QCoreApplication::processEvents();
+    QCOMPARE(screenFault(), QString());
 }
 
 void TestMarksFollowText::commandsCheckTheWordsTheyChange_data()
@@ -453,7 +470,7 @@ void TestMarksFollowText::runCommand(const QString &command)
 void TestMarksFollowText::typingAtTheEndCutsAMarkShort()
 {
     editor()->setPlainText(QStringLiteral("abc hous"));
-    waitForChecks();
+    showWholeText();
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(editor()->document());
     mark.cursor.setPosition(2);

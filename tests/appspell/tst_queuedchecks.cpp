@@ -11,14 +11,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QInputDialog>
 #include <QtTest>
 
 // Real-time spelling of what the view does not show: a text loaded, and
-// the parts of an edit off screen, wait in a queue that is checked a few
-// milliseconds at a time between events and moves with every edit made
-// meanwhile. Whatever is done while text still waits, the screen is marked
-// by the time it is painted, and once nothing waits the marks are those of
-// a fresh Check Spelling of the whole text.
+// the parts of an edit off screen, wait in a queue that moves with every
+// edit made meanwhile, and are checked only once they come on screen.
+// Whatever is done while text still waits, the screen is marked by the
+// time it is painted, and once the whole text has been shown the marks are
+// those of a fresh Check Spelling of it.
 class TestQueuedChecks : public QObject, public MarksWindow
 {
     Q_OBJECT
@@ -29,12 +30,19 @@ private slots:
     void cleanup();
     void editsWhileTextWaits_data();
     void editsWhileTextWaits();
+    void restWaitsUntilShown_data();
+    void restWaitsUntilShown();
+    void textBeforeTheDictionariesMarkedOnScreen();
+    void checkSpellingOfASelectionLeavesWhatItPasses();
+    void noDictionaryMarksOnlyTheCursorWords_data();
+    void noDictionaryMarksOnlyTheCursorWords();
     void switchedOffNothingWaits();
     void rightClickChecksTheWord();
     void highlightsStay();
 
 private:
     void act(const QString &action);
+    void show(const QString &way, int line);
     void editWordList(const char *action, const QString &word);
     // Those of `marks` (as SpellProbe::marks() gives them) that start in
     // `range`, sorted.
@@ -193,8 +201,10 @@ void TestQueuedChecks::editsWhileTextWaits_data()
 
 // A text loaded, then at once, with all of it still waiting, one kind of
 // edit (or a scroll, or a word list changed). The view's paragraphs are
-// marked by the time they are painted; once nothing waits, every mark is
-// that of a fresh Check Spelling, the dictionaries asked afresh.
+// marked as a fresh Check Spelling of them marks them by the time they are
+// painted, while the rest still waits; once the whole text has been shown,
+// every mark is that of a fresh Check Spelling of it, the dictionaries
+// asked afresh.
 void TestQueuedChecks::editsWhileTextWaits()
 {
     QFETCH(QString, action);
@@ -207,15 +217,216 @@ void TestQueuedChecks::editsWhileTextWaits()
     // The events of the action, up to its paint.
     QCoreApplication::processEvents();
     const TextRange shown = editor()->shownRange();
+    QVERIFY(!probe.checksQueuedOnScreen());
+    QVERIFY(probe.checksQueued());
     const QStringList atOnce = marksWithin(probe.marks(), shown);
     QVERIFY(!atOnce.isEmpty());
-    waitForChecks();
+    QCOMPARE(spellingMarksWithin(shown), freshCheckWithin(shown));
+    showWholeText();
     QStringList marks = probe.marks();
     std::sort(marks.begin(), marks.end());
     const QStringList fresh = freshCheck();
     QCOMPARE(marks.size(), fresh.size());
     QCOMPARE(marks, fresh);
     QCOMPARE(atOnce, marksWithin(fresh, shown));
+}
+
+namespace {
+
+// Lines of misspelled words that come nowhere else in the text: the word
+// "zqfar" and the number of the line.
+QString farLines(int from, int count)
+{
+    QString text;
+    for (int line = from; line < from + count; ++line)
+        text += QStringLiteral("zqfar%1 the cat sat on teh mat\n").arg(line);
+    return text;
+}
+
+} // namespace
+
+void TestQueuedChecks::show(const QString &way, int line)
+{
+    if (way == QLatin1String("jump")) {
+        ModalDriver driver;
+        driver.handle([line](QWidget *window) {
+            auto *dialog = qobject_cast<QInputDialog *>(window);
+            QVERIFY(dialog);
+            dialog->setIntValue(line);
+            dialog->accept();
+        });
+        trigger("actionGo_To_Line");
+        expectAnswered(driver);
+    } else if (way == QLatin1String("page down")) {
+        editor()->setFocus();
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(editor(), Qt::Key_PageDown);
+    } else if (way == QLatin1String("resize")) {
+        // The last lines of the top of the text at the bottom of the view.
+        QScrollBar *bar = editor()->verticalScrollBar();
+        bar->setValue(line - bar->pageStep());
+        QCoreApplication::processEvents();
+        window->resize(window->width(), window->height() + 300);
+    }
+}
+
+void TestQueuedChecks::restWaitsUntilShown_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("way");
+    for (const char *action : {"load", "load in parts", "paste", "replace all", "case change", "undo", "redo"})
+        QTest::addRow("%s, then a jump", action) << QString::fromLatin1(action) << QStringLiteral("jump");
+    QTest::newRow("load, then Page Down") << "load" << "page down";
+    QTest::newRow("case change, then Page Down") << "case change" << "page down";
+    QTest::newRow("load, then a resize") << "load" << "resize";
+}
+
+// An open, or an edit of many lines, checks what it shows: of the words of
+// the lines below the top of the text no more are asked about than two
+// screens hold (the edit's end, where its cursor stood, and the top). Once
+// they come on screen (a jump, scrolling, a larger window), they are marked
+// before they are painted as a fresh Check Spelling of them marks them.
+void TestQueuedChecks::restWaitsUntilShown()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, way);
+    SpellProbe probe(*window);
+    QSet<QString> farAsked;
+    probe.spellerQuestions() = [&farAsked](const QString &word) {
+        if (word.startsWith(QLatin1String("zqfar"), Qt::CaseInsensitive))
+            farAsked.insert(word.toLower());
+    };
+    const int topLines = 60;
+    const QString top = manyLines(topLines, 5);
+    const int far = action == QLatin1String("load in parts") ? 60000 : 2000;
+    if (action == QLatin1String("load")) {
+        editor()->setPlainText(top + farLines(0, far));
+    } else if (action == QLatin1String("load in parts")) {
+        editor()->setDocumentText(top + farLines(0, far));
+        QVERIFY(editor()->isLoading());
+        QTRY_VERIFY(!editor()->isLoading());
+    } else if (action == QLatin1String("paste")) {
+        editor()->setPlainText(top + top);
+        select(top.size(), top.size());
+        QApplication::clipboard()->setText(farLines(0, far));
+        trigger("actionPaste");
+    } else {
+        editor()->setPlainText(top + farLines(0, far));
+        QCoreApplication::processEvents();
+        if (action == QLatin1String("case change")) {
+            trigger("actionSelect_All");
+            trigger("actionTo_Upper_Case");
+        } else {
+            probe.replaceAll(QStringLiteral("cat"), QStringLiteral("cta"), false, false);
+            if (action != QLatin1String("replace all"))
+                trigger("actionUndo");
+            if (action == QLatin1String("redo"))
+                trigger("actionRedo");
+        }
+    }
+    QCoreApplication::processEvents();
+    editor()->moveCursor(QTextCursor::Start);
+    QCoreApplication::processEvents();
+    const int page = editor()->viewport()->height() / editor()->fontMetrics().lineSpacing() + 1;
+    QVERIFY2(farAsked.size() <= 2 * page, qPrintable(QStringLiteral("%1 asked").arg(farAsked.size())));
+    QVERIFY(probe.checksQueued());
+    const int askedBefore = farAsked.size();
+
+    show(way, topLines + far / 2);
+    if (QTest::currentTestFailed())
+        return;
+    // At once, with the paint to come: what is on screen waits no longer.
+    editor()->viewport()->repaint();
+    const TextRange shown = editor()->shownRange();
+    QVERIFY(!probe.checksQueuedOnScreen());
+    QVERIFY(farAsked.size() > askedBefore);
+    const QStringList marks = spellingMarksWithin(shown);
+    QVERIFY(marks.size() > 2);
+    QCOMPARE(marks, freshCheckWithin(shown));
+}
+
+// A text put in before the settings (and the dictionaries) are loaded
+// waits for them; once they are, its words on screen are marked, and the
+// screen shows the marks without anything else asking for a repaint.
+void TestQueuedChecks::textBeforeTheDictionariesMarkedOnScreen()
+{
+    closeWindow();
+    window = new MainWindow;
+    SpellProbe probe(*window);
+    QVERIFY(!probe.settingsLoaded());
+    editor()->loadText(QStringLiteral("teh wrold is round\n").repeated(3));
+    editor()->setCursorWidth(0);
+    window->resize(700, 400);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(probe.settingsLoaded());
+    QCoreApplication::processEvents();
+    QCOMPARE(spellingMarksWithin(editor()->shownRange()).size(), 6);
+    QCOMPARE(screenFault(), QString());
+}
+
+// Check Spelling of a selection whose end meets an edit still waiting off
+// screen: the edit's words beyond the selection stay to be checked. Here
+// the edit makes "catx'teh" "cat.'teh", where the apostrophe no longer
+// joins "teh" to the word before; the selection ends at the apostrophe,
+// and "teh" starts after it.
+void TestQueuedChecks::checkSpellingOfASelectionLeavesWhatItPasses()
+{
+    SpellProbe probe(*window);
+    const QString line = QStringLiteral("the cat sat on the mat\n");
+    const QString text = line.repeated(40) + QStringLiteral("catx'teh is here\n") + line.repeated(40) + QStringLiteral("zx");
+    editor()->setPlainText(text);
+    showWholeText();
+    // Two replacements: the cursor ends after the second, at the end, and
+    // the first waits off screen.
+    probe.replaceAll(QStringLiteral("x"), QStringLiteral("."), true, false);
+    QCoreApplication::processEvents();
+    const int apostrophe = editor()->toPlainText().indexOf(QLatin1Char('\''));
+    QVERIFY(probe.checksQueued());
+    // Made from its end, the selection shows its start.
+    select(apostrophe, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(editor()->shownRange().to < apostrophe);
+    checkSpelling();
+    editor()->goToBlock(40);
+    QCoreApplication::processEvents();
+    const TextRange shown = editor()->shownRange();
+    QVERIFY(shown.from <= apostrophe && apostrophe < shown.to);
+    const QStringList marks = spellingMarksWithin(shown);
+    QVERIFY(marks.contains(QStringLiteral("%1-%2:m").arg(apostrophe + 1).arg(apostrophe + 4)));
+    QCOMPARE(marks, freshCheckWithin(shown));
+}
+
+void TestQueuedChecks::noDictionaryMarksOnlyTheCursorWords_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("marks");
+    // The cursor ends after the text dropped, at the start of the text
+    // pasted.
+    QTest::newRow("dropped") << "drop" << QStringList{"25-28:m"};
+    QTest::newRow("pasted") << "paste" << QStringList{"0-3:m"};
+}
+
+// With every dictionary switched off, every word that starts with a letter
+// counts as misspelled: the words an edit puts in are not checked, only
+// those at the cursor are, as the cursor's check always does.
+void TestQueuedChecks::noDictionaryMarksOnlyTheCursorWords()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, marks);
+    SpellProbe probe(*window);
+    probe.activeDictionaries().clear();
+    const QString text = QStringLiteral("teh wrold\nthe cat\nsat on\ncta");
+    if (how == QLatin1String("drop")) {
+        drop(0, text);
+    } else {
+        QApplication::clipboard()->setText(text);
+        trigger("actionPaste");
+    }
+    QCOMPARE(editor()->toPlainText(), text);
+    QCoreApplication::processEvents();
+    QCOMPARE(probe.marks(), marks);
+    QVERIFY(!probe.checksQueued());
 }
 
 // Switched off while text waits, real-time checking leaves nothing waiting
@@ -291,7 +502,7 @@ void TestQueuedChecks::highlightsStay()
     trigger("actionHighlight");
     expectAnswered(driver);
     QVERIFY(waited);
-    waitForChecks();
+    showWholeText();
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     const QStringList marks = probe.marks();

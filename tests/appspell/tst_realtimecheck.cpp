@@ -164,12 +164,12 @@ void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
     for (int i = 0; i < 5000; ++i)
         text += QStringLiteral("alpha brave charlie delta echo ");
     probe.editor()->setPlainText(text);
-    // The text loaded is checked a slice at a time; the keystrokes come
-    // after that.
-    QTRY_VERIFY(!probe.checksQueued());
     QTextCursor cursor = probe.editor()->textCursor();
     cursor.setPosition(text.size() / 2);
     probe.editor()->setTextCursor(cursor);
+    // The text is checked as it comes on screen; the keystrokes come after
+    // that.
+    QTRY_VERIFY(!probe.checksQueuedOnScreen());
     for (const QString &keys : {QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("y")}) {
         const int before = speller->lookupCount();
         QTest::keyClicks(probe.editor(), keys);
@@ -425,11 +425,12 @@ void TestRealTimeCheck::typingAfterUndoAndRedo()
 
 // The check after Undo and Redo lets no event through: one let through in
 // the middle of it (a keystroke, another Undo) would change the text under
-// it. What it leaves for later is checked between events, a slice at a
-// time.
+// it. What it leaves for later is checked as it comes on screen.
 void TestRealTimeCheck::undoWalkLetsNoEventThrough()
 {
     MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     QApplication::clipboard()->setText(QStringLiteral("alpha teh beta gamma\n").repeated(1500));
@@ -441,8 +442,9 @@ void TestRealTimeCheck::undoWalkLetsNoEventThrough()
     QTimer::singleShot(0, &window, [&delivered] { delivered = true; });
     probe.action("actionRedo")->trigger();
     QVERIFY(!delivered);
-    QTRY_COMPARE(probe.marks().size(), 1500);
-    QTRY_VERIFY(delivered);
+    showWholeText(probe.editor());
+    QCOMPARE(probe.marks().size(), 1500);
+    QVERIFY(delivered);
 }
 
 // A command-line file opens before the settings load the dictionaries: the

@@ -22,7 +22,6 @@ private slots:
     void addJoins();
     void takeWithin_data();
     void takeWithin();
-    void takeFirstInOrder();
     void followsEdits_data();
     void followsEdits();
 };
@@ -122,32 +121,9 @@ void TestCheckQueue::takeWithin()
     QFETCH(Ranges, left);
     CheckQueue queue;
     queue.add(queued);
+    QCOMPARE(queue.holdsWithin(from, to), !taken.isEmpty());
     QCOMPARE(shown(queue.takeWithin(from, to)), shown(taken));
     QCOMPARE(shown(queue.ranges()), shown(left));
-}
-
-// Taken a piece at a time from the front, the ranges come out whole, in
-// order, each piece within its length.
-void TestCheckQueue::takeFirstInOrder()
-{
-    CheckQueue queue;
-    const Ranges queued{{3, 40}, {45, 45}, {50, 51}, {60, 200}};
-    queue.add(queued);
-    QSet<int> seen;
-    int last = -1;
-    int pieces = 0;
-    while (!queue.isEmpty()) {
-        const Ranges piece = queue.takeFirst(16);
-        QVERIFY(!piece.isEmpty());
-        QVERIFY(orderedApart(piece));
-        QVERIFY2(piece.first().from > last, qPrintable(shown(piece)));
-        QVERIFY(piece.last().to - piece.first().from < 16);
-        last = piece.last().to;
-        seen += covered(piece);
-        ++pieces;
-    }
-    QCOMPARE(seen, covered(queued));
-    QVERIFY(pieces > 1);
 }
 
 void TestCheckQueue::followsEdits_data()

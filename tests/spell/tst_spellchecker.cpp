@@ -28,6 +28,8 @@ private slots:
     void verdictOnMarkupKeptToItsPlace_data();
     void verdictOnMarkupKeptToItsPlace();
     void oneQuestionPerWordInACheck();
+    void caseVariantsShareAnswers_data();
+    void caseVariantsShareAnswers();
     void answersFollowChanges_data();
     void answersFollowChanges();
     void switching();
@@ -205,6 +207,67 @@ void TestSpellChecker::oneQuestionPerWordInACheck()
     QCOMPARE(verdicts(checker, QStringLiteral("teh cat teh 9lives cat wrold teh"), false),
              (QStringList{"teh:m", "cat:-", "teh:m", "9lives:-", "cat:-", "wrold:m", "teh:m"}));
     QCOMPARE(asked, (QStringList{"teh", "cat", "wrold"}));
+}
+
+void TestSpellChecker::caseVariantsShareAnswers_data()
+{
+    QTest::addColumn<QString>("dictionary");
+    QTest::addColumn<QStringList>("ignored");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("asked");
+    const QString en = english();
+    const QStringList none;
+    QTest::newRow("accepted in lower case") << en << none << QStringList{"hello", "HELLO", "Hello", "HeLLo"}
+                                            << QStringList{"hello", "HeLLo"};
+    QTest::newRow("capitals first") << en << none << QStringList{"HELLO", "hello", "Hello"}
+                                    << QStringList{"HELLO", "hello"};
+    QTest::newRow("rejected in lower case") << en << none << QStringList{"teh", "TEH", "Teh"}
+                                            << QStringList{"teh", "TEH", "Teh"};
+    QTest::newRow("a name") << en << none << QStringList{"paris", "Paris", "PARIS"}
+                            << QStringList{"paris", "Paris", "PARIS"};
+    QTest::newRow("an apostrophe") << en << none << QStringList{"don't", "DON'T"} << QStringList{"don't"};
+    // The ignore list takes words as they are.
+    QTest::newRow("ignored in lower case") << en << QStringList{"teh"} << QStringList{"teh", "TEH"}
+                                           << QStringList{"TEH"};
+    // A Kelvin sign is no capital k, though k is its lower case.
+    QTest::newRow("a capital that is another letter") << en << none << QStringList{"kilo", "\u212Ailo"}
+                                                      << QStringList{"kilo", "\u212Ailo"};
+    // A word marked to keep its case is accepted in it alone.
+    QTest::newRow("kept in its case") << QStringLiteral("keepcase") << none
+                                      << QStringList{"nasa", "NASA", "hello", "HELLO"}
+                                      << QStringList{"nasa", "NASA", "hello", "HELLO"};
+}
+
+// Each word's answer is that of a checker that keeps none, asking the
+// dictionary afresh; the dictionary is asked about a word in capitals or
+// with a capital initial only when its lower-case form does not answer for
+// it: the dictionary accepted that form and takes case as Hunspell does.
+void TestSpellChecker::caseVariantsShareAnswers()
+{
+    QFETCH(QString, dictionary);
+    QFETCH(QStringList, ignored);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, asked);
+    if (dictionary == QLatin1String("keepcase")) {
+        const QString aff = scratch.filePath(QStringLiteral("keepcase.aff"));
+        const QString dic = scratch.filePath(QStringLiteral("keepcase.dic"));
+        QVERIFY(writeFile(aff, "SET UTF-8\nKEEPCASE K\n"));
+        QVERIFY(writeFile(dic, "2\nhello\nnasa/K\n"));
+        dictionaryAffPaths.insert(dictionary, aff);
+        dictionaryDicPaths.insert(dictionary, dic);
+    }
+    SpellChecker checker;
+    QVERIFY(checker.switchOn(dictionary));
+    checker.setIgnoreWords(ignored);
+    QStringList questions;
+    checker.spellerQuestions = [&questions](const QString &word) { questions << word; };
+    for (const QString &word : qAsConst(words)) {
+        SpellChecker fresh;
+        QVERIFY(fresh.switchOn(dictionary));
+        fresh.setIgnoreWords(ignored);
+        QVERIFY2(checker.accepts(word, {}) == fresh.accepts(word, {}), qPrintable(word));
+    }
+    QCOMPARE(questions, asked);
 }
 
 void TestSpellChecker::answersFollowChanges_data()

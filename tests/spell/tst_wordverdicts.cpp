@@ -51,15 +51,15 @@ void TestWordVerdicts::sameAsHash()
         for (int k = 0; k < length; ++k)
             word += letters.at(random.bounded(letters.size()));
         WordVerdicts::Place place;
-        const bool *known = verdicts.find(word, &place);
-        QCOMPARE(bool(known), expected.contains(word));
+        const std::optional<bool> known = verdicts.find(word, &place);
+        QCOMPARE(known.has_value(), expected.contains(word));
         if (known) {
             QCOMPARE(*known, expected.value(word));
             ++found;
             continue;
         }
         const bool accepted = random.bounded(2) == 1;
-        verdicts.insert(place, word, accepted);
+        verdicts.insert(place, word, accepted ? WordVerdicts::Answer::Accepted : WordVerdicts::Answer::Rejected);
         expected.insert(word, accepted);
         // Checked at each word: a full table would leave the next search
         // for a new word nowhere to end.
@@ -72,13 +72,13 @@ void TestWordVerdicts::sameAsHash()
     QVERIFY(expected.size() > 1);
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         WordVerdicts::Place place;
-        const bool *known = verdicts.find(it.key(), &place);
+        const std::optional<bool> known = verdicts.find(it.key(), &place);
         QVERIFY2(known, qPrintable(it.key()));
         QCOMPARE(*known, it.value());
         // A word one character longer or shorter is another word.
         const QString longer = it.key() + letters.at(0);
-        QCOMPARE(bool(verdicts.find(longer, &place)), expected.contains(longer));
-        QCOMPARE(bool(verdicts.find(it.key().chopped(1), &place)), expected.contains(it.key().chopped(1)));
+        QCOMPARE(verdicts.find(longer, &place).has_value(), expected.contains(longer));
+        QCOMPARE(verdicts.find(it.key().chopped(1), &place).has_value(), expected.contains(it.key().chopped(1)));
     }
 }
 
@@ -91,18 +91,18 @@ void TestWordVerdicts::clearForgetsAll()
     for (const QString &word : words) {
         WordVerdicts::Place place;
         QVERIFY(!verdicts.find(word, &place));
-        verdicts.insert(place, word, word == QLatin1String("cat"));
+        verdicts.insert(place, word, word == QLatin1String("cat") ? WordVerdicts::Answer::Accepted : WordVerdicts::Answer::Rejected);
     }
     verdicts.clear();
     QCOMPARE(verdicts.size(), 0);
     for (const QString &word : words) {
         WordVerdicts::Place place;
         QVERIFY(!verdicts.find(word, &place));
-        verdicts.insert(place, word, word != QLatin1String("cat"));
+        verdicts.insert(place, word, word != QLatin1String("cat") ? WordVerdicts::Answer::Accepted : WordVerdicts::Answer::Rejected);
     }
     for (const QString &word : words) {
         WordVerdicts::Place place;
-        const bool *known = verdicts.find(word, &place);
+        const std::optional<bool> known = verdicts.find(word, &place);
         QVERIFY(known);
         QCOMPARE(*known, word != QLatin1String("cat"));
     }

@@ -108,6 +108,11 @@ void TestEditedLongLines::editMakesLongLine_data()
         << "short line\nsecond\n" << "paste" << 5 << 5 << QString(150000, QLatin1Char('a'));
     QTest::newRow("a paste of lines, one of them long, over a selection")
         << "short line\nsecond\n" << "paste" << 2 << 8 << QStringLiteral("one\n") + nineLetterWords(25000) + QStringLiteral("\ntwo");
+    // The first and the last line put in join the text around the paste.
+    QTest::newRow("a paste of lines, the first joining the line before it")
+        << twoLines << "paste" << 9000 << 9000 << QString(2000, QLatin1Char('c')) + QStringLiteral("\nshort");
+    QTest::newRow("a paste of lines, the last joining the line after it")
+        << twoLines << "paste" << 9001 << 9001 << QStringLiteral("short\n") + QString(2000, QLatin1Char('c'));
     QTest::newRow("two lines joined by Edit > Delete") << twoLines << "delete" << 9000 << 9001 << QString();
     QTest::newRow("two lines joined by the Delete key") << twoLines << "delete key" << 9000 << 9001 << QString();
     QTest::newRow("two lines joined by Backspace") << twoLines << "backspace" << 9000 << 9001 << QString();

@@ -325,8 +325,8 @@ void TestFindReplace::searchLongerThanTextAsksToGoOn()
 }
 
 // Replace All of a text longer than the document runs as one that finds
-// nothing: the progress window counts none, no message, the document counts
-// as changed.
+// nothing: the progress window counts none, no message, the document does
+// not count as changed.
 void TestFindReplace::replaceAllLongerThanTextReplacesNothing()
 {
     editor->setPlainText(QStringLiteral("short text"));
@@ -343,7 +343,7 @@ void TestFindReplace::replaceAllLongerThanTextReplacesNothing()
     QVERIFY(driver.seenTexts().isEmpty());
     QCOMPARE(editor->toPlainText(), QStringLiteral("short text"));
     QVERIFY(!editor->document()->isUndoAvailable());
-    QVERIFY(probe.documentModified());
+    QVERIFY(!probe.documentModified());
 }
 
 // A search text is shown as typed, whatever markup characters it holds.
@@ -391,12 +391,23 @@ void TestFindReplace::replaceNeedsSearchedMatch()
     editor->setPlainText(QStringLiteral("red green red"));
     EditingToolsProbe probe(*window);
     probe.findNext(QStringLiteral("red"), true, false, true);
-    // The user's own selection, though equal to the search text.
+    // The user's own selection, though equal to the search text: nothing
+    // is replaced, and the document does not count as changed.
     selectText(editor, 10, 13);
     probe.documentModified() = false;
     probe.replace(QStringLiteral("red"), QStringLiteral("blue"), true, false, true);
     QCOMPARE(editor->toPlainText(), QStringLiteral("red green red"));
-    QVERIFY(probe.documentModified());
+    QVERIFY(!probe.documentModified());
+    QVERIFY(!editor->document()->isUndoAvailable());
+
+    // A match found that is its replacement already is left as it is.
+    selectText(editor, 0, 0);
+    probe.findNext(QStringLiteral("green"), true, false, true);
+    QVERIFY(probe.findMatchSelected());
+    probe.replace(QStringLiteral("green"), QStringLiteral("green"), true, false, true);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("red green red"));
+    QVERIFY(!probe.documentModified());
+    QVERIFY(!editor->document()->isUndoAvailable());
 
     // A selection that is not the search text leaves the flag alone.
     selectText(editor, 4, 9);

@@ -30,6 +30,8 @@ private slots:
     void caseConversion_data();
     void caseConversion();
     void caseWithoutSelection();
+    void caseChangingNothingRecordsNothing_data();
+    void caseChangingNothingRecordsNothing();
     void caseConversionMovesMarks();
     void caseAcrossPieceEnd();
 
@@ -244,6 +246,14 @@ void TestLineCaseDate::caseConversion_data()
                                       << QString::fromUtf8("\xCE\x91\xCE\x92\xCE\x93 \xD0\x96")
                                       << 5 << 0
                                       << QString::fromUtf8("\xCE\xB1\xCE\xB2\xCE\xB3 \xD0\xB6");
+    // ASCII between letters of other scripts, a title-case letter and a
+    // letter outside the Basic Multilingual Plane: as Qt's own mapping.
+    const QString mixed = QStringLiteral("Stra\u00DFe \u0130st ODOS \u039F\u0394\u039F\u03A3 x\u01C5y "
+                                         "\U00010400\U00010428 Z@[`{\u00C0\u00E0\n\u00FF");
+    QTest::newRow("upper, scripts mixed") << "actionTo_Upper_Case" << mixed << 0 << int(mixed.size())
+                                          << mixed.toUpper();
+    QTest::newRow("lower, scripts mixed") << "actionTo_Lower_Case" << mixed << 0 << int(mixed.size())
+                                          << mixed.toLower();
 }
 
 void TestLineCaseDate::caseConversion()
@@ -261,7 +271,8 @@ void TestLineCaseDate::caseConversion()
     QVERIFY(!editor->textCursor().hasSelection());
     QCOMPARE(editor->textCursor().position(),
              qMin(anchor, position) + expected.length() - text.length() + qAbs(position - anchor));
-    // One undo step.
+    // One undo step, of one edit: the selection replaced, over lines too.
+    QCOMPARE(editor->history().stepEdits(false), 1);
     editor->undo();
     QCOMPARE(editor->toPlainText(), text);
     QVERIFY(!editor->document()->isUndoAvailable());
@@ -276,6 +287,68 @@ void TestLineCaseDate::caseWithoutSelection()
     probe.action("actionTo_Lower_Case")->trigger();
     QCOMPARE(editor->toPlainText(), QStringLiteral("Mixed Text"));
     QVERIFY(!editor->document()->isUndoAvailable());
+}
+
+void TestLineCaseDate::caseChangingNothingRecordsNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("modifiedBefore");
+    QTest::addColumn<bool>("changes");
+    const char *lower = "actionTo_Lower_Case";
+    const char *upper = "actionTo_Upper_Case";
+    QTest::newRow("lower case to lower case") << lower << "say hello\nagain" << false << false;
+    QTest::newRow("upper case to upper case") << upper << "SAY HELLO\nAGAIN" << false << false;
+    QTest::newRow("no letters") << upper << "42 + 7 = 49!" << false << false;
+    QTest::newRow("modified before") << lower << "say hello" << true << false;
+    // Edited, a line this long would be broken into pieces.
+    QTest::newRow("a 50,000-character line") << lower << QString(50000, QLatin1Char('w')) << false << false;
+    QTest::newRow("one letter to change") << upper << "SAY HELLo" << false << true;
+    QTest::newRow("one letter to change, modified before") << lower << "say hellO" << true << true;
+}
+
+// A case change that changes no character leaves the undo stack, the
+// modified state and the selection as they were, and the line whole; one
+// that changes a character records one undo step, as a bare QPlainTextEdit
+// replacing the selection by its text in the new case does.
+void TestLineCaseDate::caseChangingNothingRecordsNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(bool, modifiedBefore);
+    QFETCH(bool, changes);
+    UnexpectedDialogGuard guard;
+    editor->setPlainText(text);
+    QPlainTextEdit bare;
+    bare.setPlainText(text);
+    if (modifiedBefore) {
+        selectText(editor, 0, 0);
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QVERIFY(editor->document()->isModified());
+        bare.document()->setModified(true);
+    }
+    EditingToolsProbe probe(*window);
+    const bool windowModified = probe.documentModified();
+    QCOMPARE(windowModified, modifiedBefore);
+    const int steps = editor->document()->availableUndoSteps();
+    const int bareSteps = bare.document()->availableUndoSteps();
+    selectText(editor, 0, text.size());
+    probe.action(qPrintable(action))->trigger();
+    const bool toUpper = action == QLatin1String("actionTo_Upper_Case");
+    QTextCursor all(bare.document());
+    all.select(QTextCursor::Document);
+    const QString changed = toUpper ? all.selectedText().toUpper() : all.selectedText().toLower();
+    QCOMPARE(changed != all.selectedText(), changes);
+    if (changes)
+        all.insertText(changed);
+    QCOMPARE(editor->toPlainText(), bare.toPlainText());
+    QCOMPARE(editor->document()->availableUndoSteps() - steps, bare.document()->availableUndoSteps() - bareSteps);
+    QCOMPARE(editor->document()->isModified(), bare.document()->isModified());
+    QCOMPARE(probe.documentModified(), bare.document()->isModified());
+    QVERIFY(!editor->showsPieces());
+    QCOMPARE(editor->textCursor().hasSelection(), !changes);
+    QCOMPARE(guard.seen, QStringList());
 }
 
 // A line too long to edit is shown in pieces; a case change over a piece end
@@ -329,9 +402,9 @@ void TestLineCaseDate::dateTime()
     QCOMPARE(editor->document()->isUndoAvailable(), typedBefore);
 }
 
-// The marks stay on their text as text cursors would under the same edits,
-// one line at a time, the length of a line's text changing with it; a mark
-// whose text was changed whole goes.
+// The marks stay on their text as text cursors would under the same edit,
+// one replacement of the selection, the length of its text changing with
+// it; a mark whose text was changed whole goes.
 void TestLineCaseDate::caseConversionMovesMarks()
 {
     QRandomGenerator random(4711);
@@ -371,24 +444,13 @@ void TestLineCaseDate::caseConversionMovesMarks()
         selectText(editor, anchor, position);
         EditingToolsProbe(*window).action("actionTo_Upper_Case")->trigger();
 
-        // The same edits on the twin, each line's part of the selection on
-        // its own.
-        const int start = qMin(anchor, position);
-        int end = qMax(anchor, position);
-        if (start != end) {
-            QTextCursor cursor(&twin);
-            for (QTextBlock block = twin.findBlock(start); block.isValid(); block = block.next()) {
-                const int blockEnd = block.position() + block.length() - 1;
-                const bool last = end <= blockEnd;
-                cursor.setPosition(qMax(start, block.position()));
-                cursor.setPosition(qMin(end, blockEnd), QTextCursor::KeepAnchor);
-                const QString part = cursor.selectedText();
-                cursor.insertText(part.toUpper());
-                end += part.toUpper().size() - part.size();
-                if (last)
-                    break;
-            }
-        }
+        // The same edit on the twin: the selection replaced by its text in
+        // upper case, unless that is its text already.
+        QTextCursor cursor(&twin);
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        if (cursor.selectedText().toUpper() != cursor.selectedText())
+            cursor.insertText(cursor.selectedText().toUpper());
         QCOMPARE(editor->toPlainText(), twin.toPlainText());
         QStringList expected;
         // A mark left covering nothing is not kept.

@@ -23,7 +23,8 @@ private slots:
     void replacesEveryMatch_data();
     void replacesEveryMatch();
     void oneUndoStepAndCursorAfterLast();
-    void noMatchStillCountsAsChange();
+    void replacingNothingRecordsNothing_data();
+    void replacingNothingRecordsNothing();
     void progressCountsLiteralMatches_data();
     void progressCountsLiteralMatches();
     void inputBlockedWhileRunning();
@@ -220,21 +221,58 @@ void TestReplaceAll::oneUndoStepAndCursorAfterLast()
     QVERIFY(!editor->document()->isUndoAvailable());
 }
 
-void TestReplaceAll::noMatchStillCountsAsChange()
+void TestReplaceAll::replacingNothingRecordsNothing_data()
 {
-    editor->setPlainText(QStringLiteral("one two"));
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("modifiedBefore");
+    QTest::newRow("no match") << "one two" << "six" << "x" << true << false;
+    QTest::newRow("no match, modified before") << "one two" << "six" << "x" << true << true;
+    QTest::newRow("every match its replacement") << "one two one" << "one" << "one" << true << false;
+    QTest::newRow("every match its replacement, whatever the case") << "one two one" << "ONE" << "one" << false
+                                                                     << false;
+    QTest::newRow("one match to change") << "one two One" << "ONE" << "one" << false << false;
+    QTest::newRow("one match to change, modified before") << "One two one" << "ONE" << "one" << false << true;
+}
+
+// Replace All changes the text as QString::replace() does (the matches
+// found first, literal). One that changes no character, with matches or
+// none, records no undo step and leaves the document's modified state as it
+// was; one that changes any records one step and leaves it modified. The
+// progress window counts the matches all the same, and the cursor ends at
+// the start, or after the last match.
+void TestReplaceAll::replacingNothingRecordsNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, modifiedBefore);
+    editor->setPlainText(text);
     editor->moveCursor(QTextCursor::End);
     EditingToolsProbe probe(*window);
-    probe.documentModified() = false;
+    if (modifiedBefore) {
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    }
+    QCOMPARE(probe.documentModified(), modifiedBefore);
+    const int steps = editor->document()->availableUndoSteps();
+    const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString expected = QString(text).replace(find, replace, sensitivity);
+    const bool changes = expected != text;
     RunObservation seen;
     observeNextRun(seen, editor, nullptr);
-    probe.replaceAll(QStringLiteral("six"), QStringLiteral("x"), true, false);
+    probe.replaceAll(find, replace, matchCase, false);
     QVERIFY(seen.seen);
-    QCOMPARE(seen.maximum, 0);
-    QCOMPARE(editor->toPlainText(), QStringLiteral("one two"));
-    QVERIFY(probe.documentModified());
-    QVERIFY(!editor->document()->isUndoAvailable());
-    QCOMPARE(editor->textCursor().position(), 0);
+    QCOMPARE(seen.maximum, text.count(find, sensitivity));
+    QCOMPARE(editor->toPlainText(), expected);
+    QCOMPARE(editor->document()->availableUndoSteps() > steps, changes);
+    QCOMPARE(probe.documentModified(), modifiedBefore || changes);
+    QCOMPARE(editor->document()->isModified(), modifiedBefore || changes);
+    const int lastMatch = text.lastIndexOf(find, -1, sensitivity);
+    QCOMPARE(editor->textCursor().position(), lastMatch < 0 ? 0 : lastMatch + replace.size());
 }
 
 void TestReplaceAll::progressCountsLiteralMatches_data()
