@@ -69,8 +69,8 @@ void TestWordCheck::apostropheBesideEdit()
     batch.applyTo(textMarks);
 
     QStringList found;
-    for (const QTextEdit::ExtraSelection &mark : textMarks.selections(&document))
-        found << QStringLiteral("%1>%2").arg(mark.cursor.anchor()).arg(mark.cursor.position());
+    for (const TextMarks::Mark &mark : textMarks.marks())
+        found << QStringLiteral("%1>%2").arg(mark.anchor).arg(mark.position);
     QVERIFY2(!asked.isEmpty(), "no word was checked");
     QCOMPARE(found, marks);
 }
