@@ -75,6 +75,7 @@ imagemagick, x11-utils, dbus (and g++ and qtbase5-dev for the floor).
 
 import argparse
 import collections
+import glob
 import os
 import random
 import re
@@ -997,6 +998,11 @@ def main():
         binary = program.command('')[0]
         if not shutil.which(binary) and not os.access(binary, os.X_OK):
             sys.exit('missing: ' + binary)
+    # Without a Sonnet back end KWrite checks nothing and its figures would
+    # stand for a lighter job than the one the others do.
+    if any(program.name == 'kwrite' for program in programs) and not glob.glob(
+            '/usr/lib/*/qt5/plugins/kf5/sonnet/sonnet_hunspell.so'):
+        sys.exit('missing packages: sonnet-plugins (KWrite would check no spelling)')
 
     text = os.path.join(out, 'english-%dmb.txt' % options.megabytes)
     say('making %s' % text)
