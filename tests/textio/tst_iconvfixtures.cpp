@@ -285,8 +285,16 @@ void TestIconvFixtures::mixedLineEndsNamed()
                          .arg(QString::fromLatin1(markFor(codec).toHex(' ').toUpper()))),
                  qPrintable(difference));
     }
-    const QString crLf = QString::fromLatin1(iconv("UTF-8", iconvName, "\r\n").toHex(' ').toUpper());
-    const QString lf = QString::fromLatin1(iconv("UTF-8", iconvName, "\n").toHex(' ').toUpper());
+    // ISO-2022-KR opens every text with its designation; a line end inside
+    // the text has none.
+    const auto inText = [&iconvName](const QByteArray &lineEnd) {
+        QByteArray bytes = iconv("UTF-8", iconvName, lineEnd);
+        if (bytes.startsWith("\x1B$)C"))
+            bytes.remove(0, 4);
+        return QString::fromLatin1(bytes.toHex(' ').toUpper());
+    };
+    const QString crLf = inText("\r\n");
+    const QString lf = inText("\n");
     QVERIFY2(difference.endsWith(QStringLiteral("on line 2: its line end CR LF (%1) would be written as"
                                                 " LF (%2), as the file ends its lines in more than one way.")
                                      .arg(crLf, lf)),
