@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,24 @@ QString correctedToUnicode(const QTextCodec *codec, const QByteArray &bytes)
     return correctedToUnicode(codec, bytes.constData(), bytes.size(), &state);
 }
 
+namespace {
+
+// The characters of `chars` corrected for writing, as `correction` says:
+// one Qt's table lacks or would write otherwise counts in `unwritable`.
+QString correctedForWriting(const Correction &correction, const QChar *chars, int length, int *unwritable)
+{
+    return replaced(QString(chars, length), correction.writeUnits, [&correction, unwritable](uint codePoint) {
+        if (correction.unwritable.contains(codePoint)
+            || (codePoint < 0x10000 && correction.undefined.holds(ushort(codePoint)))) {
+            ++*unwritable;
+            return uint('?');
+        }
+        return correction.write.value(codePoint, codePoint);
+    });
+}
+
+} // namespace
+
 QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int length,
                                 QTextCodec::ConverterState *state)
 {
@@ -314,17 +333,40 @@ QByteArray correctedFromUnicode(const QTextCodec *codec, const QChar *chars, int
     if (correction.isEmpty() || correction.writeUnits.firstIn(units, length, 0) == length)
         return codec->fromUnicode(chars, length, state);
     int unwritable = 0;
-    const QString mapped = replaced(QString(chars, length), correction.writeUnits,
-                                    [&correction, &unwritable](uint codePoint) {
-                                        if (correction.unwritable.contains(codePoint)
-                                            || (codePoint < 0x10000 && correction.undefined.holds(ushort(codePoint)))) {
-                                            ++unwritable;
-                                            return uint('?');
-                                        }
-                                        return correction.write.value(codePoint, codePoint);
-                                    });
-    QByteArray bytes = codec->fromUnicode(mapped.constData(), mapped.size(), state);
-    if (state)
-        state->invalidChars += unwritable;
+    if (!state) {
+        const QString mapped = correctedForWriting(correction, chars, length, &unwritable);
+        return codec->fromUnicode(mapped.constData(), mapped.size(), state);
+    }
+    // A piece at a time, each corrected in a copy of its own: a copy of a
+    // large text whole would cost as much as its encoding. The state carries
+    // the codec's shift state from one piece to the next; what each piece
+    // counts in it is added up, whether the codec adds to the counts or sets
+    // them.
+    constexpr int pieceSize = 64 * 1024;
+    const int invalidBefore = state->invalidChars;
+    int invalid = 0;
+    QByteArray bytes;
+    for (int start = 0; start < length;) {
+        int end = qMin(length, start + pieceSize);
+        if (end < length && chars[end].isLowSurrogate())
+            ++end;
+        state->invalidChars = 0;
+        state->remainingChars = 0;
+        QByteArray piece;
+        if (correction.writeUnits.firstIn(units, end, start) == end) {
+            piece = codec->fromUnicode(chars + start, end - start, state);
+        } else {
+            const QString mapped = correctedForWriting(correction, chars + start, end - start, &unwritable);
+            piece = codec->fromUnicode(mapped.constData(), mapped.size(), state);
+        }
+        invalid += state->invalidChars;
+        // The rest is written at about the rate of the first piece.
+        if (start == 0 && end < length)
+            bytes.reserve(int(qMin<qint64>(std::numeric_limits<int>::max() - 1,
+                                           qint64(piece.size()) * length / end + pieceSize)));
+        bytes += piece;
+        start = end;
+    }
+    state->invalidChars = invalidBefore + invalid + unwritable;
     return bytes;
 }

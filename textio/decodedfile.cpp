@@ -119,11 +119,13 @@ DecodedFile decodeFile(const QTextCodec *codec, QByteArray *bytes, bool carriage
     if (codec->mibEnum() == 106
         && breaksUtf8Structure(bytes->constData(), qMin(bytes->size(), firstPart), bytes->size() <= firstPart))
         return file;
-    file.valid = decodeText(codec, *bytes, &file.text);
+    QByteArray encodedAgain;
+    file.valid = decodeText(codec, *bytes, &file.text, &encodedAgain);
     if (!file.valid)
         return file;
     // Compared while the line ends are still those of the file.
-    const SaveDifference difference = firstSaveDifference(codec, file.text, *bytes);
+    const SaveDifference difference = firstSaveDifference(codec, file.text, *bytes, encodedAgain);
+    encodedAgain = QByteArray();
     const int differenceLine = difference.position >= 0 ? lineOf(file.text, difference.position) : 0;
     file.byteOrder = unitOrder(codec, *bytes);
     // The writer gives every UTF-16 and UTF-32 file a mark.

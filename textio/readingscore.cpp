@@ -186,6 +186,7 @@ struct Costs
 {
     qint64 pairs = 0;    // of each character after the one before it
     qint64 evidence = 0; // how much cheaper each letter is after the one before it than alone
+    qint64 ownEvidence = 0; // of it, what the letters and marks beyond ASCII earn
 };
 
 // The costs of each line of the reading in the language.
@@ -211,6 +212,8 @@ QVector<Costs> lineCostsIn(const LanguageModel &model, const Symbols &read)
             costs->evidence += (isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next)) - cost;
         else
             costs->evidence -= read.penalty.at(i);
+        if (next >= 0x80 && next != beyondBmp && (isLetter(next) || QChar(next).isMark()))
+            costs->ownEvidence += (isIdeographOrSyllable(next) ? anyIdeographCost : used.singleCost(next)) - cost;
         if (i == read.lineEnds.at(line) && line + 1 < lines.size())
             costs = &lines[++line];
     }
@@ -226,7 +229,16 @@ bool ReadingScore::likely() const
     // word is no text, however its letters fit, unless its script is written
     // without spaces between words.
     const bool unspaced = family == LanguageModel::EastAsian || family == LanguageModel::Thai;
-    return !foreign && language >= 0 && letters >= 8 && (words >= 2 || unspaced) && evidence >= 8 * 16;
+    if (foreign || language < 0 || letters < 8 || (words < 2 && !unspaced))
+        return false;
+    // Thai runs its words together, so its lines earn nothing where words
+    // end, and its vowel signs and tone marks carry much of its spelling:
+    // its letters and marks alone may show it, whatever the ASCII words
+    // beside them (commands, names with capitals inside) cost. Only Thai
+    // letters in Thai pairs earn that evidence; a table of another script,
+    // or random bytes, put them in pairs no text has.
+    constexpr qint64 bar = 8 * 16;
+    return evidence >= bar || (family == LanguageModel::Thai && ownEvidence >= bar);
 }
 
 ReadingScore scoreReading(const QString &text)
@@ -260,10 +272,12 @@ ReadingScore scoreReading(const QString &text)
                                                                                                  : lines.at(line);
             costs.pairs += chosen.pairs;
             costs.evidence += chosen.evidence;
+            costs.ownEvidence += chosen.ownEvidence;
         }
         if (score.language < 0 || costs.pairs < score.cost) {
             score.cost = costs.pairs;
             score.evidence = costs.evidence;
+            score.ownEvidence = costs.ownEvidence;
             score.language = i;
             score.family = family;
         }

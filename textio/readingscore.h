@@ -23,6 +23,9 @@ struct ReadingScore
     // one before it than with each alone: text runs in the pairs of letters
     // of its language, letters read in the wrong table do not.
     qint64 evidence = 0;
+    // The part of the evidence that the letters and marks beyond ASCII earn,
+    // ASCII words left out.
+    qint64 ownEvidence = 0;
     // Letters of any script, Chinese characters among them, and the runs of
     // them between other characters.
     qint64 letters = 0;

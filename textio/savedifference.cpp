@@ -200,16 +200,19 @@ SaveDifference differenceAt(const QTextCodec *codec, const QString &text, int st
 // The text encoded again a piece at a time, each piece compared with its
 // range of the bytes, so that no second copy of the whole file is made.
 // Codecs with state are encoded in one go: a piece would close its shift
-// state where the file does not.
-SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
+// state where the file does not. `whole`, where not null, is that encoding.
+SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, const QByteArray &bytes,
+                               const QByteArray &whole)
 {
-    const int pieceSize = convertsWithState(codec) ? text.size() : 64 * 1024;
+    const bool inOneGo = convertsWithState(codec);
+    const int pieceSize = inOneGo ? text.size() : 64 * 1024;
     qint64 offset = 0;
     for (int start = 0; start < text.size();) {
         int end = qMin(text.size(), start + pieceSize);
         if (end < text.size() && text.at(end).isLowSurrogate())
             ++end;
-        const QByteArray again = encodeAlone(codec, text.mid(start, end - start));
+        const QByteArray again = inOneGo && !whole.isNull() ? whole
+                                                            : encodeAlone(codec, text.mid(start, end - start));
         const qint64 common = qMin<qint64>(again.size(), bytes.size() - offset);
         qint64 i = 0;
         const char *file = bytes.constData() + offset;
@@ -232,20 +235,21 @@ SaveDifference compareInPieces(const QTextCodec *codec, const QString &text, con
 
 } // namespace
 
-SaveDifference firstSaveDifference(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
+SaveDifference firstSaveDifference(const QTextCodec *codec, const QString &text, const QByteArray &bytes,
+                                   const QByteArray &encodedAgain)
 {
     // Learning a table codec's characters of two byte forms costs as much as
     // encoding a few million characters again: a smaller text is compared
     // in full until a larger one has had the codec learnt.
     constexpr int learnFrom = 4 * 1024 * 1024;
     if (text.size() < learnFrom && !isOwnExactCodec(codec) && !profileKnown(codec))
-        return compareInPieces(codec, text, bytes);
+        return compareInPieces(codec, text, bytes, encodedAgain);
     const CodecProfile &profile = cachedProfile(codec);
     if (profile.kind == CodecProfile::Exact)
         return SaveDifference();
     if (profile.kind == CodecProfile::Marked && !holdsMarked(profile, text))
         return SaveDifference();
-    return compareInPieces(codec, text, bytes);
+    return compareInPieces(codec, text, bytes, encodedAgain);
 }
 
 QString hexBytes(const QByteArray &bytes)

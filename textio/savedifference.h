@@ -24,8 +24,11 @@ struct SaveDifference
 // them (line ends as they were read). Codecs that write back every valid
 // input exactly cost nothing; table codecs with characters of two byte forms
 // cost one pass over the text, and a conversion only when it holds such a
-// character; the rest are encoded again a piece at a time.
-SaveDifference firstSaveDifference(const QTextCodec *codec, const QString &text, const QByteArray &bytes);
+// character; the rest are encoded again a piece at a time. Codecs with state
+// are encoded in one go: `encodedAgain`, where not null, holds that encoding
+// of the whole text, made already by the check that decoded it.
+SaveDifference firstSaveDifference(const QTextCodec *codec, const QString &text, const QByteArray &bytes,
+                                   const QByteArray &encodedAgain = QByteArray());
 
 // The bytes in hexadecimal, as the messages show them ("8F A2 F1").
 QString hexBytes(const QByteArray &bytes);

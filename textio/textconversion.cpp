@@ -16,6 +16,7 @@
 #include <numeric>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -514,19 +515,20 @@ bool decodeUtf7Strictly(const QByteArray &bytes, QString *text)
 
 // Whether encoding the decoded text again gives the input back, allowing only
 // another spelling of the shift sequences. Where it does not, the decoder
-// skipped or reinterpreted some of the input.
-bool givesBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes)
+// skipped or reinterpreted some of the input. `again` receives the text
+// encoded again.
+bool givesBack(const QTextCodec *codec, const QString &text, const QByteArray &bytes, QByteArray *again)
 {
     int unencodable = 0;
-    const QByteArray again = encodeText(codec, text.constData(), text.size(), &unencodable);
+    *again = encodeText(codec, text.constData(), text.size(), &unencodable);
     if (unencodable > 0)
         return false;
-    if (again == bytes)
+    if (*again == bytes)
         return true;
     const QByteArray name = codec->name();
     if (!isIso2022(name) && !isHz(name))
         return false;
-    return withoutShiftSequences(name, again) == withoutShiftSequences(name, bytes);
+    return withoutShiftSequences(name, *again) == withoutShiftSequences(name, bytes);
 }
 
 // The BMP characters that a table codec writes, uncounted, as bytes that do
@@ -646,8 +648,10 @@ bool convertsWithState(const QTextCodec *codec)
         || name == "TSCII";
 }
 
-bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
+bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text, QByteArray *encodedAgain)
 {
+    if (encodedAgain)
+        *encodedAgain = QByteArray();
     QTextCodec::ConverterState state;
     if (isUtf16(codec))
         return decodeUtf16(codec, bytes, text);
@@ -674,8 +678,13 @@ bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text)
     if (codec->name().startsWith("ISO-2022-JP") && lineEndInPairs(bytes))
         return false;
     // Converting back also catches every substitute these decoders made.
-    if (convertsWithState(codec))
-        return givesBack(codec, *text, bytes);
+    if (convertsWithState(codec)) {
+        QByteArray again;
+        const bool faithful = givesBack(codec, *text, bytes, &again);
+        if (encodedAgain)
+            *encodedAgain = std::move(again);
+        return faithful;
+    }
     // Some codecs can encode U+FFFD and substitute it for invalid input too.
     if (!containsUnit(unitsOf(text->constData()), text->size(), replacementChar.unicode()))
         return true;

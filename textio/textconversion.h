@@ -15,8 +15,12 @@ class QTextCodec;
 // Decodes a whole file's bytes. False when they are not a faithful encoding of
 // a text in the codec: invalid or incomplete input, a U+FFFD that the bytes
 // do not hold, or (for the codecs that convertsWithState() names) bytes that
-// the decoder skipped.
-bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text);
+// the decoder skipped. Those codecs are checked by encoding the text again;
+// where that was done, `encodedAgain` (if given) receives the bytes it made,
+// so that the check whether a save gives the file back need not make them a
+// second time. It is left null otherwise.
+bool decodeText(const QTextCodec *codec, const QByteArray &bytes, QString *text,
+                QByteArray *encodedAgain = nullptr);
 
 // Encodes `length` characters without a byte order mark and closes any shift
 // state that the codec is left in at the end. `unencodable` receives the

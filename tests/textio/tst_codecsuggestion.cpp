@@ -441,6 +441,8 @@ private slots:
     void fewLettersBeyondAsciiNeverMisread();
     void lettersOfNoTextGetNoAdvice_data();
     void lettersOfNoTextGetNoAdvice();
+    void shortThaiLinesAdvised_data();
+    void shortThaiLinesAdvised();
 
 private:
     QList<Written> written(int lines, int step);
@@ -829,6 +831,34 @@ void TestCodecSuggestion::lettersOfNoTextGetNoAdvice()
     QVERIFY(ok);
     const QByteArray name = suggestCodec(latin, utf8).codecName;
     QCOMPARE(QString::fromUtf8(TextioTest::iconvOutput(iconvName(name), "UTF-8", latin, &ok)), german);
+}
+
+void TestCodecSuggestion::shortThaiLinesAdvised_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a command name after Thai")
+        << QStringLiteral("\u0E40\u0E1E\u0E34\u0E48\u0E21\u0E01\u0E32\u0E23\u0E14\u0E39\u0E19\u0E34\u0E1E\u0E08\u0E19\u0E4C\n"
+                          "CmdOrCtrl+0\n");
+    QTest::newRow("a command name before Thai")
+        << QStringLiteral("CmdOrCtrl+P\n\u0E2D\u0E48\u0E32\u0E19\u0E2D\u0E2D\u0E01\u0E40\u0E2A\u0E35\u0E22\u0E07\n");
+    QTest::newRow("two short lines")
+        << QStringLiteral("\u0E42\u0E17\u0E23\u0E17\u0E31\u0E28\u0E19\u0E4C\n"
+                          "\u0E15\u0E31\u0E27\u0E40\u0E23\u0E34\u0E48\u0E21\u0E15\u0E49\u0E19\n");
+    QTest::newRow("English terms among Thai")
+        << QStringLiteral("\u0E2A\u0E44\u0E15\u0E25\u0E4C\u0E0A\u0E35\u0E15 XSLT \u0E44\u0E21\u0E48\u0E21\u0E35 XML mimetype:\n"
+                          "\u0E08\u0E32\u0E01\u0E40\u0E27\u0E47\u0E1A\u0E44\u0E0B\u0E15\u0E4C\u0E19\u0E35\u0E49\n");
+}
+
+// Thai runs its words together: two short lines in TIS-620, some beside
+// ASCII words with capitals inside, are pointed to a codec that reads them
+// as written.
+void TestCodecSuggestion::shortThaiLinesAdvised()
+{
+    QFETCH(QString, text);
+    bool ok = false;
+    const QByteArray bytes = TextioTest::iconvConverted("UTF-8", "TIS-620", text.toUtf8(), &ok);
+    QVERIFY(ok);
+    QCOMPARE(outcomeOf(Written{"TIS-620", text, bytes}), Outcome::Right);
 }
 
 TESSORA_TEST(TestCodecSuggestion)

@@ -91,6 +91,32 @@ const QString everything = QStringLiteral("Plain ASCII line\n") + latin2 + latin
                      "\u0928\u092E\u0938\u094D\u0924\u0947\n")
     + QString::fromUcs4(U"\U0001F600 \U0001D11E \U00020BB7\n");
 
+// A text of some 140,000 UTF-16 units: `line` repeated, with `across` made
+// to stand on units 65,535 and 65,536. The writer corrects a large text a
+// piece of 65,536 units at a time: what `across` holds (a character beyond
+// U+FFFF, or a shifted run of ISO-2022-KR) must be written as if in one go.
+QString acrossPieces(const QString &line, const QString &across)
+{
+    constexpr int boundary = 65536;
+    QString text;
+    while (text.size() + line.size() < boundary - across.size())
+        text += line;
+    text += QString(boundary - 1 - text.size(), QLatin1Char('x'));
+    text += across + QLatin1Char('\n');
+    while (text.size() < 2 * boundary + 8000)
+        text += line;
+    return text;
+}
+
+const QString ibm850Controls = acrossPieces(QStringLiteral("Gr\u00FC\u00DFe \u001A, \u001C und \u007F.\n"),
+                                            QStringLiteral("\u001A\u001C"));
+const QString shiftJisControls = acrossPieces(QStringLiteral("\u65E5\u672C\u8A9E\u001A\u30C6\u30AD\u001C\n"),
+                                              QStringLiteral("\u001A\u65E5"));
+const QString gb18030Corrected = acrossPieces(QStringLiteral("\u4E2D\uFE10\u6587\u9FB4 A\n"),
+                                              QString::fromUcs4(U"\U00020087"));
+const QString koreanBackslashes = acrossPieces(QStringLiteral("\uD55C\uAD6D\uC5B4 C:\\dir\\file\n"),
+                                               QStringLiteral("\uD55C\uAD6D\\"));
+
 QByteArray markFor(const QByteArray &codec)
 {
     if (codec == "UTF-8")
@@ -153,10 +179,13 @@ void TestIconvFixtures::encodingTable()
         {"UTF-8", "UTF-8", everything},           {"UTF-16LE", "UTF-16LE", everything},
         {"UTF-16BE", "UTF-16BE", everything},     {"UTF-32LE", "UTF-32LE", everything},
         {"UTF-32BE", "UTF-32BE", everything},     {"ISO-2022-JP", "ISO-2022-JP", jisRoman},
+        {"IBM850", "IBM850", ibm850Controls},    {"Shift_JIS", "SHIFT_JIS", shiftJisControls},
+        {"GB18030", "GB18030", gb18030Corrected}, {"ISO-2022-KR", "ISO-2022-KR", koreanBackslashes},
     };
     for (const auto &row : table) {
         const QByteArray codec(row.codec);
-        QTest::newRow(row.codec) << codec << QByteArray(row.iconvName) << row.sample << false;
+        const QByteArray name = row.sample.size() > 65536 ? codec + " across pieces" : codec;
+        QTest::newRow(name.constData()) << codec << QByteArray(row.iconvName) << row.sample << false;
         if (!markFor(codec).isEmpty())
             QTest::newRow(QByteArray(codec + " with mark").constData())
                 << codec << QByteArray(row.iconvName) << row.sample << true;
@@ -256,8 +285,16 @@ void TestIconvFixtures::mixedLineEndsNamed()
                          .arg(QString::fromLatin1(markFor(codec).toHex(' ').toUpper()))),
                  qPrintable(difference));
     }
-    const QString crLf = QString::fromLatin1(iconv("UTF-8", iconvName, "\r\n").toHex(' ').toUpper());
-    const QString lf = QString::fromLatin1(iconv("UTF-8", iconvName, "\n").toHex(' ').toUpper());
+    // ISO-2022-KR opens every text with its designation; a line end inside
+    // the text has none.
+    const auto inText = [&iconvName](const QByteArray &lineEnd) {
+        QByteArray bytes = iconv("UTF-8", iconvName, lineEnd);
+        if (bytes.startsWith("\x1B$)C"))
+            bytes.remove(0, 4);
+        return QString::fromLatin1(bytes.toHex(' ').toUpper());
+    };
+    const QString crLf = inText("\r\n");
+    const QString lf = inText("\n");
     QVERIFY2(difference.endsWith(QStringLiteral("on line 2: its line end CR LF (%1) would be written as"
                                                 " LF (%2), as the file ends its lines in more than one way.")
                                      .arg(crLf, lf)),
