@@ -69,7 +69,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -80,7 +79,6 @@ private slots:
     void receiveCopyAvailable(bool available);
     void receiveTextChange();
     void receiveSelectionChanged();
-    void receivePiecesShown(bool shown);
     void rtCheckCurrentWord();
     void receiveFindNext(const QString &find, bool matchCase, bool wholeWord, bool searchDown);
     void receiveReplaceText(const QString &find, const QString &replace, bool matchCase,
@@ -183,8 +181,6 @@ private:
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
     void showText(const QString &text);
-    void showLongLineNotice();
-    void showEditedLongLineNotice();
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     bool stillLoading();
@@ -209,7 +205,6 @@ private:
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
-    void enableCutAndPaste();
 
     // Printing.
     int runPrintDialog(QDialog &dialog);
@@ -280,7 +275,6 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
-    bool longLineNoticePending = false;
     // The save asked for while the text was still going in, which runs once
     // it is all in.
     void (MainWindow::*saveWaitingForLoad)() = nullptr;
