@@ -27,7 +27,7 @@ class EditRun;
 class PieceBreaks
 {
 public:
-    static constexpr int pieceLength = 2000;
+    static constexpr int pieceLength = 1000;
 
     // Whether Qt's text document ends a block at `unit`: at a line feed,
     // at the paragraph separator U+2029, and at U+FDD0 and U+FDD1, which it

@@ -287,6 +287,9 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
     LongLineModel model;
     int steps = 0;
     int undone = 0;
+    // The document as shown, breaks and all, once each step is made: an
+    // undo or a redo back to a step must give it again.
+    QStringList shown{opened};
     // Notes a command made, the editor's step before it was `stepBefore`,
     // and checks the editor after it.
     const auto record = [&](QJsonObject command, int stepBefore) {
@@ -298,6 +301,11 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
                 command.insert(QStringLiteral("joins"), true);
             steps = steps - undone + (joins ? 0 : 1);
             undone = 0;
+            shown = shown.mid(0, steps);
+            shown.append(editor->toPlainText());
+        } else {
+            QVERIFY2(editor->toPlainText() == shown.at(steps - undone),
+                     qPrintable(QStringLiteral("seed %1, breaks undone or redone to step %2").arg(seed).arg(steps - undone)));
         }
         model.made(command, editor->joinedText());
         QCOMPARE(probe.action("actionUndo")->isEnabled(), steps > undone);
@@ -432,25 +440,26 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
             return;
     }
     // Back to the file as opened, and forward again to the last edit.
-    const QString last = editor->toPlainText();
     for (; undone < steps; ++undone) {
         probe.action("actionUndo")->trigger();
         model.made(QJsonObject{{"op", "undo"}}, editor->joinedText());
         checkShown(*editor, probe);
+        QVERIFY2(editor->toPlainText() == shown.at(steps - undone - 1),
+                 qPrintable(QStringLiteral("seed %1, breaks undone to step %2").arg(seed).arg(steps - undone - 1)));
         if (QTest::currentTestFailed())
             return;
     }
-    QVERIFY2(editor->toPlainText() == opened, qPrintable(QStringLiteral("seed %1, breaks undone to the open").arg(seed)));
     saveAnswering(*window, codec.toLatin1(), bom);
     const QByteArray undoneToOpen = fileBytes(path);
     for (; undone > 0; --undone) {
         probe.action("actionRedo")->trigger();
         model.made(QJsonObject{{"op", "redo"}}, editor->joinedText());
         checkShown(*editor, probe);
+        QVERIFY2(editor->toPlainText() == shown.at(steps - undone + 1),
+                 qPrintable(QStringLiteral("seed %1, breaks redone to step %2").arg(seed).arg(steps - undone + 1)));
         if (QTest::currentTestFailed())
             return;
     }
-    QVERIFY2(editor->toPlainText() == last, qPrintable(QStringLiteral("seed %1, breaks redone").arg(seed)));
     saveAnswering(*window, codec.toLatin1(), bom);
 
     const QString expectedPath = dir.filePath(QStringLiteral("expected.txt"));
