@@ -6,6 +6,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -34,6 +36,8 @@ private slots:
     void keysActOnTheLine();
     void keysMoveByLinesShown_data();
     void keysMoveByLinesShown();
+    void dropsAndInputMethods_data();
+    void dropsAndInputMethods();
     void deleteFromMenuEdits();
 
 private:
@@ -440,6 +444,73 @@ void TestLongLineEdits::keysMoveByLinesShown()
         const bool leavesPiece = (key == Qt::Key_Up) == (shownLine.lineNumber() == 0);
         QCOMPARE(editor->document()->findBlock(at) != piece, leavesPiece);
     }
+}
+
+void TestLongLineEdits::dropsAndInputMethods_data()
+{
+    // A drop, or an input method's commit, of `text` where the cursor
+    // stands `offset` characters after the first break between pieces (or
+    // before it), replacing `replaced` characters of the document from
+    // `replaceFrom` characters after the cursor.
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaced");
+    const QString longText = nineLetterWords(PieceBreaks::pieceLength * 3);
+    QTest::newRow("a drop at a piece's end") << true << 0 << "dropped " << 0 << 0;
+    QTest::newRow("a drop at a piece's start") << true << 1 << "dropped " << 0 << 0;
+    QTest::newRow("a drop of pieces") << true << 1 << longText << 0 << 0;
+    QTest::newRow("a commit at a piece's end") << false << 0 << "committed" << 0 << 0;
+    QTest::newRow("a commit of pieces at a piece's start") << false << 1 << longText << 0 << 0;
+    QTest::newRow("a commit replacing text across a break") << false << 1 << "Z" << -3 << 6;
+    QTest::newRow("a commit replacing the end of a piece") << false << 0 << "Z" << -5 << 5;
+}
+
+// Text dropped or committed by an input method next to a break between
+// pieces goes into the line as into a line shown whole; the pieces keep
+// their rules, and one Undo gives the document back as it was, breaks and
+// all.
+void TestLongLineEdits::dropsAndInputMethods()
+{
+    QFETCH(bool, drop);
+    QFETCH(int, offset);
+    QFETCH(QString, text);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaced);
+    writeFixture(path, threePieces().toUtf8());
+    openInPieces(*window, path, "UTF-8");
+    QarnBasicTextEdit *editor = this->editor();
+    focusEditor();
+    const QString shown = editor->toPlainText();
+    const int at = editor->pieceBreaks().value(0) + offset;
+    QString expected = editor->joinedText();
+    const int from = joinedPosition(*editor, at + replaceFrom);
+    expected.replace(from, joinedPosition(*editor, at + replaceFrom + replaced) - from, text);
+    selectText(editor, at, at);
+    editor->ensureCursorVisible();
+    if (drop) {
+        QTextCursor place(editor->document());
+        place.setPosition(at);
+        const QPoint point = editor->cursorRect(place).center();
+        QCOMPARE(editor->cursorForPosition(point).position(), at);
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &enter);
+        QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->viewport(), &dropped);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text, replaceFrom, replaced);
+        QApplication::sendEvent(editor, &commit);
+    }
+    QVERIFY(editor->joinedText() == expected);
+    const QString outOfRule = piecesOutOfRule(*editor);
+    QVERIFY2(outOfRule.isEmpty(), qPrintable(outOfRule));
+    EditingToolsProbe(*window).action("actionUndo")->trigger();
+    QVERIFY(editor->toPlainText() == shown);
+    QVERIFY(!editor->document()->isUndoAvailable());
 }
 
 // Edit > Delete chosen from the menu still takes the selection out.
