@@ -345,14 +345,21 @@ PieceBreaks::Replan PieceBreaks::replan(const QString &shown, const QVector<int>
         const Replacement &replacement = replacements.at(r);
         const int start = spanStarts.at(r);
         const int end = start + replacement.text.size();
-        QString put = replacement.text;
-        int inserted = 0;
+        QString put;
+        int copied = 0;
         for (; p < planned.size() && planned.at(p) < end; ++p) {
-            if (planned.at(p) > start) {
-                put.insert(planned.at(p) - start + inserted, QLatin1Char('\n'));
-                ++inserted;
-            }
+            if (planned.at(p) == start)
+                continue;
+            if (put.isEmpty())
+                put.reserve(replacement.text.size() + replacement.text.size() / pieceLength + 1);
+            put += replacement.text.midRef(copied, planned.at(p) - start - copied);
+            put += QLatin1Char('\n');
+            copied = planned.at(p) - start;
         }
+        if (copied == 0)
+            put = replacement.text;
+        else
+            put += replacement.text.midRef(copied);
         add(replacement.from, replacement.to - replacement.from, put, r);
     }
     return result;
