@@ -46,6 +46,9 @@ private:
     // What the file holds with python's str.replace of `find` by `with`
     // made in the text the expression gives, as a UTF-8 file with LF.
     QByteArray replacedByPython(const QString &expression, const QString &find, const QString &with);
+    // Opens a file of a line of three pieces between two short lines and
+    // gives back its text.
+    QString openThreePieces();
 
     QString path;
 };
@@ -262,16 +265,16 @@ void TestLongLineEdits::findSelectsMatchOnly()
     QCOMPARE(editor()->textCursor().selectedText(), selected);
 }
 
-namespace {
-
 // A line of three pieces of nine-letter words between two short lines, each
-// piece ending with a space.
-QString threePieces()
+// piece ending with a space, opened, the keys given to the editor.
+QString TestLongLineEdits::openThreePieces()
 {
-    return QStringLiteral("head\n") + nineLetterWords(PieceBreaks::pieceLength * 3) + QStringLiteral("\ntail\n");
+    const QString text = QStringLiteral("head\n") + nineLetterWords(PieceBreaks::pieceLength * 3) + QStringLiteral("\ntail\n");
+    writeFixture(path, text.toUtf8());
+    openInPieces(*window, path, "UTF-8");
+    focusEditor();
+    return text;
 }
-
-} // namespace
 
 void TestLongLineEdits::keysActOnTheLine_data()
 {
@@ -324,9 +327,7 @@ void TestLongLineEdits::keysActOnTheLine()
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, place);
-    const QString text = threePieces();
-    writeFixture(path, text.toUtf8());
-    openInPieces(*window, path, "UTF-8");
+    const QString text = openThreePieces();
     QarnBasicTextEdit *editor = this->editor();
     const QString shown = editor->toPlainText();
     const int pieceBreak = editor->pieceBreaks().value(0, -1);
@@ -339,7 +340,6 @@ void TestLongLineEdits::keysActOnTheLine()
     QTextCursor bareCursor = bare.textCursor();
     bareCursor.setPosition(at);
     bare.setTextCursor(bareCursor);
-    focusEditor();
     if (place == QLatin1String("all")) {
         QTest::keySequence(editor, QKeySequence::SelectAll);
         bare.selectAll();
@@ -413,10 +413,8 @@ void TestLongLineEdits::keysMoveByLinesShown()
 {
     QFETCH(int, key);
     QFETCH(int, offset);
-    writeFixture(path, threePieces().toUtf8());
-    openInPieces(*window, path, "UTF-8");
+    openThreePieces();
     QarnBasicTextEdit *editor = this->editor();
-    focusEditor();
     const QTextBlock piece = editor->document()->findBlockByNumber(2);
     QVERIFY(editor->pieceBreaks().contains(piece.position() - 1));
     const int start = offset >= 0 ? piece.position() + offset : piece.position() + piece.length() - 1 + offset;
@@ -478,10 +476,8 @@ void TestLongLineEdits::dropsAndInputMethods()
     QFETCH(QString, text);
     QFETCH(int, replaceFrom);
     QFETCH(int, replaced);
-    writeFixture(path, threePieces().toUtf8());
-    openInPieces(*window, path, "UTF-8");
+    openThreePieces();
     QarnBasicTextEdit *editor = this->editor();
-    focusEditor();
     const QString shown = editor->toPlainText();
     const int at = editor->pieceBreaks().value(0) + offset;
     QString expected = editor->joinedText();
