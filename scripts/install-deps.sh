@@ -8,7 +8,7 @@ run_packages="cmake ninja-build g++ pkg-config qtbase5-dev qtbase5-dev-tools
  libhunspell-dev libuchardet-dev zlib1g-dev hunspell-en-us fonts-dejavu-core"
 test_packages="$run_packages python3 poppler-utils clang libclang-rt-14-dev
  hunspell-pl docutils-common node-normalize.css qtbase5-doc-html qt5-doc-html zip
- unzip tidy
+ unzip tidy xvfb openbox
  hunspell wamerican hunspell-de-de hunspell-fr hunspell-ru
  unicode-data fonts-dejavu-extra fonts-droid-fallback"
 

@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
+#include "placementsupport.h"
 #include "shownwindowfixture.h"
 #include "testregistry.h"
 
@@ -9,7 +10,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -33,6 +33,8 @@ private slots:
     void anyDialogOpensOverTheWindow_data();
     void anyDialogOpensOverTheWindow();
     void dialogFoundOffTheScreenGoesBackWhereItOpened();
+    void dialogOverAWindowPastTheScreensEdge_data();
+    void dialogOverAWindowPastTheScreensEdge();
 
 private:
     void placeWindow(const QPoint &topLeft);
@@ -47,30 +49,20 @@ QRect availableArea()
 
 // Empty when `shown` stands centred over `over` (to a pixel: an odd
 // difference of sizes has no middle), or, where that is partly off the
-// screen, the least way onto it.
+// screen, the least way onto it: against the screen's edge, to the pixel.
 QString misplacement(const QWidget *shown, const QRect &over)
 {
     const QRect outer = shown->frameGeometry();
     const QRect area = availableArea();
-    QPoint wanted = over.topLeft()
-                    + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
+    const QPoint centred = over.topLeft()
+                           + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
+    QPoint wanted = centred;
     wanted.setX(qMax(area.left(), qMin(wanted.x(), area.right() + 1 - outer.width())));
     wanted.setY(qMax(area.top(), qMin(wanted.y(), area.bottom() + 1 - outer.height())));
     const QPoint off = outer.topLeft() - wanted;
-    if (qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1)
+    if (qAbs(off.x()) <= (wanted.x() == centred.x() ? 1 : 0) && qAbs(off.y()) <= (wanted.y() == centred.y() ? 1 : 0))
         return QString();
-    return QStringLiteral("%1 at %2,%3 (%4x%5), not at %6,%7 over the window at %8,%9 (%10x%11)")
-        .arg(shown->windowTitle())
-        .arg(outer.x())
-        .arg(outer.y())
-        .arg(outer.width())
-        .arg(outer.height())
-        .arg(wanted.x())
-        .arg(wanted.y())
-        .arg(over.x())
-        .arg(over.y())
-        .arg(over.width())
-        .arg(over.height());
+    return placementText(shown->windowTitle(), outer, wanted, over);
 }
 
 } // namespace
@@ -228,17 +220,7 @@ void TestDialogPlacement::anyDialogOpensOverTheWindow()
         problem = misplacement(shown, window->frameGeometry());
         shown->close();
     });
-    if (messageBox) {
-        QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("A few words of warning."),
-                        QMessageBox::Ok, owner);
-        box.exec();
-    } else {
-        QDialog dialog(owner);
-        auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(QStringLiteral("A few words.")));
-        layout->addWidget(new QPushButton(QStringLiteral("Close")));
-        dialog.exec();
-    }
+    execPlainDialog(owner, messageBox);
     expectAnswered(driver);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -271,6 +253,54 @@ void TestDialogPlacement::dialogFoundOffTheScreenGoesBackWhereItOpened()
     expectAnswered(driver);
     QVERIFY2(opened.isEmpty(), qPrintable(opened));
     QCOMPARE(cameBackTo, openedAt);
+}
+
+void TestDialogPlacement::dialogOverAWindowPastTheScreensEdge_data()
+{
+    QTest::addColumn<QString>("edge");
+    QTest::addColumn<bool>("messageBox");
+    for (const char *edge : {"left", "top", "right", "bottom"}) {
+        for (const bool messageBox : {false, true})
+            QTest::addRow("%s, %s", edge, messageBox ? "message box" : "dialog") << QString::fromLatin1(edge) << messageBox;
+    }
+}
+
+// Centred over a window mostly past an edge of the screen, a dialog would
+// stand partly past it: it stands against that edge instead, not a pixel
+// short of it nor over it.
+void TestDialogPlacement::dialogOverAWindowPastTheScreensEdge()
+{
+    QFETCH(QString, edge);
+    QFETCH(bool, messageBox);
+    const QRect area = availableArea();
+    QPoint at(area.left() + 100, area.top() + 100);
+    if (edge == QLatin1String("left"))
+        at.setX(area.left() - 350);
+    else if (edge == QLatin1String("top"))
+        at.setY(area.top() - 220);
+    else if (edge == QLatin1String("right"))
+        at.setX(area.right() - 70);
+    else
+        at.setY(area.bottom() - 40);
+    window->move(at);
+    QCoreApplication::processEvents();
+
+    QRect shownAt;
+    QString problem = QStringLiteral("not shown");
+    ModalDriver driver;
+    driver.handle([&](QWidget *shown) {
+        shownAt = shown->frameGeometry();
+        problem = misplacement(shown, window->frameGeometry());
+        shown->close();
+    });
+    execPlainDialog(window, messageBox);
+    expectAnswered(driver);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const int edgeAt = edge == QLatin1String("left")  ? shownAt.left() - area.left()
+                       : edge == QLatin1String("top") ? shownAt.top() - area.top()
+                       : edge == QLatin1String("right") ? area.right() - shownAt.right()
+                                                         : area.bottom() - shownAt.bottom();
+    QCOMPARE(edgeAt, 0);
 }
 
 TESSORA_TEST(TestDialogPlacement)

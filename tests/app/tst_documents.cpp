@@ -8,6 +8,7 @@
 #include "testregistry.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -37,6 +38,8 @@ private slots:
 
     void newKeepsCodecsAndRecentList();
     void openLoadsDocument();
+    void blockBreakCharacterFoundAnywhere_data();
+    void blockBreakCharacterFoundAnywhere();
     void cancelledOpenKeepsModifiedText();
     void commandLineOpenNotRecorded();
 
@@ -374,6 +377,52 @@ void TestDocuments::openLoadsDocument()
     QVERIFY(probe().action("actionSelect_All")->isEnabled());
     QVERIFY(probe().action("actionFind_Next")->isEnabled());
     QVERIFY(!probe().action("actionUndo")->isEnabled());
+}
+
+void TestDocuments::blockBreakCharacterFoundAnywhere_data()
+{
+    QTest::addColumn<bool>("paste"); // else a file opened
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("character");
+    // The search goes through the text by chunks of 256 characters, then
+    // through the rest: the first and last of a chunk, and the last of the
+    // rest of a text of 600.
+    for (const bool paste : {false, true}) {
+        for (const int at : {0, 255, 256, 599}) {
+            const int character = at % 2 ? 0xFDD0 : 0x2029;
+            QTest::addRow("%s, U+%X at %d", paste ? "paste" : "file", character, at) << paste << at << character;
+        }
+    }
+}
+
+// The editor's document would turn U+2029 or U+FDD0 into a line break
+// wherever it stands in a text: the user is asked first.
+void TestDocuments::blockBreakCharacterFoundAnywhere()
+{
+    QFETCH(bool, paste);
+    QFETCH(int, at);
+    QFETCH(int, character);
+    QString text(600, QLatin1Char('x'));
+    text[at] = QChar(ushort(character));
+    QStringList asked;
+    ModalDriver driver;
+    driver.handle([&asked](QWidget *question) {
+        asked << ModalDriver::textsOf(question);
+        ModalDriver::clickButtonIn(question, QStringLiteral("Cancel"));
+    });
+    if (paste) {
+        QApplication::clipboard()->setText(text);
+        probe().action("actionPaste")->trigger();
+    } else {
+        probe().showEncodingReminder() = false;
+        probe().setReadCodec("UTF-8");
+        window->openFile(writeFile(QStringLiteral("text.txt"), text.toUtf8()));
+    }
+    expectAnswered(driver);
+    QCOMPARE(asked.size(), 1);
+    const QString named = QStringLiteral("U+") + QString::number(character, 16).toUpper();
+    QVERIFY2(asked.first().contains(named), qPrintable(asked.first()));
+    QVERIFY(editor()->toPlainText().isEmpty());
 }
 
 void TestDocuments::cancelledOpenKeepsModifiedText()

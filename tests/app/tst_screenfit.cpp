@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -93,6 +94,16 @@ QStringList misfits(QWidget *window)
                          .arg(whole.width())
                          .arg(whole.height());
         }
+    }
+    // A dialog put in a scroll area to fit makes room for a scroll bar on the
+    // other side: narrower than the screen, it never scrolls sideways, and
+    // lower than the screen, never up and down.
+    const QList<QScrollArea *> areas = window->findChildren<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QScrollArea *area : areas) {
+        if (outer.width() < screen.width() && area->horizontalScrollBar()->maximum() > 0)
+            found << QStringLiteral("scrolls sideways at %1 wide").arg(outer.width());
+        if (outer.height() < screen.height() && area->verticalScrollBar()->maximum() > 0)
+            found << QStringLiteral("scrolls up and down at %1 high").arg(outer.height());
     }
     // Text that wraps is shown whole: a dialog squeezed below the height its
     // text needs would cut lines off.
@@ -236,13 +247,18 @@ void TestScreenFit::anyDialogFitsTheScreen_data()
     QTest::addColumn<int>("wordsOnceShown"); // 0 leaves the text as it is
     QTest::addColumn<QSize>("sizeOnceShown"); // what its own code resizes it to; empty for none
     QTest::addColumn<QPoint>("windowAt"); // where the main window is moved first; (0, 0) leaves it
-    QTest::newRow("a few words") << 5 << 0 << QSize() << QPoint();
-    QTest::newRow("text taller than the screen") << 400 << 0 << QSize() << QPoint();
-    QTest::newRow("text grown once shown") << 5 << 400 << QSize() << QPoint();
-    QTest::newRow("text grown a little once shown") << 5 << 60 << QSize() << QPoint();
-    QTest::newRow("made larger than the screen once shown") << 5 << 0 << QSize(900, 700) << QPoint();
-    QTest::newRow("over a window partly off the screen") << 5 << 0 << QSize() << QPoint(300, 250);
-    QTest::newRow("over a window off the top left") << 5 << 0 << QSize() << QPoint(-350, -250);
+    QTest::addColumn<QSize>("form"); // the least size of a part above the text that cannot shrink; empty for none
+    QTest::newRow("a few words") << 5 << 0 << QSize() << QPoint() << QSize();
+    QTest::newRow("text taller than the screen") << 400 << 0 << QSize() << QPoint() << QSize();
+    QTest::newRow("text grown once shown") << 5 << 400 << QSize() << QPoint() << QSize();
+    QTest::newRow("text grown a little once shown") << 5 << 60 << QSize() << QPoint() << QSize();
+    QTest::newRow("made larger than the screen once shown") << 5 << 0 << QSize(900, 700) << QPoint() << QSize();
+    QTest::newRow("over a window partly off the screen") << 5 << 0 << QSize() << QPoint(300, 250) << QSize();
+    QTest::newRow("over a window off the top left") << 5 << 0 << QSize() << QPoint(-350, -250) << QSize();
+    QTest::newRow("a form taller than the screen that cannot be narrower")
+        << 5 << 0 << QSize() << QPoint() << QSize(300, 500);
+    QTest::newRow("a form wider than the screen that cannot be lower")
+        << 5 << 0 << QSize() << QPoint() << QSize(500, 150);
 }
 
 // Any dialog of the program, the ones still to come included: a plain one
@@ -253,12 +269,18 @@ void TestScreenFit::anyDialogFitsTheScreen()
     QFETCH(int, wordsOnceShown);
     QFETCH(QSize, sizeOnceShown);
     QFETCH(QPoint, windowAt);
+    QFETCH(QSize, form);
     if (!windowAt.isNull()) {
         QTRY_VERIFY(!MainWindowProbe(*window).firstSettingsLoad());
         window->move(windowAt);
     }
     QDialog dialog(window);
     auto *layout = new QVBoxLayout(&dialog);
+    if (form.isValid()) {
+        auto *part = new QWidget;
+        part->setMinimumSize(form);
+        layout->addWidget(part);
+    }
     auto *label = new QLabel(QStringLiteral("word ").repeated(wordsAtFirst));
     label->setWordWrap(true);
     layout->addWidget(label);

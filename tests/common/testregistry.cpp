@@ -1,10 +1,10 @@
 #include "testregistry.h"
 
+#include "hangwatch.h"
 #include "modaldriver.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QPointer>
 #include <QScopedPointer>
@@ -65,10 +65,10 @@ private:
         if (!noneExpected) {
             if (window != waiting) {
                 waiting = window;
-                since.start();
+                since = TestBudget::spentMilliseconds();
                 return;
             }
-            if (since.elapsed() < patienceMs)
+            if (TestBudget::spentMilliseconds() - since < patienceMs)
                 return;
         }
         waiting = nullptr;
@@ -85,10 +85,12 @@ private:
         QTest::qFail(qPrintable(message), __FILE__, __LINE__);
     }
 
+    // Of the test's own time (TestBudget), which a busy machine does not
+    // make run out sooner.
     static constexpr int patienceMs = 15000;
     QTimer timer;
     QPointer<QWidget> waiting;
-    QElapsedTimer since;
+    qint64 since = 0;
 };
 
 // Function-local, so registration from any file's static initialiser finds it built.
@@ -155,12 +157,18 @@ int runAll(int argc, char **argv)
         return 1;
     }
 
+    // QTest's own limit on a test function is on the wall clock: it is
+    // only there for a hang the watch cannot end.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(TestBudget::milliseconds()));
     StrayModalGuard guard;
     int failures = 0;
     for (auto it = registry().cbegin(); it != registry().cend(); ++it) {
         if (!only.isEmpty() && it.key() != only)
             continue;
         runningClass = it.key();
+        // Each class has the budget of its own.
+        const HangWatch watch(TestBudget::budgetMilliseconds());
         QScopedPointer<QObject> test(it.value()());
         failures += QTest::qExec(test.data(), passOn.size(), passOn.data());
     }

@@ -21,6 +21,8 @@ private slots:
     void drawnAsQtDrawsThem();
     void screenFollowsTheMarks_data();
     void screenFollowsTheMarks();
+    void underlineFollowsTheFont_data();
+    void underlineFollowsTheFont();
 };
 
 namespace {
@@ -171,8 +173,17 @@ void TestDrawnMarks::drawnAsQtDrawsThem_data()
         << QStringLiteral("\u05e2\u05d1\u05e8\u05d9\u05ea \u05e9\u05d2\u05d9\u05d0\u05d4 and more\n")
         << QStringList{"s:\u05e9\u05d2\u05d9\u05d0\u05d4", "s:\u05e2\u05d1\u05e8\u05d9\u05ea", "s:more"}
         << true << 500 << 10 << 0 << 0 << 0 << 0;
+    QTest::newRow("right-to-left words in a left-to-right line")
+        << QStringLiteral("some \u05e9\u05d2\u05d9\u05d0\u05d4 and \u0639\u0631\u0628\u064a words\n")
+        << QStringList{"s:\u05e9\u05d2\u05d9\u05d0\u05d4", "s:\u0639\u0631\u0628\u064a", "s:words"} << true << 500
+        << 10 << 0 << 0 << 0 << 0;
     QTest::newRow("Han") << QStringLiteral("some \u4e2d\u6587\u5b57 text\n")
                          << QStringList{"s:\u4e2d\u6587\u5b57", "s:text"} << true << 500 << 10 << 0 << 0 << 0 << 0;
+    // A line too long to lay out is shown in pieces of 10,000 characters:
+    // the second piece starts a line of its own, after a break at 10,000.
+    QTest::newRow("a mark across the break between two pieces")
+        << QString(100010, QLatin1Char('g')) << QStringList{"s:9995-10006"} << false << 500 << 10 << 0 << 0 << 0
+        << 0;
     QTest::newRow("a mark of no text beside a mark") << lines << QStringList{"s:4-4", "s:qiuck", "s:9-10"} << true
                                                      << 500 << 10 << 0 << 0 << 0 << 0;
 }
@@ -206,7 +217,8 @@ void TestDrawnMarks::drawnAsQtDrawsThem()
         view->setCursorWidth(0);
     }
     editor.setDocumentText(text);
-    bare.setPlainText(text);
+    // In the same paragraphs: a line too long is shown in pieces.
+    bare.setPlainText(editor.document()->toPlainText());
     bare.setViewportMargins(editor.lineReferenceAreaWidth(), 0, 0, 0);
     editor.setMarkSelections(selectionsOf(editor.document(), marked));
     const QList<QTextEdit::ExtraSelection> selections = selectionsOf(bare.document(), marked);
@@ -224,6 +236,7 @@ void TestDrawnMarks::drawnAsQtDrawsThem()
         view->horizontalScrollBar()->setValue(across);
     }
     QCoreApplication::processEvents();
+    QCOMPARE(editor.blockCount(), bare.blockCount());
     QCOMPARE(editor.viewport()->size(), bare.viewport()->size());
     QCOMPARE(editor.verticalScrollBar()->value(), down);
     QCOMPARE(editor.horizontalScrollBar()->value(), across);
@@ -342,6 +355,57 @@ void TestDrawnMarks::screenFollowsTheMarks()
         QCOMPARE(after, 0);
     else
         QVERIFY(after > 0);
+}
+
+void TestDrawnMarks::underlineFollowsTheFont_data()
+{
+    QTest::addColumn<int>("lines");
+    // The point size of the font the marks are first drawn in, then of the
+    // one they are drawn in after: Qt's underline is thicker and deeper in
+    // a large font.
+    QTest::addColumn<int>("firstSize");
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("larger, the text wholly on screen") << 1 << 10 << 36;
+    QTest::newRow("smaller, the text wholly on screen") << 1 << 36 << 10;
+    QTest::newRow("larger, the text past the screen") << 40 << 10 << 36;
+}
+
+// The marks drawn once, then the font changed: the underline is the new
+// font's, as Qt draws it, also where the same lines stay on screen.
+void TestDrawnMarks::underlineFollowsTheFont()
+{
+    QFETCH(int, lines);
+    QFETCH(int, firstSize);
+    QFETCH(int, pointSize);
+    QarnBasicTextEdit editor;
+    BareView bare;
+    const QString text = QStringLiteral("the qiuck brwon fox jumsp over teh lazy dgo\n").repeated(lines);
+    const auto marked = marksOf(text, {"s:qiuck", "s:teh"});
+    editor.setDocumentText(text);
+    bare.setPlainText(text);
+    editor.setMarkSelections(selectionsOf(editor.document(), marked));
+    bare.setExtraSelections(selectionsOf(bare.document(), marked));
+    QPalette marksOnly;
+    marksOnly.setColor(QPalette::Text, Qt::transparent);
+    QFont font = editor.font();
+    for (int size : {firstSize, pointSize}) {
+        font.setPointSize(size);
+        for (QPlainTextEdit *view : {static_cast<QPlainTextEdit *>(&editor), static_cast<QPlainTextEdit *>(&bare)}) {
+            view->setFont(font);
+            if (view->isVisible())
+                continue;
+            view->resize(500, 400);
+            view->setCursorWidth(0);
+            view->setPalette(marksOnly);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view));
+        }
+        bare.setViewportMargins(editor.lineReferenceAreaWidth(), 0, 0, 0);
+        QCoreApplication::processEvents();
+        const QImage qt = drawn(bare);
+        QVERIFY(redPixels(qt) > 0);
+        QCOMPARE(firstDifference(drawn(editor), qt), QString());
+    }
 }
 
 TESSORA_TEST(TestDrawnMarks)

@@ -1,3 +1,4 @@
+#include "paintedregion.h"
 #include "qarnbasictextedit.h"
 #include "twinmarks.h"
 #include "testregistry.h"
@@ -478,28 +479,6 @@ void TestEditor::marksOnScreenAreDrawn()
     QCOMPARE(edit.markSelections().size(), byEdit ? 3 : lines + 1);
     QCOMPARE(edit.markSelections().last().cursor.selectedText(), QStringLiteral("marked"));
 }
-
-// Collects the regions a widget paints while it lives.
-class PaintedRegion : public QObject
-{
-public:
-    PaintedRegion(QWidget *widget, QRegion *painted)
-        : painted(painted)
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            *painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-
-private:
-    QRegion *painted;
-};
 
 // Cursors and marks as "anchor>position", in list order.
 // The twins of the marks kept: a mark an edit has left covering nothing is

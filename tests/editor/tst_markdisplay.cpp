@@ -1,10 +1,13 @@
 #include "markdisplay.h"
+#include "paintedregion.h"
 #include "testregistry.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
+
+#include <algorithm>
 
 // The marks a bare QPlainTextEdit is given to draw, against the marks of the
 // range the test says is on screen: shown, held back, shown again.
@@ -19,6 +22,8 @@ private slots:
     void rangeChangedByAPaint();
     void emptiedMarksTakenAway();
     void scrollShowsTheMarksComingIntoView();
+    void underlinesComingIntoTheRangeDrawn_data();
+    void underlinesComingIntoTheRangeDrawn();
 };
 
 namespace {
@@ -194,6 +199,58 @@ void TestMarkDisplay::scrollShowsTheMarksComingIntoView()
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum() / 2);
     QVERIFY(onScreen().from > 500);
     QTRY_COMPARE(described(view.extraSelections()), reaching(marks, onScreen().from, onScreen().to));
+}
+
+void TestMarkDisplay::underlinesComingIntoTheRangeDrawn_data()
+{
+    // The range on screen first, then after: each line is 21 characters.
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("nextFrom");
+    QTest::addColumn<int>("nextTo");
+    // The line of the mark that comes into the range.
+    QTest::addColumn<int>("line");
+    QTest::newRow("its end moved on") << 0 << 20 << 0 << 62 << 2;
+    QTest::newRow("its start moved back") << 42 << 62 << 0 << 62 << 0;
+    QTest::newRow("both ends moved") << 0 << 20 << 21 << 62 << 2;
+}
+
+// Where the range on screen changes other than by a paint about to draw it,
+// the lines of the underlines that come into it are painted again, those of
+// a range that grows at one end too.
+void TestMarkDisplay::underlinesComingIntoTheRangeDrawn()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, nextFrom);
+    QFETCH(int, nextTo);
+    QFETCH(int, line);
+    QPlainTextEdit view;
+    view.resize(300, 200);
+    view.setPlainText(QStringLiteral("a line of some words\n").repeated(4));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    TextRange range{from, to};
+    MarkDisplay display(&view, [&range] { return range; });
+    QTextCharFormat misspelled;
+    misspelled.setUnderlineColor(Qt::red);
+    misspelled.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    for (const int start : {2, 44})
+        display.marks().append(start, start + 4, misspelled);
+    display.show();
+    QCOMPARE(display.underlined().size(), 1);
+    QCoreApplication::processEvents();
+
+    QRegion painted;
+    const PaintedRegion recorder(view.viewport(), &painted);
+    range = {nextFrom, nextTo};
+    display.show();
+    QVERIFY(std::any_of(display.underlined().cbegin(), display.underlined().cend(),
+                        [line](const TextMarks::Mark &mark) { return mark.anchor == line * 21 + 2; }));
+    QCoreApplication::processEvents();
+    QTextCursor cursor(view.document());
+    cursor.setPosition(line * 21 + 3);
+    QVERIFY(painted.contains(view.cursorRect(cursor)));
 }
 
 TESSORA_TEST(TestMarkDisplay)
