@@ -27,8 +27,8 @@
 // two lines of 99,999 characters, the file opened beforehand, untimed.
 // Target 2.
 //
-// Keys in a long line: five letters typed in the middle of a line of 50,000
-// and of 300,000 characters, shown in pieces, each until the editor has
+// Keys in a long line: five letters typed in the middle of a line of 50,000,
+// of 99,999 and of 300,000 characters, shown in pieces, each until the editor has
 // painted, against the same five letters typed in the middle of the same
 // text in lines of 80 characters, the file opened beforehand, untimed.
 // Target 2.
@@ -411,7 +411,7 @@ int main(int argc, char **argv)
                       joinTimes.at(0), joinTimes.at(1), 2)
         << "\n";
 
-    for (const int length : {50000, 300000}) {
+    for (const int length : {50000, 99999, 300000}) {
         const QString line = writeFile(folder.filePath(QStringLiteral("keys-line.txt")), oneLine(length));
         const QString lines80 = writeFile(folder.filePath(QStringLiteral("keys-lines.txt")), linesOf(80, length));
         const QVector<QVector<double>> keyTimes =

@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <algorithm>
+
 // Edits of a document shown in pieces: the breaks the editor put between the
 // pieces of a long line are no line breaks of the file, whatever an edit, its
 // Undo or its Redo does around them. Python says what the saved file must
@@ -155,7 +157,9 @@ void TestLongLineEdits::lineBreakReplacementUndone_data()
 }
 
 // A replacement holding a line break, then Undo: the file saves as it was
-// read. Before the Undo, it saves as python's str.replace has it.
+// read. Before the Undo, it saves as python's str.replace has it, and the
+// text is shown in pieces only if one of python's lines is longer than a
+// piece (a line made short keeps no break).
 void TestLongLineEdits::lineBreakReplacementUndone()
 {
     QFETCH(QString, expression);
@@ -178,10 +182,16 @@ void TestLongLineEdits::lineBreakReplacementUndone()
     saveAnswering(*window, "UTF-8", false);
     QCOMPARE(fileBytes(path).size(), replaced.size());
     QVERIFY(fileBytes(path) == replaced);
+    const QList<QByteArray> lines = replaced.split('\n');
+    const bool longLine = std::any_of(lines.cbegin(), lines.cend(), [](const QByteArray &line) {
+        return QString::fromUtf8(line).size() > PieceBreaks::pieceLength;
+    });
+    QCOMPARE(editor()->showsPieces(), longLine);
     // Ctrl+Z, as the user has it.
     focusEditor();
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!EditingToolsProbe(*window).action("actionUndo")->isEnabled());
+    QVERIFY(editor()->showsPieces());
     saveAnswering(*window, "UTF-8", false);
     QCOMPARE(fileBytes(path).size(), read.size());
     QVERIFY(fileBytes(path) == read);
