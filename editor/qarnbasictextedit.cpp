@@ -380,7 +380,8 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
         plan = needsPlan(edits.first().from, edits.first().from + edits.first().removed, event->commitString());
     else if (!edits.isEmpty())
         plan = inPieces(cursor.block()) || needsPlan(run.from(), run.removedEnd(), event->commitString());
-    QTextCursor block(document());
+    // Started at the view's cursor, where its undo leaves Qt's cursor.
+    QTextCursor block = cursor;
     if (plan)
         block.beginEditBlock();
     for (const TextChange &edit : qAsConst(edits)) {
@@ -770,6 +771,10 @@ void QarnBasicTextEdit::replaceInWindow(int start, int end, const QVector<PieceB
         replacement.to -= start;
     }
     const PieceBreaks::Replan plan = PieceBreaks::replan(shown, breaks, inWindow);
+    // The undo of the block leaves Qt's cursor where the block began: at the
+    // edit asked for, as after the undo of an edit made without breaks, not
+    // at the end of the pieces planned again.
+    cursor.setPosition(replacements.isEmpty() ? start : replacements.first().from);
     cursor.beginEditBlock();
     for (const PieceBreaks::Edit &edit : plan.edits) {
         const bool keepsStart = edit.replacement >= 0 && inWindow.at(edit.replacement).keepsStart;

@@ -41,6 +41,8 @@ private slots:
     void dropsAndInputMethods_data();
     void dropsAndInputMethods();
     void deleteFromMenuEdits();
+    void undoneKeyLeavesCursor_data();
+    void undoneKeyLeavesCursor();
 
 private:
     // Opens a UTF-8 file with LF of what the python expression gives.
@@ -530,6 +532,44 @@ void TestLongLineEdits::deleteFromMenuEdits()
     QVERIFY(action->isEnabled());
     action->trigger();
     QCOMPARE(editor()->joinedText(), QString());
+}
+
+void TestLongLineEdits::undoneKeyLeavesCursor_data()
+{
+    QTest::addColumn<int>("key");
+    // Where the key goes, from the end of the first piece.
+    QTest::addColumn<int>("offset");
+    const int piece = PieceBreaks::pieceLength;
+    QTest::newRow("a letter at a full piece's start") << int(Qt::Key_X) << -piece + 1;
+    QTest::newRow("a letter in the middle of a full piece") << int(Qt::Key_X) << -piece / 2;
+    QTest::newRow("a letter just before a piece's end") << int(Qt::Key_X) << -1;
+    QTest::newRow("a letter at the start of the next piece") << int(Qt::Key_X) << 1;
+    QTest::newRow("Return in the middle of a full piece") << int(Qt::Key_Return) << -piece / 2;
+}
+
+// Every piece is full: the key calls for the pieces to be planned again.
+// Its Undo leaves the cursor where the key went, as in a line not in
+// pieces (within the word there), not a piece further on, with the view
+// following it.
+void TestLongLineEdits::undoneKeyLeavesCursor()
+{
+    QFETCH(int, key);
+    QFETCH(int, offset);
+    const QString text = openThreePieces();
+    QarnBasicTextEdit *editor = this->editor();
+    const QVector<int> breaks = editor->pieceBreaks();
+    QVERIFY(!breaks.isEmpty());
+    const int at = breaks.first() + offset;
+    const int joinedAt = joinedPosition(*editor, at);
+    selectText(editor, at, at);
+    QTest::keyClick(editor, Qt::Key(key));
+    QVERIFY(editor->joinedText() != text);
+    QVERIFY(editor->pieceBreaks() != breaks);
+    EditingToolsProbe(*window).action("actionUndo")->trigger();
+    QVERIFY(editor->joinedText() == text);
+    QCOMPARE(editor->pieceBreaks(), breaks);
+    const int cursor = joinedPosition(*editor, editor->textCursor().position());
+    QVERIFY2(qAbs(cursor - joinedAt) < 10, qPrintable(QStringLiteral("%1, not %2").arg(cursor).arg(joinedAt)));
 }
 
 TESSORA_TEST(TestLongLineEdits)
