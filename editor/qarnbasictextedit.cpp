@@ -1125,32 +1125,6 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         edit.deletePreviousChar();
 }
 
-// Typing next to the text typed just before joins its undo step, as in Qt's
-// own typing. In a line in pieces a key may call for the pieces to be
-// planned again, made in an edit block, which Qt's typing would not join:
-// there each key goes in an edit block, joined to the block of the key typed
-// just before when it goes in where that one's text ended and nothing has
-// changed the text since.
-void QarnBasicTextEdit::typeText(QTextCursor &cursor, const QString &text)
-{
-    const bool joins = !cursor.hasSelection() && cursor.position() == typedEnd
-                       && document()->revision() == typedRevision;
-    typedEnd = -1;
-    if (!joins && !inPieces(cursor.block())) {
-        replaceSelection(cursor, text);
-        return;
-    }
-    QTextCursor block = cursor;
-    if (joins)
-        block.joinPreviousEditBlock();
-    else
-        block.beginEditBlock();
-    replaceSelection(cursor, text);
-    block.endEditBlock();
-    typedEnd = cursor.position();
-    typedRevision = document()->revision();
-}
-
 // Where the line that holds `position` ends: its last piece's end.
 int QarnBasicTextEdit::lineEnd(int position) const
 {
@@ -1262,7 +1236,7 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     case KeyEdit::Type:
         if (overwriteMode() && !cursor.hasSelection() && !cursor.atBlockEnd())
             deleteCharacter(cursor, true);
-        typeText(cursor, typed);
+        replaceSelection(cursor, typed);
         break;
     case KeyEdit::None:
         break;

@@ -283,7 +283,6 @@ private:
     void makeOnwardEdits();
     void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
-    void typeText(QTextCursor &cursor, const QString &text);
     int lineEnd(int position) const;
     void needWholeText();
     bool mayPutIn(const QString &text) const;
@@ -309,10 +308,6 @@ private:
     qint64 held = 0;
     // How many attemptEdit() calls are running, one inside the other.
     int attempts = 0;
-    // Where the text typed last into a line in pieces ended, and the
-    // document's revision then (see typeText()).
-    int typedEnd = -1;
-    int typedRevision = -1;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;
