@@ -113,7 +113,6 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
-    connect(editor, &QarnBasicTextEdit::piecesShownChanged, this, &MainWindow::receivePiecesShown);
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
     editor->setGrowthCheck([this](const QString &text) { return mayPutIn(TextSizeLimit::growthOf(text)); });
@@ -198,14 +197,6 @@ bool MainWindow::eventFilter(QObject *target, QEvent *event)
         && (type == QEvent::KeyPress || type == QEvent::KeyRelease
             || type == QEvent::ShortcutOverride)) {
         QKeyEvent *key = static_cast<QKeyEvent *>(event);
-        // A document shown in pieces takes no typing, and the read-only
-        // editor lets the Delete key go: it must not reach Edit > Delete's
-        // shortcut instead. Taken as the editor's own, it does nothing there.
-        if (type == QEvent::ShortcutOverride && ui->qarnPlainTextEdit->showsPieces()
-            && key->matches(QKeySequence::Delete)) {
-            key->accept();
-            return true;
-        }
         const QKeySequence::StandardKey blocked[] = {QKeySequence::Undo, QKeySequence::Redo,
                                                      QKeySequence::Cut, QKeySequence::Copy,
                                                      QKeySequence::Paste};

@@ -73,7 +73,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private slots:
     void loadSettings();
@@ -84,7 +83,6 @@ private slots:
     void receiveCopyAvailable(bool available);
     void receiveTextChange();
     void receiveSelectionChanged();
-    void receivePiecesShown(bool shown);
     void rtCheckCurrentWord();
     void receiveFindNext(const QString &find, bool matchCase, bool wholeWord, bool searchDown);
     void receiveReplaceText(const QString &find, const QString &replace, bool matchCase,
@@ -187,8 +185,6 @@ private:
     bool remindReadEncoding();
     void loadDocument(const QString &text, const QString &path);
     void showText(const QString &text);
-    void showLongLineNotice();
-    void showEditedLongLineNotice();
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     void loadWholeText();
@@ -211,7 +207,6 @@ private:
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
-    void enableCutAndPaste();
     bool mayPutIn(const TextSizeLimit::Growth &growth);
     QString sizeRefusal(const TextSizeLimit::Growth &growth) const;
     void tellEditFailed(bool takenBack);
@@ -286,7 +281,6 @@ private:
     QByteArray defaultState;
     QFont defaultFont;
     bool showEncodingReminder = true;
-    bool longLineNoticePending = false;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;

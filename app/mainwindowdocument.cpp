@@ -248,38 +248,9 @@ void MainWindow::openFile(const QString &path)
     adoptReadFile(reader, changed);
 }
 
-// A file opened before the window is shown has its notice wait for the
-// window rather than stand over the splash screen.
 void MainWindow::showText(const QString &text)
 {
-    const bool inPieces = ui->qarnPlainTextEdit->setDocumentText(text);
-    enableCutAndPaste();
-    if (!inPieces)
-        return;
-    if (isVisible())
-        showLongLineNotice();
-    else
-        longLineNoticePending = true;
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    if (longLineNoticePending) {
-        longLineNoticePending = false;
-        QTimer::singleShot(0, this, &MainWindow::showLongLineNotice);
-    }
-}
-
-// The pieces are shown read-only, so that nothing can be typed across a
-// break that is not in the file; saving writes the lines whole.
-void MainWindow::showLongLineNotice()
-{
-    showNotice(tr("This file has lines longer than %1 characters, too long to be edited. "
-                  "They are shown broken into pieces, without line numbers on the pieces, "
-                  "and the document is read-only. Saving writes every line whole, as it "
-                  "was read.")
-                   .arg(QLocale().toString(QarnBasicTextEdit::longLineLimit)));
+    ui->qarnPlainTextEdit->setDocumentText(text);
 }
 
 void MainWindow::showNotice(const QString &text)
@@ -287,25 +258,6 @@ void MainWindow::showNotice(const QString &text)
     QMessageBox box;
     setUpMessageBox(box, MessageIcon::Information, messageParagraph(text + QStringLiteral("</p>")));
     box.exec();
-}
-
-// An edit made a line too long to be laid out whole: the text is shown as
-// a file with such a line is, and the user hears of it once the command is
-// over. A progress window, which takes the keys and clicks of every other
-// window while its run lets events through, is left to go first.
-void MainWindow::showEditedLongLineNotice()
-{
-    if (!ui->qarnPlainTextEdit->showsPieces())
-        return;
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal->property("tessoraSelfClosing").toBool()) {
-        QTimer::singleShot(0, this, &MainWindow::showEditedLongLineNotice);
-        return;
-    }
-    showNotice(tr("An edit made a line longer than %1 characters, too long to be edited. "
-                  "Such lines are shown broken into pieces, without line numbers on the "
-                  "pieces, and the document is read-only. Saving writes every line whole.")
-                   .arg(QLocale().toString(QarnBasicTextEdit::pieceLength)));
 }
 
 // A large file shows its start at once and the rest goes in while the
@@ -468,7 +420,6 @@ void MainWindow::on_actionNew_triggered()
     setWindowTitle(tr("Tessora Text Editor: New File"));
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
-    enableCutAndPaste();
     headerEnabled = false;
     footerEnabled = false;
     lastReadCodec = noCodec;

@@ -13,7 +13,6 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QTextDocument>
-#include <QTimer>
 
 void MainWindow::receiveUndoAvailable(bool available)
 {
@@ -28,24 +27,8 @@ void MainWindow::receiveRedoAvailable(bool available)
 void MainWindow::receiveCopyAvailable(bool available)
 {
     ui->actionCopy->setEnabled(available);
-    ui->actionCut->setEnabled(available && !ui->qarnPlainTextEdit->showsPieces());
+    ui->actionCut->setEnabled(available);
     ui->actionDelete->setEnabled(available);
-}
-
-// Cut and Paste cannot edit a text shown in pieces, which is read-only.
-void MainWindow::enableCutAndPaste()
-{
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    const bool editable = !editor->showsPieces();
-    ui->actionCut->setEnabled(editable && editor->textCursor().hasSelection());
-    ui->actionPaste->setEnabled(editable);
-}
-
-void MainWindow::receivePiecesShown(bool shown)
-{
-    enableCutAndPaste();
-    if (shown)
-        QTimer::singleShot(0, this, &MainWindow::showEditedLongLineNotice);
 }
 
 void MainWindow::receiveTextChange()

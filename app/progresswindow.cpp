@@ -174,12 +174,6 @@ bool ProgressWindow::eventFilter(QObject *watched, QEvent *event)
         // a tooltip or popup closing itself stays free to.
         event->ignore();
         return true;
-    } else if (event->type() == QEvent::ReadOnlyChange && watched == editor) {
-        // The run's edits made the editor read-only (a line broken into
-        // pieces), or editable again: it is left so once the run is over,
-        // and takes no interaction until then.
-        interaction = editor->textInteractionFlags();
-        editor->setTextInteractionFlags(Qt::NoTextInteraction);
     }
     return QProgressBar::eventFilter(watched, event);
 }

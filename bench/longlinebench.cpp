@@ -1,8 +1,7 @@
 // Opening a file of one very long line, in the same run as its baselines:
 // the main window reads the file (as for a file named on the command line),
 // shows it and is resized once, as a user would; the time runs until the
-// editor has painted after the resize. The one-line file is shown in pieces,
-// read-only, after a notice that the run answers at once.
+// editor has painted after the resize. The one-line file is shown in pieces.
 //
 // The baseline is a bare QPlainTextEdit doing the same job on the same bytes
 // in ordinary lines (QFile::readAll, QString::fromUtf8, setPlainText, the
@@ -23,10 +22,22 @@
 // it). Target 2.
 //
 // Lines made long by edits, each against the editor opening a file of the
-// text the edit leaves, until the editor has painted (the notice answered
-// at once in both): Edit > Paste of 2,000,000 "a" into a short file, and
-// Edit > Delete of the line feed between two lines of 99,999 characters,
-// the file opened beforehand, untimed. Target 2.
+// text the edit leaves, until the editor has painted: Edit > Paste of
+// 2,000,000 "a" into a short file, and Edit > Delete of the line feed between
+// two lines of 99,999 characters, the file opened beforehand, untimed.
+// Target 2.
+//
+// Keys in a long line: five letters typed in the middle of a line of 50,000,
+// of 99,999 and of 300,000 characters, shown in pieces, each until the editor has
+// painted, against the same five letters typed in the middle of the same
+// text in lines of 80 characters, the file opened beforehand, untimed.
+// Target 2.
+//
+// Replace All of 400,000 matches ("again" by "once more") in one line
+// shown in pieces, against the same Replace All in the same text in ordinary
+// lines, each until the editor has painted, and the Undo of each. Target 2.
+// These two measure the CPU time of the process, so that a busy machine
+// counts less.
 //
 //   tessora-longline-bench [--size MB] [--runs N]
 #include "benchprocess.h"
@@ -39,11 +50,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 namespace {
 
@@ -57,6 +69,18 @@ QByteArray oneLine(int bytes)
 {
     QByteArray text = normalLines(bytes);
     text.replace('\n', ' ');
+    return text;
+}
+
+// The text of oneLine() in lines of `length` characters, with a line feed
+// after each.
+QByteArray linesOf(int length, int bytes)
+{
+    const QByteArray line = oneLine(bytes);
+    QByteArray text;
+    text.reserve(line.size() + line.size() / length + 1);
+    for (int at = 0; at < line.size(); at += length)
+        text += line.mid(at, length) + '\n';
     return text;
 }
 
@@ -87,13 +111,6 @@ void waitForLoad(const QPlainTextEdit *editor)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// The notice shown for a file with over-long lines is answered at once.
-void answerNotices()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-}
-
 double bareOpenMs(const QString &path)
 {
     QPlainTextEdit editor;
@@ -115,18 +132,14 @@ double bareOpenMs(const QString &path)
     return ms;
 }
 
-// A main window shown at the benchmark's size, whose notices are answered
-// as soon as they show.
+// A main window shown at the benchmark's size.
 struct ShownWindow
 {
     ShownWindow()
     {
-        QObject::connect(&answer, &QTimer::timeout, answerNotices);
-        answer.start(10);
         window.resize(1000, 700);
         window.show();
     }
-    QTimer answer;
     MainWindow window;
 };
 
@@ -166,9 +179,6 @@ class FindNextRun
 public:
     explicit FindNextRun(const QString &path)
     {
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, answerNotices);
-        answer.start(10);
         window.resize(1000, 700);
         window.show();
         window.openFile(path);
@@ -216,17 +226,30 @@ private:
     QString lineText;
 };
 
-void selectRange(QPlainTextEdit *editor, int from, int to)
+// Where `position` of the text as its lines hold it lies in the editor's
+// document: after the breaks the editor put between pieces before it.
+int documentPosition(const QarnBasicTextEdit *editor, int position)
+{
+    int at = position;
+    for (const int pieceBreak : editor->pieceBreaks()) {
+        if (pieceBreak > at)
+            break;
+        ++at;
+    }
+    return at;
+}
+
+// Selects from `from` to `to` of the text as its lines hold it.
+void selectRange(QarnBasicTextEdit *editor, int from, int to)
 {
     QTextCursor cursor = editor->textCursor();
-    cursor.setPosition(from);
-    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.setPosition(documentPosition(editor, from));
+    cursor.setPosition(documentPosition(editor, to), QTextCursor::KeepAnchor);
     editor->setTextCursor(cursor);
 }
 
-// Opens `path` in a main window, untimed, selects from `from` to `to`,
-// then times `action` until the editor has painted, with the notice that
-// the text is now shown in pieces answered at once.
+// Opens `path` in a main window, untimed, selects from `from` to `to` of
+// its text, then times `action` until the editor has painted.
 double editMs(const QString &path, int from, int to, const char *action, const QString &expected)
 {
     ShownWindow shown;
@@ -254,6 +277,74 @@ QVector<QVector<double>> editAgainstOpen(int runs, const QTemporaryDir &folder, 
     const QString afterFile = writeFile(folder.filePath(name + QStringLiteral("-after.txt")), after.toUtf8());
     return BenchProcess::inTurns(runs, {[&] { return editMs(beforeFile, from, to, action, after); },
                                         [&] { return openMs(afterFile); }});
+}
+
+// Opens `path` in a shown main window, untimed, the cursor in the middle of
+// the text, and gives back the editor.
+QarnBasicTextEdit *openedInMiddle(MainWindow &window, const QString &path)
+{
+    window.openFile(path);
+    auto *editor = qobject_cast<QarnBasicTextEdit *>(window.findChild<QPlainTextEdit *>());
+    waitForLoad(editor);
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(editor->document()->characterCount() / 2);
+    editor->setTextCursor(cursor);
+    editor->centerCursor();
+    paintEditor(&window);
+    return editor;
+}
+
+double cpuMsSince(qint64 start)
+{
+    return (BenchProcess::processCpuNs() - start) / 1e6;
+}
+
+// The CPU time of five letters typed in the middle of the text of `path`,
+// each until the editor has painted.
+double keysMs(const QString &path)
+{
+    ShownWindow shown;
+    QarnBasicTextEdit *editor = openedInMiddle(shown.window, path);
+    const QString before = editor->joinedText();
+    const qint64 start = BenchProcess::processCpuNs();
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QLatin1Char(letter)));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QLatin1Char(letter)));
+        QApplication::sendEvent(editor, &press);
+        QApplication::sendEvent(editor, &release);
+        paintEditor(&shown.window);
+    }
+    const double ms = cpuMsSince(start);
+    if (editor->joinedText().size() != before.size() + 5)
+        qFatal("the keys did not go in");
+    return ms;
+}
+
+// The word Replace All replaces, and what by.
+const QString replacedWord = QStringLiteral("again");
+const QString replacingWords = QStringLiteral("once more");
+
+// Opens `path`, untimed, then times Replace All of replacedWord until the
+// editor has painted into `replaceMs`, and its Undo into `undoMs`.
+void replaceAllMs(const QString &path, int matches, double *replaceMs, double *undoMs)
+{
+    ShownWindow shown;
+    MainWindow &window = shown.window;
+    QarnBasicTextEdit *editor = openedInMiddle(window, path);
+    const int size = editor->joinedText().size();
+    qint64 start = BenchProcess::processCpuNs();
+    QMetaObject::invokeMethod(&window, "receiveReplaceAllText", Q_ARG(QString, replacedWord),
+                              Q_ARG(QString, replacingWords), Q_ARG(bool, true), Q_ARG(bool, false));
+    paintEditor(&window);
+    *replaceMs = cpuMsSince(start);
+    if (editor->joinedText().size() != size + matches * (replacingWords.size() - replacedWord.size()))
+        qFatal("Replace All did not replace every match");
+    start = BenchProcess::processCpuNs();
+    window.findChild<QAction *>(QStringLiteral("actionUndo"))->trigger();
+    paintEditor(&window);
+    *undoMs = cpuMsSince(start);
+    if (editor->joinedText().size() != size)
+        qFatal("the Undo of Replace All did not give the text back");
 }
 
 } // namespace
@@ -318,6 +409,41 @@ int main(int argc, char **argv)
         editAgainstOpen(runs, folder, QStringLiteral("join"), twoLines, 99999, 100000, "actionDelete", joined);
     out << targetLine(QStringLiteral("join of two lines of 99,999 characters, against the same text opened from a file"),
                       joinTimes.at(0), joinTimes.at(1), 2)
+        << "\n";
+
+    for (const int length : {50000, 99999, 300000}) {
+        const QString line = writeFile(folder.filePath(QStringLiteral("keys-line.txt")), oneLine(length));
+        const QString lines80 = writeFile(folder.filePath(QStringLiteral("keys-lines.txt")), linesOf(80, length));
+        const QVector<QVector<double>> keyTimes =
+            BenchProcess::inTurns(runs, {[&] { return keysMs(line); }, [&] { return keysMs(lines80); }});
+        out << targetLine(QStringLiteral("five keys in a line of %1 characters, against 80-character lines (CPU)")
+                              .arg(QLocale::c().toString(length)),
+                          keyTimes.at(0), keyTimes.at(1), 2)
+            << "\n";
+    }
+
+    // Some 400,000 matches, three in each sentence of the text.
+    const int replacedBytes = (400000 / 3 + 1) * (normalLines(1000).indexOf('\n') + 1);
+    const QByteArray lineText = oneLine(replacedBytes);
+    const int matches = lineText.count(replacedWord.toLatin1());
+    const QString replacedLine = writeFile(folder.filePath(QStringLiteral("replace-line.txt")), lineText);
+    const QString replacedLines = writeFile(folder.filePath(QStringLiteral("replace-lines.txt")), normalLines(replacedBytes));
+    QVector<double> lineReplace, lineUndo, linesReplace, linesUndo;
+    for (int run = 0; run < runs; ++run) {
+        double replace = 0;
+        double undo = 0;
+        replaceAllMs(replacedLine, matches, &replace, &undo);
+        lineReplace << replace;
+        lineUndo << undo;
+        replaceAllMs(replacedLines, matches, &replace, &undo);
+        linesReplace << replace;
+        linesUndo << undo;
+    }
+    out << targetLine(QStringLiteral("Replace All of %1 matches in one line, against ordinary lines (CPU)")
+                          .arg(QLocale::c().toString(matches)),
+                      lineReplace, linesReplace, 2)
+        << "\n";
+    out << targetLine(QStringLiteral("its Undo, against the Undo in ordinary lines (CPU)"), lineUndo, linesUndo, 2)
         << "\n";
     QSettings().clear();
     return 0;

@@ -39,13 +39,14 @@ void EditHistory::clear()
     steps.clear();
     current = -1;
     stepped = -1;
-    redoneBreaks.clear();
+    lastChange = Change::None;
+    stepPieces.clear();
 }
 
 void EditHistory::stepAdded(const QTextDocument *document, int cursor)
 {
     steps.resize(current + 1);
-    steps.append(Step{UndoCommandCount(document).commands(), document->characterCount(), cursor, {}});
+    steps.append(Step{UndoCommandCount(document).commands(), document->characterCount(), cursor, std::nullopt});
     current = steps.size() - 1;
 }
 
@@ -55,13 +56,22 @@ void EditHistory::setStepCursor(int cursor)
         steps[current].cursor = cursor;
 }
 
-void EditHistory::addStepBreaks(const QVector<int> &breaks)
+bool EditHistory::keepsStepPieces() const
 {
-    if (current < 0 || breaks.isEmpty())
-        return;
-    QVector<int> &kept = steps[current].breaks;
-    kept += breaks;
-    std::sort(kept.begin(), kept.end());
+    return current >= 0
+           && (lastChange == Change::Made || (lastChange == Change::Joined && steps.at(current).pieces));
+}
+
+const PieceBreaks::Step *EditHistory::joinedStepPieces() const
+{
+    return lastChange == Change::Joined && current >= 0 && steps.at(current).pieces ? &*steps.at(current).pieces
+                                                                                   : nullptr;
+}
+
+void EditHistory::setStepPieces(const PieceBreaks::Step &pieces)
+{
+    if (keepsStepPieces())
+        steps[current].pieces = pieces;
 }
 
 QVector<int> EditHistory::stepCursors() const
@@ -87,7 +97,9 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
     const QVector<TextChange> asOne{TextChange{from, removed, added}};
     const bool known = reports(made, from, removed, added);
     stepped = -1;
-    redoneBreaks.clear();
+    stepPieces.clear();
+    piecesUnknown = false;
+    lastChange = Change::None;
     if (!stack.kept()) {
         clear();
         return known ? madeForwards(made) : asOne;
@@ -118,6 +130,8 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
             entries.insert(entries.erase(first, last), Entry{commands, TextChange{from, removed, added, true}});
             return asOne;
         }
+    } else if (!made.isEmpty()) {
+        lastChange = commandAdded ? Change::Made : Change::Joined;
     }
     if (commands < before) {
         entries.clear();
@@ -164,19 +178,32 @@ int EditHistory::stepEdits(bool redo) const
 // undo takes back.
 void EditHistory::stepBack(int commands)
 {
-    while (current >= 0 && steps.at(current).commands > commands)
-        stepped = steps.at(current--).cursor;
+    back = true;
+    while (current >= 0 && steps.at(current).commands > commands) {
+        stepped = steps.at(current).cursor;
+        stepWithPieces(steps.at(current--));
+    }
 }
 
 // The steps up to `commands` are done again; the cursor kept is that of the
-// last one, the step a redo makes again, and the breaks those of the steps
-// made again.
+// last one, the step a redo makes again.
 void EditHistory::stepOn(int commands)
 {
+    back = false;
     while (current + 1 < steps.size() && steps.at(current + 1).commands <= commands) {
         stepped = steps.at(++current).cursor;
-        redoneBreaks += steps.at(current).breaks;
+        stepWithPieces(steps.at(current));
     }
+}
+
+void EditHistory::stepWithPieces(const Step &step)
+{
+    if (step.pieces && !piecesUnknown) {
+        stepPieces.append(*step.pieces);
+        return;
+    }
+    piecesUnknown = true;
+    stepPieces.clear();
 }
 
 // The document merges a deletion next to the one before into the same

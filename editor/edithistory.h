@@ -1,9 +1,12 @@
 #ifndef EDITHISTORY_H
 #define EDITHISTORY_H
 
+#include "piecebreaks.h"
 #include "textchange.h"
 
 #include <QVector>
+
+#include <optional>
 
 class QTextDocument;
 
@@ -45,14 +48,23 @@ public:
     // again, when it was an undo or a redo of a step there is a record of;
     // -1 otherwise.
     int steppedCursor() const { return stepped; }
-    // Keeps with the last step made the line breaks it put between the
-    // pieces of a long line, where they stand once it is made: the document
-    // holds them as line breaks like any other, and its redo puts them back
-    // as such.
-    void addStepBreaks(const QVector<int> &breaks);
-    // The breaks kept with the steps the last change made again, when it
-    // was a redo; none otherwise. A redo makes one step again.
-    QVector<int> steppedBreaks() const { return redoneBreaks; }
+    // The line breaks an editor puts between the pieces of long lines are
+    // line breaks like any other to the document, whose undo and redo put
+    // them back as such: each step keeps what it did to them (see
+    // PieceBreaks::Step). Whether the last change made a step, or went into
+    // one that keeps that, and so keeps what it did too; and what the step
+    // it went into did before it, or null.
+    bool keepsStepPieces() const;
+    const PieceBreaks::Step *joinedStepPieces() const;
+    // Keeps `pieces` as what the step the last change made or went into did
+    // to the breaks.
+    void setStepPieces(const PieceBreaks::Step &pieces);
+    // What the steps the last change took back (steppedBack()) or made
+    // again did to the breaks, in the order it took them back or made them
+    // again; none when it was neither an undo nor a redo, or when one of
+    // those steps keeps nothing of the breaks.
+    const QVector<PieceBreaks::Step> &steppedPieces() const { return stepPieces; }
+    bool steppedBack() const { return back; }
     // The cursors kept with the steps, oldest first, and the index of the
     // last one not undone (-1 when there is none).
     QVector<int> stepCursors() const;
@@ -71,7 +83,7 @@ private:
         int commands;
         int length;
         int cursor;
-        QVector<int> breaks;
+        std::optional<PieceBreaks::Step> pieces;
     };
 
     struct Entry
@@ -83,6 +95,7 @@ private:
 
     void stepBack(int commands);
     void stepOn(int commands);
+    void stepWithPieces(const Step &step);
     void mergeDeletion(TextChange &edit);
     QVector<Entry> piecesOf(const TextChange &deletion, int before, int length) const;
     bool deletedKeepingStart(int after, int upTo, int from) const;
@@ -94,7 +107,12 @@ private:
     QVector<Step> steps;
     int current = -1;
     int stepped = -1;
-    QVector<int> redoneBreaks;
+    // How the last change that was no undo or redo stands to the steps.
+    enum class Change { None, Made, Joined };
+    Change lastChange = Change::None;
+    QVector<PieceBreaks::Step> stepPieces;
+    bool back = false;
+    bool piecesUnknown = false;
 };
 
 #endif // EDITHISTORY_H

@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
@@ -49,11 +50,9 @@ bool QarnBasicTextEdit::setDocumentText(const QString &text)
 {
     keepOfferedText();
     const PieceBreaks::Lines lines = PieceBreaks::scan(text);
-    piecesShown = lines.longLine;
-    setReadOnly(piecesShown);
     // The text going in is no edit for the breaks to follow.
     pieces.clear();
-    if (!piecesShown) {
+    if (!lines.longLine) {
         loadText(text, lines.lineFeeds, lines.lineFeeds + 1);
         return false;
     }
@@ -91,12 +90,13 @@ bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
         return true;
     }
     const int commands = document()->availableUndoSteps();
+    const PieceBreaks before = pieces;
     ++attempts;
     try {
         edit();
     } catch (const std::bad_alloc &) {
         --attempts;
-        emit editFailed(takeBackFailedEdit(commands));
+        emit editFailed(takeBackFailedEdit(commands, before));
         return false;
     }
     --attempts;
@@ -109,12 +109,13 @@ bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
 // by closing one after another until a change of the editor's own made
 // inside them is reported. Then every undo command made since the attempt
 // began (`commands`), that change's too, is undone, and what could be
-// redone of them is forgotten. True once done.
-bool QarnBasicTextEdit::takeBackFailedEdit(int commands)
+// redone of them is forgotten, and the breaks between pieces are those
+// from `before` again. True once done.
+bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &before)
 {
     try {
         recorder.dropNotes();
-        pieces.dropPlanned();
+        onwardReplacements.clear();
         editingOnward = false;
         display.hold(false);
         bool reported = false;
@@ -133,7 +134,12 @@ bool QarnBasicTextEdit::takeBackFailedEdit(int commands)
             left = now;
         }
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
-        return reported && document()->availableUndoSteps() <= commands;
+        const bool takenBack = reported && document()->availableUndoSteps() <= commands;
+        // The breaks followed the edits as they were made, and followed
+        // them again as the document reported them closed and undone.
+        if (takenBack)
+            pieces = before;
+        return takenBack;
     } catch (const std::bad_alloc &) {
         return false;
     }
@@ -302,8 +308,6 @@ void QarnBasicTextEdit::loadText(const QString &text)
 {
     keepOfferedText();
     pieces.clear();
-    if (std::exchange(piecesShown, false))
-        setReadOnly(false);
     const int lineFeeds = PieceBreaks::scan(text).lineFeeds;
     loadText(text, lineFeeds, lineFeeds + 1);
 }
@@ -362,41 +366,36 @@ void QarnBasicTextEdit::stacksMaybeCleared()
 // it has.
 void QarnBasicTextEdit::moveMarks(int from, int removed, int added)
 {
-    // The breaks have followed the edits the editor made as it made them.
+    // The breaks have followed the edits the editor made as it made them;
+    // the step keeps what they did to them, for its undo and redo.
     const bool followed = recorder.hasNotes();
     const EditRun run = recorder.changed(document(), from, removed, added);
-    if (followed)
-        recorder.history().addStepBreaks(pieces.takeMade());
+    EditHistory &history = recorder.history();
+    if (followed && history.keepsStepPieces())
+        history.setStepPieces(pieces.madeStep(run, history.joinedStepPieces()));
     if (run.isEmpty())
         return;
     // A part of a text being loaded goes in after the breaks set for it.
     if (!followed && !isLoading()) {
-        pieces.follow(run);
-        pieces.putBack(recorder.history().steppedBreaks());
+        const QVector<PieceBreaks::Step> &stepped = history.steppedPieces();
+        if (stepped.isEmpty())
+            pieces.follow(run);
+        for (const PieceBreaks::Step &step : stepped) {
+            if (history.steppedBack())
+                pieces.undo(step);
+            else
+                pieces.redo(step);
+        }
     }
     display.marks().follow(run, document()->characterCount() - 1);
     display.showSoon();
     // A text put in whole (a document opened or made new) keeps no undo
     // step: it is no edit. Nor are the later parts of a text that goes in a
     // part at a time, told of as they go in (loadAppended()).
-    if (document()->isUndoRedoEnabled()) {
-        followPiecesShown();
+    if (document()->isUndoRedoEnabled())
         emit editsMade(run);
-    } else if (!isLoading()) {
+    else if (!isLoading())
         emit textReplaced();
-    }
-}
-
-// Typing would put text across the breaks, which are not in the file: the
-// text shown in pieces is read-only, whatever made its breaks.
-void QarnBasicTextEdit::followPiecesShown()
-{
-    const bool shown = showsPieces();
-    if (shown == piecesShown)
-        return;
-    piecesShown = shown;
-    setReadOnly(shown);
-    emit piecesShownChanged(shown);
 }
 
 // QPlainTextEdit's own drop inserts the text inside its edit block and has the
@@ -437,7 +436,8 @@ void QarnBasicTextEdit::dropEvent(QDropEvent *event)
 // composing text changed: as one change, every mark on the line would go to
 // its end. The editor makes the edits itself, recorded, as Qt would make
 // them, in one undo step: the selection taken out, then the replacement;
-// Qt is left the composing text.
+// Qt is left the composing text. An edit that the pieces of a long line
+// call for is made with their breaks (see replaceSelection()).
 //
 // The selection goes forwards. Qt takes it out the way it was made, and
 // where the text it replaces next follows it in the document's store, joins
@@ -476,12 +476,14 @@ void QarnBasicTextEdit::inputMethodEvent(QInputMethodEvent *event)
         // Undo puts the cursor back there.
         QTextCursor step = cursor;
         step.beginEditBlock();
-        const int at = cursor.selectionStart();
+        int at = cursor.selectionStart();
         if (cursor.hasSelection()) {
             const int selectionEnd = cursor.selectionEnd();
             cursor.setPosition(at);
             cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
             replaceSelection(cursor, QString());
+            // The breaks planned again with it may stand before it.
+            at = cursor.position();
         }
         if (commits) {
             // A place outside the text leaves the replacement at the cursor.
@@ -584,11 +586,14 @@ void QarnBasicTextEdit::keepOfferedText()
     offered.clear();
 }
 
-// Every edit the editor makes is recorded here, before it is made.
+// Every edit the editor makes is recorded here, before it is made. The
+// first of a change marks the breaks its step starts from.
 void QarnBasicTextEdit::noteEdit(const TextChange &edit)
 {
     keepOfferedText();
     held += edit.added;
+    if (!recorder.hasNotes())
+        pieces.startStep();
     recorder.note(edit);
 }
 
@@ -650,7 +655,7 @@ void QarnBasicTextEdit::keyPressEvent(QKeyEvent *event)
     } else if ((textInteractionFlags() & Qt::TextEditable) && editsWithKey(event))
         event->accept();
     else
-        QPlainTextEdit::keyPressEvent(event);
+        moveWithKey(event);
     if (event->key() == Qt::Key_Delete)
         emit deleteKeyPressed();
 }
@@ -681,7 +686,73 @@ bool typesText(const QKeyEvent *event)
            || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate()) || c == QLatin1Char('\t');
 }
 
+// `text` with its line breaks as a text cursor puts them in: CR LF, and a CR
+// alone, become one line feed.
+QString asDocumentLines(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString lines;
+    lines.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\r')) {
+            lines += text.at(i);
+            continue;
+        }
+        lines += QLatin1Char('\n');
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+    }
+    return lines;
+}
+
+// Whether `lines` holds a character that ends a line in the document.
+bool endsLine(const QString &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(), [](QChar c) { return PieceBreaks::breaksBlock(c.unicode()); });
+}
+
+// The length of the longest line that `lines` leaves when put in after
+// `before` characters of a line and before `after` characters of one: a
+// text of many short lines (a case change of a whole file) leaves none
+// longer than a piece.
+int longestLine(const QString &lines, int before, int after)
+{
+    int longest = 0;
+    int lineStart = -before;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!PieceBreaks::breaksBlock(lines.at(i).unicode()))
+            continue;
+        longest = qMax(longest, i - lineStart);
+        lineStart = i + 1;
+    }
+    return qMax(longest, int(lines.size()) - lineStart + after);
+}
+
+// The keys that move the cursor a character or a word on.
+bool movesAlong(const QKeyEvent *event)
+{
+    const QKeySequence::StandardKey moves[] = {
+        QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar,
+        QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord};
+    return std::any_of(std::begin(moves), std::end(moves), [event](QKeySequence::StandardKey key) { return event->matches(key); });
+}
+
 } // namespace
+
+// A break between pieces is no character of the line: a key that moves the
+// cursor a character or a word on and only took it across a break (the end
+// of a piece and the start of the next are one place of the line) takes it
+// on once more.
+void QarnBasicTextEdit::moveWithKey(QKeyEvent *event)
+{
+    const int before = textCursor().position();
+    QPlainTextEdit::keyPressEvent(event);
+    const int after = textCursor().position();
+    if (qAbs(after - before) == 1 && pieces.contains(qMin(before, after)) && movesAlong(event))
+        QPlainTextEdit::keyPressEvent(event);
+}
 
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text)
 {
@@ -691,25 +762,26 @@ void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &tex
 // A pasted or dropped text goes in as QPlainTextEdit's paste and drop put it
 // in, as a fragment: the typing right after it then joins its undo step,
 // as it does after a typed text, where text put in line by line would
-// start a step of its own.
+// start a step of its own. An edit that the pieces of the lines it touches
+// call for is made together with their breaks (see replaceInWindow()).
 void QarnBasicTextEdit::replaceSelection(QTextCursor &cursor, const QString &text, Insertion insertion)
 {
     needWholeText();
-    if (editingOnward) {
-        // The breaks planned after the edits before that this one has
-        // passed; the others stand in the line this one edits, and are
-        // planned anew.
-        for (int at = pieces.takePlannedUpTo(cursor.selectionStart()); at >= 0;
-             at = pieces.takePlannedUpTo(cursor.selectionStart()))
-            putPieceBreak(at);
-        pieces.dropPlanned();
-    }
-    if (replaceAroundPieceBreaks(cursor, text))
-        return;
     if (!cursor.hasSelection() && text.isEmpty())
         return;
-    if (!replaceInPieces(cursor, text, insertion))
+    if (editingOnward) {
+        replaceOnward(cursor, text, insertion);
+        return;
+    }
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    const QString lines = asDocumentLines(text);
+    if (!needsPlan(from, to, lines)) {
         putText(cursor, text, insertion);
+        return;
+    }
+    replaceInWindow(windowStart(from), windowEnd(to), {{from, to, lines, cursor.position() < cursor.anchor()}},
+                    insertion);
 }
 
 // Records the edit and makes it.
@@ -737,9 +809,6 @@ bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString
     // A selection made backwards is taken out as a cursor deleting forwards
     // takes text out: its undo leaves a cursor at its start.
     noteEdit({start, removed, added, cursor.position() < cursor.anchor()});
-    // At once: inside an edit block the document reports its edits only
-    // once the block closes, and the next edit may need the breaks (those
-    // planned too).
     pieces.follow(EditRun({TextChange{start, removed, added}}));
     return true;
 }
@@ -752,194 +821,178 @@ bool QarnBasicTextEdit::noteReplacement(const QTextCursor &cursor, const QString
 void QarnBasicTextEdit::replaceViewSelection(const QString &text)
 {
     QTextCursor cursor = textCursor();
-    // A text that leaves a line longer than a piece goes in with the breaks
-    // in it, through a copy of the cursor.
-    if (mayLeaveLongLine(cursor.selectionStart(), cursor.selectionEnd(), text)) {
+    // A text that the pieces of its line call for goes in with their
+    // breaks, through a copy of the cursor.
+    if (needsPlan(cursor.selectionStart(), cursor.selectionEnd(), asDocumentLines(text))) {
         replaceSelection(cursor, text);
         return;
     }
-    if (replaceAroundPieceBreaks(cursor, text))
-        return;
     if (noteReplacement(cursor, text))
         QPlainTextEdit::insertPlainText(text);
 }
 
-namespace {
-
-// `text` with its line breaks as a text cursor puts them in: CR LF, and a CR
-// alone, become one line feed.
-QString asDocumentLines(const QString &text)
+// Whether `block` is a piece of a line shown in pieces.
+bool QarnBasicTextEdit::inPieces(const QTextBlock &block) const
 {
-    if (!text.contains(QLatin1Char('\r')))
-        return text;
-    QString lines;
-    lines.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('\r')) {
-            lines += text.at(i);
-            continue;
-        }
-        lines += QLatin1Char('\n');
-        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-    }
-    return lines;
+    return !pieces.isEmpty()
+           && (pieces.contains(block.position() - 1) || pieces.contains(block.position() + block.length() - 1));
 }
 
-} // namespace
-
-// Whether putting `added` characters in place of the range [from, to) may
-// leave a line longer than a piece: the lines it starts and ends in, less
-// the range, and the text put in, together.
-bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, int added) const
+// Whether putting `lines` (line breaks as line feeds) in place of the range
+// [from, to) calls for the breaks of the lines it touches to be planned
+// again: it leaves a line longer than a piece where none was in pieces, or
+// it touches a line in pieces other than inside one piece, where the piece
+// stays within its rules (see PieceBreaks). Typing in a piece then joins
+// its undo step as elsewhere.
+bool QarnBasicTextEdit::needsPlan(int from, int to, const QString &lines) const
 {
-    const QTextBlock first = document()->findBlock(from);
-    const QTextBlock last = document()->findBlock(to);
-    return from - first.position() + added + last.position() + last.length() - 1 - to > pieceLength;
-}
-
-// The same for `text` put in, whose lines are counted: a text of many short
-// lines (a case change of a whole file) leaves none longer than a piece,
-// and is not looked at again for the places to break it.
-bool QarnBasicTextEdit::mayLeaveLongLine(int from, int to, const QString &text) const
-{
-    if (!mayLeaveLongLine(from, to, insertedLength(text)))
-        return false;
-    const ushort *units = text.utf16();
-    int firstBreak = -1;
-    int lastBreak = -1;
-    int longest = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        if (!breaksBlock(units[i]) && units[i] != '\r')
-            continue;
-        if (firstBreak < 0)
-            firstBreak = i;
-        else
-            longest = qMax(longest, i - lastBreak - 1);
-        lastBreak = i;
+    const QTextDocument *text = document();
+    const QTextBlock first = text->findBlock(from);
+    const QTextBlock last = to == from ? first : text->findBlock(to);
+    if (!inPieces(first) && !inPieces(last)) {
+        const int before = from - first.position();
+        const int after = last.position() + last.length() - 1 - to;
+        return before + lines.size() + after > pieceLength && longestLine(lines, before, after) > pieceLength;
     }
-    if (firstBreak < 0)
+    if (first != last || endsLine(lines))
         return true;
-    const QTextBlock first = document()->findBlock(from);
-    const QTextBlock last = document()->findBlock(to);
-    const int firstLine = from - first.position() + firstBreak;
-    const int lastLine = text.size() - lastBreak - 1 + last.position() + last.length() - 1 - to;
-    return qMax(longest, qMax(firstLine, lastLine)) > pieceLength;
+    const int length = first.length() - 1 - (to - from) + lines.size();
+    if (length == 0 || length > pieceLength)
+        return true;
+    const int start = first.position();
+    const int end = start + first.length() - 1;
+    // The piece's first and last characters once edited: next to those of
+    // the pieces around it, a surrogate pair would be split.
+    const QChar firstCharacter = from > start ? text->characterAt(start) : !lines.isEmpty() ? lines.at(0) : text->characterAt(to);
+    const QChar lastCharacter = to < end ? text->characterAt(end - 1) : !lines.isEmpty() ? lines.at(lines.size() - 1) : text->characterAt(from - 1);
+    if (pieces.contains(start - 1)
+        && (first.previous().length() - 1 + length <= pieceLength
+            || (firstCharacter.isLowSurrogate() && text->characterAt(start - 2).isHighSurrogate())))
+        return true;
+    return pieces.contains(end)
+           && (first.next().length() - 1 + length <= pieceLength
+               || (lastCharacter.isHighSurrogate() && text->characterAt(end + 1).isLowSurrogate()));
 }
 
-// An edit that leaves a line longer than a piece puts breaks in that line
-// as it is made, in the same undo step: Qt never lays the line out whole.
-// Each edit goes forwards from the one before: the breaks in the rest of
-// the line before it go first, then the edit with the breaks in the text it
-// puts in, then those in the rest of the line after it. While a command
-// edits onward, those last are planned (see OnwardEdits), and the rest of
-// the line before an edit is broken no earlier than where the edit before
-// ended. False, with nothing done, for an edit that needs no break.
-bool QarnBasicTextEdit::replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion)
+// The window of the pieces an edit starting at `from` touches: from the
+// start of the piece before the one that holds `from`, or of its line.
+int QarnBasicTextEdit::windowStart(int from) const
 {
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    if (!mayLeaveLongLine(start, end, text))
-        return false;
-    const QTextBlock first = document()->findBlock(start);
-    const QTextBlock last = document()->findBlock(end);
-    const int before = start - first.position();
-    const int after = last.position() + last.length() - 1 - end;
-    const QString lines = asDocumentLines(text);
-    const int textEnd = before + lines.size();
-    int earliest = before;
-    if (before > pieceLength)
-        earliest = editingOnward ? qBound(0, recorder.notedEnd() - first.position(), before) : 0;
-    const QVector<int> cuts = PieceBreaks::cuts(first.text().left(before) + lines + last.text().right(after), earliest);
-    if (cuts.isEmpty())
-        return false;
-    const int lineStart = first.position();
+    QTextBlock block = document()->findBlock(from);
+    if (pieces.contains(block.position() - 1))
+        block = block.previous();
+    return block.position();
+}
+
+// To the end of the piece after the one that holds `to`, or of its line.
+int QarnBasicTextEdit::windowEnd(int to) const
+{
+    QTextBlock block = document()->findBlock(to);
+    int end = block.position() + block.length() - 1;
+    if (pieces.contains(end)) {
+        block = block.next();
+        end = block.position() + block.length() - 1;
+    }
+    return end;
+}
+
+// Makes `replacements` (offsets in the document, in order, apart) within
+// the window from `start` to `end`, and plans the pieces of the lines they
+// touch again, as one undo step: the edits go forwards through the text,
+// each recorded, and the breaks the plan puts in and takes out with them
+// (see PieceBreaks::replan()). The window starts at a line's start or at the
+// start of a piece, and ends at a line's end or at the end of a piece, next
+// to breaks that stay where they are.
+void QarnBasicTextEdit::replaceInWindow(int start, int end, const QVector<PieceBreaks::Replacement> &replacements,
+                                        Insertion insertion)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const QString shown = cursor.selectedText();
+    QVector<int> breaks = pieces.within(start, end);
+    for (int &at : breaks)
+        at -= start;
+    QVector<PieceBreaks::Replacement> inWindow = replacements;
+    for (PieceBreaks::Replacement &replacement : inWindow) {
+        replacement.from -= start;
+        replacement.to -= start;
+    }
+    const PieceBreaks::Replan plan = PieceBreaks::replan(shown, breaks, inWindow);
+    // The undo of the block leaves Qt's cursor where the block began: at the
+    // edit asked for, as after the undo of an edit made without breaks, not
+    // at the end of the pieces planned again.
+    cursor.setPosition(replacements.isEmpty() ? start : replacements.first().from);
     cursor.beginEditBlock();
-    int next = 0;
-    // The text before the edit moves on by each break put in; so do the
-    // cursor's ends.
-    for (; next < cuts.size() && cuts.at(next) < before; ++next)
-        putPieceBreak(lineStart + cuts.at(next) + next);
-    const int textStart = cursor.selectionStart();
-    QString withBreaks;
-    withBreaks.reserve(lines.size() + cuts.size());
-    QVector<int> inText;
-    int from = 0;
-    for (; next < cuts.size() && cuts.at(next) <= textEnd; ++next) {
-        const int at = cuts.at(next) - before;
-        withBreaks += lines.midRef(from, at - from);
-        inText.append(textStart + withBreaks.size());
-        withBreaks += QLatin1Char('\n');
-        from = at;
+    for (const PieceBreaks::Edit &edit : plan.edits) {
+        const bool keepsStart = edit.replacement >= 0 && inWindow.at(edit.replacement).keepsStart;
+        noteEdit({start + edit.from, edit.removed, int(edit.text.size()), keepsStart});
+        cursor.setPosition(start + edit.from);
+        cursor.setPosition(start + edit.from + edit.removed, QTextCursor::KeepAnchor);
+        if (edit.text.isEmpty())
+            cursor.removeSelectedText();
+        else if (insertion == Insertion::Pasted && edit.replacement >= 0)
+            cursor.insertFragment(QTextDocumentFragment::fromPlainText(edit.text));
+        else
+            cursor.insertText(edit.text);
     }
-    withBreaks += lines.midRef(from);
-    putText(cursor, withBreaks, insertion);
-    pieces.add(inText);
-    QVector<int> afterText;
-    for (int i = next; i < cuts.size(); ++i)
-        afterText.append(lineStart + cuts.at(i) + (editingOnward ? next : i));
-    if (editingOnward) {
-        pieces.plan(afterText);
-    } else {
-        for (const int at : qAsConst(afterText))
-            putPieceBreak(at);
-    }
+    QVector<int> placed = plan.breaks;
+    for (int &at : placed)
+        at += start;
+    // Before the block closes: the document then reports the change.
+    pieces.replace(start, end, start + plan.length, placed);
     cursor.endEditBlock();
-    return true;
+}
+
+// While a command edits onward: the replacements in lines that need their
+// pieces planned again are held back until the command's edits have passed
+// the pieces they touch, then made at once with the breaks (the text they
+// are made in stays as the command found it meanwhile). The others are made
+// at once.
+void QarnBasicTextEdit::replaceOnward(QTextCursor &cursor, const QString &text, Insertion insertion)
+{
+    if (!onwardReplacements.isEmpty() && cursor.selectionStart() > onwardEnd)
+        makeOnwardEdits();
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    const QString lines = asDocumentLines(text);
+    if (onwardReplacements.isEmpty()) {
+        if (!needsPlan(from, to, lines)) {
+            putText(cursor, text, insertion);
+            return;
+        }
+        onwardEnd = 0;
+    }
+    onwardReplacements.append({from, to, lines, cursor.position() < cursor.anchor()});
+    onwardEnd = qMax(onwardEnd, windowEnd(to));
+    onwardInsertion = insertion;
+}
+
+void QarnBasicTextEdit::makeOnwardEdits()
+{
+    if (onwardReplacements.isEmpty())
+        return;
+    const QVector<PieceBreaks::Replacement> replacements = std::exchange(onwardReplacements, {});
+    replaceInWindow(windowStart(replacements.first().from), windowEnd(replacements.last().to), replacements,
+                    onwardInsertion);
 }
 
 QarnBasicTextEdit::OnwardEdits::OnwardEdits(QarnBasicTextEdit *editor)
     : editor(editor)
+    , exceptions(std::uncaught_exceptions())
 {
     editor->editingOnward = true;
 }
 
-QarnBasicTextEdit::OnwardEdits::~OnwardEdits()
+// An edit that failed is taken back whole (see takeBackFailedEdit()): the
+// edits held back then go unmade.
+QarnBasicTextEdit::OnwardEdits::~OnwardEdits() noexcept(false)
 {
+    if (std::uncaught_exceptions() > exceptions)
+        editor->onwardReplacements.clear();
+    else
+        editor->makeOnwardEdits();
     editor->editingOnward = false;
-    for (int at = editor->pieces.takePlannedUpTo(INT_MAX); at >= 0; at = editor->pieces.takePlannedUpTo(INT_MAX))
-        editor->putPieceBreak(at);
-}
-
-void QarnBasicTextEdit::putPieceBreak(int at)
-{
-    const TextChange edit{at, 0, 1};
-    noteEdit(edit);
-    pieces.follow(EditRun({edit}));
-    pieces.add({at});
-    QTextCursor cursor(document());
-    cursor.setPosition(at);
-    cursor.insertText(QStringLiteral("\n"));
-}
-
-// The line breaks the editor put between the pieces of a long line stay
-// where they are when an edit runs across them (Replace All of a match
-// there): the text goes into the first piece, and what the selection holds
-// after each break is taken out. Taken out, a break would come back with
-// the edit's undo as a line of its own, and be saved as a line break.
-// False, with nothing done, for a selection that crosses no such break.
-bool QarnBasicTextEdit::replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text)
-{
-    if (!cursor.hasSelection())
-        return false;
-    const QVector<TextRange> parts = pieces.partsBetween(cursor.selectionStart(), cursor.selectionEnd());
-    if (parts.size() < 2)
-        return false;
-    QTextCursor part(document());
-    part.beginEditBlock();
-    for (int i = parts.size() - 1; i > 0; --i) {
-        part.setPosition(parts.at(i).from);
-        part.setPosition(parts.at(i).to, QTextCursor::KeepAnchor);
-        replaceSelection(part, QString());
-    }
-    // The first piece's part, made the way the selection runs.
-    const TextRange first = parts.first();
-    const bool backwards = cursor.position() < cursor.anchor();
-    cursor.setPosition(backwards ? first.to : first.from);
-    cursor.setPosition(backwards ? first.from : first.to, QTextCursor::KeepAnchor);
-    replaceSelection(cursor, text);
-    part.endEditBlock();
-    return true;
 }
 
 // An undo step of its own, as a command makes it. The view's cursor is not
@@ -1024,44 +1077,61 @@ void QarnBasicTextEdit::contextMenuEvent(QContextMenuEvent *event)
 }
 
 // Backspace (`forwards` false) and Delete: the selection, or else the
-// character before or after the cursor. Without a selection Qt's own
-// deletion is used, which keeps a run of the same key one undo step.
+// character before or after the cursor on its line, past a break between
+// pieces next to the cursor. Without a selection Qt's own deletion is used,
+// which keeps a run of the same key one undo step, unless the pieces of the
+// line call for their breaks to be planned again.
 void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
 {
     if (cursor.hasSelection()) {
         replaceSelection(cursor, QString());
         return;
     }
+    QTextCursor edit = cursor;
     const int at = cursor.position();
     int from = at;
     int to = at;
     if (forwards) {
+        if (pieces.contains(at))
+            edit.setPosition(at + 1);
+        from = edit.position();
         // Where Qt's deletion ends: after a whole character, a
         // combining mark or a surrogate pair included.
-        QTextCursor next = cursor;
+        QTextCursor next = edit;
         if (!next.movePosition(QTextCursor::NextCharacter))
             return;
         to = next.position();
     } else {
-        if (at == 0)
+        if (pieces.contains(at - 1))
+            edit.setPosition(at - 1);
+        to = edit.position();
+        if (to == 0)
             return;
         const QTextDocument *text = document();
-        const bool pair = at >= 2 && text->characterAt(at - 1).isLowSurrogate() && text->characterAt(at - 2).isHighSurrogate();
-        from = at - (pair ? 2 : 1);
+        const bool pair = to >= 2 && text->characterAt(to - 1).isLowSurrogate() && text->characterAt(to - 2).isHighSurrogate();
+        from = to - (pair ? 2 : 1);
     }
-    // A deletion that leaves a line longer than a piece (two lines joined)
-    // puts breaks in it as it is made.
-    if (mayLeaveLongLine(from, to, 0)) {
-        cursor.setPosition(forwards ? to : from);
-        cursor.setPosition(forwards ? from : to, QTextCursor::KeepAnchor);
-        replaceSelection(cursor, QString());
+    if (needsPlan(from, to, QString())) {
+        edit.setPosition(forwards ? to : from);
+        edit.setPosition(forwards ? from : to, QTextCursor::KeepAnchor);
+        replaceSelection(edit, QString());
         return;
     }
     noteEdit({from, to - from, 0, forwards});
+    pieces.follow(EditRun({TextChange{from, to - from, 0}}));
     if (forwards)
-        cursor.deleteChar();
+        edit.deleteChar();
     else
-        cursor.deletePreviousChar();
+        edit.deletePreviousChar();
+}
+
+// Where the line that holds `position` ends: its last piece's end.
+int QarnBasicTextEdit::lineEnd(int position) const
+{
+    QTextBlock block = document()->findBlock(position);
+    while (pieces.contains(block.position() + block.length() - 1))
+        block = block.next();
+    return block.position() + block.length() - 1;
 }
 
 namespace {
@@ -1139,22 +1209,27 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     case KeyEdit::Delete:
         deleteCharacter(cursor, true);
         break;
-    case KeyEdit::DeleteWord:
+    case KeyEdit::DeleteWord: {
+        const bool forwards = event == QKeySequence::DeleteEndOfWord;
         if (!cursor.hasSelection()) {
-            cursor.movePosition(event == QKeySequence::DeleteEndOfWord ? QTextCursor::NextWord
-                                                                       : QTextCursor::PreviousWord,
-                                QTextCursor::KeepAnchor);
+            // From the other side of a break next to the cursor: the
+            // word goes, not the break.
+            const int at = cursor.position();
+            if (pieces.contains(forwards ? at : at - 1))
+                cursor.setPosition(forwards ? at + 1 : at - 1);
+            cursor.movePosition(forwards ? QTextCursor::NextWord : QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
         }
         replaceSelection(cursor, QString());
         break;
+    }
     case KeyEdit::DeleteEndOfLine: {
-        // As Qt has it: from one character before the paragraph's
-        // end only that character goes.
-        const QTextBlock block = cursor.block();
-        if (cursor.position() == block.position() + block.length() - 2)
+        // As Qt has it: from one character before the line's end only
+        // that character goes. A line in pieces goes to its end.
+        const int end = lineEnd(cursor.position());
+        if (cursor.position() == end - 1)
             cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
         else
-            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
         replaceSelection(cursor, QString());
         break;
     }

@@ -33,27 +33,27 @@ class SelectionMimeData;
 // key (deleteKeyPressed()), so that the main window can check the words
 // again.
 //
-// A text with a line longer than longLineLimit is shown with such lines
-// broken into pieces of at most pieceLength characters (see PieceBreaks),
-// read-only; joinedText() gives the text back as it was. An edit that leaves
-// a line longer than pieceLength breaks it into pieces as it is made, in the
-// same undo step, and the text is then shown so too: Qt lays a paragraph
-// out whole, again on each edit in it, in time that grows faster than its
-// length.
+// A line longer than pieceLength is shown broken into pieces of at most
+// pieceLength characters (see PieceBreaks): Qt lays a paragraph out whole,
+// again on each edit in it, in time that grows faster than its length.
+// joinedText() and textBetween() give the text back as it is, without the
+// breaks. A line in pieces takes every edit: the edit and the breaks it
+// calls for in the lines it touches are made together, in the same undo
+// step, and the keys that move or delete next to a break act on the
+// characters of the line on either side of it.
 class QarnBasicTextEdit : public QPlainTextEdit, public TextSource
 {
     Q_OBJECT
 
 public:
-    static constexpr int longLineLimit = PieceBreaks::longLineLimit;
     static constexpr int pieceLength = PieceBreaks::pieceLength;
 
     static constexpr bool breaksBlock(ushort unit) { return PieceBreaks::breaksBlock(unit); }
 
     explicit QarnBasicTextEdit(QWidget *parent = nullptr);
 
-    // Replaces the document by `text`, editable, or read-only and in pieces
-    // when it holds a line longer than longLineLimit; true in that case. A
+    // Replaces the document by `text`, shown in pieces when it holds a line
+    // longer than pieceLength; true in that case. A
     // long text goes in a slice at a time (see DocumentLoad): its start
     // shows at once, and a load still going on stops.
     bool setDocumentText(const QString &text);
@@ -181,21 +181,24 @@ public:
 
     // Lives while a command makes its edits one after another on through
     // the text, at places it found before the first (Replace All, a change
-    // of case), inside its edit block: an edit that leaves a line longer
-    // than a piece then puts breaks in the rest of the line after it only
-    // once the next edit has passed them, or once this goes, which must be
-    // before the block closes. The text further on stays where the command
-    // found it, less what its own edits changed.
+    // of case), inside its edit block: the edits of a line that needs its
+    // pieces planned again are held back and made together with the breaks
+    // once the next edit lies past the pieces they touch, or once this
+    // goes, which must be before the block closes. The text further on
+    // stays where the command found it, less what its own edits changed.
     class OnwardEdits
     {
     public:
         explicit OnwardEdits(QarnBasicTextEdit *editor);
-        ~OnwardEdits();
+        // Makes the edits held back, which may run out of memory as any
+        // edit may (see attemptEdit()); not while an exception passes.
+        ~OnwardEdits() noexcept(false);
         OnwardEdits(const OnwardEdits &) = delete;
         OnwardEdits &operator=(const OnwardEdits &) = delete;
 
     private:
         QarnBasicTextEdit *editor;
+        const int exceptions;
     };
     // The steps of the document's undo stack and where the cursor stood
     // once each was made.
@@ -222,11 +225,6 @@ signals:
     void loadAppended(int from, int to);
     // The text last loaded is all in and the document takes edits.
     void loadFinished();
-    // An edit, an undo or a redo broke the text's first line into pieces
-    // (true) or took the last break between pieces out (false); the editor
-    // is read-only while the text is shown in pieces. A text put in whole
-    // tells it through setDocumentText().
-    void piecesShownChanged(bool shown);
     // An edit ran out of memory (see attemptEdit()): `takenBack` tells
     // whether the document is as it was before it, or still holds part of
     // it (taking it back ran out of memory too).
@@ -271,20 +269,24 @@ private:
     void stacksMaybeCleared();
     bool editWithKey(QKeyEvent *event);
     bool editsWithKey(QKeyEvent *event);
+    void moveWithKey(QKeyEvent *event);
     void keepOfferedText();
     void offerSelection();
     void noteEdit(const TextChange &edit);
-    bool replaceAroundPieceBreaks(QTextCursor &cursor, const QString &text);
-    bool mayLeaveLongLine(int from, int to, int added) const;
-    bool mayLeaveLongLine(int from, int to, const QString &text) const;
-    bool replaceInPieces(QTextCursor &cursor, const QString &text, Insertion insertion);
+    bool inPieces(const QTextBlock &block) const;
+    bool needsPlan(int from, int to, const QString &lines) const;
+    int windowStart(int from) const;
+    int windowEnd(int to) const;
+    void replaceInWindow(int start, int end, const QVector<PieceBreaks::Replacement> &replacements,
+                         Insertion insertion);
+    void replaceOnward(QTextCursor &cursor, const QString &text, Insertion insertion);
+    void makeOnwardEdits();
     void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
-    void putPieceBreak(int at);
-    void followPiecesShown();
     void deleteCharacter(QTextCursor &cursor, bool forwards);
+    int lineEnd(int position) const;
     void needWholeText();
     bool mayPutIn(const QString &text) const;
-    bool takeBackFailedEdit(int commands);
+    bool takeBackFailedEdit(int commands, const PieceBreaks &before);
     void deleteSelection();
 
     void loadText(const QString &text, int lineFeeds, int lines);
@@ -294,10 +296,12 @@ private:
     void paintUnderlines(const QRect &area);
     void placeLineReferenceArea();
 
-    // Whether the text was last seen shown in pieces, made read-only.
-    bool piecesShown = false;
-    // Set while an OnwardEdits lives.
+    // Set while an OnwardEdits lives, with the replacements held back, the
+    // end of the pieces they touch and how they put their text in.
     bool editingOnward = false;
+    QVector<PieceBreaks::Replacement> onwardReplacements;
+    int onwardEnd = 0;
+    Insertion onwardInsertion = Insertion::Typed;
     std::function<bool(const QString &)> pasteCheck;
     std::function<void()> restLoader;
     std::function<bool(const QString &)> growthCheck;

@@ -145,7 +145,7 @@ void TestCopiedText::textShownInPieces()
     QFETCH(int, positionBreak);
     QFETCH(int, positionOffset);
     const QString text =
-        QStringLiteral("first\n") + nineLetterWords(QarnBasicTextEdit::longLineLimit + 5000) + QStringLiteral("\nlast");
+        QStringLiteral("first\n") + nineLetterWords(QarnBasicTextEdit::pieceLength * 10 + 5000) + QStringLiteral("\nlast");
     QarnBasicTextEdit edit;
     QVERIFY(edit.setDocumentText(text));
     const QVector<int> breaks = edit.pieceBreaks();

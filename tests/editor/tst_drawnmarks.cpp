@@ -193,11 +193,12 @@ void TestDrawnMarks::drawnAsQtDrawsThem_data()
     QTest::newRow("a mark over white space at a paragraph's end")
         << QStringLiteral("word   \nnext  \nlast") << QStringList{"s:2-7", "s:9-17"} << true << 500 << 10 << 0
         << 0 << 0 << 0;
-    // A line too long to lay out is shown in pieces of 10,000 characters:
-    // the second piece starts a line of its own, after a break at 10,000.
+    // A line too long to lay out is shown in pieces: the second piece starts
+    // a line of its own, after a break at pieceLength.
+    const int piece = QarnBasicTextEdit::pieceLength;
     QTest::newRow("a mark across the break between two pieces")
-        << QString(100010, QLatin1Char('g')) << QStringList{"s:9995-10006"} << false << 500 << 10 << 0 << 0 << 0
-        << 0;
+        << QString(100010, QLatin1Char('g')) << QStringList{QStringLiteral("s:%1-%2").arg(piece - 5).arg(piece + 6)}
+        << false << 500 << 10 << 0 << 0 << 0 << 0;
     QTest::newRow("a mark of no text beside a mark") << lines << QStringList{"s:4-4", "s:qiuck", "s:9-10"} << true
                                                      << 500 << 10 << 0 << 0 << 0 << 0;
 }

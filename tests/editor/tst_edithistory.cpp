@@ -21,7 +21,7 @@ private slots:
     void stepOfANewStackKept();
     void undoAndRedoFindTheirStep_data();
     void undoAndRedoFindTheirStep();
-    void redoGivesItsStepsBreaks();
+    void stepsKeepWhatTheyDidToBreaks();
 };
 
 namespace {
@@ -227,33 +227,53 @@ void TestEditHistory::undoAndRedoFindTheirStep()
     }
 }
 
-// The breaks kept with a step come back with its Redo only, and go with the
-// steps a new one drops.
-void TestEditHistory::redoGivesItsStepsBreaks()
+// What a step did to the breaks between pieces comes back with its Undo
+// and its Redo. Typing that goes into a step is offered what the step did
+// before it; a step that keeps nothing of the breaks leaves its Undo and
+// its Redo with nothing, and steps a new one drops are gone.
+void TestEditHistory::stepsKeepWhatTheyDidToBreaks()
 {
     RecordedDocument recorded;
     EditHistory &history = recorded.history;
+    const auto keep = [&history](int mark) {
+        QVERIFY(history.keepsStepPieces());
+        PieceBreaks::Step step;
+        step.from = mark;
+        history.setStepPieces(step);
+    };
+    const auto stepped = [&history] {
+        QVector<int> marks;
+        for (const PieceBreaks::Step &step : history.steppedPieces())
+            marks.append(step.from);
+        return marks;
+    };
     QVERIFY(recorded.run(QStringLiteral("type 4 a")).isEmpty());
-    history.addStepBreaks({30, 10});
+    QVERIFY(!history.joinedStepPieces());
+    keep(1);
     QVERIFY(recorded.run(QStringLiteral("type 12 b")).isEmpty());
-    history.addStepBreaks({20});
-    // Typing that joins the step adds to its breaks.
+    QVERIFY(!history.joinedStepPieces());
+    keep(2);
     QVERIFY(recorded.run(QStringLiteral("type 13 c")).isEmpty());
-    history.addStepBreaks({5});
-    QVERIFY(history.steppedBreaks().isEmpty());
+    QVERIFY(history.joinedStepPieces());
+    QCOMPARE(history.joinedStepPieces()->from, 2);
+    keep(3);
+    QVERIFY(stepped().isEmpty());
     const QVector<QPair<QString, QVector<int>>> script = {
-        {QStringLiteral("undo"), {}},
-        {QStringLiteral("redo"), {5, 20}},
-        {QStringLiteral("undo"), {}},
-        {QStringLiteral("undo"), {}},
-        {QStringLiteral("redo"), {10, 30}},
+        {QStringLiteral("undo"), {3}},
+        {QStringLiteral("redo"), {3}},
+        {QStringLiteral("undo"), {3}},
+        {QStringLiteral("undo"), {1}},
+        {QStringLiteral("redo"), {1}},
         {QStringLiteral("type 0 x"), {}},
         {QStringLiteral("undo"), {}},
         {QStringLiteral("redo"), {}},
     };
     for (const auto &step : script) {
         QVERIFY(recorded.run(step.first).isEmpty());
-        QCOMPARE(history.steppedBreaks(), step.second);
+        QCOMPARE(stepped(), step.second);
+        if (!step.second.isEmpty())
+            QCOMPARE(history.steppedBack(), step.first == QLatin1String("undo"));
+        QVERIFY(!history.keepsStepPieces() || step.first.startsWith(QLatin1String("type")));
     }
     // The step "type 12 b" was dropped by "type 0 x": nothing to redo.
     QVERIFY(!recorded.document.isRedoAvailable());

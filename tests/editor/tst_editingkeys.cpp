@@ -494,7 +494,7 @@ public:
 void TestEditingKeys::readOnlyTextTakesNoDropNorPaste_data()
 {
     QTest::addColumn<bool>("pieced");
-    QTest::newRow("a text with a line too long to edit, shown in pieces") << true;
+    QTest::newRow("a text shown in pieces, made read-only") << true;
     QTest::newRow("a text made read-only") << false;
 }
 
@@ -504,10 +504,9 @@ void TestEditingKeys::readOnlyTextTakesNoDropNorPaste()
     DropTarget edit;
     edit.resize(400, 300);
     const QString text = QStringLiteral("first line\n")
-                         + QString(pieced ? QarnBasicTextEdit::longLineLimit + 10 : 10, QLatin1Char('w'));
+                         + QString(pieced ? QarnBasicTextEdit::pieceLength * 10 + 10 : 10, QLatin1Char('w'));
     QCOMPARE(edit.setDocumentText(text), pieced);
-    if (!pieced)
-        edit.setReadOnly(true);
+    edit.setReadOnly(true);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     const QString shown = edit.toPlainText();

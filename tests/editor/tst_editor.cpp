@@ -1415,7 +1415,7 @@ void TestEditor::marginHoldsWholeNumbers()
     }
 }
 
-// A line too long to edit shows in pieces, and only lines get numbers: the
+// A line longer than a piece shows in pieces, and only lines get numbers: the
 // margin is as wide as the last line's number needs, not the piece count.
 void TestEditor::marginCountsLinesNotPieces()
 {
@@ -1424,7 +1424,7 @@ void TestEditor::marginCountsLinesNotPieces()
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     const int w = digitWidth(edit);
-    const QString longLine(QarnBasicTextEdit::longLineLimit + 10, QLatin1Char('w'));
+    const QString longLine(QarnBasicTextEdit::pieceLength * 10 + 10, QLatin1Char('w'));
     QVERIFY(edit.setDocumentText(longLine + QStringLiteral("\nshort\nlast")));
     QVERIFY(edit.blockCount() >= 10);
     QCoreApplication::processEvents();

@@ -8,11 +8,15 @@
 #include <algorithm>
 
 Q_DECLARE_METATYPE(QVector<TextChange>)
+Q_DECLARE_METATYPE(QVector<PieceBreaks::Replacement>)
 
 // The breaks between the pieces of long lines as a value: the text broken
 // into pieces against the text it was made from, the questions asked of
-// the breaks against a walk over the text as shown, and the breaks moved by
-// edits against the same edits made to a string.
+// the breaks against a walk over the text as shown, the breaks moved by
+// edits against the same edits made to a string, the edits that plan the
+// pieces of edited lines again against the same replacements made to the
+// text without breaks and the rules of the pieces, and what a step did to
+// the breaks taken back and made again.
 class TestPieceBreaks : public QObject
 {
     Q_OBJECT
@@ -27,9 +31,10 @@ private slots:
     void lineNumbers();
     void follow_data();
     void follow();
-    void cuts_data();
-    void cuts();
-    void madeBreaks();
+    void replan_data();
+    void replan();
+    void stepsGoBackAndForth_data();
+    void stepsGoBackAndForth();
 };
 
 namespace {
@@ -51,7 +56,7 @@ int longestLine(const QString &text)
 void TestPieceBreaks::scan_data()
 {
     QTest::addColumn<QString>("text");
-    const int limit = PieceBreaks::longLineLimit;
+    const int limit = PieceBreaks::pieceLength;
     QTest::newRow("empty") << QString();
     QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree\n");
     QTest::newRow("a line at the limit") << QStringLiteral("a\n") + nineLetterWords(limit) + QStringLiteral("\nb");
@@ -74,13 +79,14 @@ void TestPieceBreaks::scan()
     QFETCH(QString, text);
     const PieceBreaks::Lines lines = PieceBreaks::scan(text);
     QCOMPARE(lines.lineFeeds, int(text.count(QLatin1Char('\n'))));
-    QCOMPARE(lines.longLine, longestLine(text) > PieceBreaks::longLineLimit);
+    QCOMPARE(lines.longLine, longestLine(text) > PieceBreaks::pieceLength);
 }
 
 void TestPieceBreaks::breakLines_data()
 {
     QTest::addColumn<QString>("text");
-    const int limit = PieceBreaks::longLineLimit;
+    // A line of many pieces.
+    const int limit = PieceBreaks::pieceLength * 10;
     const QString surrogates = QString::fromUcs4(U"\U0001F600").repeated(limit);
     QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree");
     QTest::newRow("a line of one piece") << QStringLiteral("a\n") + nineLetterWords(PieceBreaks::pieceLength) + QStringLiteral("\nb");
@@ -143,7 +149,7 @@ struct ShownLine
 {
     ShownLine()
     {
-        text = QStringLiteral("head\n") + nineLetterWords(PieceBreaks::longLineLimit + 1) + QStringLiteral("\ntail");
+        text = QStringLiteral("head\n") + nineLetterWords(PieceBreaks::pieceLength * 10 + 1) + QStringLiteral("\ntail");
         shown = breaks.breakLines(text);
         at = breaks.within();
     }
@@ -182,9 +188,8 @@ void TestPieceBreaks::questions_data()
     QTest::newRow("within a piece") << 4 << 3 << 4 << 30;
 }
 
-// The breaks within a range, its parts between them and its text without
-// them, against a walk over the text as shown, whose only line feeds in the
-// long line are the breaks.
+// The breaks within a range and its text without them, against a walk over
+// the text as shown, whose only line feeds in the long line are the breaks.
 void TestPieceBreaks::questions()
 {
     QFETCH(int, fromBreak);
@@ -196,21 +201,15 @@ void TestPieceBreaks::questions()
     const int from = line.place(fromBreak, fromOffset);
     const int to = line.place(toBreak, toOffset);
     QVector<int> within;
-    QVector<TextRange> parts;
     QString joined;
-    int partStart = from;
     for (int i = from; i < to; ++i) {
-        if (line.at.contains(i)) {
+        QCOMPARE(line.breaks.contains(i), line.at.contains(i));
+        if (line.at.contains(i))
             within.append(i);
-            parts.append({partStart, i});
-            partStart = i + 1;
-        } else {
+        else
             joined += line.shown.at(i);
-        }
     }
-    parts.append({partStart, to});
     QCOMPARE(line.breaks.within(from, to), within);
-    QCOMPARE(line.breaks.partsBetween(from, to), parts);
     QCOMPARE(line.breaks.withoutBreaks(line.shown.mid(from, to - from), from), joined);
 }
 
@@ -284,111 +283,260 @@ void TestPieceBreaks::follow()
     QCOMPARE(line.breaks.count(), expected.size());
 }
 
-void TestPieceBreaks::cuts_data()
+namespace {
+
+// A window of one line of pieces of these lengths, each of nine-letter
+// words, as shown, with its breaks.
+struct Window
 {
-    // The text, and where the breaks may start.
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("from");
-    const int piece = PieceBreaks::pieceLength;
-    const QString surrogates = QString::fromUcs4(U"\U0001F600").repeated(piece * 2);
-    QTest::newRow("short lines") << QStringLiteral("one\ntwo\n\nthree") << 0;
-    QTest::newRow("a line of one piece") << nineLetterWords(piece) << 0;
-    QTest::newRow("words") << QStringLiteral("a\n") + nineLetterWords(piece * 5 + 3) + QStringLiteral("\nb") << 0;
-    QTest::newRow("no space") << QString(piece * 3 + 7, QLatin1Char('x')) << 0;
-    QTest::newRow("surrogate pairs") << surrogates << 0;
-    QTest::newRow("lines ended every way")
-        << nineLetterWords(piece + 9) + QChar(0x2029) + nineLetterWords(piece * 2) + QChar(0xFDD0) + nineLetterWords(piece + 1) + QChar(0xFDD1)
-               + nineLetterWords(piece + 2) + QLatin1Char('\r') + nineLetterWords(piece + 3)
-        << 0;
-    // Breaks from where an edit put text in, after 9,000 characters.
-    QTest::newRow("from an edit's start") << QString(9000, QLatin1Char('p')) + nineLetterWords(5000) + nineLetterWords(3000) << 9000;
-    QTest::newRow("from an edit's start, no space")
-        << QString(9999, QLatin1Char('p')) + QString(30000, QLatin1Char('e')) << 9999;
-    QTest::newRow("from an edit's start, a surrogate pair there")
-        << QString(9999, QLatin1Char('p')) + surrogates << 9999;
-    QTest::newRow("lines put in, the first and last joined to the line")
-        << QString(8000, QLatin1Char('p')) + nineLetterWords(7000) + QLatin1Char('\n') + nineLetterWords(25000) + QLatin1Char('\n')
-               + nineLetterWords(9000) + QString(9000, QLatin1Char('s'))
-        << 8000;
-    // A line shown whole as the file held it, edited where an edit before
-    // ended: the part before stays longer than a piece.
-    QTest::newRow("a part before longer than a piece")
-        << QString(25000, QLatin1Char('p')) + nineLetterWords(12000) + QString(300, QLatin1Char('s')) << 25000;
-    QTest::newRow("from inside a long line") << nineLetterWords(45000) << 30000;
-    QTest::newRow("from past the line") << nineLetterWords(45000) + QStringLiteral("\nshort") << 45003;
+    QString shown;
+    QVector<int> breaks;
+
+    Window &piece(int length) { return piece(nineLetterWords(length)); }
+    Window &piece(const QString &text)
+    {
+        if (!shown.isEmpty() && !PieceBreaks::breaksBlock(shown.at(shown.size() - 1).unicode())) {
+            breaks.append(shown.size());
+            shown += QLatin1Char('\n');
+        }
+        shown += text;
+        return *this;
+    }
+    // Ends the line, as a document's text is read: with U+2029.
+    Window &lineEnd()
+    {
+        shown += QChar::ParagraphSeparator;
+        return *this;
+    }
+    // The offset `offset` characters after the start of piece `index`
+    // (counting the pieces of every line), or -1 after the window's end.
+    int at(int index, int offset) const
+    {
+        if (index < 0)
+            return int(shown.size()) + offset;
+        int start = 0;
+        for (int i = 0; i < index; ++i) {
+            int end = start;
+            while (!PieceBreaks::breaksBlock(shown.at(end).unicode()))
+                ++end;
+            start = end + 1;
+        }
+        return start + offset;
+    }
+};
+
+// `text` without the characters at `breaks`.
+QString joined(QString text, const QVector<int> &breaks)
+{
+    for (int i = breaks.size() - 1; i >= 0; --i)
+        text.remove(breaks.at(i), 1);
+    return text;
 }
 
-// The breaks come in order from `from` on, each where no line already ends
-// and never between the halves of a surrogate pair past `from`; cut there,
-// no line is longer than a piece but a part before `from`. With 0 for
-// `from`, they are those breakLines() puts in the same text.
-void TestPieceBreaks::cuts()
+// Where `at` of a text with `breaks` lies in the text without them.
+int inJoined(const QVector<int> &breaks, int at)
 {
-    QFETCH(QString, text);
-    QFETCH(int, from);
-    const QVector<int> at = PieceBreaks::cuts(text, from);
-    const auto endsLine = [&text](int i) {
-        return PieceBreaks::breaksBlock(text.at(i).unicode()) || text.at(i) == QLatin1Char('\r');
+    return at - int(std::lower_bound(breaks.cbegin(), breaks.cend(), at) - breaks.cbegin());
+}
+
+} // namespace
+
+void TestPieceBreaks::replan_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVector<int>>("breaks");
+    QTest::addColumn<QVector<PieceBreaks::Replacement>>("replacements");
+    // Whether the pieces stay as they were, but for the replaced text.
+    QTest::addColumn<bool>("piecesStay");
+    const int piece = PieceBreaks::pieceLength;
+    const auto add = [](const char *name, const Window &window, const QVector<PieceBreaks::Replacement> &replacements,
+                        bool stay = false) {
+        QTest::newRow(name) << window.shown << window.breaks << replacements << stay;
     };
-    for (int i = 0; i < at.size(); ++i) {
-        QVERIFY(at.at(i) >= from);
-        QVERIFY(at.at(i) > 0 && at.at(i) < text.size());
-        QVERIFY(i == 0 || at.at(i) > at.at(i - 1));
-        QVERIFY(!endsLine(at.at(i)) && !endsLine(at.at(i) - 1));
-        if (at.at(i) > from)
-            QVERIFY2(!text.at(at.at(i) - 1).isHighSurrogate(), qPrintable(QString::number(at.at(i))));
+    Window three;
+    three.piece(piece - 10).piece(piece - 10).piece(piece - 10);
+    add("a character typed in a piece", three, {{three.at(1, 33), three.at(1, 33), QStringLiteral("x")}}, true);
+    add("a piece narrowed", three, {{three.at(1, 33), three.at(1, 40), QString()}}, true);
+    add("a character typed at a piece's end", three, {{three.at(1, piece - 10), three.at(1, piece - 10), QStringLiteral("x")}}, true);
+    add("a character typed at a piece's start", three, {{three.at(2, 0), three.at(2, 0), QStringLiteral("x")}}, true);
+    Window full;
+    full.piece(piece).piece(piece).piece(piece).piece(piece).piece(piece);
+    add("a character typed into a full piece", full, {{full.at(2, 500), full.at(2, 500), QStringLiteral("x")}});
+    add("a character typed at the end of a full piece", full, {{full.at(3, 0) - 1, full.at(3, 0) - 1, QStringLiteral("x")}});
+    Window halves;
+    halves.piece(piece).piece(piece / 2 + 100).piece(piece / 2 + 100).piece(piece);
+    add("a piece made to fit with the one before", halves, {{halves.at(2, 10), halves.at(2, 310), QString()}});
+    add("a piece made to fit with the one after", halves, {{halves.at(1, 10), halves.at(1, 310), QString()}});
+    Window small;
+    small.piece(piece).piece(QStringLiteral("abc")).piece(piece).piece(piece);
+    add("a piece emptied", small, {{small.at(1, 0), small.at(1, 3), QString()}});
+    add("a piece emptied with the break before it", small, {{small.at(1, 0) - 1, small.at(1, 3), QString()}});
+    add("a piece emptied with the break after it", small, {{small.at(1, 0), small.at(1, 4), QString()}});
+    add("a line break put in a piece", full, {{full.at(2, 700), full.at(2, 700), QStringLiteral("\n")}});
+    add("a line break put in at a piece's start", full, {{full.at(2, 0), full.at(2, 0), QStringLiteral("\n")}});
+    add("a line break put in at a piece's end", full, {{full.at(3, 0) - 1, full.at(3, 0) - 1, QStringLiteral("\n")}});
+    add("line breaks put in at the ends of the window", full,
+        {{0, 0, QStringLiteral("\n")}, {full.at(-1, 0), full.at(-1, 0), QString(QChar::ParagraphSeparator)}});
+    add("a replacement across a break", full, {{full.at(2, 0) - 20, full.at(2, 0) + 20, QStringLiteral("Z")}});
+    add("a replacement across every break", full, {{full.at(1, 0) - 5, full.at(4, 0) + 5, QStringLiteral("Z")}});
+    add("every piece but a little taken out", full, {{10, full.at(-1, -10), QString()}});
+    add("a removal ending at a break", full, {{full.at(2, 0) - 6, full.at(2, 0) - 1, QString()}});
+    add("a removal from just after a break", full, {{full.at(2, 0), full.at(2, 5), QString()}});
+    add("a long text put in", three, {{three.at(1, 100), three.at(1, 100), nineLetterWords(piece * 5 + 17)}});
+    add("a long run with no space put in", three, {{three.at(1, 100), three.at(1, 200), QString(piece * 3, QLatin1Char('q'))}});
+    add("lines put in", three,
+        {{three.at(1, 100), three.at(1, 200),
+          QStringLiteral("one\n") + nineLetterWords(piece * 3) + QStringLiteral("\n\ntwo") + QString(piece, QLatin1Char('w'))}});
+    // As Replace All makes them: a match every 97 characters made longer,
+    // and every match taken out.
+    QVector<PieceBreaks::Replacement> longer;
+    QVector<PieceBreaks::Replacement> shorter;
+    for (int at = 5; at + 3 < full.shown.size(); at += 97) {
+        longer.append({at, at + 3, QStringLiteral("longer")});
+        shorter.append({at, at + 60, QString()});
     }
-    // The lines once broken.
+    add("replacements all along the line, longer", full, longer);
+    add("replacements all along the line, shorter", full, shorter);
+    Window lines;
+    lines.piece(piece).piece(piece).lineEnd().piece(piece).piece(piece);
+    add("two lines joined", lines, {{lines.at(1, piece - 3), lines.at(2, 3), QStringLiteral("j")}});
+    add("two lines joined, both made short", lines, {{lines.at(0, 300), lines.at(3, piece - 300), QString()}});
+    // Surrogate pairs: a line of them cut at every piece's end, and a break
+    // that an edit left between the halves of a pair.
+    const QString pairs = QString::fromUcs4(U"\U0001F600").repeated(piece * 2);
+    PieceBreaks broken;
+    const QString brokenPairs = broken.breakLines(pairs);
+    QTest::newRow("a surrogate pair typed in a piece of pairs")
+        << brokenPairs << broken.within() << QVector<PieceBreaks::Replacement>{{broken.within().at(1) + 1, broken.within().at(1) + 1, QString::fromUcs4(U"\U0001F601")}}
+        << false;
+    Window split;
+    split.piece(QString(piece - 1, QLatin1Char('a')) + QChar(0xD83D)).piece(QChar(0xDE00) + QString(piece - 1, QLatin1Char('b')));
+    add("a break between the halves of a pair", split, {});
+    add("a piece too long, nothing replaced", Window().piece(piece + 500).piece(piece), {});
+}
+
+// The edits go forwards; made in the window, they leave the text the
+// replacements make in the text without breaks, with the breaks said; the
+// pieces of its lines keep their rules: none empty, longer than a piece or
+// starting inside a surrogate pair, no two next to each other that fit in
+// one, so no break in a line that fits in one; and a break both of whose
+// pieces the replacements left alone stays.
+void TestPieceBreaks::replan()
+{
+    QFETCH(QString, shown);
+    QFETCH(QVector<int>, breaks);
+    QFETCH(QVector<PieceBreaks::Replacement>, replacements);
+    QFETCH(bool, piecesStay);
+    const PieceBreaks::Replan plan = PieceBreaks::replan(shown, breaks, replacements);
+
+    QString edited = shown;
+    int editsEnd = 0;
+    for (const PieceBreaks::Edit &edit : plan.edits) {
+        QVERIFY2(edit.from >= editsEnd, qPrintable(QString::number(edit.from)));
+        QVERIFY(edit.removed > 0 || !edit.text.isEmpty());
+        edited.replace(edit.from, edit.removed, edit.text);
+        editsEnd = edit.from + int(edit.text.size());
+    }
+    QCOMPARE(edited.size(), plan.length);
+    QString expected = joined(shown, breaks);
+    for (int i = replacements.size() - 1; i >= 0; --i) {
+        const int from = inJoined(breaks, replacements.at(i).from);
+        expected.replace(from, inJoined(breaks, replacements.at(i).to) - from, replacements.at(i).text);
+    }
+    QVERIFY(joined(edited, plan.breaks) == expected);
+
+    const int piece = PieceBreaks::pieceLength;
+    QVector<int> pieceLengths;
     int start = 0;
     int next = 0;
-    for (int i = 0; i <= text.size(); ++i) {
-        const bool cut = next < at.size() && at.at(next) == i;
-        if (i < text.size() && !cut && !endsLine(i))
-            continue;
-        if (i - start > PieceBreaks::pieceLength)
-            QVERIFY2(i <= from, qPrintable(QStringLiteral("%1 to %2").arg(start).arg(i)));
-        if (cut) {
+    for (int i = 0; i <= edited.size(); ++i) {
+        const bool atBreak = next < plan.breaks.size() && plan.breaks.at(next) == i;
+        if (atBreak) {
+            QCOMPARE(edited.at(i), QLatin1Char('\n'));
+            QVERIFY2(!(edited.at(i - 1).isHighSurrogate() && edited.at(i + 1).isLowSurrogate()), qPrintable(QString::number(i)));
             ++next;
-            start = i;
-        } else {
-            start = i + 1;
+        } else if (i < edited.size() && !PieceBreaks::breaksBlock(edited.at(i).unicode())) {
+            continue;
+        }
+        pieceLengths.append(i - start);
+        start = i + 1;
+        if (atBreak)
+            continue;
+        // A line's end: its pieces.
+        for (int p = 0; p < pieceLengths.size(); ++p) {
+            QVERIFY(pieceLengths.at(p) <= piece);
+            if (pieceLengths.size() > 1)
+                QVERIFY2(pieceLengths.at(p) > 0, qPrintable(QString::number(i)));
+            if (p > 0)
+                QVERIFY2(pieceLengths.at(p - 1) + pieceLengths.at(p) > piece, qPrintable(QString::number(i)));
+        }
+        pieceLengths.clear();
+    }
+    QCOMPARE(next, plan.breaks.size());
+
+    // Where the breaks stand in the text without them, before and after.
+    QVector<int> afterAt;
+    for (int i = 0; i < plan.breaks.size(); ++i)
+        afterAt.append(plan.breaks.at(i) - i);
+    int growth = 0;
+    int r = 0;
+    for (int i = 0; i < breaks.size(); ++i) {
+        const int before = i > 0 ? breaks.at(i - 1) : 0;
+        const int after = i + 1 < breaks.size() ? breaks.at(i + 1) : int(shown.size());
+        for (; r < replacements.size() && replacements.at(r).to <= breaks.at(i); ++r)
+            growth += replacements.at(r).text.size() - inJoined(breaks, replacements.at(r).to) + inJoined(breaks, replacements.at(r).from);
+        const bool touched = std::any_of(replacements.cbegin(), replacements.cend(),
+                                         [&](const PieceBreaks::Replacement &replacement) {
+                                             return replacement.to >= before && replacement.from <= after;
+                                         });
+        if (!touched && !replacements.isEmpty()) {
+            QVERIFY2(afterAt.contains(breaks.at(i) - i + growth), qPrintable(QString::number(breaks.at(i))));
         }
     }
-    QCOMPARE(next, at.size());
-    if (from == 0 && !text.contains(QLatin1Char('\r'))) {
-        PieceBreaks breaks;
-        breaks.breakLines(text);
-        QVector<int> inText = breaks.within();
-        for (int i = 0; i < inText.size(); ++i)
-            inText[i] -= i;
-        QCOMPARE(at, inText);
+    if (piecesStay) {
+        QCOMPARE(plan.breaks.size(), breaks.size());
+        QCOMPARE(plan.edits.size(), replacements.size());
     }
 }
 
-// Breaks added since the last take follow the edits as the others do, and
-// are taken once; breaks put back join the others only.
-void TestPieceBreaks::madeBreaks()
+void TestPieceBreaks::stepsGoBackAndForth_data()
 {
-    ShownLine line;
-    QVERIFY(line.breaks.takeMade().isEmpty());
-    const int first = line.at.at(0);
-    const int second = line.at.at(1);
-    line.breaks.add({first + 10, second + 20});
-    QCOMPARE(line.breaks.count(), line.at.size() + 2);
-    // Three characters in before the first added break, one taken out
-    // between the two.
-    line.breaks.follow(EditRun({TextChange{first + 5, 0, 3}, TextChange{second + 9, 1, 0}}));
-    QCOMPARE(line.breaks.takeMade(), (QVector<int>{first + 13, second + 22}));
-    QVERIFY(line.breaks.takeMade().isEmpty());
-    QVERIFY(line.breaks.within().contains(first + 13));
-    line.breaks.putBack({second + 40});
-    QVERIFY(line.breaks.within().contains(second + 40));
-    QCOMPARE(line.breaks.count(), line.at.size() + 3);
-    QVERIFY(line.breaks.takeMade().isEmpty());
-    line.breaks.add({second + 50});
-    line.breaks.clear();
-    QVERIFY(line.breaks.isEmpty());
-    QVERIFY(line.breaks.takeMade().isEmpty());
+    // Edits of a second change that goes into the first one's step, as
+    // typing more into it does.
+    QTest::addColumn<QVector<TextChange>>("edits");
+    QTest::newRow("nothing more") << QVector<TextChange>{};
+    QTest::newRow("typing inside the first change") << QVector<TextChange>{{193, 0, 1}};
+    QTest::newRow("typing after it") << QVector<TextChange>{{250, 0, 3}};
+    QTest::newRow("typing before it") << QVector<TextChange>{{50, 0, 2}};
+    QTest::newRow("a break taken out after it") << QVector<TextChange>{{280, 10, 0}};
+    QTest::newRow("a break taken out before it") << QVector<TextChange>{{95, 10, 0}};
+}
+
+// A change that takes a break out and puts one in elsewhere, then one that
+// goes into its step: the step's undo gives the breaks before the first
+// back, its redo those after the second.
+void TestPieceBreaks::stepsGoBackAndForth()
+{
+    QFETCH(QVector<TextChange>, edits);
+    PieceBreaks line;
+    line.replace(0, 0, 0, {100, 200, 300, 400, 500});
+    const QVector<int> before = line.within();
+    // Twenty characters with the break at 200 replaced by four, and a break
+    // put in among them, as a replan would.
+    line.startStep();
+    const EditRun first({TextChange{190, 20, 4}});
+    line.follow(first);
+    line.replace(190, 194, 194, {192});
+    const PieceBreaks::Step firstStep = line.madeStep(first);
+    line.startStep();
+    const EditRun second(edits);
+    line.follow(second);
+    const QVector<int> after = line.within();
+    const PieceBreaks::Step step = line.madeStep(second, &firstStep);
+    line.undo(step);
+    QCOMPARE(line.within(), before);
+    line.redo(step);
+    QCOMPARE(line.within(), after);
 }
 
 TESSORA_TEST(TestPieceBreaks)

@@ -15,8 +15,9 @@
 // the editor as the command makes them: the text the editor would save,
 // against python's str.replace of the same text. The line breaks the editor
 // put between the pieces of a long line are none of the file's, wherever a
-// match lies about them; a piece made longer is broken again, and its
-// breaks go and come back with Undo and Redo.
+// match lies about them; a piece made longer is broken again, pieces made to
+// fit in one become one, and the breaks go and come back with Undo and
+// Redo.
 class TestPiecedEdits : public QObject
 {
     Q_OBJECT
@@ -73,6 +74,19 @@ int longestBlock(const QTextDocument *document)
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         longest = qMax(longest, block.length() - 1);
     return longest;
+}
+
+// The first piece of the editor's text next to the one before it that
+// would fit with it in one, or -1 when none does.
+int piecesThatFit(const QarnBasicTextEdit &edit)
+{
+    const QVector<int> breaks = edit.pieceBreaks();
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        if (breaks.contains(block.position() - 1)
+            && block.previous().length() - 1 + block.length() - 1 <= QarnBasicTextEdit::pieceLength)
+            return block.position();
+    }
+    return -1;
 }
 
 // Where two texts first differ, for a failure's message.
@@ -150,9 +164,10 @@ void TestPiecedEdits::replaceAllUndoRedo()
     }
     cursor.endEditBlock();
     QVERIFY2(edit.joinedText().toUtf8() == expected, firstDifference(edit.joinedText().toUtf8(), expected).constData());
-    // A piece the replacements made longer than a piece is broken again.
+    // A piece the replacements made longer than a piece is broken again,
+    // and pieces they made to fit in one become one.
     QVERIFY(longestBlock(edit.document()) <= QarnBasicTextEdit::pieceLength);
-    QVERIFY(edit.pieceBreaks().size() >= breaks.size());
+    QCOMPARE(piecesThatFit(edit), -1);
     const QVector<int> replacedBreaks = edit.pieceBreaks();
 
     edit.undo();

@@ -232,23 +232,17 @@ void TestDocumentEncoding::blockBreakInLongLineSaved()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QString question;
-    QString notice;
     {
         ModalDriver opening;
         opening.handle([&question](QWidget *box) {
             question = ModalDriver::textsOf(box);
             ModalDriver::clickButtonIn(box, QStringLiteral("Open"));
         });
-        opening.handle([&notice](QWidget *box) {
-            notice = ModalDriver::textsOf(box);
-            ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-        });
         offeredNames << path;
         probe().open();
         expectAnswered(opening);
     }
     QVERIFY2(question.contains(QStringLiteral("turns every such character into a line break")), qPrintable(question));
-    QVERIFY2(notice.contains(QStringLiteral("too long to be edited")), qPrintable(notice));
     QVERIFY(editor()->showsPieces());
 
     questions->answerUtf8Mark(FileQuestions::Utf8Mark::Omit);

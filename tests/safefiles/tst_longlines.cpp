@@ -4,8 +4,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
-// Lines too long for Qt's paragraph layout are shown in pieces,
-// read-only, and come back whole.
+// Lines too long for Qt's paragraph layout are shown in pieces, editable,
+// and come back whole.
 class TestLongLines : public QObject
 {
     Q_OBJECT
@@ -20,7 +20,7 @@ private slots:
 
 namespace {
 
-const int limit = QarnBasicTextEdit::longLineLimit;
+const int limit = QarnBasicTextEdit::pieceLength;
 
 QString words(int length)
 {
@@ -78,7 +78,7 @@ void TestLongLines::shownInPiecesAndJoinedWhole()
     QFETCH(bool, inPieces);
     QarnBasicTextEdit editor;
     QCOMPARE(editor.setDocumentText(text), inPieces);
-    QCOMPARE(editor.isReadOnly(), inPieces);
+    QVERIFY(!editor.isReadOnly());
     QCOMPARE(editor.showsPieces(), inPieces);
     QString expected = text;
     for (const QChar c : {QChar(QChar::ParagraphSeparator), QChar(0xFDD0), QChar(0xFDD1)})
@@ -90,9 +90,9 @@ void TestLongLines::shownInPiecesAndJoinedWhole()
         QVERIFY(block.length() - 1 <= QarnBasicTextEdit::pieceLength);
         QVERIFY(block.text().isEmpty() || !block.text().at(0).isLowSurrogate());
     }
-    // The next document is shown whole and editable again.
+    // The next document is shown whole.
     QVERIFY(!editor.setDocumentText(QStringLiteral("short")));
-    QVERIFY(!editor.isReadOnly());
+    QVERIFY(!editor.showsPieces());
     QCOMPARE(editor.joinedText(), QStringLiteral("short"));
 }
 

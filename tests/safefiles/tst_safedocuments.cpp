@@ -28,8 +28,8 @@ private slots:
     void init();
     void cleanup();
 
-    void longLineFileOpensReadOnlyAndSavesWhole();
-    void pasteIntoReadOnlyDocumentKeepsItReadOnly();
+    void longLineFileOpensEditableAndSavesWhole();
+    void pasteIntoLongLinesGoesIn();
     void largePasteWithoutDictionary();
     void walkEndsAtLastWordStart_data();
     void walkEndsAtLastWordStart();
@@ -86,52 +86,39 @@ void TestSafeDocuments::cleanup()
     folder = nullptr;
 }
 
-void TestSafeDocuments::longLineFileOpensReadOnlyAndSavesWhole()
+// A file with a line longer than a piece opens in pieces without a word,
+// editable, and saves with the line whole.
+void TestSafeDocuments::longLineFileOpensEditableAndSavesWhole()
 {
-    const QByteArray line = QByteArray("caf\xE9 au lait ").repeated(QarnBasicTextEdit::longLineLimit / 7);
+    const QByteArray line = QByteArray("caf\xE9 au lait ").repeated(QarnBasicTextEdit::pieceLength * 3 / 13);
     const QByteArray bytes = "first\n" + line + "\nlast\n";
     const QString file = writeFile(QStringLiteral("long.txt"), bytes);
     ModalDriver driver;
-    QString notice;
-    driver.handle([&notice](QWidget *box) {
-        notice = ModalDriver::textsOf(box).simplified();
-        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-    });
-    // The window is not shown yet: the notice waits for it.
     window->openFile(file);
-    QTest::qWait(50);
-    QVERIFY(notice.isEmpty());
     window->show();
-    QTRY_VERIFY(driver.unanswered().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
     expectAnswered(driver);
-    QVERIFY2(notice.contains(QStringLiteral("shown broken into pieces")), qPrintable(notice));
-    QVERIFY2(notice.contains(QStringLiteral("read-only")), qPrintable(notice));
-    QVERIFY(editor()->isReadOnly());
+    QVERIFY(editor()->showsPieces());
+    QVERIFY(!editor()->isReadOnly());
     QVERIFY(editor()->blockCount() > 4);
 
     QVERIFY(QFile::remove(file));
     QVERIFY(probe().writeDocument(file));
     QCOMPARE(fileBytes(file), bytes);
-
-    // New leaves the read-only view.
-    probe().newDocument();
-    QVERIFY(!editor()->isReadOnly());
 }
 
-void TestSafeDocuments::pasteIntoReadOnlyDocumentKeepsItReadOnly()
+void TestSafeDocuments::pasteIntoLongLinesGoesIn()
 {
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("OK"));
-    window->openFile(writeFile(QStringLiteral("long.txt"), QByteArray(QarnBasicTextEdit::longLineLimit + 1, 'x')));
+    const QByteArray line(QarnBasicTextEdit::pieceLength * 3 + 1, 'x');
+    window->openFile(writeFile(QStringLiteral("long.txt"), line));
     window->show();
-    QTRY_VERIFY(driver.unanswered().isEmpty());
-    expectAnswered(driver);
-    const QString before = editor()->joinedText();
+    QVERIFY(editor()->showsPieces());
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     MainWindowProbe(*window).action("actionPaste")->trigger();
-    QCOMPARE(editor()->joinedText(), before);
-    QVERIFY(editor()->isReadOnly());
-    QVERIFY(!(editor()->textInteractionFlags() & Qt::TextEditable));
+    QCOMPARE(editor()->joinedText(), QStringLiteral("pasted") + QString::fromLatin1(line));
+    QVERIFY(editor()->showsPieces());
+    QVERIFY(editor()->textInteractionFlags() & Qt::TextEditable);
 }
 
 // 1.5 MB of words: with no dictionary the walk has nothing to check and the

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTextBlock>
 
+#include <algorithm>
+
 // Files with lines the editor shows in pieces, made by python, and the
 // positions of such a document as its lines hold them.
 
@@ -35,17 +37,16 @@ inline bool writeMadeFile(const QString &path, const QString &expression, const 
                      {expression, codec, lineEnd, bom ? QStringLiteral("1") : QStringLiteral("0"), path});
 }
 
-// Opens `path` read in `codec`, answering the notice that the text is shown
-// in pieces.
+// Opens `path` read in `codec`, with nothing asked or told: a text shown in
+// pieces opens as any other.
 inline void openInPieces(MainWindow &window, const QString &path, const QByteArray &codec)
 {
     MainWindowProbe probe(window);
     probe.setReadCodec(codec);
     probe.setWriteCodec(codec);
-    ModalDriver notice;
-    notice.handle([](QWidget *box) { ModalDriver::clickButtonIn(box, QStringLiteral("OK")); });
+    ModalDriver none;
     EditingToolsProbe(window).openFile(path);
-    expectAnswered(notice);
+    expectAnswered(none);
 }
 
 // Saves, answering the byte order mark question a UTF-8 file asks.
@@ -55,6 +56,34 @@ inline void saveAnswering(MainWindow &window, const QByteArray &codec, bool bom)
     if (codec == "UTF-8")
         questions.answerUtf8Mark(bom ? FileQuestions::Utf8Mark::Write : FileQuestions::Utf8Mark::Omit);
     EditingToolsProbe(window).save();
+}
+
+// Where the pieces of the editor's lines break a rule, or an empty string:
+// no piece is longer than a piece may be, none is empty, and no two next to
+// each other would fit in one, so no line that fits in a piece has a break.
+inline QString piecesOutOfRule(const QarnBasicTextEdit &editor)
+{
+    const QVector<int> breaks = editor.pieceBreaks();
+    const int piece = QarnBasicTextEdit::pieceLength;
+    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
+        const int length = block.length() - 1;
+        if (length > piece)
+            return QStringLiteral("a block of %1 at %2").arg(length).arg(block.position());
+        const bool startsPiece = std::binary_search(breaks.cbegin(), breaks.cend(), block.position() - 1);
+        const bool endsPiece = std::binary_search(breaks.cbegin(), breaks.cend(), block.position() + length);
+        if ((startsPiece || endsPiece) && length == 0)
+            return QStringLiteral("an empty piece at %1").arg(block.position());
+        if (startsPiece && block.previous().length() - 1 + length <= piece)
+            return QStringLiteral("pieces that fit in one at %1").arg(block.position());
+    }
+    return QString();
+}
+
+// Where `position` of the document lies in the text as its lines hold it.
+inline int joinedPosition(const QarnBasicTextEdit &editor, int position)
+{
+    const QVector<int> breaks = editor.pieceBreaks(0, position);
+    return position - breaks.size();
 }
 
 // The position in the document of `position` of the text as its lines hold

@@ -14,8 +14,8 @@
 
 // Lines made long by the edits of the main window's commands and keys: the
 // line is broken into pieces as the edit is made, before Qt lays anything
-// out, and the text is then shown in pieces as a file with a line too long
-// is, after a notice, with Cut and Paste off; Undo and Redo take the breaks
+// out, and the text is then shown in pieces as a file with a long line is,
+// without a word, and still takes every edit; Undo and Redo take the breaks
 // back and put them in again, and the file is saved with its lines whole.
 // Also Select All's offer of the text to a middle click, and the
 // characters the document turns into line breaks put in by the commands.
@@ -30,16 +30,15 @@ private slots:
     void cleanup();
     void editMakesLongLine_data();
     void editMakesLongLine();
-    void cutAndPasteWhereTheyEdit_data();
-    void cutAndPasteWhereTheyEdit();
+    void cutAndPasteEverywhere_data();
+    void cutAndPasteEverywhere();
     void selectAllOffers_data();
     void selectAllOffers();
     void breakCharactersAsked_data();
     void breakCharactersAsked();
 
 private:
-    // Writes `text` as a UTF-8 file with LF and opens it, answering the
-    // notice when it is shown in pieces.
+    // Writes `text` as a UTF-8 file with LF and opens it.
     void openText(const QString &text);
 
     QString path;
@@ -47,23 +46,12 @@ private:
 
 namespace {
 
-const QString editNotice = QStringLiteral("An edit made a line longer than");
-
 int longestBlock(const QTextDocument *document)
 {
     int longest = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         longest = qMax(longest, block.length() - 1);
     return longest;
-}
-
-// Answers the notice that an edit showed the text in pieces, noting it.
-void answerNotice(ModalDriver &driver, QStringList &seen)
-{
-    driver.handle([&seen](QWidget *box) {
-        seen << ModalDriver::textsOf(box);
-        ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
-    });
 }
 
 } // namespace
@@ -102,7 +90,9 @@ void TestEditedLongLines::editMakesLongLine_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("with");
-    const QString twoLines = QString(9000, QLatin1Char('a')) + QLatin1Char('\n') + QString(9000, QLatin1Char('b'))
+    const int piece = QarnBasicTextEdit::pieceLength;
+    const int most = piece * 9 / 10;
+    const QString twoLines = QString(most, QLatin1Char('a')) + QLatin1Char('\n') + QString(most, QLatin1Char('b'))
                              + QLatin1Char('\n');
     QTest::newRow("a paste of 150,000 characters into a short line")
         << "short line\nsecond\n" << "paste" << 5 << 5 << QString(150000, QLatin1Char('a'));
@@ -110,26 +100,26 @@ void TestEditedLongLines::editMakesLongLine_data()
         << "short line\nsecond\n" << "paste" << 2 << 8 << QStringLiteral("one\n") + nineLetterWords(25000) + QStringLiteral("\ntwo");
     // The first and the last line put in join the text around the paste.
     QTest::newRow("a paste of lines, the first joining the line before it")
-        << twoLines << "paste" << 9000 << 9000 << QString(2000, QLatin1Char('c')) + QStringLiteral("\nshort");
+        << twoLines << "paste" << most << most << QString(piece * 2, QLatin1Char('c')) + QStringLiteral("\nshort");
     QTest::newRow("a paste of lines, the last joining the line after it")
-        << twoLines << "paste" << 9001 << 9001 << QStringLiteral("short\n") + QString(2000, QLatin1Char('c'));
-    QTest::newRow("two lines joined by Edit > Delete") << twoLines << "delete" << 9000 << 9001 << QString();
-    QTest::newRow("two lines joined by the Delete key") << twoLines << "delete key" << 9000 << 9001 << QString();
-    QTest::newRow("two lines joined by Backspace") << twoLines << "backspace" << 9000 << 9001 << QString();
+        << twoLines << "paste" << most + 1 << most + 1
+        << QStringLiteral("short\n") + QString(piece * 2, QLatin1Char('c'));
+    QTest::newRow("two lines joined by Edit > Delete") << twoLines << "delete" << most << most + 1 << QString();
+    QTest::newRow("two lines joined by the Delete key") << twoLines << "delete key" << most << most + 1 << QString();
+    QTest::newRow("two lines joined by Backspace") << twoLines << "backspace" << most << most + 1 << QString();
     QTest::newRow("a character typed past a piece")
-        << nineLetterWords(10000) + QStringLiteral("\nnext\n") << "type" << 10000 << 10000 << "x";
+        << nineLetterWords(piece) + QStringLiteral("\nnext\n") << "type" << piece << piece << "x";
     QTest::newRow("a character put in past a piece")
-        << nineLetterWords(10000) + QStringLiteral("\nnext\n") << "insert character" << 3 << 3 << QStringLiteral("\u00e9");
-    QTest::newRow("Replace All making one line of 360,000 characters")
-        << QStringLiteral("x ") + QStringLiteral("long").repeated(600) + QStringLiteral("\nend\n") << "replace all"
+        << nineLetterWords(piece) + QStringLiteral("\nnext\n") << "insert character" << 3 << 3 << QStringLiteral("\u00e9");
+    QTest::newRow("Replace All making one line of many pieces")
+        << QStringLiteral("x ") + QStringLiteral("long").repeated(piece / 8) + QStringLiteral("\nend\n") << "replace all"
         << 2 << 10 << QStringLiteral("long").repeated(300);
 }
 
 // When the document tells of the edit no line is longer than a piece: Qt
-// lays out nothing longer. The text is then shown in pieces and read-only,
-// after the notice; one Undo gives the file's text back, shown whole and
-// editable again; Redo breaks it again, with the notice; the save writes
-// the lines whole.
+// lays out nothing longer. The text is then shown in pieces, without a
+// word, and stays editable; one Undo gives the file's text back, shown
+// whole; Redo breaks it again; the save writes the lines whole.
 void TestEditedLongLines::editMakesLongLine()
 {
     QFETCH(QString, text);
@@ -152,9 +142,7 @@ void TestEditedLongLines::editMakesLongLine()
     const QMetaObject::Connection watch =
         connect(editor->document(), &QTextDocument::contentsChange, this,
                 [&] { longestAtChange = qMax(longestAtChange, longestBlock(editor->document())); });
-    QStringList seen;
-    ModalDriver notice;
-    answerNotice(notice, seen);
+    ModalDriver none;
     selectText(editor, from, to);
     if (command == QLatin1String("paste")) {
         QApplication::clipboard()->setText(with);
@@ -178,27 +166,23 @@ void TestEditedLongLines::editMakesLongLine()
     QVERIFY(longestBlock(editor->document()) <= QarnBasicTextEdit::pieceLength);
     QVERIFY(editor->joinedText() == expected);
     QVERIFY(editor->showsPieces());
-    QVERIFY(editor->isReadOnly());
-    QTRY_VERIFY(notice.unanswered().isEmpty());
-    QVERIFY2(seen.join(QString()).contains(editNotice), qPrintable(seen.join(QLatin1Char('|'))));
+    QVERIFY(!editor->isReadOnly());
 
     probe.action("actionUndo")->trigger();
     QVERIFY(editor->joinedText() == text);
     QVERIFY(!editor->showsPieces());
-    QVERIFY(!editor->isReadOnly());
-    answerNotice(notice, seen);
     probe.action("actionRedo")->trigger();
     QVERIFY(editor->joinedText() == expected);
     QVERIFY(editor->showsPieces());
     QVERIFY(longestBlock(editor->document()) <= QarnBasicTextEdit::pieceLength);
-    QTRY_VERIFY(notice.unanswered().isEmpty());
-    expectAnswered(notice);
+    QTest::qWait(20);
+    expectAnswered(none);
 
     saveAnswering(*window, "UTF-8", false);
     QVERIFY(fileBytes(path) == expected.toUtf8());
 }
 
-void TestEditedLongLines::cutAndPasteWhereTheyEdit_data()
+void TestEditedLongLines::cutAndPasteEverywhere_data()
 {
     // The file's text, and text pasted at its start first (none: nothing
     // pasted).
@@ -209,44 +193,33 @@ void TestEditedLongLines::cutAndPasteWhereTheyEdit_data()
     QTest::newRow("a line a paste made long") << "one two\nthree\n" << QString(20000, QLatin1Char('z'));
 }
 
-// Cut and Paste are on where they can edit, off in a text shown in pieces,
-// which is read-only, and on again once its Undo shows it whole; Copy
-// follows the selection everywhere.
-void TestEditedLongLines::cutAndPasteWhereTheyEdit()
+// Cut and Copy follow the selection and Paste is on, whether the text is
+// shown in pieces or not; Cut takes the selection out, and its Undo puts it
+// back.
+void TestEditedLongLines::cutAndPasteEverywhere()
 {
     QFETCH(QString, text);
     QFETCH(QString, pasted);
     openText(text);
     EditingToolsProbe probe(*window);
     QarnBasicTextEdit *editor = probe.editor();
-    QStringList seen;
-    ModalDriver notice;
     if (!pasted.isEmpty()) {
-        answerNotice(notice, seen);
         QApplication::clipboard()->setText(pasted);
         probe.action("actionPaste")->trigger();
-        QTRY_VERIFY(notice.unanswered().isEmpty());
     }
-    const bool inPieces = editor->showsPieces();
-    QCOMPARE(inPieces, PieceBreaks::scan(text).longLine || !pasted.isEmpty());
+    QCOMPARE(editor->showsPieces(), PieceBreaks::scan(text).longLine || !pasted.isEmpty());
     QVERIFY(!probe.action("actionCut")->isEnabled());
-    QCOMPARE(probe.action("actionPaste")->isEnabled(), !inPieces);
+    QVERIFY(probe.action("actionPaste")->isEnabled());
     selectText(editor, 0, 3);
     QVERIFY(probe.action("actionCopy")->isEnabled());
-    QCOMPARE(probe.action("actionCut")->isEnabled(), !inPieces);
-    QCOMPARE(probe.action("actionPaste")->isEnabled(), !inPieces);
-    // Triggered all the same, Cut takes nothing out there.
+    QVERIFY(probe.action("actionCut")->isEnabled());
+    QVERIFY(probe.action("actionPaste")->isEnabled());
     const QString before = editor->joinedText();
     probe.action("actionCut")->trigger();
-    QCOMPARE(editor->joinedText() == before, inPieces);
-    if (!pasted.isEmpty()) {
-        probe.action("actionUndo")->trigger();
-        QVERIFY(editor->joinedText() == text);
-        selectText(editor, 0, 3);
-        QVERIFY(probe.action("actionCut")->isEnabled());
-        QVERIFY(probe.action("actionPaste")->isEnabled());
-    }
-    expectAnswered(notice);
+    QVERIFY(editor->joinedText() == before.mid(3));
+    QCOMPARE(QApplication::clipboard()->text(), before.left(3));
+    probe.action("actionUndo")->trigger();
+    QVERIFY(editor->joinedText() == before);
 }
 
 void TestEditedLongLines::selectAllOffers_data()

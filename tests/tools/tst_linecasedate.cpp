@@ -351,12 +351,12 @@ void TestLineCaseDate::caseChangingNothingRecordsNothing()
     QCOMPARE(guard.seen, QStringList());
 }
 
-// A line too long to edit is shown in pieces; a case change over a piece end
+// A line longer than a piece is shown in pieces; a case change over a piece end
 // must not write a line break where the pieces meet.
 void TestLineCaseDate::caseAcrossPieceEnd()
 {
     const int pieceLength = QarnBasicTextEdit::pieceLength;
-    const QString text(QarnBasicTextEdit::longLineLimit + 10, QLatin1Char('w'));
+    const QString text(QarnBasicTextEdit::pieceLength * 10 + 10, QLatin1Char('w'));
     QVERIFY(editor->setDocumentText(text));
     QCOMPARE(editor->document()->findBlock(pieceLength + 1).position(), pieceLength + 1);
     // Five characters on each side of the first piece end.

@@ -1,14 +1,10 @@
-#include "longlinefiles.h"
 #include "longlinemodel.h"
 #include "longlinewindow.h"
 #include "testregistry.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -45,11 +41,6 @@ namespace {
 const int runsPerRow = 3;
 // More characters than go in at once.
 const int textLength = 1200000;
-
-QByteArray md5(const QString &text)
-{
-    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
-}
 
 // A few characters of `text` from `start`, within a line; empty when there
 // are too few.
@@ -177,11 +168,9 @@ void TestLoadRandomRuns::run(quint32 seed, const QString &codec, const QString &
     const QString tailLines = dir.filePath(QStringLiteral("last lines.txt"));
     const QString linesPath = dir.filePath(QStringLiteral("lines.txt"));
     const QString path = dir.filePath(QStringLiteral("large.txt"));
-    const QString zero = QStringLiteral("0");
     for (const QString &lines : {someLines, tailLines}) {
-        QVERIFY(runPython(QString::fromLatin1(LongLineModel::textScript),
-                          {QString::number(lines == someLines ? seed : ~seed), lines, codec, lineEnd, zero,
-                           dir.filePath(QStringLiteral("some.txt")), QStringLiteral("whole")}));
+        QVERIFY(LongLineModel::makeFile(lines == someLines ? seed : ~seed, QStringLiteral("whole"), codec, lineEnd,
+                                        false, lines, dir.filePath(QStringLiteral("some.txt"))));
     }
     // The model's lines, again and again, up to a text that goes in a part
     // at a time, and other lines at its end.
@@ -213,30 +202,19 @@ void TestLoadRandomRuns::run(quint32 seed, const QString &codec, const QString &
         QVERIFY(!editor->document()->isUndoAvailable());
         return;
     }
-    QJsonArray commands{made};
-    QVector<QByteArray> hashes{md5(editor->joinedText())};
+    LongLineModel model;
+    model.made(made, editor->joinedText());
     probe.action("actionUndo")->trigger();
     QVERIFY2(editor->joinedText() == text, qPrintable(QStringLiteral("seed %1, undone").arg(seed)));
     QVERIFY(!editor->document()->isUndoAvailable());
-    commands.append(QJsonObject{{"op", "undo"}});
-    hashes.append(md5(editor->joinedText()));
+    model.made(QJsonObject{{"op", "undo"}}, editor->joinedText());
     probe.action("actionRedo")->trigger();
-    commands.append(QJsonObject{{"op", "redo"}});
-    hashes.append(md5(editor->joinedText()));
+    model.made(QJsonObject{{"op", "redo"}}, editor->joinedText());
     saveAnswering(*window, codec.toLatin1(), bom);
 
-    const QString commandsPath = dir.filePath(QStringLiteral("commands.json"));
-    const QString hashesPath = dir.filePath(QStringLiteral("hashes.txt"));
     const QString expectedPath = dir.filePath(QStringLiteral("expected.txt"));
-    writeFixture(commandsPath, QJsonDocument(commands).toJson());
-    QVERIFY(runPython(QString::fromLatin1(LongLineModel::editScript),
-                      {linesPath, commandsPath, hashesPath, codec, lineEnd, bom ? QStringLiteral("1") : zero,
-                       expectedPath}));
-    const QList<QByteArray> expected = fileBytes(hashesPath).split('\n');
-    const QString described = QString::fromUtf8(QJsonDocument(made).toJson(QJsonDocument::Compact));
-    for (int i = 0; i < hashes.size(); ++i)
-        QVERIFY2(hashes.at(i) == expected.value(i),
-                 qPrintable(QStringLiteral("seed %1, step %2 of %3").arg(seed).arg(i).arg(described.left(300))));
+    const QString differences = model.differences(linesPath, dir.path(), codec, lineEnd, bom, expectedPath);
+    QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(differences.left(300))));
     QVERIFY2(fileBytes(path) == fileBytes(expectedPath), qPrintable(QStringLiteral("seed %1, saved").arg(seed)));
 }
 

@@ -1,31 +1,33 @@
-#include "longlinefiles.h"
 #include "longlinemodel.h"
 #include "longlinewindow.h"
 #include "testregistry.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QtTest>
 
-// Random runs of the commands that edit a document (Replace, Replace All,
-// Edit > Delete, the case changes, Paste, the Delete key, Undo and Redo),
-// each run undone back to the file as it was opened and made again, then
-// saved. The file is shown in pieces, or holds lines short of a piece that
-// pastes, joins and long replacements make longer than one, and
-// replacements with line breaks short again. Python makes the same edits in
-// the text of the file's lines: after each command the editor's lines must
-// be python's, and the saved files python's bytes; no line the editor shows
-// is longer than a piece, and an edit that shows the text in pieces says so.
-// The matches and ranges are chosen around the breaks between pieces and
-// the line breaks. TESSORA_LONG_SWEEP=N runs N times as many runs.
+#include <functional>
+
+// Random runs of the commands and keys that edit a document (Replace,
+// Replace All, Edit > Delete, the case changes, Paste, Cut, typing, Return,
+// Backspace and Delete, Undo and Redo), each run undone back to the file as
+// it was opened and made again, then saved. The file holds lines of many
+// pieces, or lines short of a piece that pastes, typing, joins and long
+// replacements make longer than one, and that replacements with line
+// breaks, removals and the deleting keys make short again. Python makes the
+// same edits in the text of the file's lines (LongLineModel): after each
+// command the editor's lines must be python's, and the saved files python's
+// bytes. After each command the pieces keep their rules and the text takes
+// every edit; after each key the cursor and its anchor stand where a bare
+// QPlainTextEdit holding the text puts them; undone back to the open, the
+// document is as it was opened, breaks and all. The places are chosen
+// around the breaks between pieces and the line breaks, on either side of
+// a break. TESSORA_LONG_SWEEP=N runs N times as many runs.
 class TestLongLineRandomRuns : public QObject, private LongLineWindow
 {
     Q_OBJECT
@@ -37,9 +39,9 @@ private slots:
     void editsSaveAsPythonHasThem();
 
 private:
-    // One run of `commands` commands from `seed` on the file that python's
-    // `makeText` (the script's name for it) makes; fails at the first
-    // command after which the editor and python differ.
+    // One run of `commands` commands from `seed` on the file that
+    // LongLineModel makes; fails at the first command after which the editor
+    // and python differ.
     void run(quint32 seed, int commands, const QString &text, const QString &codec, const QString &lineEnd,
              bool bom);
 
@@ -56,89 +58,18 @@ int runCount()
     return qMax(1, qEnvironmentVariableIntValue("TESSORA_LONG_SWEEP"));
 }
 
-// The text: short lines, and lines that are shown in pieces (the first over
-// the limit, the others of several pieces), made of short words of a few
-// letters, é among them, with a run without spaces where a piece ends
-// at its full length.
-const char makeText[] = R"(import random, sys
-r = random.Random(int(sys.argv[1]))
-letters = 'abcdeéABCÉ'
-def words(n):
-    out = []
-    size = 0
-    while size < n:
-        w = ''.join(r.choice(letters) for _ in range(r.randint(1, 7)))
-        out.append(w)
-        size += len(w) + 1
-    return ' '.join(out)[:n]
-if sys.argv[7] == 'pieces':
-    text = ('first line\n' + words(104000) + '\nshort\n' + words(15000) + 'x' * 12000 + words(9000)
-            + '\n\n' + words(21000) + '\nlast line\n')
-else:
-    text = ('first line\n' + words(9000) + '\n' + words(8500) + '\nshort\n' + 'x' * 9990 + '\n\n'
-            + words(6000) + '\nlast line\n')
-open(sys.argv[2], 'w', encoding='utf-8', newline='').write(text)
-t = text.replace('\n', sys.argv[4])
-if sys.argv[5] == '1':
-    t = '\ufeff' + t
-open(sys.argv[6], 'wb').write(t.encode(sys.argv[3]))
-)";
-
-// Python's edits: the commands in the JSON file, from the text as opened;
-// writes the MD5 of the text after each command (UTF-8, LF), one a line,
-// and the file the last text saves as.
-const char modelEdits[] = R"(import hashlib, json, re, sys
-text = open(sys.argv[1], encoding='utf-8', newline='').read()
-commands = json.load(open(sys.argv[2], encoding='utf-8'))
-def lines(s):
-    return s.replace('\r\n', '\n').replace('\r', '\n')
-states = [text]
-at = 0
-hashes = []
-for c in commands:
-    t = states[at]
-    op = c['op']
-    if op == 'undo':
-        at -= 1
-    elif op == 'redo':
-        at += 1
-    else:
-        if op == 'all':
-            flags = 0 if c['case'] else re.IGNORECASE
-            with_ = lines(c['with'])
-            t = re.sub(re.escape(c['find']), lambda m: with_, t, flags=flags)
-        elif op == 'one':
-            f = c['find']
-            i = t.find(f, c['at']) if c['case'] else t.lower().find(f.lower(), c['at'])
-            t = t[:i] + lines(c['with']) + t[i + len(f):]
-        elif op == 'delete':
-            t = t[:c['from']] + t[c['to']:]
-        elif op == 'paste':
-            t = t[:c['from']] + lines(c['with']) + t[c['to']:]
-        elif op == 'case':
-            part = t[c['from']:c['to']]
-            t = t[:c['from']] + (part.upper() if c['upper'] else part.lower()) + t[c['to']:]
-        states = states[:at + 1] + [t]
-        at += 1
-    hashes.append(hashlib.md5(states[at].encode('utf-8')).hexdigest())
-open(sys.argv[3], 'w').write('\n'.join(hashes) + '\n')
-t = states[-1].replace('\n', sys.argv[5])
-if sys.argv[6] == '1':
-    t = '\ufeff' + t
-open(sys.argv[7], 'wb').write(t.encode(sys.argv[4]))
-)";
-
 const QStringList replacements = {
     QString(), QStringLiteral("Z"), QStringLiteral("é\n"), QStringLiteral("\r\n"), QStringLiteral("q\rw"),
     QStringLiteral("\nX"), QStringLiteral("Y\n"), QStringLiteral("a longer replacement "),
     QStringLiteral("a longer replacement ").repeated(12),
 };
 
-// A text to paste: words, or a run without a space, of up to some tens of
-// thousands of characters, with a line break or two at times.
+// A text to paste: words, or a run without a space, of up to some pieces,
+// with a line break or two at times.
 QString pastedText(QRandomGenerator &random)
 {
-    const int length = 1 + int(random.bounded(random.bounded(3) == 0 ? 30000 : 3000));
+    const int piece = PieceBreaks::pieceLength;
+    const int length = 1 + int(random.bounded(random.bounded(3) == 0 ? piece * 3 : piece * 3 / 10));
     QString text;
     if (random.bounded(3) == 0) {
         text = QString(length, QLatin1Char('q'));
@@ -150,19 +81,6 @@ QString pastedText(QRandomGenerator &random)
     for (int i = int(random.bounded(3)); i > 0; --i)
         text.insert(int(random.bounded(text.size() + 1)), random.bounded(2) ? QStringLiteral("\n") : QStringLiteral("\r\n"));
     return text;
-}
-
-int longestBlock(const QTextDocument *document)
-{
-    int longest = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        longest = qMax(longest, block.length() - 1);
-    return longest;
-}
-
-QByteArray md5(const QString &text)
-{
-    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
 }
 
 // Chooses places in the text as its lines hold it, near the breaks
@@ -212,26 +130,92 @@ QString searchText(QRandomGenerator &random, const QString &text, int start, int
     return find.size() < shortest ? QString() : find;
 }
 
-// After a command: no line shown is longer than a piece; a text that went
-// into pieces says so once the command is over, and takes no Paste.
-void checkShown(const QarnBasicTextEdit &editor, EditingToolsProbe &probe, bool wasInPieces)
+// After a command: the pieces keep their rules, and the text takes every
+// edit, Paste included.
+void checkShown(const QarnBasicTextEdit &editor, EditingToolsProbe &probe)
 {
-    QVERIFY2(longestBlock(editor.document()) <= PieceBreaks::pieceLength,
-             qPrintable(QString::number(longestBlock(editor.document()))));
-    QCOMPARE(editor.isReadOnly(), editor.showsPieces());
-    QCOMPARE(probe.action("actionPaste")->isEnabled(), !editor.showsPieces());
-    if (wasInPieces || !editor.showsPieces())
-        return;
-    ModalDriver notice;
-    notice.clickButton(QStringLiteral("OK"));
-    QTRY_VERIFY(notice.unanswered().isEmpty());
-    QVERIFY(notice.seenTexts().join(QString()).contains(QStringLiteral("An edit made a line longer than")));
+    const QString outOfRule = piecesOutOfRule(editor);
+    QVERIFY2(outOfRule.isEmpty(), qPrintable(outOfRule));
+    QVERIFY(!editor.isReadOnly());
+    QVERIFY(probe.action("actionPaste")->isEnabled());
 }
 
-} // namespace
+// A key to press: a character typed, Return, Backspace or Delete.
+struct Key
+{
+    Qt::Key key;
+    QString text;
+};
 
-const char *const LongLineModel::textScript = makeText;
-const char *const LongLineModel::editScript = modelEdits;
+void press(QWidget *widget, const Key &key)
+{
+    QTest::sendKeyEvent(QTest::Press, widget, key.key, key.text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, key.key, key.text, Qt::NoModifier);
+}
+
+// The keys to press: a few letters and spaces typed, Return, or Backspace
+// or Delete pressed a few times.
+QVector<Key> keysToPress(QRandomGenerator &random, int choice)
+{
+    QVector<Key> keys;
+    if (choice < 140) {
+        const QString letters = QStringLiteral("abc \u00e9XYZ ");
+        for (int i = 1 + int(random.bounded(5)); i > 0; --i) {
+            const QChar c = letters.at(int(random.bounded(letters.size())));
+            keys.append({c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.toUpper().unicode()), QString(c)});
+        }
+    } else if (choice < 148) {
+        keys.append({Qt::Key_Return, QStringLiteral("\r")});
+    } else {
+        const Key key{choice < 158 ? Qt::Key_Backspace : Qt::Key_Delete, QString()};
+        keys.fill(key, 1 + int(random.bounded(3)));
+    }
+    return keys;
+}
+
+// What `key`, pressed at `at` of `text` as its lines hold it, does for the
+// model; none when it changes nothing.
+QJsonObject keyCommand(const Key &key, const QString &text, int at)
+{
+    if (key.key == Qt::Key_Backspace)
+        return at > 0 ? QJsonObject{{"op", "backspace"}, {"at", at}, {"count", 1}} : QJsonObject();
+    if (key.key == Qt::Key_Delete)
+        return at < text.size() ? QJsonObject{{"op", "deletekey"}, {"at", at}, {"count", 1}} : QJsonObject();
+    return {{"op", "paste"}, {"from", at}, {"to", at}, {"with", key.key == Qt::Key_Return ? QStringLiteral("\n") : key.text}};
+}
+
+// A bare QPlainTextEdit holding the text around a place of a text as its
+// lines hold it, its cursor there: the keys pressed there in the editor
+// must leave the cursor and its anchor at the same places of the line, and
+// the same text around them.
+class BareAround
+{
+public:
+    BareAround(const QString &text, int at)
+        : from(qMax(0, at - 100))
+    {
+        bare.setPlainText(text.mid(from, 200));
+        QTextCursor cursor = bare.textCursor();
+        cursor.setPosition(at - from);
+        bare.setTextCursor(cursor);
+    }
+
+    void press(const Key &key, const QarnBasicTextEdit &editor)
+    {
+        ::press(&bare, key);
+        const QTextCursor cursor = editor.textCursor();
+        QCOMPARE(joinedPosition(editor, cursor.position()) - from, bare.textCursor().position());
+        QCOMPARE(joinedPosition(editor, cursor.anchor()) - from, bare.textCursor().anchor());
+        const QString edited = bare.toPlainText();
+        QVERIFY(editor.joinedText().mid(from, edited.size()) == edited);
+    }
+
+private:
+    const int from;
+    QPlainTextEdit bare;
+};
+
+} // namespace
 
 void TestLongLineRandomRuns::init()
 {
@@ -287,56 +271,107 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
     const QDir dir(folder->path());
     const QString path = dir.filePath(QStringLiteral("long.txt"));
     const QString linesPath = dir.filePath(QStringLiteral("lines.txt"));
-    QVERIFY(runPython(QString::fromUtf8(makeText),
-                      {QString::number(seed), linesPath, codec, lineEnd, bom ? QStringLiteral("1") : QStringLiteral("0"), path,
-                       kind}));
+    QVERIFY(LongLineModel::makeFile(seed, kind, codec, lineEnd, bom, linesPath, path));
     const QByteArray read = fileBytes(path);
     EditingToolsProbe probe(*window);
-    if (kind == QLatin1String("pieces")) {
-        openInPieces(*window, path, codec.toLatin1());
-    } else {
-        probe.setReadCodec(codec.toLatin1());
-        probe.setWriteCodec(codec.toLatin1());
-        probe.openFile(path);
-    }
+    openInPieces(*window, path, codec.toLatin1());
     QarnBasicTextEdit *editor = probe.editor();
     QCOMPARE(editor->showsPieces(), kind == QLatin1String("pieces"));
+    const QString opened = editor->toPlainText();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     editor->setFocus();
 
+    const int piece = PieceBreaks::pieceLength;
     QRandomGenerator random(seed);
-    QJsonArray made;
-    QVector<QByteArray> hashes;
+    LongLineModel model;
     int steps = 0;
     int undone = 0;
+    // The document as shown, breaks and all, once each step is made: an
+    // undo or a redo back to a step must give it again.
+    QStringList shown{opened};
+    // Notes a command made, the editor's step before it was `stepBefore`,
+    // and checks the editor after it.
+    const auto record = [&](QJsonObject command, int stepBefore) {
+        if (command.value("op") != "undo" && command.value("op") != "redo") {
+            // Typing next to the text the step before put in goes into
+            // that step.
+            const bool joins = editor->history().currentStep() == stepBefore;
+            if (joins)
+                command.insert(QStringLiteral("joins"), true);
+            steps = steps - undone + (joins ? 0 : 1);
+            undone = 0;
+            shown = shown.mid(0, steps);
+            shown.append(editor->toPlainText());
+        } else {
+            QVERIFY2(editor->toPlainText() == shown.at(steps - undone),
+                     qPrintable(QStringLiteral("seed %1, breaks undone or redone to step %2").arg(seed).arg(steps - undone)));
+        }
+        model.made(command, editor->joinedText());
+        QCOMPARE(probe.action("actionUndo")->isEnabled(), steps > undone);
+        QCOMPARE(probe.action("actionRedo")->isEnabled(), undone > 0);
+        checkShown(*editor, probe);
+    };
     for (int count = 0; count < commands; ++count) {
         const QString text = editor->joinedText();
         Places places(random, editor);
         const QVector<int> breaks = editor->pieceBreaks();
         QJsonObject command;
-        const bool wasInPieces = editor->showsPieces();
-        const int choice = int(random.bounded(wasInPieces ? 100 : 125));
+        const int choice = int(random.bounded(170));
         const bool matchCase = random.bounded(2) == 0;
         const QString with = replacements.at(int(random.bounded(replacements.size())));
-        if (choice >= 100) {
-            // Only where the text takes them: Paste is off and the editor
-            // read-only in a text shown in pieces.
-            if (choice < 115) {
-                const int from = places.any();
-                const int to = qMin(int(text.size()), from + int(random.bounded(random.bounded(2) ? 1 : 50)));
-                const QString pasted = pastedText(random);
-                command = {{"op", "paste"}, {"from", from}, {"to", to}, {"with", pasted}};
-                selectText(editor, documentPosition(breaks, from, true), documentPosition(breaks, to, false));
-                QApplication::clipboard()->setText(pasted);
-                probe.action("actionPaste")->trigger();
+        // Where a key is pressed: a place of the line, at the end of a
+        // piece or at the start of the next where a break stands there.
+        const int at = places.any();
+        const bool inPiece = random.bounded(2) == 0;
+        const int stepBefore = editor->history().currentStep();
+        if (choice >= 125 && choice < 166) {
+            // Each key is a command of its own for the model: typing goes
+            // into the step of the typing before, as far as the document
+            // takes it so.
+            const int start = documentPosition(breaks, at, inPiece);
+            selectText(editor, start, start);
+            BareAround bare(text, at);
+            for (const Key &key : keysToPress(random, choice)) {
+                const QString before = editor->joinedText();
+                const QJsonObject keyMade = keyCommand(key, before, joinedPosition(*editor, editor->textCursor().position()));
+                const int keyStep = editor->history().currentStep();
+                press(editor, key);
+                bare.press(key, *editor);
+                if (QTest::currentTestFailed())
+                    return;
+                if (!keyMade.isEmpty())
+                    record(keyMade, keyStep);
+                else
+                    QVERIFY(editor->joinedText() == before);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            continue;
+        } else if (choice >= 100) {
+            if (choice < 115 || choice >= 166) {
+                // Paste over a range, or Cut of one, across breaks.
+                const bool cut = choice >= 166;
+                const int to = qMin(int(text.size()), at + int(random.bounded(random.bounded(2) ? 1 + piece / 10 : 50)));
+                if (cut && to == at)
+                    continue;
+                const QString pasted = cut ? QString() : pastedText(random);
+                command = {{"op", "paste"}, {"from", at}, {"to", to}, {"with", pasted}};
+                selectText(editor, documentPosition(breaks, at, true), documentPosition(breaks, to, false));
+                if (cut) {
+                    probe.action("actionCut")->trigger();
+                    QVERIFY(QApplication::clipboard()->text() == text.mid(at, to - at));
+                } else {
+                    QApplication::clipboard()->setText(pasted);
+                    probe.action("actionPaste")->trigger();
+                }
             } else {
                 // Two lines joined by the Delete key.
-                const int at = places.lineEnd(text);
-                if (at < 0)
+                const int lineEnd = places.lineEnd(text);
+                if (lineEnd < 0)
                     continue;
-                command = {{"op", "delete"}, {"from", at}, {"to", at + 1}};
-                const int position = documentPosition(breaks, at, true);
+                command = {{"op", "delete"}, {"from", lineEnd}, {"to", lineEnd + 1}};
+                const int position = documentPosition(breaks, lineEnd, true);
                 selectText(editor, position, position);
                 QTest::keyClick(editor, Qt::Key_Delete);
             }
@@ -363,8 +398,8 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
             // Now and then a range that starts at a line feed, which
             // joins two lines.
             const int lineEnd = random.bounded(4) == 0 ? places.lineEnd(text) : -1;
-            const int from = lineEnd >= 0 ? lineEnd : places.any();
-            const int to = qMin(int(text.size()), from + 1 + int(random.bounded(random.bounded(4) == 0 ? 30000 : 40)));
+            const int from = lineEnd >= 0 ? lineEnd : at;
+            const int to = qMin(int(text.size()), from + 1 + int(random.bounded(random.bounded(4) == 0 ? piece * 3 : 40)));
             if (to <= from)
                 continue;
             const bool remove = choice < 60;
@@ -400,59 +435,37 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
             probe.action("actionRedo")->trigger();
             --undone;
         }
-        if (command.value("op") != "undo" && command.value("op") != "redo") {
-            steps = steps - undone + 1;
-            undone = 0;
-        }
-        made.append(command);
-        hashes.append(md5(editor->joinedText()));
-        QCOMPARE(probe.action("actionUndo")->isEnabled(), steps > undone);
-        QCOMPARE(probe.action("actionRedo")->isEnabled(), undone > 0);
-        checkShown(*editor, probe, wasInPieces);
+        record(command, stepBefore);
         if (QTest::currentTestFailed())
             return;
     }
     // Back to the file as opened, and forward again to the last edit.
     for (; undone < steps; ++undone) {
-        made.append(QJsonObject{{"op", "undo"}});
-        const bool wasInPieces = editor->showsPieces();
         probe.action("actionUndo")->trigger();
-        hashes.append(md5(editor->joinedText()));
-        checkShown(*editor, probe, wasInPieces);
+        model.made(QJsonObject{{"op", "undo"}}, editor->joinedText());
+        checkShown(*editor, probe);
+        QVERIFY2(editor->toPlainText() == shown.at(steps - undone - 1),
+                 qPrintable(QStringLiteral("seed %1, breaks undone to step %2").arg(seed).arg(steps - undone - 1)));
         if (QTest::currentTestFailed())
             return;
     }
-    QCOMPARE(editor->showsPieces(), kind == QLatin1String("pieces"));
     saveAnswering(*window, codec.toLatin1(), bom);
     const QByteArray undoneToOpen = fileBytes(path);
     for (; undone > 0; --undone) {
-        made.append(QJsonObject{{"op", "redo"}});
-        const bool wasInPieces = editor->showsPieces();
         probe.action("actionRedo")->trigger();
-        hashes.append(md5(editor->joinedText()));
-        checkShown(*editor, probe, wasInPieces);
+        model.made(QJsonObject{{"op", "redo"}}, editor->joinedText());
+        checkShown(*editor, probe);
+        QVERIFY2(editor->toPlainText() == shown.at(steps - undone + 1),
+                 qPrintable(QStringLiteral("seed %1, breaks redone to step %2").arg(seed).arg(steps - undone + 1)));
         if (QTest::currentTestFailed())
             return;
     }
     saveAnswering(*window, codec.toLatin1(), bom);
 
-    const QString commandsPath = dir.filePath(QStringLiteral("commands.json"));
-    const QString hashesPath = dir.filePath(QStringLiteral("hashes.txt"));
     const QString expectedPath = dir.filePath(QStringLiteral("expected.txt"));
-    writeFixture(commandsPath, QJsonDocument(made).toJson());
-    madeCount += made.size();
-    QVERIFY(runPython(QString::fromUtf8(modelEdits),
-                      {linesPath, commandsPath, hashesPath, codec, lineEnd, bom ? QStringLiteral("1") : QStringLiteral("0"),
-                       expectedPath}));
-    const QList<QByteArray> expected = fileBytes(hashesPath).split('\n');
-    for (int i = 0; i < hashes.size(); ++i) {
-        QVERIFY2(hashes.at(i) == expected.value(i),
-                 qPrintable(QStringLiteral("seed %1, command %2 of %3: %4")
-                                .arg(seed)
-                                .arg(i)
-                                .arg(hashes.size())
-                                .arg(QString::fromUtf8(QJsonDocument(made.at(i).toObject()).toJson(QJsonDocument::Compact)))));
-    }
+    madeCount += model.count();
+    const QString differences = model.differences(linesPath, dir.path(), codec, lineEnd, bom, expectedPath);
+    QVERIFY2(differences.isEmpty(), qPrintable(QStringLiteral("seed %1, %2").arg(seed).arg(differences)));
     QVERIFY2(undoneToOpen == read, qPrintable(QStringLiteral("seed %1, undone to the open").arg(seed)));
     QVERIFY2(fileBytes(path) == fileBytes(expectedPath), qPrintable(QStringLiteral("seed %1, saved").arg(seed)));
 }

@@ -69,13 +69,7 @@ QByteArray TestLongLineSearch::openMade(const QString &expression, const QString
                   expression, codec, lineEnd, path, expectedPath});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         return QByteArray();
-    MainWindowProbe probe(*window);
-    probe.setReadCodec(codec.toLatin1());
-    probe.setWriteCodec(codec.toLatin1());
-    ModalDriver notice;
-    notice.handle([](QWidget *box) { ModalDriver::clickButtonIn(box, QStringLiteral("OK")); });
-    EditingToolsProbe(*window).openFile(path);
-    expectAnswered(notice);
+    openInPieces(*window, path, codec.toLatin1());
     return fileBytes(expectedPath);
 }
 
@@ -84,8 +78,9 @@ void TestLongLineSearch::replaceAllAgreesWithPython_data()
     QTest::addColumn<QString>("codec");
     QTest::addColumn<QString>("lineEnd");
     QTest::addColumn<QString>("expression");
-    // Pieces are 10,000 characters long where no space comes near their end:
-    // the first MARK runs across the tenth piece's end.
+    // Pieces are as long as a piece can be where no space comes near their
+    // end, and 100,000 characters make a whole number of them: the first
+    // MARK runs across a piece's end.
     const QString text = QStringLiteral("'c'*99999 + 'MARK and MARK ' + 'd'*19996 + 'MARK\\nMARK end\\n'");
     QTest::newRow("UTF-8, LF") << "UTF-8" << "\n" << text;
     QTest::newRow("UTF-8, CR LF") << "UTF-8" << "\r\n" << text;
@@ -176,8 +171,9 @@ void TestLongLineSearch::deleteAcrossAPieceUndone()
     openLongLine();
     const QByteArray read = fileBytes(path);
     EditingToolsProbe probe(*window);
-    // Three characters on either side of the tenth piece's end.
-    const int pieceStart = probe.editor()->document()->findBlockByNumber(10).position();
+    // Three characters on either side of the end of the piece that ends
+    // at character 100,000.
+    const int pieceStart = probe.editor()->document()->findBlockByNumber(100000 / QarnBasicTextEdit::pieceLength).position();
     selectText(probe.editor(), pieceStart - 4, pieceStart + 3);
     probe.action("actionDelete")->trigger();
     QCOMPARE(probe.editor()->joinedText(), QString(99997, QLatin1Char('c')) + QStringLiteral(" ") + QString(10, QLatin1Char('d')) + QLatin1Char('\n'));
