@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
+#include "testbudget.h"
 #include "testregistry.h"
 
 #include "dictionarycatalogue.h"
@@ -186,10 +187,10 @@ void TestWordRule::suggestionsListedOnce()
         QProcess hunspell;
         hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-a"), QStringLiteral("-i"), QStringLiteral("UTF-8"),
                                                     QStringLiteral("-d"), QStringLiteral("/usr/share/hunspell/") + base});
-        QVERIFY(hunspell.waitForStarted());
+        QVERIFY(hunspell.waitForStarted(TestBudget::milliseconds()));
         hunspell.write("Strafw\n");
         hunspell.closeWriteChannel();
-        QVERIFY(hunspell.waitForFinished());
+        QVERIFY(hunspell.waitForFinished(TestBudget::milliseconds()));
         const QString answer = QString::fromUtf8(hunspell.readAllStandardOutput()).section(QLatin1Char('\n'), 1, 1);
         QVERIFY2(answer.startsWith(QLatin1String("& Strafw ")), qPrintable(answer));
         for (const QString &suggestion : answer.section(QStringLiteral(": "), 1).split(QStringLiteral(", "))) {

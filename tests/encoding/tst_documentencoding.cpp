@@ -5,6 +5,7 @@
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
+#include "testbudget.h"
 #include "testregistry.h"
 #include "textiotestutil.h"
 
@@ -224,7 +225,7 @@ void TestDocumentEncoding::blockBreakInLongLineSaved()
                                  "    t = t.replace(c, '\\n')\n"
                                  "open(sys.argv[3], 'wb').write(t.encode())\n"),
                   text, path, expectedPath});
-    QVERIFY(python.waitForFinished(60000));
+    QVERIFY(python.waitForFinished(TestBudget::milliseconds()));
     QCOMPARE(python.exitCode(), 0);
     const QByteArray expected = fileBytes(expectedPath);
 

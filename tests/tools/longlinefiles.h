@@ -3,6 +3,7 @@
 
 #include "../app/windowquestionsstub.h"
 #include "editingtoolsprobe.h"
+#include "testbudget.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,7 +23,7 @@ inline bool runPython(const QString &script, const QStringList &arguments)
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
-    return python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    return python.waitForFinished(TestBudget::milliseconds()) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }
 
 // Writes to `path` the text the python expression gives, its LF line ends

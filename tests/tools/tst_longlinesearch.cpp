@@ -1,5 +1,6 @@
 #include "longlinefiles.h"
 #include "highlightdialog.h"
+#include "testbudget.h"
 #include "testregistry.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ QByteArray TestLongLineSearch::openMade(const QString &expression, const QString
                                  "open(sys.argv[4], 'wb').write(t.encode(sys.argv[2]))\n"
                                  "open(sys.argv[5], 'wb').write(t.replace('MARK', 'MORK').encode(sys.argv[2]))\n"),
                   expression, codec, lineEnd, path, expectedPath});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+    if (!python.waitForFinished(TestBudget::milliseconds()) || python.exitCode() != 0)
         return QByteArray();
     openInPieces(*window, path, codec.toLatin1());
     return fileBytes(expectedPath);
