@@ -8,6 +8,8 @@
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
+#include "startupsequence.h"
+#include "storedview.h"
 #include "tessorahelpmainwindow.h"
 #include "textsizelimit.h"
 
@@ -20,7 +22,6 @@
 #include <QTextCodec>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -53,7 +54,12 @@ MainWindow::MainWindow(QWidget *parent)
         button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
 
-    settingsHold.emplace(realTimeSpelling);
+    storedView = std::make_unique<StoredView>(this, fontSubstitutes);
+    startup = std::make_unique<StartupSequence>(
+        this, realTimeSpelling,
+        StartupSequence::Steps{[this] { restoreView(); },
+                               [this](const QString &path) { openFile(path); },
+                               [this] { loadOtherSettings(); }});
     QTimer::singleShot(0, this, &MainWindow::loadSettings);
     qApp->installEventFilter(this);
     // Every dialog, Qt's own among them, fits the screen it opens on.
@@ -186,12 +192,6 @@ bool MainWindow::eventFilter(QObject *target, QEvent *event)
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift)
             shiftPressed = (type == QEvent::KeyPress);
-    }
-    if (type == QEvent::Expose && !startFile.isEmpty() && !startFileScheduled
-        && target == windowHandle() && windowHandle()->isExposed()) {
-        // After this expose has been painted, not inside it.
-        startFileScheduled = true;
-        QTimer::singleShot(0, this, &MainWindow::openStartFile);
     }
     if (target == ui->qarnPlainTextEdit
         && (type == QEvent::KeyPress || type == QEvent::KeyRelease

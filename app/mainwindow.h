@@ -36,6 +36,8 @@ class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
 class SpellChecker;
+class StartupSequence;
+class StoredView;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -242,8 +244,6 @@ private:
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
     void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
-    void openStartFile();
-
     // Construction steps.
     void createRecentDocumentsMenu();
     void connectEditor();
@@ -254,10 +254,9 @@ private:
     void loadUserDictionary();
 
     // Settings.
-    void captureDefaultSettings();
     void restoreView();
+    void loadOtherSettings();
     void loadRecentDocuments(const QStringList &paths);
-    bool geometryUsable() const;
     void loadDictionaries(const QStringList &stored);
 
     // Help.
@@ -269,17 +268,10 @@ private:
     Ui::MainWindow *ui;
     // Real-time spelling: the words at the cursor and those of every edit.
     RealTimeSpelling *realTimeSpelling = nullptr;
-    // From the constructor until the settings have loaded the dictionaries,
-    // it holds every check.
-    std::optional<RealTimeSpelling::Hold> settingsHold;
-    QString startFile;
-    bool startFileScheduled = false;
-    bool settingsWaitForStartFile = false;
-    bool viewRestoredForStartFile = false;
-    bool defaultsCaptured = false;
-    QByteArray defaultGeometry;
-    QByteArray defaultState;
-    QFont defaultFont;
+    std::unique_ptr<StoredView> storedView;
+    // The start file and the settings in their order; until the settings
+    // have loaded the dictionaries, it holds every check.
+    std::unique_ptr<StartupSequence> startup;
     bool showEncodingReminder = true;
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;

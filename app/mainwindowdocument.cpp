@@ -284,23 +284,6 @@ void MainWindow::loadWholeText()
     progress.finish(total);
 }
 
-void MainWindow::openFileOnceShown(const QString &path)
-{
-    startFile = path;
-}
-
-void MainWindow::openStartFile()
-{
-    const QString path = std::exchange(startFile, QString());
-    restoreView();
-    viewRestoredForStartFile = true;
-    openFile(path);
-    if (settingsWaitForStartFile) {
-        settingsWaitForStartFile = false;
-        loadSettings();
-    }
-}
-
 void MainWindow::enableTextActions(const QString &text)
 {
     ui->actionUndo->setEnabled(false);

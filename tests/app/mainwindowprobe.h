@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
+#include "startupsequence.h"
 
 #include <QAction>
 #include <QMenu>
@@ -63,7 +64,7 @@ public:
         return QObject::disconnect(editor(), &QarnBasicTextEdit::addedUndoCmd, &window,
                                    &MainWindow::undoCmdAdded);
     }
-    bool firstSettingsLoad() const { return window.settingsHold.has_value(); }
+    bool firstSettingsLoad() const { return !window.startup->settingsLoaded(); }
     QStringList userDictionaryWords() const { return window.spelling->userWords(); }
     QStringList activeDictionaries() const { return window.spelling->activeDictionaries(); }
     QStringList spellerNames() const { return window.spelling->spellerNames(); }

@@ -20,6 +20,8 @@ private slots:
     void settingsWaitForStartFile();
     void noStartFileLoadsSettingsAtOnce();
     void storedViewBeforeStartFile();
+    void unreadableStartFile_data();
+    void unreadableStartFile();
 };
 
 void TestStartup::initTestCase()
@@ -123,6 +125,40 @@ void TestStartup::storedViewBeforeStartFile()
     QCOMPARE(widthAtInsert, probe.editor()->viewport()->width());
     QVERIFY(!settingsLoadedAtInsert);
     QSettings().clear();
+}
+
+void TestStartup::unreadableStartFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "no-such-file.txt";
+    QTest::newRow("a folder") << "folder";
+}
+
+// A start file that cannot be read is told once; the window stays empty and
+// the settings load all the same.
+void TestStartup::unreadableStartFile()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = dir.filePath(name);
+    MainWindow window;
+    MainWindowProbe probe(window);
+    const QString title = window.windowTitle();
+    ModalDriver driver;
+    driver.pressEscape();
+    window.openFileOnceShown(path);
+    probe.loadSettings();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!probe.firstSettingsLoad());
+    expectAnswered(driver);
+    QCOMPARE(driver.seen().size(), 1);
+    QVERIFY2(driver.seenTexts().join(QLatin1Char(' ')).contains(QStringLiteral("File not read.")),
+             qPrintable(driver.seenTexts().join(QLatin1Char(' '))));
+    QVERIFY(probe.editor()->toPlainText().isEmpty());
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(probe.currentFileName().isEmpty());
 }
 
 TESSORA_TEST(TestStartup)
