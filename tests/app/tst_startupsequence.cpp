@@ -120,8 +120,8 @@ void TestStartupSequence::fileNamedAfterShown()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     startup.openFileOnceShown(QStringLiteral("late.txt"));
     startup.loadSettings();
-    QTRY_COMPARE(steps, QStringList({"view", "open late.txt", "settings"}));
-    QVERIFY(startup.settingsLoaded());
+    QTRY_VERIFY(startup.settingsLoaded());
+    QCOMPARE(steps, QStringList({"view", "open late.txt", "settings"}));
 }
 
 // Until the settings have loaded, text that comes on screen waits; their
