@@ -1,7 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "lineends.h"
+#include "encodingstate.h"
 #include "printmargins.h"
 #include "realtimespelling.h"
 
@@ -21,6 +21,7 @@
 #include <optional>
 
 class CloseMessageDialog;
+class CodecMenus;
 class FileQuestions;
 class FindReplaceDialog;
 class LineText;
@@ -173,26 +174,20 @@ private slots:
 private:
     // Encoding menus.
     void createCodecMenus();
-    QList<QMenu *> codecMenus() const;
-    void fillCodecMenus();
-    void addCodecEntry(const QString &text, const QByteArray &data, bool marked);
-    void setReadCodec(const QByteArray &name);
-    void setWriteCodec(const QByteArray &name);
-    void markCodec(QMenu *menu, QMenu *twin, const QByteArray &name, QByteArray &codec);
 
     // Document commands.
     void updateRecentFiles(const QString &path);
     bool checkFileSave();
     void enableTextActions(const QString &text);
     bool remindReadEncoding();
-    void loadDocument(const QString &text, const QString &path);
+    enum class OpenFrom { StartFile, FileDialog, RecentDocuments };
+    void openDocument(const QString &path, OpenFrom from);
     void showText(const QString &text);
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     void loadWholeText();
     void forgetRecentFile(const QString &path);
-    bool confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed);
-    void adoptReadFile(const ReadTextFile &reader, bool changed);
+    bool confirmReadText(const ReadTextFile &reader, bool *changed);
 
     // Save commands.
     bool confirmSaveCodec();
@@ -200,8 +195,6 @@ private:
     bool saveDocumentAs();
     bool writeDocument(const QString &fileName);
     QString documentText() const;
-    void equateWriteCodec();
-    void popUpConvertToMenu();
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
@@ -300,21 +293,11 @@ private:
     bool footerEnabled = false;
     QTextDocument *footerDocument = nullptr;
     bool printLineNumbers = true;
-    QByteArray readCodec;
-    QByteArray writeCodec;
-    QByteArray localeCodec;
-    QByteArray defaultCodec;
-    QList<QByteArray> codecNames;
-    QMenu *convertFromMenu = nullptr;
-    QMenu *convertToMenu = nullptr;
-    bool codecMenusFilled = false;
+    // The document's read and write codecs, line ends and byte order, and
+    // the menus that choose the codecs.
+    EncodingState encoding;
+    CodecMenus *codecMenus = nullptr;
     bool saveCancelled = false;
-    // The line-end form the document is written in: that of the file read,
-    // when all its lines ended alike.
-    LineEnds documentLineEnds = LineEnds::Lf;
-    // The order the document's file was read in by the generic UTF-16 or
-    // UTF-32, which they keep when they write it back.
-    QSysInfo::Endian documentByteOrder = QSysInfo::ByteOrder;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     // The dictionaries, the word lists and the word test.

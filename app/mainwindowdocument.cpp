@@ -8,6 +8,7 @@
 #include "spellchecker.h"
 
 #include "checkfilesavedialog.h"
+#include "codecmenus.h"
 #include "findreplacedialog.h"
 #include "filequestions.h"
 #include "messagebox.h"
@@ -69,24 +70,6 @@ QString encodingReminderText(const QByteArray &readCodec, const QByteArray &defa
         + QStringLiteral(" and choose the correct encoding before attempting to open the file.")
         + QStringLiteral("</p>");
     return text;
-}
-
-// Moves the mark of one write menu to the entry named `text`, or to the one
-// named `fallback` when no entry has that name.
-void markEntry(QMenu *menu, const QString &text, const QString &fallback, const QIcon &mark)
-{
-    QAction *named = nullptr;
-    QAction *standIn = nullptr;
-    const QList<QAction *> entries = menu->actions();
-    for (QAction *entry : entries) {
-        entry->setIcon(QIcon());
-        if (!named && entry->text() == text)
-            named = entry;
-        if (!standIn && !fallback.isEmpty() && entry->text() == fallback)
-            standIn = entry;
-    }
-    if (QAction *marked = named ? named : standIn)
-        marked->setIcon(mark);
 }
 
 // The characters besides the line feed that the editor's text document turns
@@ -203,10 +186,10 @@ bool MainWindow::confirmBreakCharacters(const QString &text)
     return position < 0 || askFirst(insertedBlockBreakText(text, position), tr("Put In"));
 }
 
-// Asked before the document is shown, so that declining changes nothing: the
-// old document stays, and so does the codec it was read with. `changed` tells
-// whether the editor will hold the text otherwise than the file does.
-bool MainWindow::confirmReadText(const ReadTextFile &reader, const QByteArray &previousCodec, bool *changed)
+// Asked before the document is shown, so that declining changes nothing.
+// `changed` tells whether the editor will hold the text otherwise than the
+// file does.
+bool MainWindow::confirmReadText(const ReadTextFile &reader, bool *changed)
 {
     const QString text = reader.text();
     const int position = firstBlockBreakCharacter(text);
@@ -214,38 +197,52 @@ bool MainWindow::confirmReadText(const ReadTextFile &reader, const QByteArray &p
     // A save that would not give back the file's bytes is named as well; the
     // text itself is what the file holds, so the document stays unmodified.
     const QString difference = reader.saveDifference();
-    if ((position < 0 || askToOpen(blockBreakText(text, position)))
+    return (position < 0 || askToOpen(blockBreakText(text, position)))
         && (difference.isEmpty()
             || askToOpen(QStringLiteral("<p style=\"font-size:12pt;\">") + difference
-                         + QStringLiteral(" Do you want to open the file?</p>"))))
-        return true;
-    lastReadCodec = previousCodec;
-    return false;
+                         + QStringLiteral(" Do you want to open the file?</p>")));
 }
 
-// After the text is in the editor: the file's line-end form for the saves,
-// and a document that differs from its file counts as modified.
-void MainWindow::adoptReadFile(const ReadTextFile &reader, bool changed)
+// Reads `path` with the read codec and, when the user takes what was read,
+// makes it the document. A file opened from the File menu starts a new
+// ignore list and goes to the top of the recent documents; the start file
+// does neither. A recent document that could not be opened leaves the list;
+// one that opened but did not read (corrupt, too large) may read another
+// time. A read that is declined leaves the old document as it was, and the
+// codec it was read with.
+void MainWindow::openDocument(const QString &path, OpenFrom from)
 {
-    documentLineEnds = reader.lineEnds();
-    documentByteOrder = reader.byteOrder();
+    const QByteArray previousCodec = lastReadCodec;
+    ReadTextFile reader(path, encoding.readCodec(), nullptr);
+    if (!reader.read(*fileQuestions)) {
+        if (from == OpenFrom::RecentDocuments && !reader.opened())
+            forgetRecentFile(path);
+        return;
+    }
+    bool changed = false;
+    if (!confirmReadText(reader, &changed)) {
+        lastReadCodec = previousCodec;
+        return;
+    }
+    const QString text = reader.text();
+    showText(text);
+    currentFileName = path;
+    setWindowTitle(titleFor(currentFileName));
+    enableTextActions(text);
+    if (from != OpenFrom::StartFile) {
+        spelling->setIgnoreWords({});
+        updateRecentFiles(currentFileName);
+    }
+    // The file's line-end form and byte order for the saves; a document that
+    // differs from its file counts as modified.
+    encoding.setFileForm(reader.lineEnds(), reader.byteOrder());
     if (changed)
         ui->qarnPlainTextEdit->document()->setModified(true);
 }
 
 void MainWindow::openFile(const QString &path)
 {
-    const QByteArray previousCodec = lastReadCodec;
-    ReadTextFile reader(path, readCodec, nullptr);
-    bool changed = false;
-    if (!reader.read(*fileQuestions) || !confirmReadText(reader, previousCodec, &changed))
-        return;
-    const QString text = reader.text();
-    showText(text);
-    currentFileName = path;
-    setWindowTitle(titleFor(currentFileName));
-    enableTextActions(text);
-    adoptReadFile(reader, changed);
+    openDocument(path, OpenFrom::StartFile);
 }
 
 void MainWindow::showText(const QString &text)
@@ -301,16 +298,6 @@ void MainWindow::enableTextActions(const QString &text)
     footerEnabled = false;
     documentModified = false;
     findMatchSelected = false;
-}
-
-void MainWindow::loadDocument(const QString &text, const QString &path)
-{
-    showText(text);
-    currentFileName = path;
-    setWindowTitle(titleFor(currentFileName));
-    enableTextActions(text);
-    spelling->setIgnoreWords({});
-    updateRecentFiles(currentFileName);
 }
 
 void MainWindow::updateRecentFiles(const QString &path)
@@ -388,7 +375,7 @@ bool MainWindow::remindReadEncoding()
         return true;
     TessoraMessageBox box(nullptr);
     box.setIconPixmap(messageIcon(MessageIcon::Information));
-    box.setMessageText(encodingReminderText(readCodec, defaultCodec));
+    box.setMessageText(encodingReminderText(encoding.readCodec(), encoding.defaultCodec()));
     if (box.exec() != 1)
         return false;
     showEncodingReminder = box.showAgain();
@@ -406,8 +393,7 @@ void MainWindow::on_actionNew_triggered()
     headerEnabled = false;
     footerEnabled = false;
     lastReadCodec = noCodec;
-    documentLineEnds = LineEnds::Lf;
-    documentByteOrder = QSysInfo::ByteOrder;
+    encoding.forgetFileForm();
     documentModified = false;
     spelling->setIgnoreWords({});
 }
@@ -422,13 +408,7 @@ void MainWindow::on_actionOpen_triggered()
         ? openFileNameChooser(this, caption, QDir::homePath(), filter)
         : QFileDialog::getOpenFileName(this, caption, QDir::homePath(), filter);
     // A cancelled file dialog gives an empty path, which the reader refuses.
-    const QByteArray previousCodec = lastReadCodec;
-    ReadTextFile reader(path, readCodec, nullptr);
-    bool changed = false;
-    if (reader.read(*fileQuestions) && confirmReadText(reader, previousCodec, &changed)) {
-        loadDocument(reader.text(), path);
-        adoptReadFile(reader, changed);
-    }
+    openDocument(path, OpenFrom::FileDialog);
 }
 
 void MainWindow::actionRecentDocumentTriggered(QAction *action)
@@ -438,20 +418,7 @@ void MainWindow::actionRecentDocumentTriggered(QAction *action)
     const QString path = action->data().toString();
     if (!remindReadEncoding() || !checkFileSave())
         return;
-    const QByteArray previousCodec = lastReadCodec;
-    ReadTextFile reader(path, readCodec, nullptr);
-    if (!reader.read(*fileQuestions)) {
-        // Only a file that could not be opened leaves the list; one that
-        // opened but did not read (corrupt, too large) may read another time.
-        if (!reader.opened())
-            forgetRecentFile(path);
-        return;
-    }
-    bool changed = false;
-    if (confirmReadText(reader, previousCodec, &changed)) {
-        loadDocument(reader.text(), path);
-        adoptReadFile(reader, changed);
-    }
+    openDocument(path, OpenFrom::RecentDocuments);
 }
 
 void MainWindow::on_actionExit_triggered()
@@ -468,30 +435,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// QMenu::exec() without a position opens at the screen's corner here, far
-// from the document the choice is about.
-void MainWindow::popUpConvertToMenu()
-{
-    fillCodecMenus();
-    const QSize size = convertToMenu->sizeHint();
-    const QPoint centre = mapToGlobal(rect().center());
-    convertToMenu->exec(centre - QPoint(size.width() / 2, size.height() / 2));
-}
-
-// Both write menus carry the mark of the read codec. The locale codec may
-// have no entry of its own, only the " (default)" one.
-void MainWindow::equateWriteCodec()
-{
-    fillCodecMenus();
-    writeCodec = lastReadCodec;
-    const QString text = codecText(writeCodec);
-    const QString fallback = writeCodec == localeCodec
-        ? codecText(localeCodec) + QStringLiteral(" (default)") : QString();
-    const QIcon mark(currentSelectionPixmap);
-    markEntry(ui->menuWrite_File_Encoding, text, fallback, mark);
-    markEntry(convertToMenu, text, fallback, mark);
-}
-
 // True when Save may write. The SAVE AS choice hands the whole save over to
 // Save As; Save then writes nothing itself, whatever Save As did, and
 // saveCancelled tells whether Save As saved.
@@ -499,20 +442,20 @@ bool MainWindow::confirmSaveCodec()
 {
     saveCancelled = false;
     if (lastReadCodec == noCodec) {
-        popUpConvertToMenu();
+        codecMenus->popUpConvertToMenu(this);
         return true;
     }
-    if (lastReadCodec == writeCodec)
+    if (lastReadCodec == encoding.writeCodec())
         return true;
-    SaveCodecConflictDialog dialog(codecText(lastReadCodec), codecText(writeCodec), nullptr);
+    SaveCodecConflictDialog dialog(codecText(lastReadCodec), codecText(encoding.writeCodec()), nullptr);
     switch (dialog.exec()) {
     case SaveCodecConflictDialog::Convert:
         return true;
     case SaveCodecConflictDialog::Equate:
-        equateWriteCodec();
+        codecMenus->equateWriteCodec(lastReadCodec);
         return true;
     case SaveCodecConflictDialog::Change:
-        popUpConvertToMenu();
+        codecMenus->popUpConvertToMenu(this);
         return true;
     case SaveCodecConflictDialog::SaveAs:
         saveCancelled = !saveDocumentAs();
@@ -526,28 +469,28 @@ bool MainWindow::confirmSaveCodec()
 bool MainWindow::confirmSaveAsCodec()
 {
     if (lastReadCodec == noCodec) {
-        NewSaveCodecDialog dialog(codecText(writeCodec), nullptr);
+        NewSaveCodecDialog dialog(codecText(encoding.writeCodec()), nullptr);
         switch (dialog.exec()) {
         case NewSaveCodecDialog::UseCurrent:
             return true;
         case NewSaveCodecDialog::ChooseOther:
-            popUpConvertToMenu();
+            codecMenus->popUpConvertToMenu(this);
             return true;
         default:
             return false;
         }
     }
-    if (lastReadCodec == writeCodec)
+    if (lastReadCodec == encoding.writeCodec())
         return true;
-    SaveasCodecConflictDialog dialog(codecText(lastReadCodec), codecText(writeCodec), nullptr);
+    SaveasCodecConflictDialog dialog(codecText(lastReadCodec), codecText(encoding.writeCodec()), nullptr);
     switch (dialog.exec()) {
     case SaveasCodecConflictDialog::Convert:
         return true;
     case SaveasCodecConflictDialog::Equate:
-        equateWriteCodec();
+        codecMenus->equateWriteCodec(lastReadCodec);
         return true;
     case SaveasCodecConflictDialog::Change:
-        popUpConvertToMenu();
+        codecMenus->popUpConvertToMenu(this);
         return true;
     default:
         return false;
@@ -570,10 +513,10 @@ bool MainWindow::writeDocument(const QString &fileName)
     // the save with a message rather than end the program and lose the text.
     try {
         WriteTextFile writer(nullptr);
-        writer.codec = writeCodec;
+        writer.codec = encoding.writeCodec();
         writer.text = documentText();
-        writer.lineEnds = documentLineEnds;
-        writer.byteOrder = documentByteOrder;
+        writer.lineEnds = encoding.lineEnds();
+        writer.byteOrder = encoding.byteOrder();
         writer.fileName = fileName;
         if (!writer.write(*fileQuestions))
             return false;

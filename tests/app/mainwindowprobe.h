@@ -1,6 +1,7 @@
 #ifndef MAINWINDOWPROBE_H
 #define MAINWINDOWPROBE_H
 
+#include "codecmenus.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
@@ -44,7 +45,6 @@ public:
     void saveAs() { window.on_actionSave_as_triggered(); }
     // Steps of the save commands.
     bool confirmSaveCodec() { return window.confirmSaveCodec(); }
-    void popUpConvertToMenu() { window.popUpConvertToMenu(); }
     bool writeDocument(const QString &fileName) { return window.writeDocument(fileName); }
     void updateRecentFiles(const QString &path) { window.updateRecentFiles(path); }
     // The text as Save writes it.
@@ -110,13 +110,9 @@ public:
     bool &showEncodingReminder() { return window.showEncodingReminder; }
     auto &openFileNameChooser() { return window.openFileNameChooser; }
     auto &saveFileNameChooser() { return window.saveFileNameChooser; }
-    QByteArray readCodec() const { return window.readCodec; }
-    QByteArray writeCodec() const { return window.writeCodec; }
-    QByteArray localeCodec() const { return window.localeCodec; }
-    QMenu *convertFromMenu() const { return window.convertFromMenu; }
-    QMenu *convertToMenu() const { return window.convertToMenu; }
-    void setReadCodec(const QByteArray &name) { window.setReadCodec(name); }
-    void setWriteCodec(const QByteArray &name) { window.setWriteCodec(name); }
+    // The document's codecs, and the menus that choose them.
+    const EncodingState &encoding() const { return window.encoding; }
+    CodecMenus *codecMenus() const { return window.codecMenus; }
 
     // Whether loading the settings connected the Delete key to the word
     // check; finds out by undoing that connection.

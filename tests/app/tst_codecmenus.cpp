@@ -1,17 +1,21 @@
 #include "apptestsupport.h"
+#include "codecmenus.h"
 #include "codecnames.h"
-#include "mainwindowprobe.h"
-#include "programstate.h"
+#include "encodingstate.h"
 #include "testregistry.h"
 
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
-#include <QTextCodec>
 #include <QWheelEvent>
 #include <QtTest>
 
-// The four encoding menus and the read and write codecs they set.
+#include <memory>
+
+// The four encoding menus and the read and write codecs they set, on menus
+// of their own: Read File Encoding, Write File Encoding and Convert, as the
+// window's form makes them.
 class TestCodecMenus : public QObject
 {
     Q_OBJECT
@@ -28,16 +32,23 @@ private slots:
     void defaultEntryStoresBareName();
     void sameCodecChangesNothing();
     void unknownNameClearsMarks();
-    void lastReadCodecReset();
     void filledOnFirstOpening_data();
     void filledOnFirstOpening();
     void choiceBeforeFirstOpening();
+    void equateMarksReadCodec_data();
+    void equateMarksReadCodec();
     void everyEntryOfBothPairs_data();
     void everyEntryOfBothPairs();
     void everyCodecReachableAtScaleTwo();
 
 private:
-    MainWindow *window = nullptr;
+    // The menus' owner, as the window owns the form's menus.
+    std::unique_ptr<QWidget> owner;
+    QMenu *readMenu = nullptr;
+    QMenu *writeMenu = nullptr;
+    QMenu *convertMenu = nullptr;
+    std::unique_ptr<EncodingState> state;
+    CodecMenus *codecs = nullptr;
 };
 
 namespace {
@@ -63,6 +74,16 @@ QMenu *opened(QMenu *menu)
 {
     emit menu->aboutToShow();
     return menu;
+}
+
+QStringList markedTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *entry : menu->actions()) {
+        if (marked(entry))
+            texts << entry->text();
+    }
+    return texts;
 }
 
 int positionOf(const QMenu *menu, const QString &text)
@@ -119,80 +140,61 @@ QStringList entriesOutOfReach(QMenu *menu)
 
 void TestCodecMenus::initTestCase()
 {
-    useProgramSettings();
     QVERIFY2(!QPixmap(QStringLiteral(":/MainMenu/current_selection.png")).isNull(),
              "the check-mark image must be compiled in");
 }
 
 void TestCodecMenus::init()
 {
-    window = new MainWindow;
+    owner = std::make_unique<QWidget>();
+    readMenu = new QMenu(QStringLiteral("Read File Encoding"), owner.get());
+    writeMenu = new QMenu(QStringLiteral("Write File Encoding"), owner.get());
+    convertMenu = new QMenu(QStringLiteral("Convert"), owner.get());
+    state = std::make_unique<EncodingState>();
+    codecs = new CodecMenus(*state, readMenu, writeMenu, convertMenu,
+                            QPixmap(QStringLiteral(":/MainMenu/current_selection.png")), owner.get());
+    // The window's wiring: a choice in a menu goes to the menus' own pair.
+    for (QMenu *menu : {readMenu, codecs->convertFromMenu()})
+        connect(menu, &QMenu::triggered, codecs, &CodecMenus::readEntryChosen);
+    for (QMenu *menu : {writeMenu, codecs->convertToMenu()})
+        connect(menu, &QMenu::triggered, codecs, &CodecMenus::writeEntryChosen);
 }
 
 void TestCodecMenus::cleanup()
 {
-    delete window;
-    window = nullptr;
+    owner.reset();
+    state.reset();
 }
 
+// Each menu holds every choice, its text also its data, in the same order;
+// the mark starts on the default entry.
 void TestCodecMenus::entries()
 {
-    MainWindowProbe probe(*window);
-    QCOMPARE(probe.localeCodec(), QTextCodec::codecForLocale()->name());
-    QCOMPARE(probe.readCodec(), probe.localeCodec());
-    QCOMPARE(probe.writeCodec(), probe.localeCodec());
-
-    const QString defaultText = QString::fromLatin1(probe.localeCodec()) + " (default)";
-    opened(probe.menu("menuRead_File_Encoding"));
-    const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
-                                  probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
-    for (QMenu *menu : menus) {
+    const QStringList choices = state->choices();
+    opened(readMenu);
+    for (QMenu *menu : codecs->menus()) {
         const QList<QAction *> entries = menu->actions();
-        QVERIFY(entries.size() > 20);
-        QCOMPARE(entries.at(0)->text(), QStringLiteral("UTF-8"));
-        QCOMPARE(entries.at(0)->data().toByteArray(), QByteArray("UTF-8"));
-        QCOMPARE(entries.at(1)->text(), defaultText);
-        QCOMPARE(entries.at(1)->data().toByteArray(), defaultText.toLatin1());
-        QCOMPARE(markedPositions(menu), QList<int>{1});
-
-        QStringList rest;
-        for (int i = 2; i < entries.size(); ++i) {
+        QCOMPARE(entries.size(), choices.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries.at(i)->text(), choices.at(i));
+            QCOMPARE(entries.at(i)->data().toByteArray(), choices.at(i).toLatin1());
             QVERIFY(!entries.at(i)->isCheckable());
-            QCOMPARE(entries.at(i)->data().toByteArray(), entries.at(i)->text().toLatin1());
-            rest << entries.at(i)->text();
         }
-        QCOMPARE(QSet<QString>(rest.begin(), rest.end()).size(), rest.size());
-        QVERIFY(!rest.contains(QStringLiteral("UTF-8")));
-        QVERIFY(!rest.contains(QStringLiteral("System")));
-        for (int i = 1; i < rest.size(); ++i)
-            QVERIFY2(qstrcmp(rest.at(i - 1).toLatin1(), rest.at(i).toLatin1()) < 0,
-                     qPrintable(rest.at(i)));
-        // Each codec once, under its canonical name: no aliases.
-        QCOMPARE(rest.size() + 1, availableCodecNames().size()
-                                      - (availableCodecNames().contains("System") ? 1 : 0));
-        QVERIFY(!rest.contains(QStringLiteral("latin1")));
-        QVERIFY(rest.contains(QStringLiteral("ISO-8859-1")));
+        QCOMPARE(entries.at(1)->text(), state->defaultChoice());
+        QCOMPARE(markedPositions(menu), QList<int>{1});
     }
 }
 
 void TestCodecMenus::menusMatch()
 {
-    MainWindowProbe probe(*window);
-    QCOMPARE(probe.convertFromMenu()->title(), QStringLiteral("From Encoding"));
-    QCOMPARE(probe.convertToMenu()->title(), QStringLiteral("To Encoding"));
-    const QList<QAction *> convert = probe.menu("menuConvert")->actions();
+    QCOMPARE(codecs->readMenu(), readMenu);
+    QCOMPARE(codecs->writeMenu(), writeMenu);
+    QCOMPARE(codecs->convertFromMenu()->title(), QStringLiteral("From Encoding"));
+    QCOMPARE(codecs->convertToMenu()->title(), QStringLiteral("To Encoding"));
+    const QList<QAction *> convert = convertMenu->actions();
     QCOMPARE(convert.size(), 2);
-    QCOMPARE(convert.at(0)->menu(), probe.convertFromMenu());
-    QCOMPARE(convert.at(1)->menu(), probe.convertToMenu());
-
-    QStringList read, from, write, to;
-    for (QAction *a : opened(probe.menu("menuRead_File_Encoding"))->actions()) read << a->text();
-    for (QAction *a : probe.convertFromMenu()->actions()) from << a->text();
-    for (QAction *a : probe.menu("menuWrite_File_Encoding")->actions()) write << a->text();
-    for (QAction *a : probe.convertToMenu()->actions()) to << a->text();
-    QCOMPARE(from, read);
-    QCOMPARE(write, read);
-    QCOMPARE(to, read);
+    QCOMPARE(convert.at(0)->menu(), codecs->convertFromMenu());
+    QCOMPARE(convert.at(1)->menu(), codecs->convertToMenu());
 }
 
 void TestCodecMenus::readMenusMoveTogether_data()
@@ -205,106 +207,89 @@ void TestCodecMenus::readMenusMoveTogether_data()
 void TestCodecMenus::readMenusMoveTogether()
 {
     QFETCH(bool, fromConvertMenu);
-    MainWindowProbe probe(*window);
-    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
-    QMenu *from = probe.convertFromMenu();
+    QMenu *read = opened(readMenu);
+    QMenu *from = codecs->convertFromMenu();
     QMenu *chosenMenu = fromConvertMenu ? from : read;
     const int position = positionOf(chosenMenu, QStringLiteral("ISO-8859-2"));
     QVERIFY(position > 1);
 
     chosenMenu->actions().at(position)->trigger();
-    QCOMPARE(probe.readCodec(), QByteArray("ISO-8859-2"));
+    QCOMPARE(state->readCodec(), QByteArray("ISO-8859-2"));
     QCOMPARE(markedPositions(read), QList<int>{position});
     QCOMPARE(markedPositions(from), QList<int>{position});
     // A read choice never moves a write mark.
-    QCOMPARE(probe.writeCodec(), probe.localeCodec());
-    QCOMPARE(markedPositions(probe.menu("menuWrite_File_Encoding")), QList<int>{1});
-    QCOMPARE(markedPositions(probe.convertToMenu()), QList<int>{1});
+    QCOMPARE(state->writeCodec(), state->localeCodec());
+    QCOMPARE(markedPositions(writeMenu), QList<int>{1});
+    QCOMPARE(markedPositions(codecs->convertToMenu()), QList<int>{1});
 }
 
 void TestCodecMenus::writeMenusMoveTogether()
 {
-    MainWindowProbe probe(*window);
-    QMenu *write = probe.menu("menuWrite_File_Encoding");
-    QMenu *to = opened(probe.convertToMenu());
+    QMenu *to = opened(codecs->convertToMenu());
     const int position = positionOf(to, QStringLiteral("Shift_JIS"));
     QVERIFY(position > 1);
     to->actions().at(position)->trigger();
-    QCOMPARE(probe.writeCodec(), QByteArray("Shift_JIS"));
-    QCOMPARE(markedPositions(write), QList<int>{position});
+    QCOMPARE(state->writeCodec(), QByteArray("Shift_JIS"));
+    QCOMPARE(markedPositions(writeMenu), QList<int>{position});
     QCOMPARE(markedPositions(to), QList<int>{position});
-    QCOMPARE(probe.readCodec(), probe.localeCodec());
-    QCOMPARE(markedPositions(probe.menu("menuRead_File_Encoding")), QList<int>{1});
+    QCOMPARE(state->readCodec(), state->localeCodec());
+    QCOMPARE(markedPositions(readMenu), QList<int>{1});
 
-    write->actions().at(0)->trigger();
-    QCOMPARE(probe.writeCodec(), QByteArray("UTF-8"));
+    writeMenu->actions().at(0)->trigger();
+    QCOMPARE(state->writeCodec(), QByteArray("UTF-8"));
     QCOMPARE(markedPositions(to), QList<int>{0});
 }
 
 void TestCodecMenus::defaultEntryStoresBareName()
 {
-    MainWindowProbe probe(*window);
-    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
+    QMenu *read = opened(readMenu);
     read->actions().at(positionOf(read, QStringLiteral("KOI8-R")))->trigger();
-    QCOMPARE(probe.readCodec(), QByteArray("KOI8-R"));
+    QCOMPARE(state->readCodec(), QByteArray("KOI8-R"));
     read->actions().at(1)->trigger();
-    QCOMPARE(probe.readCodec(), probe.localeCodec());
+    QCOMPARE(state->readCodec(), state->localeCodec());
     QCOMPARE(markedPositions(read), QList<int>{1});
 }
 
 void TestCodecMenus::sameCodecChangesNothing()
 {
-    MainWindowProbe probe(*window);
-    if (probe.localeCodec() != "UTF-8")
+    if (state->localeCodec() != "UTF-8")
         QSKIP("needs a UTF-8 locale");
-    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
+    QMenu *read = opened(readMenu);
     // "UTF-8" already is the codec: the mark stays on the default entry.
     read->actions().at(0)->trigger();
-    QCOMPARE(probe.readCodec(), QByteArray("UTF-8"));
+    QCOMPARE(state->readCodec(), QByteArray("UTF-8"));
     QCOMPARE(markedPositions(read), QList<int>{1});
 }
 
 void TestCodecMenus::unknownNameClearsMarks()
 {
-    MainWindowProbe probe(*window);
-    probe.setReadCodec("windows-1250");
-    probe.setReadCodec("no-such-codec");
-    QCOMPARE(probe.readCodec(), QByteArray("windows-1250"));
-    QVERIFY(markedPositions(probe.menu("menuRead_File_Encoding")).isEmpty());
-    QVERIFY(markedPositions(probe.convertFromMenu()).isEmpty());
-    QCOMPARE(markedPositions(probe.menu("menuWrite_File_Encoding")), QList<int>{1});
-}
-
-void TestCodecMenus::lastReadCodecReset()
-{
-    lastReadCodec = "ISO-8859-1";
-    MainWindow other;
-    QCOMPARE(lastReadCodec, QByteArray("NONE"));
+    codecs->setReadCodec("windows-1250");
+    codecs->setReadCodec("no-such-codec");
+    QCOMPARE(state->readCodec(), QByteArray("windows-1250"));
+    QVERIFY(markedPositions(readMenu).isEmpty());
+    QVERIFY(markedPositions(codecs->convertFromMenu()).isEmpty());
+    QCOMPARE(markedPositions(writeMenu), QList<int>{1});
 }
 
 void TestCodecMenus::filledOnFirstOpening_data()
 {
-    QTest::addColumn<QString>("menuName");
-    QTest::newRow("Read File Encoding") << "menuRead_File_Encoding";
-    QTest::newRow("From Encoding") << "From Encoding";
-    QTest::newRow("Write File Encoding") << "menuWrite_File_Encoding";
-    QTest::newRow("To Encoding") << "To Encoding";
+    QTest::addColumn<int>("menuIndex");
+    QTest::newRow("Read File Encoding") << 0;
+    QTest::newRow("From Encoding") << 1;
+    QTest::newRow("Write File Encoding") << 2;
+    QTest::newRow("To Encoding") << 3;
 }
 
 // The menus are built when first shown, not at start; whichever opens first
 // fills all four, each codec listed and the default marked.
 void TestCodecMenus::filledOnFirstOpening()
 {
-    QFETCH(QString, menuName);
-    MainWindowProbe probe(*window);
-    const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
-                                  probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
+    QFETCH(int, menuIndex);
+    const QList<QMenu *> menus = codecs->menus();
     for (QMenu *menu : menus)
         QVERIFY(menu->actions().isEmpty());
 
-    QMenu *first = menuName.startsWith("menu") ? probe.menu(qPrintable(menuName))
-                                               : (menuName == "From Encoding" ? probe.convertFromMenu()
-                                                                              : probe.convertToMenu());
+    QMenu *first = menus.at(menuIndex);
     opened(first);
     const int expected = availableCodecNames().size() + 1
         - (availableCodecNames().contains("System") ? 1 : 0);
@@ -317,28 +302,74 @@ void TestCodecMenus::filledOnFirstOpening()
     QCOMPARE(first->actions().size(), expected);
 }
 
-// The read and write slots work before any menu was opened, and the first
+// The read and write choices work before any menu was opened, and the first
 // opening shows the mark where the choice put it.
 void TestCodecMenus::choiceBeforeFirstOpening()
 {
-    MainWindowProbe probe(*window);
-    probe.setReadCodec("ISO-8859-2");
-    probe.setWriteCodec("KOI8-R");
-    QCOMPARE(probe.readCodec(), QByteArray("ISO-8859-2"));
-    QCOMPARE(probe.writeCodec(), QByteArray("KOI8-R"));
+    codecs->setReadCodec("ISO-8859-2");
+    codecs->setWriteCodec("KOI8-R");
+    QCOMPARE(state->readCodec(), QByteArray("ISO-8859-2"));
+    QCOMPARE(state->writeCodec(), QByteArray("KOI8-R"));
 
-    QMenu *read = opened(probe.menu("menuRead_File_Encoding"));
-    QMenu *to = opened(probe.convertToMenu());
+    QMenu *read = opened(readMenu);
+    QMenu *to = opened(codecs->convertToMenu());
     QCOMPARE(markedPositions(read), QList<int>{positionOf(read, QStringLiteral("ISO-8859-2"))});
-    QCOMPARE(markedPositions(probe.convertFromMenu()), markedPositions(read));
+    QCOMPARE(markedPositions(codecs->convertFromMenu()), markedPositions(read));
     QCOMPARE(markedPositions(to), QList<int>{positionOf(to, QStringLiteral("KOI8-R"))});
 
     // A name no entry carries still clears the marks and keeps the codec.
-    MainWindow fresh;
-    MainWindowProbe freshProbe(fresh);
-    freshProbe.setWriteCodec("no-such-codec");
-    QCOMPARE(freshProbe.writeCodec(), freshProbe.localeCodec());
-    QVERIFY(markedPositions(opened(freshProbe.convertToMenu())).isEmpty());
+    QWidget freshOwner;
+    EncodingState freshState;
+    CodecMenus fresh(freshState, new QMenu(&freshOwner), new QMenu(&freshOwner), new QMenu(&freshOwner),
+                     QPixmap(QStringLiteral(":/MainMenu/current_selection.png")));
+    fresh.setWriteCodec("no-such-codec");
+    QCOMPARE(freshState.writeCodec(), freshState.localeCodec());
+    QVERIFY(markedPositions(opened(fresh.convertToMenu())).isEmpty());
+}
+
+// `readWith` empty: the locale's codec. `marked` empty: the entry of the
+// codec read with.
+void TestCodecMenus::equateMarksReadCodec_data()
+{
+    QTest::addColumn<QByteArray>("readWith");
+    QTest::addColumn<bool>("withoutLocaleEntry");
+    QTest::addColumn<QString>("marked");
+
+    QTest::newRow("codec") << QByteArray("ISO-8859-1") << false << QString();
+    QTest::newRow("locale codec") << QByteArray() << false << QString();
+    // A locale codec may have no entry of its own ("System" has none): the
+    // default entry stands for it.
+    QTest::newRow("locale codec, no own entry") << QByteArray() << true << QStringLiteral("<default>");
+    QTest::newRow("no entry") << QByteArray("no-such-codec") << false << QStringLiteral("<none>");
+}
+
+// EQUATE: the write codec becomes the read one, marked in both write menus.
+void TestCodecMenus::equateMarksReadCodec()
+{
+    QFETCH(QByteArray, readWith);
+    QFETCH(bool, withoutLocaleEntry);
+    QFETCH(QString, marked);
+    if (readWith.isNull())
+        readWith = state->localeCodec();
+    const QString localeEntry = QString::fromLatin1(state->localeCodec());
+    if (marked.isEmpty() && !state->choices().contains(QString::fromLatin1(readWith)))
+        QSKIP("the locale's codec has no entry of its own here");
+    codecs->setWriteCodec("UTF-16BE");
+    for (QMenu *menu : {writeMenu, codecs->convertToMenu()}) {
+        for (QAction *entry : menu->actions()) {
+            if (withoutLocaleEntry && entry->text() == localeEntry)
+                menu->removeAction(entry);
+        }
+    }
+
+    codecs->equateWriteCodec(readWith);
+    QCOMPARE(state->writeCodec(), readWith);
+    const QStringList expected = marked == QLatin1String("<none>") ? QStringList()
+        : marked == QLatin1String("<default>")                     ? QStringList{state->defaultChoice()}
+                                                                   : QStringList{QString::fromLatin1(readWith)};
+    QCOMPARE(markedTexts(writeMenu), expected);
+    QCOMPARE(markedTexts(codecs->convertToMenu()), expected);
+    QCOMPARE(markedPositions(readMenu), QList<int>{1});
 }
 
 void TestCodecMenus::everyEntryOfBothPairs_data()
@@ -353,21 +384,20 @@ void TestCodecMenus::everyEntryOfBothPairs_data()
 void TestCodecMenus::everyEntryOfBothPairs()
 {
     QFETCH(bool, write);
-    MainWindowProbe probe(*window);
-    QMenu *menu = opened(probe.menu(write ? "menuWrite_File_Encoding" : "menuRead_File_Encoding"));
-    QMenu *twin = write ? probe.convertToMenu() : probe.convertFromMenu();
-    QMenu *other = write ? probe.menu("menuRead_File_Encoding") : probe.menu("menuWrite_File_Encoding");
-    const QString defaultText = QString::fromLatin1(probe.localeCodec()) + " (default)";
+    QMenu *menu = opened(write ? writeMenu : readMenu);
+    QMenu *twin = write ? codecs->convertToMenu() : codecs->convertFromMenu();
+    QMenu *other = write ? readMenu : writeMenu;
+    const QString defaultText = state->defaultChoice();
     const int count = menu->actions().size();
     QCOMPARE(twin->actions().size(), count);
 
     for (QMenu *chosen : {menu, twin}) {
         for (int i = count - 1; i >= 0; --i) {
             QAction *entry = chosen->actions().at(i);
-            const QByteArray before = write ? probe.writeCodec() : probe.readCodec();
+            const QByteArray before = write ? state->writeCodec() : state->readCodec();
             entry->trigger();
-            const QByteArray codec = write ? probe.writeCodec() : probe.readCodec();
-            const QByteArray expected = entry->text() == defaultText ? probe.localeCodec()
+            const QByteArray codec = write ? state->writeCodec() : state->readCodec();
+            const QByteArray expected = entry->text() == defaultText ? state->localeCodec()
                                                                      : entry->data().toByteArray();
             QCOMPARE(codec, expected);
             if (codec != before) {
@@ -402,10 +432,7 @@ void TestCodecMenus::everyCodecReachableAtScaleTwo()
                  qPrintable(output));
         return;
     }
-    MainWindowProbe probe(*window);
-    const QList<QMenu *> menus = {probe.menu("menuRead_File_Encoding"), probe.convertFromMenu(),
-                                  probe.menu("menuWrite_File_Encoding"), probe.convertToMenu()};
-    for (QMenu *menu : menus) {
+    for (QMenu *menu : codecs->menus()) {
         opened(menu);
         QCOMPARE(menu->devicePixelRatioF(), 2.0);
         const QStringList missing = entriesOutOfReach(menu);

@@ -168,8 +168,8 @@ void TestDocumentLoad::cleanup()
 
 void TestDocumentLoad::useCodec(const QByteArray &codec)
 {
-    probe().setReadCodec(codec);
-    probe().setWriteCodec(codec);
+    probe().codecMenus()->setReadCodec(codec);
+    probe().codecMenus()->setWriteCodec(codec);
 }
 
 void TestDocumentLoad::showWindow()

@@ -42,6 +42,8 @@ private slots:
     void blockBreakCharacterFoundAnywhere();
     void cancelledOpenKeepsModifiedText();
     void commandLineOpenNotRecorded();
+    void eachWayOfOpening_data();
+    void eachWayOfOpening();
 
     void recentListKeepsTenNewestFirst();
     void recentEntryShowsHomeAsDots();
@@ -85,8 +87,8 @@ void TestDocuments::cleanup()
 // encoding nor a byte order mark question; then edited.
 void TestDocuments::loadModifiedDocument()
 {
-    probe().setReadCodec(latin1);
-    probe().setWriteCodec(latin1);
+    probe().codecMenus()->setReadCodec(latin1);
+    probe().codecMenus()->setWriteCodec(latin1);
     QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("docs")));
     window->openFile(writeFile(QStringLiteral("docs/doc.txt"), "old\n"));
     editor()->textCursor().insertText(QStringLiteral("edited "));
@@ -191,7 +193,7 @@ void TestDocuments::promptGuardsUnsavedText()
     QFETCH(QByteArray, docOnDisk);
 
     loadModifiedDocument();
-    probe().setWriteCodec(writeCodec);
+    probe().codecMenus()->setWriteCodec(writeCodec);
     probe().showEncodingReminder() = false;
     const QString docPath = probe().currentFileName();
     // A file in a folder that no longer exists cannot be written.
@@ -233,7 +235,7 @@ void TestDocuments::promptGuardsUnsavedText()
 void TestDocuments::unmodifiedDocumentAsksNothing()
 {
     probe().showEncodingReminder() = false;
-    probe().setReadCodec(latin1);
+    probe().codecMenus()->setReadCodec(latin1);
     offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
     ModalDriver driver;
     probe().open();
@@ -278,7 +280,7 @@ void TestDocuments::reminderEndings()
     QFETCH(QString, ending);
 
     loadModifiedDocument();
-    probe().setReadCodec(readCodec);
+    probe().codecMenus()->setReadCodec(readCodec);
     offeredOpenNames << writeFile(QStringLiteral("other.txt"), "other");
     QString message;
     ModalDriver driver;
@@ -318,8 +320,8 @@ void TestDocuments::reminderSilencedForSession()
 void TestDocuments::newKeepsCodecsAndRecentList()
 {
     probe().showEncodingReminder() = false;
-    probe().setReadCodec(latin1);
-    probe().setWriteCodec("UTF-16BE");
+    probe().codecMenus()->setReadCodec(latin1);
+    probe().codecMenus()->setWriteCodec("UTF-16BE");
     offeredOpenNames << writeFile(QStringLiteral("doc.txt"), "text");
     probe().open();
     QCOMPARE(lastReadCodec, latin1);
@@ -335,8 +337,8 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QCOMPARE(probe().currentFileName(), QString());
     QCOMPARE(editor()->toPlainText(), QString());
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
-    QCOMPARE(probe().readCodec(), latin1);
-    QCOMPARE(probe().writeCodec(), QByteArray("UTF-16BE"));
+    QCOMPARE(probe().encoding().readCodec(), latin1);
+    QCOMPARE(probe().encoding().writeCodec(), QByteArray("UTF-16BE"));
     QVERIFY(!probe().headerEnabled());
     QVERIFY(!probe().footerEnabled());
     QVERIFY(!probe().documentModified());
@@ -353,7 +355,7 @@ void TestDocuments::newKeepsCodecsAndRecentList()
 void TestDocuments::openLoadsDocument()
 {
     probe().showEncodingReminder() = false;
-    probe().setReadCodec(latin1);
+    probe().codecMenus()->setReadCodec(latin1);
     probe().spelling()->ignoreWord(QStringLiteral("word"));
     editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
@@ -415,7 +417,7 @@ void TestDocuments::blockBreakCharacterFoundAnywhere()
         probe().action("actionPaste")->trigger();
     } else {
         probe().showEncodingReminder() = false;
-        probe().setReadCodec("UTF-8");
+        probe().codecMenus()->setReadCodec("UTF-8");
         window->openFile(writeFile(QStringLiteral("text.txt"), text.toUtf8()));
     }
     expectAnswered(driver);
@@ -454,6 +456,64 @@ void TestDocuments::commandLineOpenNotRecorded()
     QVERIFY(storedRecentFiles().isEmpty());
     QVERIFY(recentMenuTexts().isEmpty());
     QVERIFY(!probe().recentDocumentsMenu()->menuAction()->isVisible());
+}
+
+void TestDocuments::eachWayOfOpening_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("accept");
+    for (const char *way : {"start file", "Open", "recent document"}) {
+        for (const bool accept : {true, false})
+            QTest::addRow("%s, %s", way, accept ? "opened" : "declined") << QString::fromLatin1(way) << accept;
+    }
+}
+
+// A file whose noncharacter becomes a line break, put to the user by each of
+// the three ways of opening it. Declined, the old document stays with the
+// codec it was read in; opened, only the File menu's ways start a new ignore
+// list and record the file.
+void TestDocuments::eachWayOfOpening()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, accept);
+    probe().showEncodingReminder() = false;
+    probe().codecMenus()->setReadCodec(latin1);
+    const QString old = writeFile(QStringLiteral("old.txt"), "old");
+    window->openFile(old);
+    probe().codecMenus()->setReadCodec("UTF-8");
+    const QString path = writeFile(QStringLiteral("odd.txt"), "a\xEF\xB7\x90" "b");
+    probe().spelling()->setIgnoreWords({QStringLiteral("ignored")});
+    if (way == QLatin1String("recent document"))
+        probe().updateRecentFiles(path);
+    const QStringList recentBefore = storedRecentFiles();
+
+    ModalDriver driver;
+    driver.clickButton(accept ? QStringLiteral("Open") : QStringLiteral("Cancel"));
+    if (way == QLatin1String("start file")) {
+        window->openFile(path);
+    } else if (way == QLatin1String("Open")) {
+        offeredOpenNames << path;
+        probe().open();
+    } else {
+        probe().recentDocumentsMenu()->actions().first()->trigger();
+    }
+    expectAnswered(driver);
+
+    const bool fromMenu = way != QLatin1String("start file");
+    if (accept) {
+        QCOMPARE(probe().currentFileName(), path);
+        QCOMPARE(probe().documentText(), QStringLiteral("a\nb"));
+        QVERIFY(editor()->document()->isModified());
+        QCOMPARE(lastReadCodec, QByteArray("UTF-8"));
+        QCOMPARE(probe().spelling()->ignoreWords().isEmpty(), fromMenu);
+        QCOMPARE(storedRecentFiles(), fromMenu ? QStringList{path} : recentBefore);
+    } else {
+        QCOMPARE(probe().currentFileName(), old);
+        QCOMPARE(probe().documentText(), QStringLiteral("old"));
+        QCOMPARE(lastReadCodec, latin1);
+        QCOMPARE(probe().spelling()->ignoreWords(), QStringList{QStringLiteral("ignored")});
+        QCOMPARE(storedRecentFiles(), recentBefore);
+    }
 }
 
 void TestDocuments::recentListKeepsTenNewestFirst()

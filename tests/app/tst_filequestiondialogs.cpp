@@ -245,8 +245,8 @@ void TestFileQuestionDialogs::askedInMainWindow()
         path = writeFixture(QDir(folder.path()).filePath(QStringLiteral("file.txt")), bytes);
     MainWindow window;
     MainWindowProbe probe(window);
-    probe.setReadCodec(codec);
-    probe.setWriteCodec(codec);
+    probe.codecMenus()->setReadCodec(codec);
+    probe.codecMenus()->setWriteCodec(codec);
 
     ModalDriver driver;
     QString shownClass;

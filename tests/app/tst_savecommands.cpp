@@ -80,8 +80,8 @@ void TestSaveCommands::cleanup()
 // "café" read as Latin-1, with "ü" typed behind it.
 void TestSaveCommands::loadLatin1Document(const QByteArray &writeCodec)
 {
-    probe().setReadCodec(latin1);
-    probe().setWriteCodec(writeCodec);
+    probe().codecMenus()->setReadCodec(latin1);
+    probe().codecMenus()->setWriteCodec(writeCodec);
     window->openFile(writeFile(QStringLiteral("doc.txt"), latin1Bytes));
     QCOMPARE(lastReadCodec, latin1);
     typeText(QStringLiteral("\u00fc"));
@@ -189,14 +189,14 @@ void TestSaveCommands::conflictChoices()
     QCOMPARE(driver.seen().value(0), QStringLiteral("Save edit data"));
 
     QCOMPARE(fileBytes(probe().currentFileName()), written);
-    QCOMPARE(probe().writeCodec(), writeCodecAfter);
+    QCOMPARE(probe().encoding().writeCodec(), writeCodecAfter);
     QCOMPARE(probe().saveCancelled(), cancelled);
     QCOMPARE(probe().documentModified(), cancelled);
     QCOMPARE(lastReadCodec, latin1);
-    QCOMPARE(probe().readCodec(), latin1);
+    QCOMPARE(probe().encoding().readCodec(), latin1);
     const QString mark = QString::fromLatin1(writeCodecAfter);
     QCOMPARE(markedEntries(probe().menu("menuWrite_File_Encoding")), QStringList{mark});
-    QCOMPARE(markedEntries(probe().convertToMenu()), QStringList{mark});
+    QCOMPARE(markedEntries(probe().codecMenus()->convertToMenu()), QStringList{mark});
 }
 
 void TestSaveCommands::convertAsksAgainNextSave()
@@ -219,21 +219,21 @@ void TestSaveCommands::equateWithoutOwnEntryMarksDefault()
 {
     loadLatin1Document("UTF-16BE");
     QMenu *writeMenu = probe().menu("menuWrite_File_Encoding");
-    const QString defaultEntry = QString::fromLatin1(probe().localeCodec()) + QStringLiteral(" (default)");
-    for (QMenu *menu : {writeMenu, probe().convertToMenu()}) {
+    const QString defaultEntry = QString::fromLatin1(probe().encoding().localeCodec()) + QStringLiteral(" (default)");
+    for (QMenu *menu : {writeMenu, probe().codecMenus()->convertToMenu()}) {
         for (QAction *entry : menu->actions()) {
-            if (entry->text() == QString::fromLatin1(probe().localeCodec()))
+            if (entry->text() == QString::fromLatin1(probe().encoding().localeCodec()))
                 menu->removeAction(entry);
         }
     }
-    lastReadCodec = probe().localeCodec();
+    lastReadCodec = probe().encoding().localeCodec();
 
     ModalDriver driver;
     driver.clickButton(QStringLiteral("EQUATE"));
     QVERIFY(probe().confirmSaveCodec());
     expectAnswered(driver);
-    QCOMPARE(probe().writeCodec(), probe().localeCodec());
-    QCOMPARE(markedEntries(probe().convertToMenu()), QStringList{defaultEntry});
+    QCOMPARE(probe().encoding().writeCodec(), probe().encoding().localeCodec());
+    QCOMPARE(markedEntries(probe().codecMenus()->convertToMenu()), QStringList{defaultEntry});
     QCOMPARE(markedEntries(writeMenu), QStringList{defaultEntry});
 }
 
@@ -272,7 +272,7 @@ void TestSaveCommands::saveAsConflictChoices()
     QCOMPARE(probe().saveCancelled(), cancelled);
     QCOMPARE(fileBytes(target), written);
     QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
-    QCOMPARE(probe().writeCodec(), writeCodecAfter);
+    QCOMPARE(probe().encoding().writeCodec(), writeCodecAfter);
     QCOMPARE(probe().currentFileName(), cancelled ? path(QStringLiteral("doc.txt")) : target);
     QCOMPARE(lastReadCodec, latin1);
 }
@@ -282,7 +282,7 @@ void TestSaveCommands::saveAsConflictChoices()
 // got a name.
 void TestSaveCommands::newDocumentAsksForEncoding()
 {
-    probe().setWriteCodec(latin1);
+    probe().codecMenus()->setWriteCodec(latin1);
     probe().newDocument();
     typeText(QStringLiteral("caf\u00e9"));
     const QString target = path(QStringLiteral("new.txt"));
@@ -318,7 +318,7 @@ void TestSaveCommands::newDocumentAsksForEncoding()
         });
         probe().save();
         expectAnswered(driver);
-        QCOMPARE(popUp, probe().convertToMenu());
+        QCOMPARE(popUp, probe().codecMenus()->convertToMenu());
     }
     QCOMPARE(fileBytes(target), QByteArray("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00", 10));
 
@@ -330,7 +330,7 @@ void TestSaveCommands::newDocumentAsksForEncoding()
         probe().save();
         expectAnswered(driver);
     }
-    QCOMPARE(probe().writeCodec(), QByteArray("UTF-16LE"));
+    QCOMPARE(probe().encoding().writeCodec(), QByteArray("UTF-16LE"));
     QCOMPARE(fileBytes(target), QByteArray("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00!\x00", 12));
 
     {
@@ -361,10 +361,10 @@ void TestSaveCommands::newDocumentAsksForEncoding()
 // few entries stand for it.
 void TestSaveCommands::toEncodingPopsUpOnWindow()
 {
-    emit probe().convertToMenu()->aboutToShow();
-    const QList<QAction *> entries = probe().convertToMenu()->actions();
+    emit probe().codecMenus()->convertToMenu()->aboutToShow();
+    const QList<QAction *> entries = probe().codecMenus()->convertToMenu()->actions();
     for (int i = 3; i < entries.size(); ++i)
-        probe().convertToMenu()->removeAction(entries.at(i));
+        probe().codecMenus()->convertToMenu()->removeAction(entries.at(i));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     window->setGeometry(QRect(screen.center(), screen.size() / 3));
     window->show();
@@ -375,7 +375,7 @@ void TestSaveCommands::toEncodingPopsUpOnWindow()
         shown = menu->geometry();
         menu->close();
     });
-    probe().popUpConvertToMenu();
+    probe().codecMenus()->popUpConvertToMenu(window);
     expectAnswered(driver);
     const QPoint offset = shown.center() - window->geometry().center();
     QVERIFY2(offset.manhattanLength() < 4, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
@@ -442,8 +442,8 @@ void TestSaveCommands::saveAsChoiceWritesOnce()
 // feed for the line separator.
 void TestSaveCommands::separatorsAndNoBreakSpacesSurvive()
 {
-    probe().setReadCodec("UTF-8");
-    probe().setWriteCodec("UTF-8");
+    probe().codecMenus()->setReadCodec("UTF-8");
+    probe().codecMenus()->setWriteCodec("UTF-8");
     window->openFile(writeFile(QStringLiteral("doc.txt"), "a\xc2\xa0" "b\xe2\x80\xa8" "c\nd"));
     typeText(QStringLiteral("\u00a0\u2028"));
     ModalDriver driver;

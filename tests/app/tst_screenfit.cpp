@@ -185,8 +185,8 @@ void TestScreenFit::dialogsFitTheScreen()
     MainWindowProbe probe(*window);
     prepareCommand(setup);
     if (setup == QLatin1String("read codec differs")) {
-        probe.setReadCodec("ISO-8859-1");
-        probe.setWriteCodec("UTF-8");
+        probe.codecMenus()->setReadCodec("ISO-8859-1");
+        probe.codecMenus()->setWriteCodec("UTF-8");
         window->openFile(writeFixture(folder->filePath(QStringLiteral("latin1.txt")), "caf\xe9\n"));
         QCOMPARE(lastReadCodec, QByteArray("ISO-8859-1"));
     } else if (setup == QLatin1String("window larger than the screen")) {

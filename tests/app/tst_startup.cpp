@@ -37,7 +37,7 @@ void TestStartup::startFileOpensOnceShown()
                                       QByteArray("\xff\xfeh\0i\0", 6));
     MainWindow window;
     MainWindowProbe probe(window);
-    probe.setReadCodec("UTF-8");
+    probe.codecMenus()->setReadCodec("UTF-8");
     window.openFileOnceShown(path);
     QCoreApplication::processEvents();
     QVERIFY(probe.editor()->toPlainText().isEmpty());

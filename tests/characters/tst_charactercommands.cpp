@@ -337,8 +337,8 @@ void TestCharacterCommands::savedCodePointsMatchIconv()
     QVERIFY(folder.isValid());
     const QString path = writeFixture(folder.filePath(QStringLiteral("doc.txt")), "x");
     MainWindowProbe probe(*window);
-    probe.setReadCodec("UTF-8");
-    probe.setWriteCodec("UTF-8");
+    probe.codecMenus()->setReadCodec("UTF-8");
+    probe.codecMenus()->setWriteCodec("UTF-8");
     window->openFile(path);
     QTextCursor end = probe.editor()->textCursor();
     end.movePosition(QTextCursor::End);

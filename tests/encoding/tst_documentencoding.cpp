@@ -98,8 +98,8 @@ QString TestDocumentEncoding::writeFile(const QString &name, const QByteArray &b
 // Read and written in one codec, so saving asks no encoding question.
 void TestDocumentEncoding::useCodec(const QByteArray &codec)
 {
-    probe().setReadCodec(codec);
-    probe().setWriteCodec(codec);
+    probe().codecMenus()->setReadCodec(codec);
+    probe().codecMenus()->setWriteCodec(codec);
 }
 
 void TestDocumentEncoding::blockBreakCharacterAsked_data()

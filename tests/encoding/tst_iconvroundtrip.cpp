@@ -365,8 +365,8 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
                                                             const QByteArray &bytes, QString *detail)
 {
     MainWindowProbe probe(*window);
-    probe.setReadCodec(codec);
-    probe.setWriteCodec(codec);
+    probe.codecMenus()->setReadCodec(codec);
+    probe.codecMenus()->setWriteCodec(codec);
     const QString path = writeFixture(
         QDir(folder->path()).filePath(QStringLiteral("file%1.txt").arg(++fileNumber)), bytes);
     answers->fileHasUtf8Mark = bytes.startsWith("\xEF\xBB\xBF");

@@ -400,7 +400,7 @@ QString TestHelpManualWindow::savingNamedNewDocument()
         return path;
     };
     // An encoding that asks nothing about a byte order mark.
-    probe.setWriteCodec("ISO-8859-1");
+    probe.codecMenus()->setWriteCodec("ISO-8859-1");
     probe.editor()->setPlainText(QStringLiteral("new text"));
     {
         ModalDriver driver;
@@ -416,7 +416,7 @@ QString TestHelpManualWindow::savingNamedNewDocument()
     for (int save = 0; save < 2; ++save) {
         ModalDriver driver;
         driver.handle([&](QWidget *window) {
-            popUps += window == probe.convertToMenu();
+            popUps += window == probe.codecMenus()->convertToMenu();
             window->close();
         });
         probe.action("actionSave")->trigger();

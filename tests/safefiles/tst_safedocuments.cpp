@@ -71,8 +71,8 @@ void TestSafeDocuments::init()
     QCoreApplication::processEvents();
     questions = new FileQuestionsStub;
     MainWindowProbe(*window).fileQuestions() = questions;
-    probe().setReadCodec(latin1);
-    probe().setWriteCodec(latin1);
+    probe().codecMenus()->setReadCodec(latin1);
+    probe().codecMenus()->setWriteCodec(latin1);
     probe().showEncodingReminder() = false;
 }
 
@@ -175,7 +175,7 @@ void TestSafeDocuments::recentEntryKeptUnlessUnopenable()
     probe().updateRecentFiles(file);
     if (kind == QLatin1String("undecodable")) {
         writeFixture(file, "caf\xC3(\n");
-        probe().setReadCodec("UTF-8");
+        probe().codecMenus()->setReadCodec("UTF-8");
     } else {
         QVERIFY(QFile::remove(file));
         if (kind == QLatin1String("pipe"))

@@ -43,8 +43,8 @@ inline bool writeMadeFile(const QString &path, const QString &expression, const 
 inline void openInPieces(MainWindow &window, const QString &path, const QByteArray &codec)
 {
     MainWindowProbe probe(window);
-    probe.setReadCodec(codec);
-    probe.setWriteCodec(codec);
+    probe.codecMenus()->setReadCodec(codec);
+    probe.codecMenus()->setWriteCodec(codec);
     ModalDriver none;
     EditingToolsProbe(window).openFile(path);
     expectAnswered(none);

@@ -76,8 +76,8 @@ void TestEditedLongLines::openText(const QString &text)
         return;
     }
     MainWindowProbe probe(*window);
-    probe.setReadCodec("UTF-8");
-    probe.setWriteCodec("UTF-8");
+    probe.codecMenus()->setReadCodec("UTF-8");
+    probe.codecMenus()->setWriteCodec("UTF-8");
     probe.openFile(path);
 }
 

@@ -185,8 +185,8 @@ void TestLoadRandomRuns::run(quint32 seed, const QString &codec, const QString &
                           codec, lineEnd, bom));
 
     EditingToolsProbe probe(*window);
-    probe.setReadCodec(codec.toLatin1());
-    probe.setWriteCodec(codec.toLatin1());
+    probe.codecMenus()->setReadCodec(codec.toLatin1());
+    probe.codecMenus()->setWriteCodec(codec.toLatin1());
     probe.openFile(path);
     QarnBasicTextEdit *editor = probe.editor();
     editor->setFocus();
