@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-class CloseMessageDialog;
+class CharacterDialogs;
 class FileQuestions;
 class FindReplaceDialog;
 class LineText;
@@ -143,7 +143,6 @@ private slots:
     void insertCodePoint(int codePoint);
     void readCodecTriggered(QAction *action);
     void writeCodecTriggered(QAction *action);
-    void closingMessage();
     void on_actionInsert_Date_Time_triggered();
     void on_actionInsert_Unicode_triggered();
     void modifyDictionaries(QAction *action);
@@ -230,8 +229,7 @@ private:
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
     void fillEntityMenu(QMenu *menu);
-    void runCharacterGrid(const QString &blockName);
-    void deleteCharacterGrids();
+    void createCharacterDialogs();
 
     // Spell checking.
     void createDictionaryMenu();
@@ -284,7 +282,7 @@ private:
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
-    CloseMessageDialog *closeMessageDialog = nullptr;
+    CharacterDialogs *characterDialogs = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
     QString lastFindText;
     bool lastMatchCase = false;
