@@ -7,7 +7,6 @@
 #include "writefailuredialog.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 
 FileQuestions::MarkAnswer FileQuestionDialogs::followByteOrderMark(const QByteArray &requestedCodec,
                                                                    const QByteArray &markCodec,
@@ -26,10 +25,8 @@ FileQuestions::MarkAnswer FileQuestionDialogs::followByteOrderMark(const QByteAr
 
 FileQuestions::Utf8Mark FileQuestionDialogs::askUtf8Mark(const QString &question)
 {
-    QMessageBox box;
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    setUpMessageBox(box, MessageIcon::Question, messageParagraph(question));
-    switch (box.exec()) {
+    switch (askUser(MessageIcon::Question, messageParagraph(question),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Utf8Mark::Write;
     case QMessageBox::No:
@@ -41,14 +38,9 @@ FileQuestions::Utf8Mark FileQuestionDialogs::askUtf8Mark(const QString &question
 
 bool FileQuestionDialogs::confirmSaveAnyway(const QString &warning)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(warning));
-    QPushButton *saveAnyway = box.addButton(tr("Save Anyway"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == saveAnyway;
+    return askUser(MessageIcon::Warning, messageParagraph(warning), QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::Cancel, tr("Save Anyway"))
+        == QMessageBox::Ok;
 }
 
 void FileQuestionDialogs::tell(const FileFailure &failure)
@@ -56,12 +48,9 @@ void FileQuestionDialogs::tell(const FileFailure &failure)
     switch (failure.kind()) {
     case FileFailure::None:
         break;
-    case FileFailure::Message: {
-        QMessageBox box;
-        setUpMessageBox(box, MessageIcon::Warning, messageParagraph(failure.message()));
-        box.exec();
+    case FileFailure::Message:
+        tellUser(MessageIcon::Warning, messageParagraph(failure.message()));
         break;
-    }
     case FileFailure::CorruptInput: {
         ReadFailureDialog dialog;
         dialog.setReason(failure.fileName(), failure.codecName(), failure.suggestedCodec(), failure.markAdded());

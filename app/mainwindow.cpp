@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "closemessagedialog.h"
+#include "characterdialogs.h"
 #include "filequestiondialogs.h"
 #include "findreplacedialog.h"
 #include "linetext.h"
@@ -53,6 +53,7 @@ MainWindow::MainWindow(QWidget *parent)
     if (auto *button = qobject_cast<QToolButton *>(ui->mainToolBar->widgetForAction(insertCharacter)))
         button->setPopupMode(QToolButton::InstantPopup);
     createEntityMenu();
+    createCharacterDialogs();
 
     storedView = std::make_unique<StoredView>(this, fontSubstitutes);
     startup = std::make_unique<StartupSequence>(
@@ -87,8 +88,7 @@ MainWindow::~MainWindow()
     delete findReplaceDialog;
     delete headerDocument;
     delete footerDocument;
-    deleteCharacterGrids();
-    delete closeMessageDialog;
+    characterDialogs->deleteGrids();
     delete helpWindow;
     helpWindow = nullptr;
     // Menus without a parent: nothing else releases them.

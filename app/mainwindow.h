@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-class CloseMessageDialog;
+class CharacterDialogs;
 class CodecMenus;
 class FileQuestions;
 class FindReplaceDialog;
@@ -146,7 +146,6 @@ private slots:
     void insertCodePoint(int codePoint);
     void readCodecTriggered(QAction *action);
     void writeCodecTriggered(QAction *action);
-    void closingMessage();
     void on_actionInsert_Date_Time_triggered();
     void on_actionInsert_Unicode_triggered();
     void modifyDictionaries(QAction *action);
@@ -225,8 +224,7 @@ private:
     void createEntityMenu();
     void addEntityLetterMenus(QMenu *parent, const QString &letter);
     void fillEntityMenu(QMenu *menu);
-    void runCharacterGrid(const QString &blockName);
-    void deleteCharacterGrids();
+    void createCharacterDialogs();
 
     // Spell checking.
     void createDictionaryMenu();
@@ -269,7 +267,7 @@ private:
     QMenu *editFunctionsMenu = nullptr;
     QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
-    CloseMessageDialog *closeMessageDialog = nullptr;
+    CharacterDialogs *characterDialogs = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
     QString lastFindText;
     bool lastMatchCase = false;

@@ -4,38 +4,20 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "closemessagedialog.h"
-#include "fontcharacterdialog.h"
+#include "characterdialogs.h"
 #include "htmltables.h"
-#include "insertunicodedialog.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-namespace {
-
-// The character tools show characters in a copy of the editor's font, with
+// The character dialogs show characters in a copy of the editor's font, with
 // the window's substitute families registered for it as the editor has them.
-QFont characterFont(const QWidget *editor, const QStringList &substitutes)
+void MainWindow::createCharacterDialogs()
 {
-    const QFont font = editor->font();
-    QFont::insertSubstitutions(font.family(), substitutes);
-    return font;
+    characterDialogs = new CharacterDialogs(this, [this] {
+        const QFont font = ui->qarnPlainTextEdit->font();
+        QFont::insertSubstitutions(font.family(), fontSubstitutes);
+        return font;
+    });
+    connect(characterDialogs, &CharacterDialogs::codePointChosen, this, &MainWindow::insertCodePoint);
 }
-
-// Ends the life of a dialog of one modal run: the events pending now (its
-// hiding, a window shown in its place) are handled first. Either the window
-// or the dialog may have gone in a nested event loop.
-void deleteAfterPendingEvents(const QPointer<MainWindow> &window, const QPointer<QDialog> &dialog)
-{
-    QCoreApplication::processEvents();
-    if (!window || !dialog)
-        return;
-    dialog->deleteLater();
-    QCoreApplication::processEvents();
-}
-
-} // namespace
 
 // The Insert menu offers the character insertion of the Edit menu and the
 // header and footer of the print options as well; the HTML entity menu goes
@@ -112,184 +94,127 @@ void MainWindow::insertCodePoint(int codePoint)
         ui->qarnPlainTextEdit->insertAtCursor(character);
 }
 
-// The grid dialog's destroyed() ends the "Closing Dialog" window.
-void MainWindow::closingMessage()
-{
-    if (closeMessageDialog) {
-        closeMessageDialog->close();
-        delete closeMessageDialog;
-    }
-    closeMessageDialog = nullptr;
-}
-
-// Runs the grid of one block (or of the editor font, for a name that is no
-// block) and inserts every character clicked in it. Tearing down a grid of
-// thousands of cell widgets takes a moment, so the "Closing Dialog" window
-// shows until the grid's deferred deletion is done.
-void MainWindow::runCharacterGrid(const QString &blockName)
-{
-    const QFont font = characterFont(ui->qarnPlainTextEdit, fontSubstitutes);
-    // Both the window and the grid may be gone when a nested event loop
-    // returns: the grid is the window's child.
-    const QPointer<MainWindow> window(this);
-    const QPointer<FontCharacterDialog> grid = new FontCharacterDialog(blockName, font, this);
-    connect(grid, &FontCharacterDialog::selectedCodePoint, this, &MainWindow::insertCodePoint);
-    grid->exec();
-    if (!window || !grid)
-        return;
-    // A closed grid inserts nothing more, even if clicks queued for its
-    // cells still arrive before it is gone.
-    disconnect(grid, &FontCharacterDialog::selectedCodePoint, this, &MainWindow::insertCodePoint);
-
-    delete closeMessageDialog;
-    closeMessageDialog = new CloseMessageDialog(this);
-    connect(grid, &QObject::destroyed, this, &MainWindow::closingMessage);
-    closeMessageDialog->show();
-    deleteAfterPendingEvents(window, grid.data());
-}
-
-// Grids whose deferred deletion is still pending would otherwise be deleted
-// as children of a window that is half destroyed, and their destroyed()
-// would reach closingMessage() there.
-void MainWindow::deleteCharacterGrids()
-{
-    const QList<FontCharacterDialog *> grids =
-        findChildren<FontCharacterDialog *>(QString(), Qt::FindDirectChildrenOnly);
-    for (FontCharacterDialog *grid : grids)
-        delete grid;
-}
-
 void MainWindow::on_actionInsert_Unicode_triggered()
 {
-    const QFont font = characterFont(ui->qarnPlainTextEdit, fontSubstitutes);
-    const QPointer<MainWindow> window(this);
-    const QPointer<InsertUnicodeDialog> dialog = new InsertUnicodeDialog(font, this);
-    const int result = dialog->exec();
-    if (!window || !dialog)
-        return;
-    if (result != 0)
-        insertCodePoint(dialog->codePoint);
-    deleteAfterPendingEvents(window, dialog.data());
+    characterDialogs->runInsertUnicode();
 }
 
 void MainWindow::on_actionCurrent_Font_triggered()
 {
-    runCharacterGrid(QStringLiteral("family"));
+    characterDialogs->runGrid(ui->actionCurrent_Font);
 }
 
 void MainWindow::on_actionGeneral_Punctuation_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("General Punctuation"));
+    characterDialogs->runGrid(ui->actionGeneral_Punctuation_2);
 }
 
 void MainWindow::on_actionSuperscripts_and_Subscripts_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Superscripts and Subscripts"));
+    characterDialogs->runGrid(ui->actionSuperscripts_and_Subscripts_2);
 }
 
 void MainWindow::on_actionCurrency_Symbols_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Currency Symbols"));
+    characterDialogs->runGrid(ui->actionCurrency_Symbols_2);
 }
 
 void MainWindow::on_actionLetterlike_Symbols_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Letterlike Symbols"));
+    characterDialogs->runGrid(ui->actionLetterlike_Symbols_2);
 }
 
 void MainWindow::on_actionNumber_Forms_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Number Forms"));
+    characterDialogs->runGrid(ui->actionNumber_Forms_2);
 }
 
 void MainWindow::on_actionArrows_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Arrows"));
+    characterDialogs->runGrid(ui->actionArrows_2);
 }
 
 void MainWindow::on_actionMathematical_Operators_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Mathematical Operators"));
+    characterDialogs->runGrid(ui->actionMathematical_Operators_2);
 }
 
 void MainWindow::on_actionMiscellaneous_Technical_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Miscellaneous Technical"));
+    characterDialogs->runGrid(ui->actionMiscellaneous_Technical_2);
 }
 
 void MainWindow::on_actionControl_Pictures_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Control Pictures"));
+    characterDialogs->runGrid(ui->actionControl_Pictures_2);
 }
 
 void MainWindow::on_actionEnclosed_Alphanumerics_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Enclosed Alphanumerics"));
+    characterDialogs->runGrid(ui->actionEnclosed_Alphanumerics_2);
 }
 
 void MainWindow::on_actionBox_Drawing_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Box Drawing"));
+    characterDialogs->runGrid(ui->actionBox_Drawing_2);
 }
 
 void MainWindow::on_actionBlock_Elements_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Block Elements"));
+    characterDialogs->runGrid(ui->actionBlock_Elements_2);
 }
 
 void MainWindow::on_actionGeometric_Shapes_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Geometric Shapes"));
+    characterDialogs->runGrid(ui->actionGeometric_Shapes_2);
 }
 
-// "Misc Symbols" in the Symbols menu: the block of miscellaneous symbols and
-// arrows; the one in the Miscellaneous menu is the block of that name.
 void MainWindow::on_actionMisc_Symbols_triggered()
 {
-    runCharacterGrid(QStringLiteral("Misc Arrow Symbols"));
+    characterDialogs->runGrid(ui->actionMisc_Symbols);
 }
 
 void MainWindow::on_actionMath_Symbols_A_triggered()
 {
-    runCharacterGrid(QStringLiteral("Math Symbols-A"));
+    characterDialogs->runGrid(ui->actionMath_Symbols_A);
 }
 
 void MainWindow::on_actionDingbats_triggered()
 {
-    runCharacterGrid(QStringLiteral("Dingbats"));
+    characterDialogs->runGrid(ui->actionDingbats);
 }
 
 void MainWindow::on_actionArrows_A_triggered()
 {
-    runCharacterGrid(QStringLiteral("Arrows-A"));
+    characterDialogs->runGrid(ui->actionArrows_A);
 }
 
 void MainWindow::on_actionBraille_Patterns_triggered()
 {
-    runCharacterGrid(QStringLiteral("Braille Patterns"));
+    characterDialogs->runGrid(ui->actionBraille_Patterns);
 }
 
 void MainWindow::on_actionArrows_B_triggered()
 {
-    runCharacterGrid(QStringLiteral("Arrows-B"));
+    characterDialogs->runGrid(ui->actionArrows_B);
 }
 
 void MainWindow::on_actionMath_Symbols_B_triggered()
 {
-    runCharacterGrid(QStringLiteral("Math Symbols-B"));
+    characterDialogs->runGrid(ui->actionMath_Symbols_B);
 }
 
 void MainWindow::on_actionMath_Operators_Sup_triggered()
 {
-    runCharacterGrid(QStringLiteral("Math Operators - Sup"));
+    characterDialogs->runGrid(ui->actionMath_Operators_Sup);
 }
 
 void MainWindow::on_actionMisc_Symbols_2_triggered()
 {
-    runCharacterGrid(QStringLiteral("Misc Symbols"));
+    characterDialogs->runGrid(ui->actionMisc_Symbols_2);
 }
 
 void MainWindow::on_actionIdeographic_Characters_triggered()
 {
-    runCharacterGrid(QStringLiteral("Ideographic Characters"));
+    characterDialogs->runGrid(ui->actionIdeographic_Characters);
 }

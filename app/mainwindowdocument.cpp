@@ -30,7 +30,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
@@ -161,14 +160,8 @@ QString insertedBlockBreakText(const QString &text, int first)
 // True when the user chose `go` (the question's Cancel is the default).
 bool askFirst(const QString &question, const QString &go)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Question, question);
-    QPushButton *accept = box.addButton(go, QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == accept;
+    return askUser(MessageIcon::Question, question, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, go)
+        == QMessageBox::Ok;
 }
 
 bool askToOpen(const QString &question)
@@ -252,9 +245,7 @@ void MainWindow::showText(const QString &text)
 
 void MainWindow::showNotice(const QString &text)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Information, messageParagraph(text + QStringLiteral("</p>")));
-    box.exec();
+    tellUser(MessageIcon::Information, messageParagraph(text));
 }
 
 // A large file shows its start at once and the rest goes in while the

@@ -11,7 +11,6 @@
 #include "wordwalk.h"
 
 #include <QFontDialog>
-#include <QMessageBox>
 #include <QTextDocument>
 
 void MainWindow::receiveUndoAvailable(bool available)
@@ -51,9 +50,7 @@ const qint64 smallEdit = 1 << 16;
 
 void warn(const QString &text)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text + QStringLiteral("</p>")));
-    box.exec();
+    tellUser(MessageIcon::Warning, messageParagraph(text));
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "progresswindow.h"
 
 #include <QMarginsF>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -39,21 +38,16 @@ void showPrintFailure(const QPrinter *printer, const QString &cause)
             failed += QLatin1Char('\n') + cause.toHtmlEscaped();
         text = failed + MainWindow::tr("\nNothing was printed.");
     }
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
+    tellUser(MessageIcon::Warning, messageParagraph(text));
 }
 
 // Margins from a damaged settings store, or a header and footer that fill the
 // page, would otherwise print blank pages.
 void showNoRoom()
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning,
-                    messageParagraph(MainWindow::tr("The margins, header and footer leave no room "
-                                                    "on the page for a line of text.\n"
-                                                    "Nothing was printed.")));
-    box.exec();
+    tellUser(MessageIcon::Warning, messageParagraph(MainWindow::tr("The margins, header and footer leave no room "
+                                                                   "on the page for a line of text.\n"
+                                                                   "Nothing was printed.")));
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include "wordcheck.h"
 #include "wordwalk.h"
 
-#include <QMessageBox>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -45,9 +44,7 @@ QTextCursor wordUnder(const QTextCursor &cursor)
 
 void showUserDictionaryRefusal(const QString &text)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning, messageParagraph(text));
-    box.exec();
+    tellUser(MessageIcon::Warning, messageParagraph(text));
 }
 
 } // namespace
@@ -314,9 +311,6 @@ void MainWindow::saveUserDictionary()
     const QString failure = spelling->saveUserDictionary();
     if (failure.isEmpty())
         return;
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Warning,
-                    messageParagraph(failure.toHtmlEscaped() + QLatin1Char(' ')
-                                     + tr("The User Dictionary was not modified.") + QStringLiteral("</p>")));
-    box.exec();
+    tellUser(MessageIcon::Warning, messageParagraph(failure.toHtmlEscaped() + QLatin1Char(' ')
+                                                    + tr("The User Dictionary was not modified.")));
 }

@@ -330,10 +330,7 @@ const LineText &MainWindow::lineText()
 
 void MainWindow::showNotFound(const QString &findText)
 {
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Information, notFoundMessage(findText));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    tellUser(MessageIcon::Information, notFoundMessage(findText));
 }
 
 void MainWindow::on_actionReplace_triggered()
@@ -408,11 +405,8 @@ void MainWindow::receiveFindNext(const QString &findText, bool matchCase, bool w
                                    "of the document\nwithout finding \"",
                                    findText,
                                    "\". Would you like\nto continue your search from the end?</p>");
-    QMessageBox box;
-    setUpMessageBox(box, MessageIcon::Question, question);
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    if (box.exec() != QMessageBox::Yes)
+    if (askUser(MessageIcon::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
         return;
 
     editor->moveCursor(searchDown ? QTextCursor::Start : QTextCursor::End, QTextCursor::MoveAnchor);

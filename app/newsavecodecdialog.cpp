@@ -4,7 +4,6 @@
 #include "fittotext.h"
 #include "messagebox.h"
 
-#include <QMessageBox>
 
 NewSaveCodecDialog::NewSaveCodecDialog(const QString &currentCodec, QWidget *parent)
     : QDialog(parent), ui(new Ui::NewSaveCodecDialog)
@@ -31,11 +30,9 @@ void NewSaveCodecDialog::on_okButton_clicked()
         done(ChooseOther);
         return;
     }
-    QMessageBox box;
-    box.setWindowIcon(QIcon(QStringLiteral(":/MainMenu/custom.png")));
-    setUpMessageBox(box, MessageIcon::Information,
-                    QStringLiteral("<p style=\"font-size:14pt;\">Please select an encoding option.</p>"));
-    box.exec();
+    // Over this dialog, the box shows its window icon.
+    tellUser(MessageIcon::Information,
+             QStringLiteral("<p style=\"font-size:14pt;\">Please select an encoding option.</p>"), this);
 }
 
 void NewSaveCodecDialog::on_cancelButton_clicked()

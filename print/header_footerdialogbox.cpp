@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QMarginsF>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QSignalBlocker>
@@ -355,12 +354,10 @@ void Header_FooterDialogBox::on_OkPushButton_clicked()
 {
     const QPrinter printer(QPrinter::HighResolution);
     if (!PagePainter::marginsLeaveRoom(printer, marginsInUse(), marginUnit())) {
-        QMessageBox box(this);
-        setUpMessageBox(box, MessageIcon::Warning,
-                        messageParagraph(tr("The margins leave no room for the text on a page of "
-                                            "%1.\nMake them smaller.")
-                                             .arg(printer.pageLayout().pageSize().name().toHtmlEscaped())));
-        box.exec();
+        tellUser(MessageIcon::Warning,
+                 messageParagraph(tr("The margins leave no room for the text on a page of %1.\nMake them smaller.")
+                                      .arg(printer.pageLayout().pageSize().name().toHtmlEscaped())),
+                 this);
         return;
     }
     done(1);

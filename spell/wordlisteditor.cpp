@@ -3,7 +3,6 @@
 #include "messagebox.h"
 
 #include <QListWidget>
-#include <QMessageBox>
 
 WordListEditor::WordListEditor(const QStringList &words, QListWidget *view)
     : list(words)
@@ -19,10 +18,7 @@ void WordListEditor::add(const QString &text)
     if (word.isEmpty() || list.contains(word))
         return;
     if (!isListableWord(word)) {
-        QMessageBox box;
-        setUpMessageBox(box, MessageIcon::Critical,
-                        messageParagraph(refusalText() + QStringLiteral("</p>")));
-        box.exec();
+        tellUser(MessageIcon::Critical, messageParagraph(refusalText()));
         return;
     }
     list.append(word);

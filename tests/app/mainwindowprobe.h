@@ -165,7 +165,6 @@ public:
 
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
     QString &helpProjectPath() { return window.helpProjectPath; }
-    CloseMessageDialog *&closeMessageDialog() { return window.closeMessageDialog; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
     // The seam that stands in for the print dialog's and the preview's loops.
     auto &printDialogRunner() { return window.printDialogRunner; }

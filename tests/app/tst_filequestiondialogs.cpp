@@ -142,7 +142,7 @@ void TestFileQuestionDialogs::messageBoxAnswers()
     expectAnswered(driver);
     QCOMPARE(given, answer);
     QCOMPARE(shownClass, QStringLiteral("QMessageBox"));
-    QCOMPARE(shownTexts, QStringLiteral("<p style=\"font-size:12pt;\">") + text);
+    QCOMPARE(shownTexts, QStringLiteral("<p style=\"font-size:12pt;\">") + text + QStringLiteral("</p>"));
 }
 
 void TestFileQuestionDialogs::failuresShown_data()
@@ -155,7 +155,7 @@ void TestFileQuestionDialogs::failuresShown_data()
                                                                     "File not read."))
                              << "QMessageBox"
                              << QStringList{QStringLiteral("<p style=\"font-size:12pt;\">Permission to read\nthe file "
-                                                           "denied.\nFile not read.")};
+                                                           "denied.\nFile not read.</p>")};
     QTest::newRow("corrupt input") << FileFailure::corruptInput(QStringLiteral("/tmp/some folder/notes.txt"),
                                                                 "UTF-8", "windows-1252", false)
                                    << "ReadFailureDialog"

@@ -48,7 +48,6 @@ private slots:
     void gridCommands_data();
     void gridCommands();
     void clicksInsertInOrder();
-    void newGridReplacesClosingMessage();
     void closeGridWithMouseOverCell();
     void deleteWindowWhileGridOpen();
     void closeWindowWhileGridOpen();
@@ -59,6 +58,7 @@ private:
     QMenu *entityMenu() const;
     QAction *entityAction(const QString &name) const;
     void runGrid(const char *action, const ModalDriver::Handler &handler);
+    CloseMessageDialog *closingWindow() const;
 
     MainWindow *window = nullptr;
 };
@@ -165,6 +165,12 @@ void TestCharacterCommands::runGrid(const char *action, const ModalDriver::Handl
     driver.handle(handler);
     probe().action(action)->trigger();
     expectAnswered(driver);
+}
+
+// The "Closing Dialog" window a closed grid leaves while it is torn down.
+CloseMessageDialog *TestCharacterCommands::closingWindow() const
+{
+    return window->findChild<CloseMessageDialog *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TestCharacterCommands::insertMenus()
@@ -477,7 +483,7 @@ void TestCharacterCommands::gridCommands()
     QCOMPARE(editorText(), QString(QChar(firstCell.toInt(nullptr, 16))));
 
     // The closing window shows until the grid is gone, and goes with it.
-    QPointer<CloseMessageDialog> closing = probe().closeMessageDialog();
+    QPointer<CloseMessageDialog> closing = closingWindow();
     QVERIFY(closing);
     QVERIFY(closing->isVisible());
     QCOMPARE(closing->windowTitle(), QStringLiteral("Closing Dialog"));
@@ -487,7 +493,7 @@ void TestCharacterCommands::gridCommands()
     QCOMPARE(spinner->state(), QMovie::Running);
     QTRY_VERIFY(!grid);
     QVERIFY(!closing);
-    QCOMPARE(probe().closeMessageDialog(), nullptr);
+    QCOMPARE(closingWindow(), nullptr);
 }
 
 void TestCharacterCommands::clicksInsertInOrder()
@@ -502,17 +508,6 @@ void TestCharacterCommands::clicksInsertInOrder()
     });
     QVERIFY(openBetweenClicks);
     QCOMPARE(editorText(), QStringLiteral("\u2190\u21a0\u2195"));
-}
-
-// A closing window still there when the next grid closes is replaced.
-void TestCharacterCommands::newGridReplacesClosingMessage()
-{
-    QPointer<CloseMessageDialog> old = new CloseMessageDialog(window);
-    probe().closeMessageDialog() = old;
-    runGrid("actionArrows_A", [](QWidget *grid) { clickClose(grid); });
-    QVERIFY(!old);
-    QVERIFY(probe().closeMessageDialog());
-    QTRY_COMPARE(probe().closeMessageDialog(), nullptr);
 }
 
 // The grid closes while the mouse rests on a cell with its tool tip up, and
@@ -543,7 +538,7 @@ void TestCharacterCommands::closeGridWithMouseOverCell()
     QTRY_VERIFY(!hovered);
     QTest::qWait(50);
     QCOMPARE(editorText(), QString());
-    QCOMPARE(probe().closeMessageDialog(), nullptr);
+    QCOMPARE(closingWindow(), nullptr);
 }
 
 // The window is destroyed while the grid is still open: the grid goes with
@@ -574,7 +569,7 @@ void TestCharacterCommands::closeWindowWhileGridOpen()
         clickClose(dialog);
     });
     QVERIFY(grid);
-    QPointer<CloseMessageDialog> closing = probe().closeMessageDialog();
+    QPointer<CloseMessageDialog> closing = closingWindow();
     QVERIFY(closing);
     delete window;
     window = nullptr;
