@@ -283,6 +283,10 @@ private:
     void makeOnwardEdits();
     void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
+    enum class KeyEdit;
+    static KeyEdit keyEditOf(QKeyEvent *event);
+    bool beginKeyBlock(KeyEdit edit, QTextCursor &block);
+    void endKeyBlock(KeyEdit edit, QTextCursor &block, const QTextCursor &cursor);
     int lineEnd(int position) const;
     void needWholeText();
     bool mayPutIn(const QString &text) const;
@@ -308,6 +312,16 @@ private:
     qint64 held = 0;
     // How many attemptEdit() calls are running, one inside the other.
     int attempts = 0;
+    // The key that typed or deleted last in an edit block of its own, where
+    // it left the cursor and the document's revision then (see
+    // beginKeyBlock()).
+    struct KeyBlock
+    {
+        KeyEdit edit = KeyEdit();
+        int cursor = -1;
+        int revision = -1;
+    };
+    KeyBlock keyBlock;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;

@@ -43,6 +43,8 @@ private slots:
     void deleteFromMenuEdits();
     void undoneKeyLeavesCursor_data();
     void undoneKeyLeavesCursor();
+    void typedWordsUndoneAsOne_data();
+    void typedWordsUndoneAsOne();
 
 private:
     // Opens a UTF-8 file with LF of what the python expression gives.
@@ -570,6 +572,65 @@ void TestLongLineEdits::undoneKeyLeavesCursor()
     QCOMPARE(editor->pieceBreaks(), breaks);
     const int cursor = joinedPosition(*editor, editor->textCursor().position());
     QVERIFY2(qAbs(cursor - joinedAt) < 10, qPrintable(QStringLiteral("%1, not %2").arg(cursor).arg(joinedAt)));
+}
+
+void TestLongLineEdits::typedWordsUndoneAsOne_data()
+{
+    // Where the typing starts, from the end of the first piece.
+    QTest::addColumn<int>("offset");
+    const int piece = PieceBreaks::pieceLength;
+    QTest::newRow("at a full piece's start") << -piece + 1;
+    QTest::newRow("in the middle of a full piece") << -piece / 2;
+    QTest::newRow("just before a piece's end") << -1;
+    QTest::newRow("at the start of the next piece") << 1;
+}
+
+// Typing in a full piece plans the pieces again time after time; the words
+// typed are still one undo step, as in a bare QPlainTextEdit holding the
+// line whole, and that one Undo puts the breaks back as they were, and
+// its Redo breaks the line by the rules again.
+void TestLongLineEdits::typedWordsUndoneAsOne()
+{
+    QFETCH(int, offset);
+    const QString text = openThreePieces();
+    QarnBasicTextEdit *editor = this->editor();
+    const QVector<int> breaks = editor->pieceBreaks();
+    QVERIFY(!breaks.isEmpty());
+    const int at = breaks.first() + offset;
+    const int joinedAt = joinedPosition(*editor, at);
+    const QString typed = QStringLiteral("HELLO again, some words typed into a line shown in pieces ").repeated(3);
+
+    QPlainTextEdit bare;
+    bare.setPlainText(text);
+    QTextCursor bareCursor = bare.textCursor();
+    bareCursor.setPosition(joinedAt);
+    bare.setTextCursor(bareCursor);
+    QTest::keyClicks(&bare, typed);
+    QCOMPARE(bare.toPlainText(), QString(text).insert(joinedAt, typed));
+    int bareUndoes = 0;
+    while (bare.toPlainText() != text && bare.document()->isUndoAvailable() && bareUndoes < 100) {
+        bare.undo();
+        ++bareUndoes;
+    }
+    QCOMPARE(bare.toPlainText(), text);
+
+    selectText(editor, at, at);
+    QTest::keyClicks(editor, typed);
+    QVERIFY(editor->joinedText() == QString(text).insert(joinedAt, typed));
+    QVERIFY(editor->pieceBreaks() != breaks);
+    QAction *undo = EditingToolsProbe(*window).action("actionUndo");
+    int undoes = 0;
+    while (editor->joinedText() != text && undo->isEnabled() && undoes < 100) {
+        undo->trigger();
+        ++undoes;
+    }
+    QVERIFY(editor->joinedText() == text);
+    QCOMPARE(editor->pieceBreaks(), breaks);
+    QCOMPARE(undoes, bareUndoes);
+    EditingToolsProbe(*window).action("actionRedo")->trigger();
+    QVERIFY(editor->joinedText() == QString(text).insert(joinedAt, typed));
+    const QString outOfRule = piecesOutOfRule(*editor);
+    QVERIFY2(outOfRule.isEmpty(), qPrintable(outOfRule));
 }
 
 TESSORA_TEST(TestLongLineEdits)
