@@ -64,8 +64,12 @@ bool EditHistory::keepsStepPieces() const
 
 const PieceBreaks::Step *EditHistory::joinedStepPieces() const
 {
-    return lastChange == Change::Joined && current >= 0 && steps.at(current).pieces ? &*steps.at(current).pieces
-                                                                                   : nullptr;
+    return lastChange == Change::Joined ? currentStepPieces() : nullptr;
+}
+
+const PieceBreaks::Step *EditHistory::currentStepPieces() const
+{
+    return current >= 0 && steps.at(current).pieces ? &*steps.at(current).pieces : nullptr;
 }
 
 void EditHistory::setStepPieces(const PieceBreaks::Step &pieces)

@@ -61,6 +61,9 @@ public:
     // it went into did before it, or null.
     bool keepsStepPieces() const;
     const PieceBreaks::Step *joinedStepPieces() const;
+    // What the last step not undone did to the breaks, or null when it
+    // keeps nothing of them.
+    const PieceBreaks::Step *currentStepPieces() const;
     // Keeps `pieces` as what the step the last change made or went into did
     // to the breaks.
     void setStepPieces(const PieceBreaks::Step &pieces);

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 // What a key does to the text, as Qt's text edits take keys.
@@ -113,10 +114,14 @@ bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
 // inside them is reported. Then every undo command made since the attempt
 // began (`commands`), that change's too, is undone, and what could be
 // redone of them is forgotten, and the breaks between pieces are those
-// from `before` again. True once done.
+// from `before` again. An edit that went into the step before it (a key
+// typed on) is undone with that step, which Qt does not take apart: the
+// breaks are then those from before that step. True once done.
 bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &before)
 {
     try {
+        const PieceBreaks::Step *lastStep = recorder.history().currentStepPieces();
+        const std::optional<PieceBreaks::Step> joined = lastStep ? std::optional<PieceBreaks::Step>(*lastStep) : std::nullopt;
         recorder.dropNotes();
         onwardReplacements.clear();
         editingOnward = false;
@@ -137,11 +142,15 @@ bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &befo
             left = now;
         }
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
-        const bool takenBack = reported && document()->availableUndoSteps() <= commands;
+        const int left = document()->availableUndoSteps();
+        const bool takenBack = reported && left <= commands && (left == commands || joined);
         // The breaks followed the edits as they were made, and followed
         // them again as the document reported them closed and undone.
-        if (takenBack)
+        if (takenBack) {
             pieces = before;
+            if (left < commands)
+                pieces.undo(*joined);
+        }
         return takenBack;
     } catch (const std::bad_alloc &) {
         return false;

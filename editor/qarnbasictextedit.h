@@ -226,8 +226,9 @@ signals:
     // The text last loaded is all in and the document takes edits.
     void loadFinished();
     // An edit ran out of memory (see attemptEdit()): `takenBack` tells
-    // whether the document is as it was before it, or still holds part of
-    // it (taking it back ran out of memory too).
+    // whether the document is as it was before it (before the keys typed
+    // just before it too, when it went into their undo step), or still
+    // holds part of it (taking it back ran out of memory too).
     void editFailed(bool takenBack);
 
 public slots:
