@@ -64,8 +64,12 @@ bool EditHistory::keepsStepPieces() const
 
 const PieceBreaks::Step *EditHistory::joinedStepPieces() const
 {
-    return lastChange == Change::Joined && current >= 0 && steps.at(current).pieces ? &*steps.at(current).pieces
-                                                                                   : nullptr;
+    return lastChange == Change::Joined ? currentStepPieces() : nullptr;
+}
+
+const PieceBreaks::Step *EditHistory::currentStepPieces() const
+{
+    return current >= 0 && steps.at(current).pieces ? &*steps.at(current).pieces : nullptr;
 }
 
 void EditHistory::setStepPieces(const PieceBreaks::Step &pieces)
@@ -84,8 +88,10 @@ QVector<int> EditHistory::stepCursors() const
 }
 
 QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from, int removed, int added,
-                                         const QVector<TextChange> &made, bool commandAdded)
+                                         const QVector<TextChange> &made, bool commandAdded, bool joins)
 {
+    // A step to join, as the last made and not undone.
+    joins = joins && current >= 0 && current == steps.size() - 1;
     const UndoCommandCount stack(document);
     // Every edit of the text adds an undo command or joins the last one,
     // and one that joins it only puts text in or only takes it out. A change
@@ -116,7 +122,7 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
             return edits;
         return {TextChange{from, removed, added, added > removed && deletedKeepingStart(commands, before, from)}};
     }
-    if (commands > before && !commandAdded) {
+    if (commands > before && !commandAdded && !joins) {
         stepOn(commands);
         const QVector<TextChange> edits = redone(before, commands);
         if (reports(edits, from, removed, added))
@@ -131,8 +137,11 @@ QVector<TextChange> EditHistory::changed(const QTextDocument *document, int from
             return asOne;
         }
     } else if (!made.isEmpty()) {
-        lastChange = commandAdded ? Change::Made : Change::Joined;
+        lastChange = commandAdded && !joins ? Change::Made : Change::Joined;
     }
+    // The joined step now ends with the commands of this change.
+    if (joins && commands > before)
+        steps[current].commands = commands;
     if (commands < before) {
         entries.clear();
         // Only the step announced for this change, if any, is of the new

@@ -35,9 +35,14 @@ public:
     // the edits of a new step as its maker knows them, `keepsStart` telling
     // whether undoing each keeps a cursor at its start (a forward deletion).
     // `commandAdded` tells that the document announced a new command for
-    // the change (undoCommandAdded()), which no redo does.
+    // the change (undoCommandAdded()), which no redo does. `joins` tells,
+    // as the maker of the change knows it, that its edits go into the last
+    // step made: in an edit block joined to that step's, which the
+    // document undoes with it. It may add undo commands, and the document
+    // announces it as a step when it closes (which `commandAdded` need not
+    // tell then).
     QVector<TextChange> changed(const QTextDocument *document, int from, int removed, int added,
-                                const QVector<TextChange> &made, bool commandAdded);
+                                const QVector<TextChange> &made, bool commandAdded, bool joins = false);
     // The document announced a new step, made with the editor's cursor at
     // `cursor`; the steps that could have been redone are gone.
     void stepAdded(const QTextDocument *document, int cursor);
@@ -56,6 +61,9 @@ public:
     // it went into did before it, or null.
     bool keepsStepPieces() const;
     const PieceBreaks::Step *joinedStepPieces() const;
+    // What the last step not undone did to the breaks, or null when it
+    // keeps nothing of them.
+    const PieceBreaks::Step *currentStepPieces() const;
     // Keeps `pieces` as what the step the last change made or went into did
     // to the breaks.
     void setStepPieces(const PieceBreaks::Step &pieces);

@@ -4,6 +4,8 @@
 
 void EditRecorder::stepAdded(const QTextDocument *document, int cursor)
 {
+    if (joining)
+        return;
     commandAdded = true;
     editHistory.stepAdded(document, cursor);
 }
@@ -12,7 +14,8 @@ EditRun EditRecorder::changed(const QTextDocument *document, int from, int remov
 {
     QVector<TextChange> made;
     made.swap(madeEdits);
-    const EditRun run(editHistory.changed(document, from, removed, added, made, commandAdded));
+    const EditRun run(editHistory.changed(document, from, removed, added, made, commandAdded, joining));
     commandAdded = false;
+    joining = false;
     return run;
 }

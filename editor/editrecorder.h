@@ -22,7 +22,15 @@ public:
     // edit block as one change once the block closes.
     void note(const TextChange &edit) { madeEdits.append(edit); }
     // Forgets the edits noted for a change that did not come.
-    void dropNotes() { madeEdits.clear(); }
+    void dropNotes()
+    {
+        madeEdits.clear();
+        joining = false;
+    }
+    // The change to come goes into the step made last, in an edit block
+    // joined to that step's: the document announces a step as the joined
+    // block closes, which is none of its own.
+    void joinStep() { joining = true; }
     // Whether the change to come is of edits noted as they were made.
     bool hasNotes() const { return !madeEdits.isEmpty(); }
     // Where the text the last edit noted for the change to come put in
@@ -42,6 +50,7 @@ private:
     EditHistory editHistory;
     QVector<TextChange> madeEdits;
     bool commandAdded = false;
+    bool joining = false;
 };
 
 #endif // EDITRECORDER_H

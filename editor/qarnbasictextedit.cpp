@@ -22,7 +22,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
+
+// What a key does to the text, as Qt's text edits take keys.
+enum class QarnBasicTextEdit::KeyEdit { None, Backspace, Return, LineSeparator, Delete, DeleteWord, DeleteEndOfLine, Type };
 
 QarnBasicTextEdit::QarnBasicTextEdit(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -110,10 +114,14 @@ bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
 // inside them is reported. Then every undo command made since the attempt
 // began (`commands`), that change's too, is undone, and what could be
 // redone of them is forgotten, and the breaks between pieces are those
-// from `before` again. True once done.
+// from `before` again. An edit that went into the step before it (a key
+// typed on) is undone with that step, which Qt does not take apart: the
+// breaks are then those from before that step. True once done.
 bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &before)
 {
     try {
+        const PieceBreaks::Step *lastStep = recorder.history().currentStepPieces();
+        const std::optional<PieceBreaks::Step> joined = lastStep ? std::optional<PieceBreaks::Step>(*lastStep) : std::nullopt;
         recorder.dropNotes();
         onwardReplacements.clear();
         editingOnward = false;
@@ -134,11 +142,15 @@ bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &befo
             left = now;
         }
         document()->clearUndoRedoStacks(QTextDocument::RedoStack);
-        const bool takenBack = reported && document()->availableUndoSteps() <= commands;
+        const int left = document()->availableUndoSteps();
+        const bool takenBack = reported && left <= commands && (left == commands || joined);
         // The breaks followed the edits as they were made, and followed
         // them again as the document reported them closed and undone.
-        if (takenBack)
+        if (takenBack) {
             pieces = before;
+            if (left < commands)
+                pieces.undo(*joined);
+        }
         return takenBack;
     } catch (const std::bad_alloc &) {
         return false;
@@ -1125,6 +1137,42 @@ void QarnBasicTextEdit::deleteCharacter(QTextCursor &cursor, bool forwards)
         edit.deletePreviousChar();
 }
 
+// Typing, Backspace and Delete held down go into one undo step in Qt's own
+// text edits: each key joins the undo command of the one before where it
+// goes on from where that one left off. In a line in pieces a key may call
+// for the breaks to be planned again, made in an edit block, which Qt joins
+// to no command: there each of these keys goes in an edit block of its own,
+// joined to the block of the key before when that was the same key, where
+// it left the cursor, and nothing has changed the text since. The record of
+// steps is told as the block is joined: Qt announces a step as a joined
+// block closes, which is none of its own.
+bool QarnBasicTextEdit::beginKeyBlock(KeyEdit edit, QTextCursor &block)
+{
+    const bool joins = edit == keyBlock.edit && !block.hasSelection() && block.position() == keyBlock.cursor
+                       && document()->revision() == keyBlock.revision && document()->isUndoAvailable();
+    keyBlock = KeyBlock();
+    const bool joinable = edit == KeyEdit::Type || edit == KeyEdit::Backspace || edit == KeyEdit::Delete;
+    if (!joins && (!joinable || !inPieces(block.block())))
+        return false;
+    if (joins) {
+        recorder.joinStep();
+        block.joinPreviousEditBlock();
+    } else {
+        block.beginEditBlock();
+    }
+    return true;
+}
+
+// A key that changed nothing leaves no block for the next to join.
+void QarnBasicTextEdit::endKeyBlock(KeyEdit edit, QTextCursor &block, const QTextCursor &cursor)
+{
+    const bool edited = recorder.hasNotes();
+    block.endEditBlock();
+    recorder.dropNotes();
+    if (edited)
+        keyBlock = {edit, cursor.position(), document()->revision()};
+}
+
 // Where the line that holds `position` ends: its last piece's end.
 int QarnBasicTextEdit::lineEnd(int position) const
 {
@@ -1134,12 +1182,7 @@ int QarnBasicTextEdit::lineEnd(int position) const
     return block.position() + block.length() - 1;
 }
 
-namespace {
-
-// What a key does to the text, as Qt's text edits take keys.
-enum class KeyEdit { None, Backspace, Return, LineSeparator, Delete, DeleteWord, DeleteEndOfLine, Type };
-
-KeyEdit keyEditOf(QKeyEvent *event)
+QarnBasicTextEdit::KeyEdit QarnBasicTextEdit::keyEditOf(QKeyEvent *event)
 {
     const bool backspace = event->key() == Qt::Key_Backspace
                            && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier));
@@ -1157,8 +1200,6 @@ KeyEdit keyEditOf(QKeyEvent *event)
         return KeyEdit::DeleteEndOfLine;
     return typesText(event) ? KeyEdit::Type : KeyEdit::None;
 }
-
-} // namespace
 
 // The keys that edit, handled as Qt's text edits handle them, but
 // through a cursor of the editor's, so that each edit is recorded with the
@@ -1198,6 +1239,8 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
         return true;
     needWholeText();
     QTextCursor cursor = textCursor();
+    QTextCursor block = cursor;
+    const bool inBlock = beginKeyBlock(edit, block);
     switch (edit) {
     case KeyEdit::Backspace:
         deleteCharacter(cursor, false);
@@ -1241,6 +1284,8 @@ bool QarnBasicTextEdit::editWithKey(QKeyEvent *event)
     case KeyEdit::None:
         break;
     }
+    if (inBlock)
+        endKeyBlock(edit, block, cursor);
     // The view's cursor becomes the one the edit went through, its place on
     // its line worked out anew, and is shown.
     setTextCursor(cursor);

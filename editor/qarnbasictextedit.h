@@ -226,8 +226,9 @@ signals:
     // The text last loaded is all in and the document takes edits.
     void loadFinished();
     // An edit ran out of memory (see attemptEdit()): `takenBack` tells
-    // whether the document is as it was before it, or still holds part of
-    // it (taking it back ran out of memory too).
+    // whether the document is as it was before it (before the keys typed
+    // just before it too, when it went into their undo step), or still
+    // holds part of it (taking it back ran out of memory too).
     void editFailed(bool takenBack);
 
 public slots:
@@ -283,6 +284,10 @@ private:
     void makeOnwardEdits();
     void putText(QTextCursor &cursor, const QString &text, Insertion insertion);
     void deleteCharacter(QTextCursor &cursor, bool forwards);
+    enum class KeyEdit;
+    static KeyEdit keyEditOf(QKeyEvent *event);
+    bool beginKeyBlock(KeyEdit edit, QTextCursor &block);
+    void endKeyBlock(KeyEdit edit, QTextCursor &block, const QTextCursor &cursor);
     int lineEnd(int position) const;
     void needWholeText();
     bool mayPutIn(const QString &text) const;
@@ -308,6 +313,16 @@ private:
     qint64 held = 0;
     // How many attemptEdit() calls are running, one inside the other.
     int attempts = 0;
+    // The key that typed or deleted last in an edit block of its own, where
+    // it left the cursor and the document's revision then (see
+    // beginKeyBlock()).
+    struct KeyBlock
+    {
+        KeyEdit edit = KeyEdit();
+        int cursor = -1;
+        int revision = -1;
+    };
+    KeyBlock keyBlock;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;

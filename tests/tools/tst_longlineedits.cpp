@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 // Edits of a document shown in pieces: the breaks the editor put between the
 // pieces of a long line are no line breaks of the file, whatever an edit, its
@@ -43,6 +44,8 @@ private slots:
     void deleteFromMenuEdits();
     void undoneKeyLeavesCursor_data();
     void undoneKeyLeavesCursor();
+    void typedWordsUndoneAsOne_data();
+    void typedWordsUndoneAsOne();
 
 private:
     // Opens a UTF-8 file with LF of what the python expression gives.
@@ -570,6 +573,116 @@ void TestLongLineEdits::undoneKeyLeavesCursor()
     QCOMPARE(editor->pieceBreaks(), breaks);
     const int cursor = joinedPosition(*editor, editor->textCursor().position());
     QVERIFY2(qAbs(cursor - joinedAt) < 10, qPrintable(QStringLiteral("%1, not %2").arg(cursor).arg(joinedAt)));
+}
+
+namespace {
+
+// Types `keys` into `widget`: a backspace character stands for the Backspace
+// key, DEL for the Delete key.
+void typeKeys(QWidget *widget, const QString &keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else if (c == QChar(0x7f))
+            QTest::keyClick(widget, Qt::Key_Delete);
+        else
+            QTest::keyClicks(widget, QString(c));
+    }
+}
+
+// The text after each of the undos that take `text` back to `original`,
+// `undo` making one; at most 200 of them.
+QStringList undoneTexts(const QString &original, const std::function<void()> &undo,
+                        const std::function<QString()> &text, const std::function<bool()> &undoable)
+{
+    QStringList undone;
+    while (text() != original && undoable() && undone.size() < 200) {
+        undo();
+        undone.append(text());
+    }
+    return undone;
+}
+
+} // namespace
+
+void TestLongLineEdits::typedWordsUndoneAsOne_data()
+{
+    // The long line's length, where the keys go: `offset` from the first
+    // break, or after the last one; and the keys.
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("lastPiece");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("keys");
+    const int piece = PieceBreaks::pieceLength;
+    const QString words = QStringLiteral("HELLO again, some words typed into a line shown in pieces ").repeated(3);
+    const QString corrected = QStringLiteral("HELP\b\bLLO WOLD\b\bRLD");
+    // Three full pieces: every key moves a break. 2,500 characters: the
+    // last piece has room, and the keys in it move none.
+    QTest::newRow("words, at a full piece's start") << piece * 3 << false << -piece + 1 << words;
+    QTest::newRow("words, in the middle of a full piece") << piece * 3 << false << -piece / 2 << words;
+    QTest::newRow("words, just before a piece's end") << piece * 3 << false << -1 << words;
+    QTest::newRow("words, at the start of the next piece") << piece * 3 << false << 1 << words;
+    QTest::newRow("words, no break moving") << piece * 5 / 2 << true << 100 << QStringLiteral("HELLO WORLD");
+    QTest::newRow("Backspace-corrected, breaks moving") << piece * 3 << false << -piece / 2 << corrected;
+    QTest::newRow("Backspace-corrected, no break moving") << piece * 5 / 2 << true << 100 << corrected;
+    QTest::newRow("Backspace held across a break, then typing") << piece * 3 << false << 2 << QStringLiteral("\b\b\b\bHI");
+    QTest::newRow("Delete held, then typing") << piece * 3 << false << -piece / 2 << QStringLiteral("\x7f\x7f\x7fHELLO");
+}
+
+// Keys typed into a line in pieces plan the pieces again time after time;
+// they take as many Undos as in a bare QPlainTextEdit holding the line
+// whole, each leaving the same text, the last one the breaks as they were;
+// Redo makes them again with the pieces by the rules.
+void TestLongLineEdits::typedWordsUndoneAsOne()
+{
+    QFETCH(int, length);
+    QFETCH(bool, lastPiece);
+    QFETCH(int, offset);
+    QFETCH(QString, keys);
+    const QString text = QStringLiteral("head\n") + nineLetterWords(length) + QStringLiteral("\ntail\n");
+    writeFixture(path, text.toUtf8());
+    openInPieces(*window, path, "UTF-8");
+    focusEditor();
+    QarnBasicTextEdit *editor = this->editor();
+    const QVector<int> breaks = editor->pieceBreaks();
+    QVERIFY(!breaks.isEmpty());
+    const int at = (lastPiece ? breaks.last() + 1 : breaks.first()) + offset;
+    const int joinedAt = joinedPosition(*editor, at);
+
+    QPlainTextEdit bare;
+    bare.setPlainText(text);
+    QTextCursor bareCursor = bare.textCursor();
+    bareCursor.setPosition(joinedAt);
+    bare.setTextCursor(bareCursor);
+    typeKeys(&bare, keys);
+    const QString typed = bare.toPlainText();
+    QVERIFY(typed != text);
+    const QStringList bareUndone = undoneTexts(
+        text, [&bare] { bare.undo(); }, [&bare] { return bare.toPlainText(); },
+        [&bare] { return bare.document()->isUndoAvailable(); });
+    QVERIFY(!bareUndone.isEmpty() && bareUndone.constLast() == text);
+
+    selectText(editor, at, at);
+    typeKeys(editor, keys);
+    QVERIFY(editor->joinedText() == typed);
+    if (!lastPiece)
+        QVERIFY(editor->pieceBreaks() != breaks);
+    EditingToolsProbe probe(*window);
+    QAction *undo = probe.action("actionUndo");
+    const QStringList undone = undoneTexts(
+        text, [undo] { undo->trigger(); }, [editor] { return editor->joinedText(); },
+        [undo] { return undo->isEnabled(); });
+    QCOMPARE(undone.size(), bareUndone.size());
+    for (int i = 0; i < undone.size(); ++i)
+        QVERIFY2(undone.at(i) == bareUndone.at(i), qPrintable(QStringLiteral("after Undo %1").arg(i + 1)));
+    QCOMPARE(editor->pieceBreaks(), breaks);
+    QAction *redo = probe.action("actionRedo");
+    for (int i = 0; i < undone.size() && redo->isEnabled(); ++i)
+        redo->trigger();
+    QVERIFY(editor->joinedText() == typed);
+    const QString outOfRule = piecesOutOfRule(*editor);
+    QVERIFY2(outOfRule.isEmpty(), qPrintable(outOfRule));
 }
 
 TESSORA_TEST(TestLongLineEdits)
