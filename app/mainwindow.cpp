@@ -8,6 +8,7 @@
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
+#include "standardkeys.h"
 #include "startupsequence.h"
 #include "storedview.h"
 #include "tessorahelpmainwindow.h"
@@ -151,7 +152,7 @@ void MainWindow::createContextMenuActions()
 
 void MainWindow::setStandardShortcuts()
 {
-    const QList<QPair<QAction *, QKeySequence::StandardKey>> keys = {
+    const QList<StandardKeys::Assignment> keys = {
         {ui->actionNew, QKeySequence::New},          {ui->actionOpen, QKeySequence::Open},
         {ui->actionSave, QKeySequence::Save},        {ui->actionPrint, QKeySequence::Print},
         {ui->actionUndo, QKeySequence::Undo},        {ui->actionRedo, QKeySequence::Redo},
@@ -162,28 +163,9 @@ void MainWindow::setStandardShortcuts()
         {ui->actionReplace, QKeySequence::Find},
         {ui->actionSelect_All, QKeySequence::SelectAll},
     };
-    for (const auto &key : keys)
-        key.first->setShortcuts(key.second);
-    dropTakenShortcuts(ui->actionFind_Next);
-}
-
-// On some platforms a standard key of Find Next (Ctrl+G) is also Go To Line's
-// own shortcut. Two actions on one key make it ambiguous and neither fires, so
-// the standard keys give way to the ones the form assigns.
-void MainWindow::dropTakenShortcuts(QAction *action)
-{
-    QList<QKeySequence> taken;
-    const QList<QAction *> actions = findChildren<QAction *>();
-    for (const QAction *other : actions) {
-        if (other != action)
-            taken += other->shortcuts();
-    }
-    QList<QKeySequence> free;
-    for (const QKeySequence &sequence : action->shortcuts()) {
-        if (!taken.contains(sequence))
-            free.append(sequence);
-    }
-    action->setShortcuts(free);
+    StandardKeys::give(keys);
+    // The standard keys give way to the ones the form assigns.
+    StandardKeys::dropTaken(ui->actionFind_Next, findChildren<QAction *>());
 }
 
 bool MainWindow::eventFilter(QObject *target, QEvent *event)

@@ -241,7 +241,6 @@ private:
     void disableTextActions();
     void createContextMenuActions();
     void setStandardShortcuts();
-    void dropTakenShortcuts(QAction *action);
     void loadUserDictionary();
 
     // Settings.
