@@ -48,20 +48,23 @@ void CodecMenus::fill()
 
 void CodecMenus::setReadCodec(const QByteArray &name)
 {
-    if (name == state.readCodec())
-        return;
-    fill();
-    state.chooseReadCodec(name);
-    markPair(read, from, EncodingState::choiceText(name), QString());
+    setCodec(name, &EncodingState::readCodec, &EncodingState::chooseReadCodec, read, from);
 }
 
 void CodecMenus::setWriteCodec(const QByteArray &name)
 {
-    if (name == state.writeCodec())
+    setCodec(name, &EncodingState::writeCodec, &EncodingState::chooseWriteCodec, write, to);
+}
+
+// The codec already chosen changes nothing, not even the marks.
+void CodecMenus::setCodec(const QByteArray &name, QByteArray (EncodingState::*current)() const,
+                          bool (EncodingState::*choose)(const QByteArray &), QMenu *menu, QMenu *twin)
+{
+    if (name == (state.*current)())
         return;
     fill();
-    state.chooseWriteCodec(name);
-    markPair(write, to, EncodingState::choiceText(name), QString());
+    (state.*choose)(name);
+    markPair(menu, twin, EncodingState::choiceText(name), QString());
 }
 
 void CodecMenus::readEntryChosen(const QAction *entry)

@@ -41,7 +41,11 @@ public:
     // choice or not.
     void equateWriteCodec(const QByteArray &readWith) { writeName = readWith; }
 
+    // The line-end form the document is written in: that of the file read,
+    // when all its lines ended alike.
     LineEnds lineEnds() const { return fileLineEnds; }
+    // The order the file was read in by the generic UTF-16 or UTF-32, which
+    // they keep when they write the document back.
     QSysInfo::Endian byteOrder() const { return fileByteOrder; }
     // The form of the file read, which the document keeps when written.
     void setFileForm(LineEnds ends, QSysInfo::Endian order);
