@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "codecnames.h"
 #include "mainwindowprobe.h"
@@ -12,7 +13,7 @@
 #include <QtTest>
 
 // The four encoding menus and the read and write codecs they set.
-class TestCodecMenus : public QObject
+class TestCodecMenus : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -37,7 +38,6 @@ private slots:
     void everyCodecReachableAtScaleTwo();
 
 private:
-    MainWindow *window = nullptr;
 };
 
 namespace {
@@ -126,13 +126,12 @@ void TestCodecMenus::initTestCase()
 
 void TestCodecMenus::init()
 {
-    window = new MainWindow;
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
 }
 
 void TestCodecMenus::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 void TestCodecMenus::entries()
