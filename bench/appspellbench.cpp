@@ -69,11 +69,13 @@
 //                          [--part undo]   (figure 4 alone)
 //                          [--part growth] [--growth-megabytes N]   (figure 5 alone)
 //                          [--part scroll] [--scroll-megabytes N]   (figure 6 alone)
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "programstate.h"
 #include "qarnbasictextedit.h"
 #include "spellstate.h"
+#include "systempaths.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -115,7 +117,7 @@ QString runningText(int bytes, int *slips, int perMille = 10)
 {
     QStringList pieces;
     const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z']*"));
-    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    const QDir licences(SystemPaths::share(QStringLiteral("common-licenses")));
     for (const QString &name : licences.entryList(QDir::Files, QDir::Name)) {
         QFile file(licences.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -591,7 +593,7 @@ void measureScroll(QTextStream &out, int megabytes, int runs)
 {
     const QString text = BenchProcess::ordinaryLines(BenchProcess::systemWords(), megabytes * 1024 * 1024);
     if (text.isEmpty())
-        qFatal("the system's word list, /usr/share/dict/words, is missing");
+        qFatal("the system's word list, %s, is missing", qPrintable(SystemPaths::wordList()));
     Bench bench(text);
     Floor floor(bench.textEdit(), text);
     const QVector<QVector<double>> pages =
@@ -904,33 +906,15 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("TessoraAppSpellBench"));
     QSettings().clear();
 
-    int megabytes = 5;
-    int undoMegabytes = 20;
-    int growthMegabytes = 50;
-    int scrollMegabytes = 50;
-    int runs = 3;
-    QString part;
-    QString side;
-    QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--megabytes"))
-            megabytes = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--part"))
-            part = arguments.at(i + 1);
-        else if (arguments.at(i) == QLatin1String("--undo-megabytes"))
-            undoMegabytes = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--growth-megabytes"))
-            growthMegabytes = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--scroll-megabytes"))
-            scrollMegabytes = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--runs"))
-            runs = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--dictionary"))
-            dictionary = arguments.at(i + 1);
-        else if (arguments.at(i) == QLatin1String("--side"))
-            side = arguments.at(i + 1);
-    }
+    const BenchOptions options;
+    const int megabytes = options.number("--megabytes", 5);
+    const int undoMegabytes = options.number("--undo-megabytes", 20);
+    const int growthMegabytes = options.number("--growth-megabytes", 50);
+    const int scrollMegabytes = options.number("--scroll-megabytes", 50);
+    const int runs = options.number("--runs", 3);
+    const QString part = options.text("--part");
+    const QString side = options.text("--side");
+    const QString dictionary = options.text("--dictionary", SystemPaths::hunspellDictionary(QStringLiteral("en_US")));
     QTextStream out(stdout);
     const QString aff = dictionary + QStringLiteral(".aff");
     const QString dic = dictionary + QStringLiteral(".dic");
@@ -970,7 +954,7 @@ int main(int argc, char *argv[])
     }
     const QString text = runningText(megabytes * 1024 * 1024, &slips);
     if (text.isEmpty()) {
-        out << "no running text found under /usr/share/common-licenses\n";
+        out << "no running text found under " << SystemPaths::share(QStringLiteral("common-licenses")) << "\n";
         return 2;
     }
     const CheckGrowth checked = measureCheck(out, hunspell, megabytes, runs);

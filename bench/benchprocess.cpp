@@ -1,5 +1,8 @@
 #include "benchprocess.h"
 
+#include "benchoptions.h"
+#include "systempaths.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
@@ -106,7 +109,7 @@ void useFreshHome(QProcessEnvironment &environment, const QString &home)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
 }
 
-const QString systemEnglish = QStringLiteral("/usr/share/hunspell/en_US");
+const QString systemEnglish = SystemPaths::hunspellDictionary(QStringLiteral("en_US"));
 
 bool linkEnglishDictionary(const QString &dataHome)
 {
@@ -152,22 +155,17 @@ int runInFreshHome(const char *variable, bool english)
 
 Options parseOptions()
 {
+    const BenchOptions given;
     Options options;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--size"))
-            options.sizeMb = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--runs"))
-            options.runs = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--dir"))
-            options.folder = arguments.at(i + 1);
-    }
+    options.sizeMb = given.number("--size", options.sizeMb);
+    options.runs = given.number("--runs", options.runs);
+    options.folder = given.text("--dir");
     return options;
 }
 
 QStringList systemWords()
 {
-    QFile file(QStringLiteral("/usr/share/dict/words"));
+    QFile file(SystemPaths::wordList());
     QStringList words;
     if (file.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : file.readAll().split('\n')) {
@@ -209,7 +207,7 @@ QString ordinaryLines(const QStringList &words, int characters)
 QString englishParagraph(const QString &fallback)
 {
     QString text;
-    QFile words(QStringLiteral("/usr/share/dict/words"));
+    QFile words(SystemPaths::wordList());
     if (words.open(QIODevice::ReadOnly)) {
         const QList<QByteArray> list = words.readAll().split('\n');
         int column = 0;

@@ -86,7 +86,7 @@ struct Options
 // --size MB, --runs N and --dir FOLDER from the program's arguments.
 Options parseOptions();
 
-// The words of the system's word list (/usr/share/dict/words), some
+// The words of the system's word list (SystemPaths::wordList()), some
 // 100,000; none where it is missing.
 QStringList systemWords();
 // Adds `word` to `text`, in lines of about 70 characters; `column` is
@@ -98,7 +98,7 @@ void appendWord(QString &text, int &column, const QString &word);
 // every word of the list.
 QString ordinaryLines(const QStringList &words, int characters);
 
-// English words from /usr/share/dict/words in lines of about 70 characters,
+// English words from the system's word list in lines of about 70 characters,
 // or `fallback` where the list is missing.
 QString englishParagraph(const QString &fallback);
 

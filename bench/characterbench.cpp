@@ -19,6 +19,7 @@
 // ratio of the medians.
 //
 //   tessora-characters-bench [--runs N]
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "fontcharacterdialog.h"
 #include "mainwindow.h"
@@ -145,11 +146,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
     QCoreApplication::setApplicationName(QStringLiteral("CharacterBench"));
-    int runs = 7;
-    const QStringList arguments = QCoreApplication::arguments();
-    const int at = arguments.indexOf(QStringLiteral("--runs"));
-    if (at > 0 && at + 1 < arguments.size())
-        runs = qMax(1, arguments.at(at + 1).toInt());
+    const int runs = BenchOptions().number("--runs", 7, 1);
 
     QTextStream out(stdout);
     const QString menuless =

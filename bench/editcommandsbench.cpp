@@ -45,9 +45,11 @@
 // for case, where the smaller is a tenth of it, and 50 for replace, where
 // the smaller is a fifth); --part runs one part.
 #include "bareedits.h"
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "startup.h"
+#include "systempaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -562,25 +564,18 @@ int measure(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
 
     // Two runs keep the whole within about ten minutes.
-    int runs = 2;
-    int megabytes = 0;
-    QString part;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--runs"))
-            runs = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--megabytes"))
-            megabytes = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--part"))
-            part = arguments.at(i + 1);
-    }
+    const BenchOptions options;
+    const int runs = options.number("--runs", 2);
+    const int megabytes = options.number("--megabytes", 0);
+    const QString part = options.text("--part");
     QTextStream out(stdout);
     const QStringList words = systemWords();
     const bool partKnown =
         part.isEmpty() || part == QLatin1String("case") || part == QLatin1String("replace");
     if (runs <= 0 || megabytes < 0 || !partKnown || words.isEmpty()) {
         out << "usage: tessora-editcommands-bench [--runs N] [--megabytes N] [--part case|replace]\n"
-               "(needs the system's word list, /usr/share/dict/words, and its en_US Hunspell dictionary)\n";
+               "(needs the system's word list, "
+            << SystemPaths::wordList() << ", and its en_US Hunspell dictionary)\n";
         return 2;
     }
 

@@ -19,6 +19,7 @@
 //
 //   tessora-editingtools-bench [--runs N] [--lines N]
 #include "bareedits.h"
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
@@ -136,15 +137,9 @@ int main(int argc, char **argv)
     QApplication::setCursorFlashTime(0);
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
     QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
-    int runs = 3;
-    int lines = 100000;
-    const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); ++i) {
-        if (arguments.at(i) == QLatin1String("--runs"))
-            runs = qMax(1, arguments.at(i + 1).toInt());
-        else if (arguments.at(i) == QLatin1String("--lines"))
-            lines = qMax(1, arguments.at(i + 1).toInt());
-    }
+    const BenchOptions options;
+    const int runs = options.number("--runs", 3, 1);
+    const int lines = options.number("--lines", 100000, 1);
 
     MainWindow window;
     window.resize(1000, 700);

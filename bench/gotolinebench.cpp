@@ -58,6 +58,7 @@
 //
 // --part wrapped runs only the wrapped typing and its Undo, and the first
 // keys; --part load only the key in the load.
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
@@ -462,9 +463,7 @@ QString wrappedParagraphs(const QString &lines)
 // The value of --part, or an empty string for every part.
 QString partAsked()
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    const int at = arguments.indexOf(QStringLiteral("--part"));
-    return at > 0 ? arguments.value(at + 1) : QString();
+    return BenchOptions().text("--part");
 }
 
 int runParent(int argc, char *argv[])

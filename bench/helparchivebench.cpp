@@ -10,6 +10,7 @@
 //
 // Without --archive the archive is written by python's zipfile, deflated at
 // its default level, from varied text.
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "tessoraunzip.h"
 
@@ -61,19 +62,15 @@ int main(int argc, char **argv)
 {
     // The reader lets the event loop run on every entry, as in the program.
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    auto option = [&](const char *name, const QString &fallback) {
-        const int at = args.indexOf(QLatin1String(name));
-        return at >= 0 ? args.value(at + 1) : fallback;
-    };
-    const int entries = option("--entries", QStringLiteral("2000")).toInt();
-    const int sizeMb = option("--size", QStringLiteral("20")).toInt();
-    const int runs = option("--runs", QStringLiteral("5")).toInt();
+    const BenchOptions options;
+    const int entries = options.number("--entries", 2000);
+    const int sizeMb = options.number("--size", 20);
+    const int runs = options.number("--runs", 5);
     if (entries <= 0 || sizeMb <= 0 || runs <= 0)
         qFatal("usage: tessora-helparchive-bench [--entries N] [--size MB] [--runs N] [--archive FILE.zip]");
 
     QTemporaryDir dir;
-    QString archive = option("--archive", QString());
+    QString archive = options.text("--archive");
     if (archive.isEmpty()) {
         archive = dir.filePath(QStringLiteral("help.zip"));
         runOrDie(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(makeArchive),

@@ -22,7 +22,9 @@
 //   tessora-helprender-bench [--runs N] [--paragraphs N] [--rows N]
 //                            [--blockquotes N] [--lists N] [--divs N]
 //                            [--attributes N] [page.html]
+#include "benchoptions.h"
 #include "benchprocess.h"
+#include "systempaths.h"
 #include "tessorahelpviewer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -46,7 +48,7 @@ namespace {
 QString largestDocPage()
 {
     QString largest;
-    QDirIterator it(QStringLiteral("/usr/share/qt5/doc"), {QStringLiteral("*.html")}, QDir::Files,
+    QDirIterator it(SystemPaths::qtDocs(), {QStringLiteral("*.html")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString page = it.next();
@@ -237,19 +239,11 @@ struct SetFigures
     }
 };
 
-int runSet(const QStringList &args)
+int runSet(const BenchOptions &options)
 {
-    int runs = 2;
-    QString sheet;
-    QStringList pages;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
-            runs = qMax(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--sheet") && i + 1 < args.size())
-            sheet = args.at(++i);
-        else if (args.at(i) != QLatin1String("--set"))
-            pages << args.at(i);
-    }
+    const int runs = options.number("--runs", 2, 1);
+    const QString sheet = options.text("--sheet");
+    QStringList pages = options.plain();
     QString css;
     if (!sheet.isEmpty()) {
         QFile file(sheet);
@@ -261,7 +255,7 @@ int runSet(const QStringList &args)
     }
     if (pages.isEmpty()) {
         for (const char *name : readingSet)
-            pages << QStringLiteral("/usr/share/qt5/doc/") + QLatin1String(name);
+            pages << SystemPaths::qtDocs(QLatin1String(name));
     }
     std::printf("%-52s %9s %9s %9s %9s %7s %7s %s\n", "page", "walk", "layout", "setHtml", "layout",
                 "median", "minimum", "target 3");
@@ -423,7 +417,7 @@ QVector<GrowthCase> growthCases(int scale)
         cases.append({QStringLiteral("1000 paragraphs in %1 nested lists").arg(depth),
                       [depth] { return boxedPage(depth, true); }, QString(), 0, false});
     cases.append({QStringLiteral("member list qstring-members (tidied)"),
-                  [] { return tidied(QStringLiteral("/usr/share/qt5/doc/qtcore/qstring-members.html")); }, QString(),
+                  [] { return tidied(SystemPaths::qtDocs(QStringLiteral("qtcore/qstring-members.html"))); }, QString(),
                   0, false});
     return cases;
 }
@@ -467,23 +461,23 @@ GrowthRun measureSide(const QString &page, bool walk, const QString &css)
 }
 
 // The child: measures one side of one page and prints its figures.
-int runGrowthChild(const QStringList &args, int scale)
+// "--growth-child INDEX SIDE": the side is the first plain argument.
+int runGrowthChild(const BenchOptions &options, int scale)
 {
-    const int at = args.indexOf(QStringLiteral("--growth-child"));
-    if (at < 0 || at + 2 >= args.size())
+    const QString side = options.plain().value(0);
+    if (side.isEmpty())
         return 2;
     const QVector<GrowthCase> cases = growthCases(scale);
-    const int index = args.at(at + 1).toInt();
+    const int index = options.number("--growth-child", -1);
     if (index < 0 || index >= cases.size())
         return 2;
     QString css;
-    const int sheetAt = args.indexOf(QStringLiteral("--sheet"));
-    if (sheetAt >= 0 && sheetAt + 1 < args.size()) {
-        QFile sheet(args.at(sheetAt + 1));
+    if (options.has("--sheet")) {
+        QFile sheet(options.text("--sheet"));
         if (sheet.open(QIODevice::ReadOnly))
             css = QString::fromUtf8(sheet.readAll());
     }
-    const GrowthRun run = measureSide(cases.at(index).page(), args.at(at + 2) == QLatin1String("walk"), css);
+    const GrowthRun run = measureSide(cases.at(index).page(), side == QLatin1String("walk"), css);
     std::printf("%f %f %lld %lld\n", run.build, run.layout, static_cast<long long>(run.startKb),
                 static_cast<long long>(run.peakKb));
     return 0;
@@ -511,31 +505,20 @@ GrowthRun measureInChild(int index, const QString &side, int scale, const QStrin
     return run;
 }
 
-int growthScale(const QStringList &args)
+int growthScale(const BenchOptions &options)
 {
-    const int at = args.indexOf(QStringLiteral("--scale"));
-    return at >= 0 && at + 1 < args.size() ? qBound(1, args.at(at + 1).toInt(), 100) : 100;
+    return qBound(1, options.number("--scale", 100), 100);
 }
 
-int runGrowth(const QStringList &args)
+int runGrowth(const BenchOptions &options)
 {
-    int runs = 3;
-    QString only;
-    QString side;
-    QString sheet;
-    const int scale = growthScale(args);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
-            runs = qMax(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--case") && i + 1 < args.size())
-            only = args.at(++i);
-        else if (args.at(i) == QLatin1String("--side") && i + 1 < args.size())
-            side = args.at(++i);
-        else if (args.at(i) == QLatin1String("--sheet") && i + 1 < args.size())
-            sheet = args.at(++i);
-    }
+    const int runs = options.number("--runs", 3, 1);
+    const QString only = options.text("--case");
+    const QString side = options.text("--side");
+    const QString sheet = options.text("--sheet");
+    const int scale = growthScale(options);
     const QVector<GrowthCase> cases = growthCases(scale);
-    if (args.contains(QStringLiteral("--list-cases"))) {
+    if (options.has("--list-cases")) {
         for (int i = 0; i < cases.size(); ++i)
             std::printf("%d %s\n", i, qPrintable(cases.at(i).label));
         return 0;
@@ -645,34 +628,22 @@ int runGrowth(const QStringList &args)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--set")))
-        return runSet(app.arguments().mid(1));
-    if (app.arguments().contains(QStringLiteral("--growth-child")))
-        return runGrowthChild(app.arguments(), growthScale(app.arguments()));
-    if (app.arguments().contains(QStringLiteral("--growth")))
-        return runGrowth(app.arguments().mid(1));
-    int runs = 5;
+    const BenchOptions options({QStringLiteral("--set"), QStringLiteral("--growth"), QStringLiteral("--list-cases")});
+    if (options.has("--set"))
+        return runSet(options);
+    if (options.has("--growth-child"))
+        return runGrowthChild(options, growthScale(options));
+    if (options.has("--growth"))
+        return runGrowth(options);
+    const int runs = options.number("--runs", 5, 1);
     MadeCounts counts;
-    QString page;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
-            runs = qMax(1, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--paragraphs") && i + 1 < args.size())
-            counts.paragraphs = qMax(0, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--rows") && i + 1 < args.size())
-            counts.rows = qMax(0, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--blockquotes") && i + 1 < args.size())
-            counts.blockquotes = qMax(0, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--lists") && i + 1 < args.size())
-            counts.lists = qMax(0, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--divs") && i + 1 < args.size())
-            counts.divs = qMax(0, args.at(++i).toInt());
-        else if (args.at(i) == QLatin1String("--attributes") && i + 1 < args.size())
-            counts.attributes = qMax(0, args.at(++i).toInt());
-        else
-            page = args.at(i);
-    }
+    counts.paragraphs = options.number("--paragraphs", counts.paragraphs, 0);
+    counts.rows = options.number("--rows", counts.rows, 0);
+    counts.blockquotes = options.number("--blockquotes", counts.blockquotes, 0);
+    counts.lists = options.number("--lists", counts.lists, 0);
+    counts.divs = options.number("--divs", counts.divs, 0);
+    counts.attributes = options.number("--attributes", counts.attributes, 0);
+    QString page = options.plain().value(options.plain().size() - 1);
     QString original;
     QString xhtml;
     if (counts.any()) {

@@ -15,6 +15,7 @@
 // the ratio of the medians.
 //
 //   tessora-helpviewer-bench [--rules N] [--elements N] [--runs N]
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "csstables.h"
 #include "helpviewertestaccess.h"
@@ -181,21 +182,15 @@ int styleElements(TessoraHelpViewer &viewer, const QDomElement &root, const QLis
     return styleElement(viewer, access, root, rules);
 }
 
-int argument(const QStringList &arguments, const QString &name, int fallback)
-{
-    const int at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    const QStringList arguments = application.arguments();
-    const int ruleCount = argument(arguments, QStringLiteral("--rules"), 500);
-    const int elementCount = argument(arguments, QStringLiteral("--elements"), 5000);
-    const int runs = argument(arguments, QStringLiteral("--runs"), 5);
+    const BenchOptions options;
+    const int ruleCount = options.number("--rules", 500);
+    const int elementCount = options.number("--elements", 5000);
+    const int runs = options.number("--runs", 5);
 
     TessoraStyleSheetParse parser(styleSheet(ruleCount));
     if (!parser.valid) {

@@ -32,6 +32,7 @@
 // cells. --part own measures only the opening with each side in its own
 // process (the in-process runs render the page twice more, which a large
 // table makes long).
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "tessorahelpmainwindow.h"
 #include "tessorahelpviewer.h"
@@ -149,29 +150,18 @@ struct Options
     QString openChild; // "window" or "bare": open once in this process
 };
 
-Options parse(const QStringList &arguments)
+Options parse()
 {
+    const BenchOptions given;
     Options options;
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        const QString &name = arguments.at(i);
-        const QString &value = arguments.at(i + 1);
-        if (name == QLatin1String("--pages"))
-            options.pages = value.toInt();
-        else if (name == QLatin1String("--runs"))
-            options.runs = value.toInt();
-        else if (name == QLatin1String("--word"))
-            options.word = value;
-        else if (name == QLatin1String("--archive"))
-            options.archive = value;
-        else if (name == QLatin1String("--rows"))
-            options.rows = value.toInt();
-        else if (name == QLatin1String("--cells"))
-            options.cells = value.toInt();
-        else if (name == QLatin1String("--part"))
-            options.ownOnly = value == QLatin1String("own");
-        else if (name == QLatin1String("--open-child"))
-            options.openChild = value;
-    }
+    options.pages = given.number("--pages", options.pages);
+    options.runs = given.number("--runs", options.runs);
+    options.word = given.text("--word", options.word);
+    options.archive = given.text("--archive");
+    options.rows = given.number("--rows", options.rows);
+    options.cells = given.number("--cells", options.cells);
+    options.ownOnly = given.text("--part") == QLatin1String("own");
+    options.openChild = given.text("--open-child");
     return options;
 }
 
@@ -397,7 +387,7 @@ void printOwnProcess(QTextStream &out, const QVector<double> wall[2], const QVec
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    const Options options = parse(QCoreApplication::arguments());
+    const Options options = parse();
     QTextStream out(stdout);
     if (!options.openChild.isEmpty())
         return openInChild(options.archive, options.openChild);

@@ -40,6 +40,7 @@
 // counts less.
 //
 //   tessora-longline-bench [--size MB] [--runs N]
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
@@ -355,13 +356,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
     QCoreApplication::setApplicationName(QStringLiteral("LongLineBench"));
     QSettings().clear();
-    const QStringList args = QCoreApplication::arguments();
-    auto option = [&args](const char *name, int fallback) {
-        const int at = args.indexOf(QLatin1String(name));
-        return at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-    };
-    const int megabytes = option("--size", 50);
-    const int runs = option("--runs", 5);
+    const BenchOptions options;
+    const int megabytes = options.number("--size", 50);
+    const int runs = options.number("--runs", 5);
     const int bytes = megabytes * 1000 * 1000;
 
     QTemporaryDir folder;

@@ -14,8 +14,10 @@
 //
 //   tessora-paste-bench [--runs N]
 #include "bareedits.h"
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
+#include "systempaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +37,7 @@ const char *const homeVariable = "TESSORA_PASTE_BENCH_HOME";
 
 QString englishText(int bytes)
 {
-    QFile list(QStringLiteral("/usr/share/dict/words"));
+    QFile list(SystemPaths::wordList());
     QStringList words;
     if (list.open(QIODevice::ReadOnly)) {
         for (QByteArray line = list.readLine(); !line.isEmpty(); line = list.readLine()) {
@@ -98,9 +100,7 @@ int main(int argc, char **argv)
     QApplication::setCursorFlashTime(0);
     QCoreApplication::setOrganizationName(QStringLiteral("Tessora"));
     QCoreApplication::setApplicationName(QStringLiteral("TessoraTextEditor"));
-    const QStringList args = QCoreApplication::arguments();
-    const int at = args.indexOf(QStringLiteral("--runs"));
-    const int runs = at > 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : 3;
+    const int runs = BenchOptions().number("--runs", 3);
 
     const QString text = englishText(1500 * 1000);
     const QStringList words = text.split(QRegExp(QStringLiteral("\\s+")), Qt::SkipEmptyParts);

@@ -17,6 +17,7 @@
 // each) judged on the ratio of the medians.
 //
 //   tessora-print-bench [--pages N] [--runs N]
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
@@ -108,15 +109,9 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
     QCoreApplication::setApplicationName(QStringLiteral("PrintBench"));
 
-    int pages = 1000;
-    int runs = 3;
-    const QStringList arguments = app.arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--pages"))
-            pages = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--runs"))
-            runs = arguments.at(i + 1).toInt();
-    }
+    const BenchOptions options;
+    const int pages = options.number("--pages", 1000);
+    const int runs = options.number("--runs", 3);
     QTemporaryDir folder;
     const QString textPath = folder.filePath(QStringLiteral("sample.txt"));
     {

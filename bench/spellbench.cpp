@@ -7,7 +7,9 @@
 // medians.
 //
 //   tessora-spell-bench [--words N] [--runs N] [--dictionary PATH-WITHOUT-EXTENSION]
+#include "benchoptions.h"
 #include "benchprocess.h"
+#include "systempaths.h"
 #include "zorspeller.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,7 @@ namespace {
 
 QStringList runningText(int wanted)
 {
-    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    const QDir licences(SystemPaths::share(QStringLiteral("common-licenses")));
     QStringList pieces;
     const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z']*"));
     for (const QString &name : licences.entryList(QDir::Files, QDir::Name)) {
@@ -63,18 +65,10 @@ std::function<double()> timed(const std::function<int()> &pass, int *accepted)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    int wordCount = 200000;
-    int runs = 7;
-    QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
-    const QStringList arguments = QCoreApplication::arguments();
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--words"))
-            wordCount = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--runs"))
-            runs = arguments.at(i + 1).toInt();
-        else if (arguments.at(i) == QLatin1String("--dictionary"))
-            dictionary = arguments.at(i + 1);
-    }
+    const BenchOptions options;
+    const int wordCount = options.number("--words", 200000);
+    const int runs = options.number("--runs", 7);
+    const QString dictionary = options.text("--dictionary", SystemPaths::hunspellDictionary(QStringLiteral("en_US")));
     QTextStream out(stdout);
     const QString aff = dictionary + QStringLiteral(".aff");
     const QString dic = dictionary + QStringLiteral(".dic");
@@ -85,7 +79,7 @@ int main(int argc, char *argv[])
 
     const QStringList words = runningText(wordCount);
     if (words.isEmpty()) {
-        out << "no running text found under /usr/share/common-licenses\n";
+        out << "no running text found under " << SystemPaths::share(QStringLiteral("common-licenses")) << "\n";
         return 2;
     }
     std::vector<std::string> encoded;

@@ -21,6 +21,7 @@
 //   tessora-start-bench [--size MB] [--runs N] [--dir FOLDER]
 #include "benchprocess.h"
 #include "startup.h"
+#include "systempaths.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -177,7 +178,7 @@ QString writeEnglish(const QString &path, qint64 bytes)
 {
     const QStringList words = systemWords();
     if (words.isEmpty())
-        qFatal("the system's word list, /usr/share/dict/words, is missing");
+        qFatal("the system's word list, %s, is missing", qPrintable(SystemPaths::wordList()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(ordinaryLines(words, int(bytes)).toUtf8()) < 0)
         qFatal("cannot write %s", qPrintable(path));

@@ -23,6 +23,7 @@
 // 2.
 //
 //   tessora-textio-bench [--size MB] [--runs N] [--dir FOLDER] [--part first|files|corrected|advice]
+#include "benchoptions.h"
 #include "benchprocess.h"
 #include "codeccorrection.h"
 #include "filefailure.h"
@@ -232,16 +233,12 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int sizeMb = args.contains(QStringLiteral("--size"))
-        ? args.value(args.indexOf(QStringLiteral("--size")) + 1).toInt() : 100;
-    const int runs = args.contains(QStringLiteral("--runs"))
-        ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt() : 3;
-    const QString base = args.contains(QStringLiteral("--dir"))
-        ? args.value(args.indexOf(QStringLiteral("--dir")) + 1) : QDir::tempPath();
+    const BenchOptions options;
+    const int sizeMb = options.number("--size", 100);
+    const int runs = options.number("--runs", 3);
+    const QString base = options.text("--dir", QDir::tempPath());
     // --part first|files|corrected|advice runs one part alone.
-    const QString part = args.contains(QStringLiteral("--part"))
-        ? args.value(args.indexOf(QStringLiteral("--part")) + 1) : QString();
+    const QString part = options.text("--part");
     const auto runs_ = [&part](const char *name) { return part.isEmpty() || part == QLatin1String(name); };
     QTemporaryDir dir(base + QStringLiteral("/tessora-bench-XXXXXX"));
     if (!dir.isValid() || sizeMb <= 0 || runs <= 0)

@@ -1,13 +1,18 @@
 #ifndef PLACEMENTSUPPORT_H
 #define PLACEMENTSUPPORT_H
 
+#include "apptestsupport.h"
+#include "mainwindowprobe.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QtTest>
 
 // For the tests of where dialogs open.
 
@@ -44,6 +49,29 @@ inline QString placementText(const QString &title, const QRect &shown, const QPo
         .arg(over.y())
         .arg(over.width())
         .arg(over.height());
+}
+
+// Readies the window for a command: a little text in the editor, and the
+// encoding reminder shown only for the setup "". "modified" types into the
+// text; "byte order mark" and "folder" make the Open dialog offer a UTF-16
+// file with its mark, or the test's folder (which is refused). Other setups
+// are the test's own.
+inline void prepareCommand(MainWindow &window, const QTemporaryDir &folder, const QString &setup)
+{
+    MainWindowProbe probe(window);
+    probe.editor()->setPlainText(QStringLiteral("some text\nmore"));
+    probe.showEncodingReminder() = setup.isEmpty();
+    QString file;
+    if (setup == QLatin1String("modified"))
+        QTest::keyClicks(probe.editor(), QStringLiteral("typed"));
+    else if (setup == QLatin1String("byte order mark"))
+        file = writeFixture(folder.filePath(QStringLiteral("bom.txt")), QByteArray("\xff\xfet\0e\0x\0t\0", 10));
+    else if (setup == QLatin1String("folder"))
+        file = folder.path();
+    if (!file.isEmpty())
+        probe.openFileNameChooser() = [file](QWidget *, const QString &, const QString &, const QString &) {
+            return file;
+        };
 }
 
 #endif // PLACEMENTSUPPORT_H

@@ -2,7 +2,7 @@
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "placementsupport.h"
-#include "shownwindowfixture.h"
+#include "windowfixture.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -20,7 +20,7 @@
 // the least way onto the screen where centring would leave them partly off
 // it. The main window stands away from the screen's centre and its corner,
 // where Qt on its own would put them.
-class TestDialogPlacement : public QObject, private ShownWindowFixture
+class TestDialogPlacement : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -74,7 +74,7 @@ void TestDialogPlacement::initTestCase()
 
 void TestDialogPlacement::init()
 {
-    QVERIFY(showWindow());
+    QVERIFY(openWindow(WindowOptions().shown()));
     // The settings place the window as they load; it is moved after that.
     QTRY_VERIFY(!MainWindowProbe(*window).firstSettingsLoad());
     window->resize(420, 260);
@@ -129,7 +129,7 @@ void TestDialogPlacement::commandsOpenDialogsOverTheWindow()
     QFETCH(int, times);
     QFETCH(QStringList, titles);
     MainWindowProbe probe(*window);
-    prepareCommand(setup);
+    prepareCommand(*window, *folder, setup);
 
     QStringList seen;
     QStringList problems;

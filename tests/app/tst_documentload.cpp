@@ -1,8 +1,9 @@
 #include "../textio/textiotestutil.h"
 #include "apptestsupport.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "modaldriver.h"
 #include "testregistry.h"
+#include "queuedevents.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -18,7 +19,7 @@
 // A large file shows its start at once and goes in a slice at a time while
 // the window answers: what the window does meanwhile, the text once it is
 // all in, and a file that cannot fit the memory, refused before it is read.
-class TestDocumentLoad : public QObject, private MainWindowFixture
+class TestDocumentLoad : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -148,7 +149,7 @@ void TestDocumentLoad::initTestCase()
 
 void TestDocumentLoad::init()
 {
-    QVERIFY(setUpWindow());
+    QVERIFY(openWindow(WindowOptions().fileDialogStandIns()));
     useCodec(latin1);
     probe().showEncodingReminder() = false;
     previews = 0;
@@ -163,7 +164,7 @@ void TestDocumentLoad::init()
 void TestDocumentLoad::cleanup()
 {
     qunsetenv("TESSORA_AVAILABLE_MEMORY");
-    tearDownWindow();
+    closeWindow();
 }
 
 void TestDocumentLoad::useCodec(const QByteArray &codec)
@@ -439,7 +440,7 @@ void TestDocumentLoad::saveWritesTheWholeText()
     probe().open();
     QVERIFY(editor()->isLoading());
     QTRY_VERIFY(!editor()->isLoading());
-    QTest::qWait(200);
+    handleQueuedEvents();
     QVERIFY(!QFile::exists(target));
     QVERIFY(fileBytes(next) == nextBytes);
     QCOMPARE(saveDialogs, saveAs ? 1 : 0);

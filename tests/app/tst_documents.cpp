@@ -1,6 +1,6 @@
 #include "apptestsupport.h"
 #include "checkfilesavedialog.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "spellchecker.h"
@@ -17,7 +17,7 @@
 
 // New, Open, the recent documents, the command-line file, closing, and the
 // unsaved-changes prompt in front of each of them.
-class TestDocuments : public QObject, private MainWindowFixture
+class TestDocuments : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -75,12 +75,12 @@ void TestDocuments::initTestCase()
 // the middle of a test.
 void TestDocuments::init()
 {
-    QVERIFY(setUpWindow());
+    QVERIFY(openWindow(WindowOptions().fileDialogStandIns()));
 }
 
 void TestDocuments::cleanup()
 {
-    tearDownWindow();
+    closeWindow();
 }
 
 // A Latin-1 document read and written as Latin-1, so saving asks neither an

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
@@ -14,7 +15,7 @@
 // Undo, Redo, Paste, Delete, Word Wrap and Font, the actions that follow the
 // editor's state, and Up and Down after the commands that insert text at the
 // cursor.
-class TestEditCommands : public QObject
+class TestEditCommands : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -36,7 +37,6 @@ private slots:
 private:
     void record(const QString &text, int position);
 
-    MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
 };
 
@@ -47,14 +47,13 @@ void TestEditCommands::initTestCase()
 
 void TestEditCommands::init()
 {
-    window = new MainWindow;
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
     editor = MainWindowProbe(*window).editor();
 }
 
 void TestEditCommands::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 // One undo command per call: inserts at `position`, away from the last edit,

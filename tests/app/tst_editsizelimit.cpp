@@ -1,5 +1,5 @@
 #include "apptestsupport.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "modaldriver.h"
 #include "testbudget.h"
 #include "testregistry.h"
@@ -18,7 +18,7 @@
 // editor can hold is refused before it changes anything, with a message
 // naming the sizes, and an allocation that fails inside one takes it back
 // and says so.
-class TestEditSizeLimit : public QObject, private MainWindowFixture
+class TestEditSizeLimit : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ void TestEditSizeLimit::initTestCase()
 
 void TestEditSizeLimit::init()
 {
-    QVERIFY(setUpWindow());
+    QVERIFY(openWindow(WindowOptions().fileDialogStandIns()));
     probe().showEncodingReminder() = false;
 }
 
@@ -67,7 +67,7 @@ void TestEditSizeLimit::cleanup()
 {
     qunsetenv("TESSORA_MAX_CHARACTERS");
     qunsetenv("TESSORA_AVAILABLE_MEMORY");
-    tearDownWindow();
+    closeWindow();
 }
 
 // The case that ended the program after two minutes: a text of 1.2

@@ -2,7 +2,7 @@
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "placementsupport.h"
-#include "shownwindowfixture.h"
+#include "windowfixture.h"
 #include "testregistry.h"
 #include "windowmanager.h"
 
@@ -12,7 +12,7 @@
 // Where a dialog opens under a window manager, which frames it only once it
 // is shown: its frame, title bar and all, stands centred over the main
 // window's frame, as where the frame is known before (TestDialogPlacement).
-class TestFramedDialogPlacement : public QObject, private ShownWindowFixture
+class TestFramedDialogPlacement : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ void TestFramedDialogPlacement::dialogOpensOverTheWindow()
 {
     TESSORA_RUN_UNDER_WINDOW_MANAGER();
     QFETCH(bool, messageBox);
-    QVERIFY(showWindow());
+    QVERIFY(openWindow(WindowOptions().shown()));
     // Framed, its settings loaded, and away from the screen's centre.
     QTRY_VERIFY(!MainWindowProbe(*window).firstSettingsLoad() && framed(window));
     const QPoint at(150, 100);

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
@@ -11,7 +12,7 @@
 
 // The window's filter on the application: edit keys reach the editor only
 // through the window's actions, and the Shift key is tracked everywhere.
-class TestMainWindowKeys : public QObject
+class TestMainWindowKeys : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -27,7 +28,6 @@ private slots:
     void goToLineKey();
 
 private:
-    MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
 };
 
@@ -38,17 +38,14 @@ void TestMainWindowKeys::initTestCase()
 
 void TestMainWindowKeys::init()
 {
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(openWindow(WindowOptions().shown(true)));
     editor = MainWindowProbe(*window).editor();
     editor->setFocus();
 }
 
 void TestMainWindowKeys::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 void TestMainWindowKeys::undoKeyWithUndoDisabled()

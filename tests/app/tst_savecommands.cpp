@@ -1,5 +1,5 @@
 #include "apptestsupport.h"
-#include "mainwindowfixture.h"
+#include "windowfixture.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
@@ -16,7 +16,7 @@
 
 // Save and Save As with the choice of the write encoding: the conflict
 // dialogs, EQUATE, the To Encoding pop-up, and what ends up on disk.
-class TestSaveCommands : public QObject, private MainWindowFixture
+class TestSaveCommands : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -69,12 +69,12 @@ void TestSaveCommands::initTestCase()
 
 void TestSaveCommands::init()
 {
-    QVERIFY(setUpWindow());
+    QVERIFY(openWindow(WindowOptions().fileDialogStandIns()));
 }
 
 void TestSaveCommands::cleanup()
 {
-    tearDownWindow();
+    closeWindow();
 }
 
 // "café" read as Latin-1, with "ü" typed behind it.

@@ -1,8 +1,9 @@
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
 #include "modaldriver.h"
+#include "placementsupport.h"
 #include "readstate.h"
-#include "shownwindowfixture.h"
+#include "windowfixture.h"
 #include "testregistry.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,7 @@
 // drawn for. Each must lie within the screen's free area, and each of its
 // buttons must come into view there, scrolled to as the keyboard focus
 // would scroll to it. The test program runs with QT_SCALE_FACTOR=2.
-class TestScreenFit : public QObject, private ShownWindowFixture
+class TestScreenFit : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -132,7 +133,7 @@ void TestScreenFit::initTestCase()
 
 void TestScreenFit::init()
 {
-    QVERIFY(showWindow());
+    QVERIFY(openWindow(WindowOptions().shown()));
     QCoreApplication::processEvents();
 }
 
@@ -183,7 +184,7 @@ void TestScreenFit::dialogsFitTheScreen()
     QFETCH(QString, setup);
     QFETCH(QString, title);
     MainWindowProbe probe(*window);
-    prepareCommand(setup);
+    prepareCommand(*window, *folder, setup);
     if (setup == QLatin1String("read codec differs")) {
         probe.codecMenus()->setReadCodec("ISO-8859-1");
         probe.codecMenus()->setWriteCodec("UTF-8");
@@ -321,8 +322,7 @@ void TestScreenFit::restoredWindowMovedOntoTheScreen_data()
 void TestScreenFit::restoredWindowMovedOntoTheScreen()
 {
     QFETCH(QRect, stored);
-    delete window;
-    window = nullptr;
+    closeWindow();
     QByteArray geometry;
     {
         QWidget scratch;
@@ -331,11 +331,9 @@ void TestScreenFit::restoredWindowMovedOntoTheScreen()
     }
     QSettings().setValue(QStringLiteral("mainwindow/geometry"), geometry);
 
-    window = new MainWindow;
-    MainWindowProbe probe(*window);
     // As at start-up: the window is shown before the event loop loads.
-    window->show();
-    QTRY_VERIFY(!probe.firstSettingsLoad());
+    QVERIFY(openWindow(WindowOptions().storedSettings().shown().settingsPending()));
+    QTRY_VERIFY(!probe().firstSettingsLoad());
     const QRect outer = window->frameGeometry();
     QVERIFY2(availableArea().contains(outer),
              qPrintable(QStringLiteral("window at %1,%2 %3x%4")

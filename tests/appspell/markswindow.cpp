@@ -12,27 +12,11 @@
 #include <QScreen>
 #include <QtTest>
 
-void MarksWindow::openWindow()
+void MarksWindow::closeWindows()
 {
-    useProgramSettings();
-    window = new MainWindow;
-    window->resize(700, 400);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(SpellProbe(*window).settingsLoaded());
-}
-
-void MarksWindow::closeWindow()
-{
-    delete window;
-    window = nullptr;
+    closeWindow();
     delete twin;
     twin = nullptr;
-}
-
-QarnBasicTextEdit *MarksWindow::editor() const
-{
-    return SpellProbe(*window).editor();
 }
 
 void MarksWindow::trigger(const char *action)

@@ -2,24 +2,24 @@
 #define MARKSWINDOW_H
 
 #include "textrange.h"
+#include "windowfixture.h"
 
 #include <QString>
 #include <QStringList>
 
-class MainWindow;
-class QarnBasicTextEdit;
 class QPoint;
 
-// A main window for the tests of the editor's marks, with the commands
+// The main window of the tests of the editor's marks, with the commands
 // they give it as a user would.
-class MarksWindow
+class MarksWindow : public WindowFixture
 {
 protected:
-    // A fresh window, shown, its settings and dictionaries loaded.
-    void openWindow();
-    void closeWindow();
+    // The window shown at a size that holds a few lines of text, its
+    // settings and dictionaries loaded.
+    static WindowOptions shownForMarks() { return WindowOptions().shown().sized(QSize(700, 400)); }
+    // Closes the window and the second one of freshCheckWithin().
+    void closeWindows();
 
-    QarnBasicTextEdit *editor() const;
     void trigger(const char *action);
     void select(int anchor, int position);
     void highlight(const QString &text);
@@ -48,7 +48,6 @@ protected:
     // checks text as it comes on screen, has then checked all of it.
     void showWholeText();
 
-    MainWindow *window = nullptr;
     MainWindow *twin = nullptr;
 };
 

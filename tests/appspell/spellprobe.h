@@ -61,4 +61,16 @@ public:
     QStringList marks() const;
 };
 
+// The words of the window's editor that carry a misspelling mark, in text
+// order, one entry per mark.
+QStringList markedWords(MainWindow &window);
+
+// Shows the editor's whole text a page at a time, as a user scrolling
+// through it does, and then the part shown before: the real-time check,
+// which checks text as it comes on screen, has then checked all of it.
+void showWholeText(QPlainTextEdit *editor);
+
+// Types `text` into the widget key by key, characters beyond ASCII too.
+void typeText(QWidget *widget, const QString &text);
+
 #endif // SPELLPROBE_H

@@ -2,11 +2,13 @@
 #include "mainwindowprobe.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
+#include "windowfixture.h"
 #include "testregistry.h"
 
 #include "../tools/editingtoolsprobe.h"
 
 #include "highlightdialog.h"
+#include "queuedevents.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -27,7 +29,7 @@
 // replaces, closes or edits the document under them: each run ends with the
 // result it would have had alone. Closing a print's progress window cancels
 // the print; the commands tried then still wait.
-class TestLongRuns : public QObject
+class TestLongRuns : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -46,9 +48,8 @@ private:
     void print(const QString &path);
     void preview();
 
-    QTemporaryDir folder;
+    QTemporaryDir files;
     QString openedPath;
-    MainWindow *window = nullptr;
     bool tried = false;
     bool progressUpWhenTried = false;
     // What the print runs leave: the file's text as pdftotext reads it, or
@@ -107,15 +108,13 @@ void TestLongRuns::initTestCase()
 {
     useProgramSettings();
     QVERIFY(linkEnglishDictionary());
-    QVERIFY(folder.isValid());
-    openedPath = writeFixture(folder.filePath(QStringLiteral("other.txt")), "another file\n");
+    QVERIFY(files.isValid());
+    openedPath = writeFixture(files.filePath(QStringLiteral("other.txt")), "another file\n");
 }
 
 void TestLongRuns::init()
 {
-    useProgramSettings();
-    window = showMainWindow();
-    QTRY_VERIFY(SpellProbe(*window).settingsLoaded());
+    QVERIFY(openWindow(WindowOptions().shown()));
     SpellProbe(*window).openFileNameChooser() = [this](QWidget *, const QString &, const QString &,
                                                        const QString &) { return openedPath; };
     tried = false;
@@ -127,8 +126,7 @@ void TestLongRuns::init()
 
 void TestLongRuns::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 void TestLongRuns::nothingRunsUnderneath_data()
@@ -280,7 +278,7 @@ void TestLongRuns::startRun(const QString &run)
         probe.action("actionHighlight")->trigger();
         expectAnswered(driver);
     } else if (run == QLatin1String("print")) {
-        print(folder.filePath(QStringLiteral("print.pdf")));
+        print(files.filePath(QStringLiteral("print.pdf")));
     } else if (run == QLatin1String("print preview")) {
         preview();
     }
@@ -322,7 +320,8 @@ void TestLongRuns::preview()
             return 0;
         previewDialog->printer()->setPageSize(QPageSize(QPageSize::A4));
         previewDialog->show();
-        QTest::qWait(50);
+        // A cancelled preview's queued reject closes it.
+        handleQueuedEvents();
         previewPages = previewDialog->findChild<QPrintPreviewWidget *>()->pageCount();
         previewOpen = previewDialog->isVisible();
         previewDialog->close();

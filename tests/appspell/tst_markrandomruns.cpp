@@ -48,12 +48,12 @@ void TestMarkRandomRuns::initTestCase()
 
 void TestMarkRandomRuns::init()
 {
-    openWindow();
+    QVERIFY(openWindow(shownForMarks()));
 }
 
 void TestMarkRandomRuns::cleanup()
 {
-    closeWindow();
+    closeWindows();
 }
 
 // TESSORA_LONG_SWEEP=N runs N times as many random runs of commands.

@@ -63,12 +63,12 @@ void TestMarksFollowText::initTestCase()
 
 void TestMarksFollowText::init()
 {
-    openWindow();
+    QVERIFY(openWindow(shownForMarks()));
 }
 
 void TestMarksFollowText::cleanup()
 {
-    closeWindow();
+    closeWindows();
 }
 
 void TestMarksFollowText::spellingMarksAfterWalks_data()

@@ -111,12 +111,12 @@ void TestQueuedChecks::initTestCase()
 void TestQueuedChecks::init()
 {
     QFile::remove(userDictionaryPath);
-    openWindow();
+    QVERIFY(openWindow(shownForMarks()));
 }
 
 void TestQueuedChecks::cleanup()
 {
-    closeWindow();
+    closeWindows();
 }
 
 QStringList TestQueuedChecks::marksWithin(const QStringList &marks, const TextRange &range)
@@ -351,7 +351,7 @@ void TestQueuedChecks::restWaitsUntilShown()
 void TestQueuedChecks::textBeforeTheDictionariesMarkedOnScreen()
 {
     closeWindow();
-    window = new MainWindow;
+    QVERIFY(openWindow(WindowOptions().storedSettings().settingsPending()));
     SpellProbe probe(*window);
     QVERIFY(!probe.settingsLoaded());
     editor()->loadText(QStringLiteral("teh wrold is round\n").repeated(3));

@@ -1,6 +1,8 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
+#include "systempaths.h"
 #include "testbudget.h"
 #include "testregistry.h"
 
@@ -13,7 +15,7 @@
 // The one word rule of every check (typing, Paste, Check Spelling) against
 // Debian's hunspell command on the same dictionary: the marked words are
 // the words it lists as misspelled, however the text came in.
-class TestWordRule : public QObject
+class TestWordRule : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -31,7 +33,6 @@ private:
     void useDictionaries(const QStringList &baseNames);
     void putText(const QString &text, const QString &how);
 
-    MainWindow *window = nullptr;
 };
 
 namespace {
@@ -53,15 +54,12 @@ void TestWordRule::initTestCase()
 
 void TestWordRule::init()
 {
-    useProgramSettings();
-    window = new MainWindow;
-    QTRY_VERIFY(SpellProbe(*window).settingsLoaded());
+    QVERIFY(openWindow());
 }
 
 void TestWordRule::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 // Only these dictionaries, in this order, each with a speller of its own.
@@ -186,7 +184,7 @@ void TestWordRule::suggestionsListedOnce()
     for (const QString &base : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         QProcess hunspell;
         hunspell.start(QStringLiteral("hunspell"), {QStringLiteral("-a"), QStringLiteral("-i"), QStringLiteral("UTF-8"),
-                                                    QStringLiteral("-d"), QStringLiteral("/usr/share/hunspell/") + base});
+                                                    QStringLiteral("-d"), SystemPaths::hunspellDictionary(base)});
         QVERIFY(hunspell.waitForStarted(TestBudget::milliseconds()));
         hunspell.write("Strafw\n");
         hunspell.closeWriteChannel();

@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
 #include "../app/windowquestionsstub.h"
@@ -8,6 +9,7 @@
 #include "insertunicodedialog.h"
 #include "modaldriver.h"
 #include "testregistry.h"
+#include "queuedevents.h"
 
 #include <QHelpEvent>
 #include <QLabel>
@@ -25,7 +27,7 @@
 // The character insertion commands of the main window: the Insert menus,
 // the HTML entity menu, insertion by code point, Insert Unicode and the
 // character grids with their closing window.
-class TestCharacterCommands : public QObject
+class TestCharacterCommands : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -53,14 +55,12 @@ private slots:
     void closeWindowWhileGridOpen();
 
 private:
-    MainWindowProbe probe() const { return MainWindowProbe(*window); }
     QString editorText() const { return probe().editor()->toPlainText(); }
     QMenu *entityMenu() const;
     QAction *entityAction(const QString &name) const;
     void runGrid(const char *action, const ModalDriver::Handler &handler);
     CloseMessageDialog *closingWindow() const;
 
-    MainWindow *window = nullptr;
 };
 
 namespace {
@@ -118,10 +118,8 @@ void TestCharacterCommands::initTestCase()
 
 void TestCharacterCommands::init()
 {
-    QSettings().clear();
-    window = new MainWindow;
     // The settings, restored once the event loop runs, set the editor font.
-    QTRY_VERIFY(!probe().firstSettingsLoad());
+    QVERIFY(openWindow());
     // As the Font command does: the family goes into the editor's style
     // sheet too, which would otherwise override it.
     probe().editor()->setFont(gridTestFont(20));
@@ -130,8 +128,7 @@ void TestCharacterCommands::init()
 
 void TestCharacterCommands::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 QMenu *TestCharacterCommands::entityMenu() const
@@ -536,7 +533,7 @@ void TestCharacterCommands::closeGridWithMouseOverCell()
     QVERIFY(hovered);
     QTest::mouseMove(window, QPoint(20, 20));
     QTRY_VERIFY(!hovered);
-    QTest::qWait(50);
+    handleQueuedEvents();
     QCOMPARE(editorText(), QString());
     QCOMPARE(closingWindow(), nullptr);
 }

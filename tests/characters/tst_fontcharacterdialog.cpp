@@ -1,5 +1,6 @@
 #include "charactertestsupport.h"
 #include "fontcharacterdialog.h"
+#include "systempaths.h"
 #include "testregistry.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ void clickCell(FontCharacterDialog &dialog, int row, int column)
 
 void TestFontCharacterDialog::initTestCase()
 {
-    QFile blocks(QStringLiteral("/usr/share/unicode/Blocks.txt"));
+    QFile blocks(SystemPaths::unicodeData(QStringLiteral("Blocks.txt")));
     QVERIFY2(blocks.open(QIODevice::ReadOnly | QIODevice::Text),
              "Blocks.txt of the unicode-data package is missing");
     const QRegularExpression line(QStringLiteral("^([0-9A-F]+)\\.\\.([0-9A-F]+); (.+)$"));
@@ -87,7 +88,7 @@ void TestFontCharacterDialog::initTestCase()
     }
     QVERIFY(unicodeBlocks.size() > 300);
 
-    QFile properties(QStringLiteral("/usr/share/unicode/DerivedCoreProperties.txt"));
+    QFile properties(SystemPaths::unicodeData(QStringLiteral("DerivedCoreProperties.txt")));
     QVERIFY2(properties.open(QIODevice::ReadOnly | QIODevice::Text),
              "DerivedCoreProperties.txt of the unicode-data package is missing");
     const QRegularExpression ignorable(

@@ -1,4 +1,5 @@
 #include "tessorastylesheetparse.h"
+#include "systempaths.h"
 #include "testregistry.h"
 
 #include <QDir>
@@ -38,22 +39,22 @@ void TestCssCorpus::sheets_data()
     // test instead of shrinking it. Packages: docutils-common,
     // node-normalize.css, qtbase5-doc-html.
     for (const char *path : {
-             "/usr/share/docutils/writers/html4css1/html4css1.css",
-             "/usr/share/docutils/writers/html5_polyglot/math.css",
-             "/usr/share/docutils/writers/html5_polyglot/minimal.css",
-             "/usr/share/docutils/writers/html5_polyglot/plain.css",
-             "/usr/share/docutils/writers/html5_polyglot/responsive.css",
-             "/usr/share/docutils/writers/html5_polyglot/tuftig.css",
-             "/usr/share/javascript/normalize.css/normalize.css",
-             "/usr/share/javascript/normalize.css/normalize.min.css",
-             "/usr/share/qt5/doc/qtcore/style/offline.css",
-             "/usr/share/qt5/doc/qtcore/style/offline-simple.css",
+             "docutils/writers/html4css1/html4css1.css",
+             "docutils/writers/html5_polyglot/math.css",
+             "docutils/writers/html5_polyglot/minimal.css",
+             "docutils/writers/html5_polyglot/plain.css",
+             "docutils/writers/html5_polyglot/responsive.css",
+             "docutils/writers/html5_polyglot/tuftig.css",
+             "javascript/normalize.css/normalize.css",
+             "javascript/normalize.css/normalize.min.css",
          }) {
-        addFile(QString::fromLatin1(path));
+        addFile(SystemPaths::share(QString::fromLatin1(path)));
     }
+    for (const char *path : {"qtcore/style/offline.css", "qtcore/style/offline-simple.css"})
+        addFile(SystemPaths::qtDocs(QString::fromLatin1(path)));
 
     // The slide themes of the same package, whatever their number.
-    QDirIterator themes(QStringLiteral("/usr/share/docutils/writers/s5_html/themes"),
+    QDirIterator themes(SystemPaths::share(QStringLiteral("docutils/writers/s5_html/themes")),
                         {QStringLiteral("*.css")}, QDir::Files, QDirIterator::Subdirectories);
     while (themes.hasNext())
         addFile(themes.next());

@@ -1,5 +1,6 @@
 // What the open and save commands do about the characters the editor cannot
 // hold and about a file's line ends.
+#include "../app/windowfixture.h"
 #include "apptestsupport.h"
 #include "filequestionsstub.h"
 #include "mainwindowprobe.h"
@@ -18,7 +19,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
-class TestDocumentEncoding : public QObject
+class TestDocumentEncoding : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -45,13 +46,8 @@ private slots:
     void refusalPointsToReadableCodec();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes) const;
-    MainWindowProbe probe() const { return MainWindowProbe(*window); }
-    QarnBasicTextEdit *editor() const { return probe().editor(); }
     void useCodec(const QByteArray &codec);
 
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
     FileQuestionsStub *questions = nullptr;
     QStringList offeredNames;
 };
@@ -63,14 +59,9 @@ void TestDocumentEncoding::initTestCase()
 
 void TestDocumentEncoding::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    QCoreApplication::processEvents();
     questions = new FileQuestionsStub;
-    MainWindowProbe(*window).fileQuestions() = questions;
-    probe().showEncodingReminder() = false;
+    QVERIFY(openWindow(WindowOptions().fileQuestionsTo(questions).noEncodingReminder()));
+    // One queue of names for the Open and the Save As dialogs alike.
     offeredNames.clear();
     const auto chooser = [this](QWidget *, const QString &, const QString &, const QString &) {
         return offeredNames.isEmpty() ? QString() : offeredNames.takeFirst();
@@ -81,18 +72,9 @@ void TestDocumentEncoding::init()
 
 void TestDocumentEncoding::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
     delete questions;
     questions = nullptr;
-    delete folder;
-    folder = nullptr;
-    lastReadCodec = QByteArrayLiteral("NONE");
-}
-
-QString TestDocumentEncoding::writeFile(const QString &name, const QByteArray &bytes) const
-{
-    return writeFixture(QDir(folder->path()).filePath(name), bytes);
 }
 
 // Read and written in one codec, so saving asks no encoding question.

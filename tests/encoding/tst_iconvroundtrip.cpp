@@ -4,6 +4,7 @@
 // refused). Nothing may change without a word, and the warning names what
 // changes: the mark added, the first line end made LF (its line as iconv
 // reads the file), the first bytes written otherwise and their line.
+#include "../app/windowfixture.h"
 #include "apptestsupport.h"
 #include "codecnames.h"
 #include "filefailure.h"
@@ -65,7 +66,7 @@ public:
 
 } // namespace
 
-class TestIconvRoundTrip : public QObject
+class TestIconvRoundTrip : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -82,8 +83,8 @@ private:
     Outcome openAndSave(const QByteArray &codec, const QByteArray &iconvName, const QByteArray &bytes,
                         QString *detail);
 
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
+    // The files of one test function; the window lasts the whole class.
+    QTemporaryDir *roundTrips = nullptr;
     RoundTripAnswers *answers = nullptr;
     // The codecs iconv knows too, with iconv's name for each, and the
     // files it wrote in them, made once for the whole run.
@@ -319,20 +320,16 @@ void TestIconvRoundTrip::initTestCase()
     QCOMPARE(shell.exitCode(), 0);
     // One window for every file: each open replaces the document, and
     // building a window per codec would cost more than the files do.
-    window = new MainWindow;
-    MainWindowProbe(*window).showEncodingReminder() = false;
     answers = new RoundTripAnswers;
-    MainWindowProbe(*window).fileQuestions() = answers;
+    QVERIFY(openWindow(WindowOptions().settingsPending().fileQuestionsTo(answers).noEncodingReminder()));
 }
 
 // The figures for the whole run, a codec a line.
 void TestIconvRoundTrip::cleanupTestCase()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
     delete answers;
     answers = nullptr;
-    lastReadCodec = QByteArrayLiteral("NONE");
     QVector<int> total(4, 0);
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         qInfo("%-24s exact %d refused %d warned %d silently changed %d", it.key().constData(), it.value().at(Exact),
@@ -346,15 +343,15 @@ void TestIconvRoundTrip::cleanupTestCase()
 
 void TestIconvRoundTrip::init()
 {
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
+    roundTrips = new QTemporaryDir;
+    QVERIFY(roundTrips->isValid());
     showBomDialog = true;
 }
 
 void TestIconvRoundTrip::cleanup()
 {
-    delete folder;
-    folder = nullptr;
+    delete roundTrips;
+    roundTrips = nullptr;
     showBomDialog = true;
 }
 
@@ -368,7 +365,7 @@ TestIconvRoundTrip::Outcome TestIconvRoundTrip::openAndSave(const QByteArray &co
     probe.codecMenus()->setReadCodec(codec);
     probe.codecMenus()->setWriteCodec(codec);
     const QString path = writeFixture(
-        QDir(folder->path()).filePath(QStringLiteral("file%1.txt").arg(++fileNumber)), bytes);
+        QDir(roundTrips->path()).filePath(QStringLiteral("file%1.txt").arg(++fileNumber)), bytes);
     answers->fileHasUtf8Mark = bytes.startsWith("\xEF\xBB\xBF");
     answers->refused = false;
     answers->other.clear();

@@ -4,7 +4,7 @@
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
 #include "../appspell/spellprobe.h"
-#include "../appspell/spelltestsupport.h"
+#include "spelltestsupport.h"
 #include "../helpwindow/helpwindowtestaccess.h"
 #include "filequestiondialogs.h"
 #include "helpmanualproject.h"

@@ -2,6 +2,7 @@
 // crash or hang, and the document shows exactly the text of their body as
 // an independent reading of the same page gives it.
 #include "helprendertestsupport.h"
+#include "systempaths.h"
 #include "testregistry.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@ using namespace HelpRenderTest;
 
 namespace {
 
-const char docRoot[] = "/usr/share/qt5/doc";
 
 // A fixed set, the same on every machine: pages of the documentation
 // packages the test command installs (qtbase5-doc-html, and qt5-doc-html for
@@ -59,7 +59,7 @@ void TestHelpRenderQtDocs::pages_data()
 {
     QTest::addColumn<QString>("page");
     for (const char *name : pageNames)
-        QTest::newRow(name) << QLatin1String(docRoot) + QLatin1Char('/') + QLatin1String(name);
+        QTest::newRow(name) << SystemPaths::qtDocs(QLatin1String(name));
 }
 
 void TestHelpRenderQtDocs::pages()

@@ -4,6 +4,7 @@
 // qtdoc-word-pages.txt. Small pages written here show the same for what
 // those pages do not hold.
 #include "helprendertestsupport.h"
+#include "systempaths.h"
 #include "testregistry.h"
 
 #include <QTemporaryDir>
@@ -90,7 +91,7 @@ void TestHelpRenderQtDocWords::words_data()
         const QString name = QString::fromUtf8(list.readLine()).trimmed();
         if (name.isEmpty() || name.startsWith(QLatin1Char('#')))
             continue;
-        QTest::newRow(qPrintable(name)) << QStringLiteral("/usr/share/qt5/doc/") + name;
+        QTest::newRow(qPrintable(name)) << SystemPaths::qtDocs(name);
     }
 }
 

@@ -94,11 +94,16 @@ void TestHelpViewerImages::animatedImageReplacesItsResource()
 void TestHelpViewerImages::unknownUrlGetsAnEmptyEntry()
 {
     TessoraHelpViewer viewer;
+    HelpViewerTestAccess access(viewer);
     const QUrl unknown(QStringLiteral("images/none.png"));
     viewer.addImage(unknown);
     QVERIFY(TessoraHelpData::projectImages().contains(unknown));
     QVERIFY(TessoraHelpData::projectImages().value(unknown).imageData.isEmpty());
-    QTest::qWait(30);
+    // The movie finds no picture in the empty entry and stops: no frame
+    // comes after.
+    QCOMPARE(access.movies().size(), 1);
+    const QMovie *movie = access.movies().keys().constFirst();
+    QTRY_COMPARE(movie->state(), QMovie::NotRunning);
     QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, unknown).isNull());
 }
 
@@ -115,6 +120,8 @@ void TestHelpViewerImages::destroyedWhileAnimating()
     QCOMPARE(movie->state(), QMovie::Running);
     delete viewer;
     QVERIFY(movie.isNull());
+    // Time for the next frame to fall due: the deleted movie's timer, had it
+    // outlived its buffer, would read it then.
     QTest::qWait(100);
 }
 
@@ -129,6 +136,7 @@ void TestHelpViewerImages::clearMoviesStopsEarlierPages()
     QVERIFY(access.movies().isEmpty());
     QVERIFY(movie.isNull());
     QVERIFY(buffer.isNull());
+    // Time for the next frame to fall due, as above.
     QTest::qWait(60);
 }
 
@@ -237,9 +245,9 @@ void TestHelpViewerImages::imageOverPixelLimit()
     TessoraHelpViewer viewer;
     HelpViewerTestAccess access(viewer);
     viewer.addImage(url);
-    QTest::qWait(50);
-    QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, url).isNull());
+    // No movie, so no frame can come later.
     QVERIFY(access.movies().isEmpty());
+    QVERIFY(viewer.document()->resource(QTextDocument::ImageResource, url).isNull());
 }
 
 TESSORA_TEST(TestHelpViewerImages)

@@ -52,8 +52,7 @@ void TestBusyDialog::spinnerAnimatesWhileEventsRun()
         QCOMPARE(movie->cacheMode(), QMovie::CacheAll);
         QVERIFY(movie->frameCount() > 1);
         QSignalSpy frames(movie.data(), &QMovie::frameChanged);
-        QTest::qWait(300);
-        QVERIFY(frames.count() > 1);
+        QTRY_VERIFY(frames.count() > 1);
         QVERIFY(busy->pixmap(Qt::ReturnByValue).isNull());
     }
     QVERIFY(!movie);

@@ -1,9 +1,11 @@
+#include "../app/windowfixture.h"
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
 #include "busydialog.h"
 #include "helpwindowtestaccess.h"
 #include "modaldriver.h"
 #include "testregistry.h"
+#include "queuedevents.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -17,7 +19,7 @@
 // meanwhile, in the help window or in the editor, nothing closes, deletes or
 // restarts the help window under the work, and the editor's own commands
 // wait: each run ends with the result it would have had alone.
-class TestHelpLongRuns : public QObject
+class TestHelpLongRuns : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -34,7 +36,6 @@ private:
     void clickHelpMenuCommand();
 
     HelpTestArchive *archive = nullptr;
-    MainWindow *window = nullptr;
     bool tried = false;
 };
 
@@ -103,19 +104,15 @@ void TestHelpLongRuns::init()
         .page(QStringLiteral("One/Two"), QStringLiteral("<p>no cats here? one</p>"))
         .page(QStringLiteral("Three"), QStringLiteral("<p>dog</p>"))
         .page(QStringLiteral("Four"), QStringLiteral("<p>cat</p>"));
-    window = new MainWindow;
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(openWindow(WindowOptions().shown()));
     MainWindowProbe probe(*window);
-    QTRY_VERIFY(!probe.firstSettingsLoad());
     probe.helpProjectPath() = archive->write();
     tried = false;
 }
 
 void TestHelpLongRuns::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
     // A help window left over by a failed row would be found by the next.
     delete helpWindowAlive();
     delete archive;
@@ -201,7 +198,7 @@ void TestHelpLongRuns::nothingRunsUnderneath()
     QVERIFY(!busyWindow());
     // The window comes through whole: nothing queued under the run deletes
     // it later.
-    QTest::qWait(50);
+    handleQueuedEvents();
     QVERIFY(help);
 }
 

@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
 #include "filesizelimit.h"
@@ -39,7 +40,7 @@
 // The print dialog and the preview go through the window's stand-in runner,
 // so no test waits on their modal loops; the options dialog is answered by
 // a ModalDriver.
-class TestPrintCommands : public QObject
+class TestPrintCommands : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -75,8 +76,6 @@ private slots:
     void newAndOpenSwitchHeaderAndFooterOff();
 
 private:
-    MainWindowProbe probe() const { return MainWindowProbe(*window); }
-    QarnBasicTextEdit *editor() const;
     QString printToPdf(const QString &name = QStringLiteral("print.pdf"));
     void setHeader(const QString &text);
     bool loadMargins(const QByteArray &settings);
@@ -84,8 +83,6 @@ private:
     void setEditorFont(const QFont &font);
     static QString lines(int count);
 
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
 };
 
 namespace {
@@ -135,11 +132,7 @@ void TestPrintCommands::initTestCase()
 
 void TestPrintCommands::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    QCoreApplication::processEvents();
+    QVERIFY(openWindow());
     setEditorFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
 }
 
@@ -154,15 +147,7 @@ void TestPrintCommands::setEditorFont(const QFont &font)
 
 void TestPrintCommands::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
-}
-
-QarnBasicTextEdit *TestPrintCommands::editor() const
-{
-    return window->findChild<QarnBasicTextEdit *>(QStringLiteral("qarnPlainTextEdit"));
+    closeWindow();
 }
 
 QString TestPrintCommands::lines(int count)

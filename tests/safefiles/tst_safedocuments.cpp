@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
 #include "filequestionsstub.h"
@@ -6,6 +7,7 @@
 #include "spellchecker.h"
 #include "testregistry.h"
 #include "wordwalk.h"
+#include "queuedevents.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,7 +21,7 @@
 // The main window's side: long lines opened read-only and saved whole, the
 // paste walk, recent documents kept on decoding failures, and a stored window
 // geometry that is checked before use.
-class TestSafeDocuments : public QObject
+class TestSafeDocuments : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -39,15 +41,6 @@ private slots:
     void unusableStoredGeometryIgnored();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        return writeFixture(QDir(folder->path()).filePath(name), bytes);
-    }
-    MainWindowProbe probe() const { return MainWindowProbe(*window); }
-    QarnBasicTextEdit *editor() const { return probe().editor(); }
-
-    QTemporaryDir *folder = nullptr;
-    MainWindow *window = nullptr;
     FileQuestionsStub *questions = nullptr;
 };
 
@@ -64,26 +57,17 @@ void TestSafeDocuments::initTestCase()
 
 void TestSafeDocuments::init()
 {
-    QSettings().clear();
-    folder = new QTemporaryDir;
-    QVERIFY(folder->isValid());
-    window = new MainWindow;
-    QCoreApplication::processEvents();
     questions = new FileQuestionsStub;
-    MainWindowProbe(*window).fileQuestions() = questions;
+    QVERIFY(openWindow(WindowOptions().fileQuestionsTo(questions).noEncodingReminder()));
     probe().codecMenus()->setReadCodec(latin1);
     probe().codecMenus()->setWriteCodec(latin1);
-    probe().showEncodingReminder() = false;
 }
 
 void TestSafeDocuments::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
     delete questions;
     questions = nullptr;
-    delete folder;
-    folder = nullptr;
 }
 
 // A file with a line longer than a piece opens in pieces without a word,
@@ -97,7 +81,8 @@ void TestSafeDocuments::longLineFileOpensEditableAndSavesWhole()
     window->openFile(file);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(50);
+    QTRY_VERIFY(!editor()->isLoading());
+    handleQueuedEvents();
     expectAnswered(driver);
     QVERIFY(editor()->showsPieces());
     QVERIFY(!editor()->isReadOnly());

@@ -1,4 +1,5 @@
 #include "spelltestsupport.h"
+#include "systempaths.h"
 #include "testregistry.h"
 #include "zorspeller.h"
 
@@ -99,7 +100,7 @@ QVector<CommandVerdict> parsePipeOutput(const QByteArray &output)
 
 void TestSpellOracles::sameAsHunspellCommand()
 {
-    QFile list(QStringLiteral("/usr/share/dict/american-english"));
+    QFile list(SystemPaths::wordList(QStringLiteral("american-english")));
     QVERIFY2(list.open(QIODevice::ReadOnly | QIODevice::Text), "wamerican is not installed");
     QVERIFY(hasSystemDictionary(QStringLiteral("en_US")));
     QStringList words;

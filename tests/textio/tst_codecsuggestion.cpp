@@ -6,6 +6,7 @@
 // was made of; random bytes must get none.
 #include "codecnames.h"
 #include "codecsuggestion.h"
+#include "systempaths.h"
 #include "testregistry.h"
 #include "textiotestutil.h"
 
@@ -63,8 +64,8 @@ QMap<QString, QStringList> sentences()
 // as many lines as the fixture has sentences for a language.
 QStringList dictionaryLines(const QString &name, int count)
 {
-    QFile dic(QStringLiteral("/usr/share/hunspell/") + name + QStringLiteral(".dic"));
-    QFile aff(QStringLiteral("/usr/share/hunspell/") + name + QStringLiteral(".aff"));
+    QFile dic(SystemPaths::hunspellDictionary(name) + QStringLiteral(".dic"));
+    QFile aff(SystemPaths::hunspellDictionary(name) + QStringLiteral(".aff"));
     if (!dic.open(QIODevice::ReadOnly) || !aff.open(QIODevice::ReadOnly))
         return QStringList();
     QByteArray encoding = "UTF-8";

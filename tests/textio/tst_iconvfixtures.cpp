@@ -3,6 +3,7 @@
 #include "readstate.h"
 #include "readtextfile.h"
 #include "savedifference.h"
+#include "systempaths.h"
 #include "testregistry.h"
 #include "textconversion.h"
 #include "textiotestutil.h"
@@ -132,8 +133,8 @@ QByteArray markFor(const QByteArray &codec)
     return QByteArray();
 }
 
-const QStringList dictionaryFiles = {QStringLiteral("/usr/share/hunspell/pl_PL.aff"),
-                                     QStringLiteral("/usr/share/hunspell/pl_PL.dic")};
+const QStringList dictionaryFiles = {SystemPaths::hunspellDictionary(QStringLiteral("pl_PL")) + QStringLiteral(".aff"),
+                                     SystemPaths::hunspellDictionary(QStringLiteral("pl_PL")) + QStringLiteral(".dic")};
 
 } // namespace
 

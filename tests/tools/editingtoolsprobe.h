@@ -34,16 +34,6 @@ public:
     FindReplaceDialog *dialog() const { return findReplaceDialog(); }
 };
 
-// A main window shown for one test function; the caller deletes it.
-inline MainWindow *showMainWindow()
-{
-    auto *window = new MainWindow;
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window))
-        qWarning("the main window did not show");
-    return window;
-}
-
 inline void selectText(QPlainTextEdit *editor, int anchor, int position)
 {
     QTextCursor cursor = editor->textCursor();

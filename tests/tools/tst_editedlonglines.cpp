@@ -1,7 +1,9 @@
 #include "longlinefiles.h"
-#include "longlinewindow.h"
+#include "../app/windowfixture.h"
+#include "editingtoolsprobe.h"
 #include "ninewords.h"
 #include "testregistry.h"
+#include "queuedevents.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -21,7 +23,7 @@
 // characters the document turns into line breaks put in by the commands.
 // Each text is the file's as its lines hold it, against the same edit made
 // to a string.
-class TestEditedLongLines : public QObject, private LongLineWindow
+class TestEditedLongLines : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -58,8 +60,7 @@ int longestBlock(const QTextDocument *document)
 
 void TestEditedLongLines::init()
 {
-    showWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(openWindow(WindowOptions().shown(true)));
     path = QDir(folder->path()).filePath(QStringLiteral("lines.txt"));
 }
 
@@ -175,7 +176,7 @@ void TestEditedLongLines::editMakesLongLine()
     QVERIFY(editor->joinedText() == expected);
     QVERIFY(editor->showsPieces());
     QVERIFY(longestBlock(editor->document()) <= QarnBasicTextEdit::pieceLength);
-    QTest::qWait(20);
+    handleQueuedEvents();
     expectAnswered(none);
 
     saveAnswering(*window, "UTF-8", false);

@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "editingtoolsprobe.h"
 #include "modaldriver.h"
 #include "testregistry.h"
@@ -35,7 +36,7 @@ QString notFound(const QString &text)
 
 // Find and Replace, Find Next and the dialog's Find Next, Replace and
 // Replace & Find Next on the main window's document.
-class TestFindReplace : public QObject
+class TestFindReplace : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -74,7 +75,6 @@ private slots:
 private:
     QString selection() const { return editor->textCursor().selectedText(); }
 
-    MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
 };
 
@@ -85,14 +85,13 @@ void TestFindReplace::initTestCase()
 
 void TestFindReplace::init()
 {
-    window = showMainWindow();
+    QVERIFY(openWindow(WindowOptions().shown()));
     editor = EditingToolsProbe(*window).editor();
 }
 
 void TestFindReplace::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 void TestFindReplace::openingFillsSearchField_data()

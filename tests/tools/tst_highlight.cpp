@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "editingtoolsprobe.h"
 #include "highlightdialog.h"
 #include "testregistry.h"
@@ -9,7 +10,7 @@
 
 // Highlight: the dialog, the marks it sets and clears, and the document it
 // leaves alone.
-class TestHighlight : public QObject
+class TestHighlight : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -39,7 +40,6 @@ private:
     void runHighlight(const QString &text, Answer how = Ok);
     QList<QPair<int, int>> marks() const;
 
-    MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
     QString prefilled;
     bool answered = false;
@@ -52,7 +52,7 @@ void TestHighlight::initTestCase()
 
 void TestHighlight::init()
 {
-    window = showMainWindow();
+    QVERIFY(openWindow(WindowOptions().shown()));
     editor = EditingToolsProbe(*window).editor();
     prefilled.clear();
     answered = false;
@@ -60,8 +60,7 @@ void TestHighlight::init()
 
 void TestHighlight::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 void TestHighlight::answer(const QString &text, Answer how, const std::function<void()> &after)

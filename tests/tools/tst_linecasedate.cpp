@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "editingtoolsprobe.h"
 #include "modaldriver.h"
 #include "testregistry.h"
@@ -10,7 +11,7 @@
 #include <QtTest>
 
 // Go To Line, To Upper Case, To Lower Case and the two Date/Time commands.
-class TestLineCaseDate : public QObject
+class TestLineCaseDate : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -40,7 +41,6 @@ private slots:
 
 private:
 
-    MainWindow *window = nullptr;
     QarnBasicTextEdit *editor = nullptr;
 };
 
@@ -51,14 +51,13 @@ void TestLineCaseDate::initTestCase()
 
 void TestLineCaseDate::init()
 {
-    window = showMainWindow();
+    QVERIFY(openWindow(WindowOptions().shown()));
     editor = EditingToolsProbe(*window).editor();
 }
 
 void TestLineCaseDate::cleanup()
 {
-    delete window;
-    window = nullptr;
+    closeWindow();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "longlinemodel.h"
-#include "longlinewindow.h"
+#include "../app/windowfixture.h"
+#include "editingtoolsprobe.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@
 // edits (longlinemodel.h) makes the same edit in the file's text: after it,
 // and after its Undo and Redo, the editor's text must be python's, and the
 // save python's bytes. TESSORA_LONG_SWEEP=N runs N times as many runs.
-class TestLoadRandomRuns : public QObject, private LongLineWindow
+class TestLoadRandomRuns : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -61,8 +62,7 @@ const QStringList replacements = {QString(), QStringLiteral("Z"), QStringLiteral
 
 void TestLoadRandomRuns::init()
 {
-    showWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(openWindow(WindowOptions().shown()));
 }
 
 void TestLoadRandomRuns::cleanup()

@@ -1,5 +1,6 @@
 #include "longlinefiles.h"
-#include "longlinewindow.h"
+#include "../app/windowfixture.h"
+#include "editingtoolsprobe.h"
 #include "ninewords.h"
 #include "testregistry.h"
 
@@ -22,7 +23,7 @@
 // hold. The keys next to a break act on the characters of the line as a
 // bare QPlainTextEdit holding the line whole acts, and Home, End, Up and
 // Down move by the lines shown.
-class TestLongLineEdits : public QObject, private LongLineWindow
+class TestLongLineEdits : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -109,8 +110,7 @@ QString asLines(QString text)
 
 void TestLongLineEdits::init()
 {
-    showWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(openWindow(WindowOptions().shown(true)));
     path = QDir(folder->path()).filePath(QStringLiteral("long.txt"));
 }
 

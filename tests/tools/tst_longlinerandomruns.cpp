@@ -1,5 +1,6 @@
 #include "longlinemodel.h"
-#include "longlinewindow.h"
+#include "../app/windowfixture.h"
+#include "editingtoolsprobe.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@
 // document is as it was opened, breaks and all. The places are chosen
 // around the breaks between pieces and the line breaks, on either side of
 // a break. TESSORA_LONG_SWEEP=N runs N times as many runs.
-class TestLongLineRandomRuns : public QObject, private LongLineWindow
+class TestLongLineRandomRuns : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -219,8 +220,7 @@ private:
 
 void TestLongLineRandomRuns::init()
 {
-    showWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(openWindow(WindowOptions().shown()));
 }
 
 void TestLongLineRandomRuns::cleanup()

@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "longlinefiles.h"
 #include "highlightdialog.h"
 #include "testbudget.h"
@@ -15,7 +16,7 @@
 // Replace All and Highlight find what the line holds, a match that runs
 // across the break between two pieces too. Python's str.replace on the file
 // says what the saved file must hold.
-class TestLongLineSearch : public QObject
+class TestLongLineSearch : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -34,25 +35,18 @@ private:
     QByteArray openMade(const QString &expression, const QString &codec, const QString &lineEnd);
     void openLongLine();
 
-    MainWindow *window = nullptr;
-    QTemporaryDir *folder = nullptr;
     QString path;
 };
 
 void TestLongLineSearch::init()
 {
-    useProgramSettings();
-    window = showMainWindow();
-    folder = new QTemporaryDir;
+    QVERIFY(openWindow(WindowOptions().shown()));
     path = QDir(folder->path()).filePath(QStringLiteral("long.txt"));
 }
 
 void TestLongLineSearch::cleanup()
 {
-    delete window;
-    window = nullptr;
-    delete folder;
-    folder = nullptr;
+    closeWindow();
 }
 
 QByteArray TestLongLineSearch::openMade(const QString &expression, const QString &codec, const QString &lineEnd)

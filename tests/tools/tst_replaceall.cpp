@@ -1,3 +1,4 @@
+#include "../app/windowfixture.h"
 #include "editingtoolsprobe.h"
 #include "testregistry.h"
 
@@ -11,7 +12,7 @@
 
 // Replace All: every match from the start, literal, in one undo step, with
 // the user's input kept away from the document while it runs.
-class TestReplaceAll : public QObject
+class TestReplaceAll : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -40,7 +41,6 @@ private slots:
     void marksMoveWithText();
 
 private:
-    MainWindow *window = nullptr;
     UnexpectedDialogGuard *guard = nullptr;
     QarnBasicTextEdit *editor = nullptr;
 };
@@ -137,7 +137,7 @@ void TestReplaceAll::initTestCase()
 
 void TestReplaceAll::init()
 {
-    window = showMainWindow();
+    QVERIFY(openWindow(WindowOptions().shown()));
     editor = EditingToolsProbe(*window).editor();
     guard = new UnexpectedDialogGuard;
 }
@@ -146,8 +146,7 @@ void TestReplaceAll::cleanup()
 {
     const QStringList unexpected = guard->seen;
     delete guard;
-    delete window;
-    window = nullptr;
+    closeWindow();
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QLatin1Char('\n'))));
 }
 
