@@ -23,11 +23,12 @@ void warn(const QString &text)
 
 } // namespace
 
-EditCommand::EditCommand(QarnBasicTextEdit *editor, RealTimeSpelling *spelling, Options options)
+EditCommand::EditCommand(QarnBasicTextEdit *editor, RealTimeSpelling *spelling, Options options,
+                         const QTextCursor &cursor)
     : editor(editor)
     , spelling(spelling)
     , options(options)
-    , commandCursor(editor->textCursor())
+    , commandCursor(cursor.isNull() ? QTextCursor(editor->document()) : cursor)
 {
     spellingHold.emplace(spelling);
     if (options & MarksOffScreen) {

@@ -43,13 +43,15 @@ public:
     };
     Q_DECLARE_FLAGS(Options, Option)
 
-    EditCommand(QarnBasicTextEdit *editor, RealTimeSpelling *spelling, Options options = {});
+    // The step opens on `cursor` (where an undo of it puts the cursor back
+    // when its edits are made elsewhere); a null one stands at the start.
+    EditCommand(QarnBasicTextEdit *editor, RealTimeSpelling *spelling, Options options = {},
+                const QTextCursor &cursor = QTextCursor());
     ~EditCommand();
     EditCommand(const EditCommand &) = delete;
     EditCommand &operator=(const EditCommand &) = delete;
 
-    // The editor's cursor as the command found it, which the edits may
-    // move; the step is made through it.
+    // The cursor the step opened on, which the edits may move.
     QTextCursor &cursor() { return commandCursor; }
 
     // Whether the text fits once `growth` is put in; a refusal is told to

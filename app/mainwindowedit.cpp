@@ -160,7 +160,7 @@ void MainWindow::on_actionDelete_triggered()
 {
     loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    EditCommand command(editor, realTimeSpelling, EditCommand::OneStep);
+    EditCommand command(editor, realTimeSpelling, EditCommand::OneStep, editor->textCursor());
     command.edit([editor, &command] { editor->replaceSelection(command.cursor(), QString()); });
 }
 

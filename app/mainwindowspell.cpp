@@ -234,13 +234,10 @@ void MainWindow::processWordSuggestions(QAction *action)
         return;
     loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    EditCommand command(editor, realTimeSpelling, EditCommand::OneStep);
+    EditCommand command(editor, realTimeSpelling, EditCommand::OneStep, wordUnder(editor->textCursor()));
     if (!command.mayPutIn(TextSizeLimit::growthOf(suggestion)))
         return;
-    command.edit([editor, &command, &suggestion] {
-        QTextCursor word = wordUnder(command.cursor());
-        editor->replaceSelection(word, suggestion);
-    });
+    command.edit([editor, &command, &suggestion] { editor->replaceSelection(command.cursor(), suggestion); });
 }
 
 void MainWindow::onActionIgnoreWord()

@@ -456,7 +456,8 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
     loadWholeText();
     bool replaced = false;
     {
-        EditCommand command(ui->qarnPlainTextEdit, realTimeSpelling, EditCommand::OneStep);
+        EditCommand command(ui->qarnPlainTextEdit, realTimeSpelling, EditCommand::OneStep,
+                            ui->qarnPlainTextEdit->textCursor());
         command.edit([this, &findText, &replace, matchCase, &replaced] {
             replaced = replaceFoundMatch(findText, replace, matchCase);
         });
