@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "characterdialogs.h"
+#include "editcommand.h"
 #include "filequestiondialogs.h"
 #include "findreplacedialog.h"
 #include "linetext.h"
@@ -122,8 +123,9 @@ void MainWindow::connectEditor()
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
-    editor->setGrowthCheck([this](const QString &text) { return mayPutIn(TextSizeLimit::growthOf(text)); });
-    connect(editor, &QarnBasicTextEdit::editFailed, this, &MainWindow::tellEditFailed);
+    editor->setGrowthCheck(
+        [editor](const QString &text) { return EditCommand::mayPutIn(editor, TextSizeLimit::growthOf(text)); });
+    connect(editor, &QarnBasicTextEdit::editFailed, this, &EditCommand::tellEditFailed);
 }
 
 void MainWindow::disableTextActions()

@@ -46,10 +46,6 @@ namespace Ui {
 class MainWindow;
 }
 
-namespace TextSizeLimit {
-struct Growth;
-}
-
 // The application's one main window. It owns the open document's state (file
 // name, read and write codecs, undo positions, print options, spell checkers)
 // and its slots are the commands of every menu. The commands of the editing
@@ -201,9 +197,6 @@ private:
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
     void restyleHeaderFooter();
-    bool mayPutIn(const TextSizeLimit::Growth &growth);
-    QString sizeRefusal(const TextSizeLimit::Growth &growth) const;
-    void tellEditFailed(bool takenBack);
 
     // Printing.
     int runPrintDialog(QDialog &dialog);
@@ -217,7 +210,8 @@ private:
     bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
     const LineText &lineText();
     void showNotFound(const QString &findText);
-    bool mayChangeCase(bool upper);
+    bool mayChangeCase(bool upper) const;
+    void changeSelectionCase(bool upper);
     bool replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase);
 
     // Character insertion.

@@ -3,11 +3,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "editcommand.h"
 #include "header_footerdialogbox.h"
-#include "messagebox.h"
-#include "platform.h"
 #include "progresswindow.h"
-#include "textsizelimit.h"
 #include "wordwalk.h"
 
 #include <QFontDialog>
@@ -44,43 +42,7 @@ namespace {
 // More edits in one step than a screen shows marks.
 const int manyEdits = 100;
 
-// An edit that needs less memory needs no look at what is free: what the
-// system says is free moves by more than that between two looks.
-const qint64 smallEdit = 1 << 16;
-
-void warn(const QString &text)
-{
-    tellUser(MessageIcon::Warning, messageParagraph(text));
-}
-
 } // namespace
-
-// Every edit that puts text in asks here first, before it changes anything:
-// one that would take the document past what the editor can hold is
-// refused with a message that names the sizes. Without this, the document
-// would grow until an allocation failed inside Qt's text store.
-bool MainWindow::mayPutIn(const TextSizeLimit::Growth &growth)
-{
-    const QString refusal = sizeRefusal(growth);
-    if (refusal.isEmpty())
-        return true;
-    warn(refusal);
-    return false;
-}
-
-QString MainWindow::sizeRefusal(const TextSizeLimit::Growth &growth) const
-{
-    const qint64 available = TextSizeLimit::memoryNeeded(growth) > smallEdit ? Platform::availableMemory() : -1;
-    return TextSizeLimit::editRefusal(ui->qarnPlainTextEdit->heldCharacters(), growth, available);
-}
-
-void MainWindow::tellEditFailed(bool takenBack)
-{
-    warn(takenBack ? tr("There was not enough memory to finish the edit. It was taken back: the document is as "
-                        "it was before it.")
-                   : tr("There was not enough memory to finish the edit, nor to take it back: the document may "
-                        "hold part of it. Save it under another name before going on."));
-}
 
 // The editor's record has already taken the new undo step and where the
 // cursor stood as it was made (QarnBasicTextEdit::history()), and Undo and
@@ -115,17 +77,10 @@ void MainWindow::stepThroughHistory(void (QarnBasicTextEdit::*step)())
     // shown one. A step of a few (typing) leaves them where they are, as
     // typing does.
     const int edits = editor->history().stepEdits(step == &QarnBasicTextEdit::redo);
-    const bool hold = edits < 0 || edits > manyEdits;
-    {
-        const RealTimeSpelling::Hold spellingHold(realTimeSpelling);
-        if (hold)
-            editor->holdMarksOffScreen(true);
-        (editor->*step)();
-        if (hold)
-            editor->holdMarksOffScreen(false);
-        placeCursorAfterStep();
-    }
-    realTimeSpelling->checkAfterCommand();
+    const bool many = edits < 0 || edits > manyEdits;
+    EditCommand command(editor, realTimeSpelling, many ? EditCommand::MarksOffScreen : EditCommand::Options());
+    command.edit([editor, step] { (editor->*step)(); });
+    placeCursorAfterStep();
 }
 
 // The cursor ends at the start of the last word between where it stood once
@@ -185,8 +140,8 @@ void MainWindow::on_actionPaste_triggered()
     int start = before.position();
     if (before.hasSelection() && before.anchor() < start)
         start = before.anchor();
-    std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
-    if (!editor->attemptEdit([editor] { editor->paste(); }))
+    EditCommand command(editor, realTimeSpelling);
+    if (!command.edit([editor] { editor->paste(); }))
         return;
     const int end = editor->textCursor().position();
     QTextCursor saved = editor->textCursor();
@@ -196,8 +151,7 @@ void MainWindow::on_actionPaste_triggered()
     ProgressWindow progress(tr("Spell Checking Paste Words"), 0, editor);
     progress.showCentredOver(this);
     // Checked before the events let through paint the pasted words.
-    hold.reset();
-    realTimeSpelling->checkAfterCommand();
+    command.finish();
     QCoreApplication::processEvents();
     editor->setTextCursor(saved);
 }
@@ -205,13 +159,9 @@ void MainWindow::on_actionPaste_triggered()
 void MainWindow::on_actionDelete_triggered()
 {
     loadWholeText();
-    ui->qarnPlainTextEdit->attemptEdit([this] {
-        QTextCursor cursor = ui->qarnPlainTextEdit->textCursor();
-        cursor.beginEditBlock();
-        ui->qarnPlainTextEdit->replaceSelection(cursor, QString());
-        cursor.endEditBlock();
-    });
-    rtCheckCurrentWord();
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    EditCommand command(editor, realTimeSpelling, EditCommand::OneStep, editor->textCursor());
+    command.edit([editor, &command] { editor->replaceSelection(command.cursor(), QString()); });
 }
 
 void MainWindow::on_actionWord_Wrap_triggered()

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "editcommand.h"
 #include "markbatch.h"
 #include "messagebox.h"
 #include "programstate.h"
@@ -229,14 +230,11 @@ void MainWindow::processWordSuggestions(QAction *action)
     if (suggestion == noSuggestion)
         return;
     loadWholeText();
-    if (!mayPutIn(TextSizeLimit::growthOf(suggestion)))
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    EditCommand command(editor, realTimeSpelling, EditCommand::OneStep, wordUnder(editor->textCursor()));
+    if (!command.mayPutIn(TextSizeLimit::growthOf(suggestion)))
         return;
-    ui->qarnPlainTextEdit->attemptEdit([this, &suggestion] {
-        QTextCursor word = wordUnder(ui->qarnPlainTextEdit->textCursor());
-        word.beginEditBlock();
-        ui->qarnPlainTextEdit->replaceSelection(word, suggestion);
-        word.endEditBlock();
-    });
+    command.edit([editor, &command, &suggestion] { editor->replaceSelection(command.cursor(), suggestion); });
 }
 
 void MainWindow::onActionIgnoreWord()

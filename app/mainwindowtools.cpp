@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "editcommand.h"
 #include "findreplacedialog.h"
 #include "highlightdialog.h"
 #include "linetext.h"
@@ -222,64 +223,57 @@ bool changeCase(QString &text, bool upper)
     return changed;
 }
 
-// Changes the case of the selection as one replacement of it. In a long
-// line shown in pieces the breaks between the pieces are no line breaks of
-// the file, and written back with the text they would become ones: there
-// each part between two of them is replaced on its own. One undo step; the
-// cursor ends after the text. A part whose case is right already is left
-// as it is, and a selection all of whose case is right records no step and
-// leaves the document's modified state and the selection as they were.
-// A change may make a part longer (ß to SS), and the editor may then break
-// its line: the next part starts after the text the change put in.
-void changeSelectionCase(QarnBasicTextEdit *editor, bool upper)
+// The parts of the selection whose case changes, each as [from, to) of
+// the selection's text with its new text; empty when the case of all of it
+// is right already. In a long line shown in pieces the breaks between the
+// pieces are no line breaks of the file, and written back with the text
+// they would become ones: there each part between two of them is changed
+// on its own.
+QVector<QPair<TextRange, QString>> caseChanges(const QarnBasicTextEdit *editor, bool upper)
 {
+    QVector<QPair<TextRange, QString>> parts;
     const QTextCursor selection = editor->textCursor();
     if (!selection.hasSelection())
-        return;
+        return parts;
     const int start = selection.selectionStart();
     const QVector<int> breaks = editor->pieceBreaks(start, selection.selectionEnd());
     QString text = editor->documentText(start, selection.selectionEnd());
     const int length = int(text.size());
-    // Each part of the selection, [from, to) in its text, changed.
-    QVector<QPair<TextRange, QString>> parts;
     if (breaks.isEmpty()) {
-        if (!changeCase(text, upper))
-            return;
-        parts.append({{0, length}, text});
-    } else {
-        int from = 0;
-        for (int i = 0; i <= breaks.size(); ++i) {
-            const int to = i < breaks.size() ? breaks.at(i) - start : length;
-            QString part = text.mid(from, to - from);
-            if (changeCase(part, upper))
-                parts.append({{from, to}, part});
-            from = to + 1;
-        }
-        if (parts.isEmpty())
-            return;
+        if (changeCase(text, upper))
+            parts.append({{0, length}, text});
+        return parts;
     }
-    QTextDocument *document = editor->document();
-    QTextCursor cursor(document);
-    editor->holdMarksOffScreen(true);
-    cursor.beginEditBlock();
-    {
-        const QarnBasicTextEdit::OnwardEdits onward(editor);
-        // Where the selection's text from `done` on now starts.
-        int at = start;
-        int done = 0;
-        for (const auto &part : qAsConst(parts)) {
-            at += part.first.from - done;
-            cursor.setPosition(at);
-            cursor.setPosition(at + part.first.to - part.first.from, QTextCursor::KeepAnchor);
-            editor->replaceSelection(cursor, part.second);
-            at = cursor.position();
-            done = part.first.to;
-        }
-        cursor.setPosition(at + length - done);
+    int from = 0;
+    for (int i = 0; i <= breaks.size(); ++i) {
+        const int to = i < breaks.size() ? breaks.at(i) - start : length;
+        QString part = text.mid(from, to - from);
+        if (changeCase(part, upper))
+            parts.append({{from, to}, part});
+        from = to + 1;
     }
-    cursor.endEditBlock();
-    editor->holdMarksOffScreen(false);
-    editor->setTextCursor(cursor);
+    return parts;
+}
+
+// Puts the changed parts in place of theirs in the selection from `start`
+// of `length` characters, through `cursor`, which ends after the selection's
+// text. A change may make a part longer (ß to SS), and the editor may then
+// break its line: the next part starts after the text the change put in.
+void replaceParts(QarnBasicTextEdit *editor, QTextCursor &cursor, const QVector<QPair<TextRange, QString>> &parts,
+                  int start, int length)
+{
+    // Where the selection's text from `done` on now starts.
+    int at = start;
+    int done = 0;
+    for (const auto &part : parts) {
+        at += part.first.from - done;
+        cursor.setPosition(at);
+        cursor.setPosition(at + part.first.to - part.first.from, QTextCursor::KeepAnchor);
+        editor->replaceSelection(cursor, part.second);
+        at = cursor.position();
+        done = part.first.to;
+    }
+    cursor.setPosition(at + length - done);
 }
 
 } // namespace
@@ -441,7 +435,7 @@ bool MainWindow::replaceFoundMatch(const QString &findText, const QString &repla
     // A match that is the replacement already is left as it is: no undo
     // step, the modified state as it was.
     if (findMatchSelected && !findText.isEmpty() && editor->textCursor().selectedText() != replace) {
-        if (!mayPutIn(TextSizeLimit::growthOf(replace)) || !confirmBreakCharacters(replace))
+        if (!EditCommand::mayPutIn(editor, TextSizeLimit::growthOf(replace)) || !confirmBreakCharacters(replace))
             return false;
         editor->insertAtCursor(replace);
         documentModified = true;
@@ -455,12 +449,13 @@ void MainWindow::receiveReplaceFindText(const QString &findText, const QString &
 {
     loadWholeText();
     bool replaced = false;
-    ui->qarnPlainTextEdit->attemptEdit([this, &findText, &replace, matchCase, &replaced] {
-        QTextCursor block = ui->qarnPlainTextEdit->textCursor();
-        block.beginEditBlock();
-        replaced = replaceFoundMatch(findText, replace, matchCase);
-        block.endEditBlock();
-    });
+    {
+        EditCommand command(ui->qarnPlainTextEdit, realTimeSpelling, EditCommand::OneStep,
+                            ui->qarnPlainTextEdit->textCursor());
+        command.edit([this, &findText, &replace, matchCase, &replaced] {
+            replaced = replaceFoundMatch(findText, replace, matchCase);
+        });
+    }
     if (replaced)
         receiveFindNext(findText, matchCase, wholeWord, searchDown);
 }
@@ -477,17 +472,15 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     loadWholeText();
     QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
     QTextDocument *document = editor->document();
-    // The replaced words are checked once all are in: the progress window
-    // lets events through meanwhile.
-    std::optional<RealTimeSpelling::Hold> hold(std::in_place, realTimeSpelling);
     const QTextCursor startCursor = editor->textCursor();
     const int startAnchor = startCursor.anchor();
     const int startPosition = startCursor.position();
+    // The replaced words are checked once all are in: the progress window
+    // lets events through meanwhile. The step opens before the search,
+    // which reads the text through a cursor.
+    EditCommand command(editor, realTimeSpelling,
+                        EditCommand::MarksOffScreen | EditCommand::Onward | EditCommand::StepAtCursor);
     editor->moveCursor(QTextCursor::Start, QTextCursor::MoveAnchor);
-    QTextCursor cursor(document);
-    editor->holdMarksOffScreen(true);
-    // Opened before the search, which reads the text through a cursor.
-    cursor.beginEditBlock();
     const Qt::CaseSensitivity sensitivity = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     QVector<QPair<int, int>> matches;
     if (editor->showsPieces()) {
@@ -503,50 +496,44 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
     const TextSizeLimit::Growth each = TextSizeLimit::growthOf(replace);
     const qint64 matchCount = matches.size();
     if (!matches.isEmpty()
-        && (!mayPutIn({matchCount * each.characters, matchCount, matchCount * each.lineBreaks})
+        && (!command.mayPutIn({matchCount * each.characters, matchCount, matchCount * each.lineBreaks})
             || !confirmBreakCharacters(replace))) {
-        cursor.endEditBlock();
-        editor->holdMarksOffScreen(false);
         editor->setTextCursor(startCursor);
         return;
     }
 
     editingToolRunning = true;
+    QTextCursor &cursor = command.cursor();
+    const QRect place = geometry();
+    ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
+    progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
     // A match that is the replacement already is left as it is: a run that
     // changes no character records no undo step and leaves the document's
     // modified state as it was.
     bool replaced = false;
-    const bool made = editor->attemptEdit([this, editor, document, &matches, &cursor, &replace, &replaced] {
-        const QRect place = geometry();
-        ProgressWindow progress(tr("Replace Text Progress"), matches.size(), editor, findReplaceDialog);
-        progress.showAt(QPoint(place.left() + place.width() / 2 - 100, place.top() + place.height() / 2 - 50));
+    const bool made = command.edit([editor, document, &matches, &cursor, &replace, &replaced, &progress] {
         // How far the replacements so far moved the text after them: a
         // replacement may be longer or shorter than its match (a line break
         // written as CR LF is one character).
         int shift = 0;
-        {
-            const QarnBasicTextEdit::OnwardEdits onward(editor);
-            for (int count = 0;; ++count) {
-                progress.advance(count);
-                if (count == matches.size())
-                    break;
-                cursor.setPosition(matches.at(count).first + shift);
-                cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
-                if (replace.size() == cursor.selectionEnd() - cursor.selectionStart()
-                    && cursor.selectedText() == replace) {
-                    cursor.clearSelection();
-                    continue;
-                }
-                const int before = document->characterCount();
-                editor->replaceSelection(cursor, replace);
-                shift += document->characterCount() - before;
-                replaced = true;
+        for (int count = 0;; ++count) {
+            progress.advance(count);
+            if (count == matches.size())
+                break;
+            cursor.setPosition(matches.at(count).first + shift);
+            cursor.setPosition(matches.at(count).second + shift, QTextCursor::KeepAnchor);
+            if (replace.size() == cursor.selectionEnd() - cursor.selectionStart() && cursor.selectedText() == replace) {
+                cursor.clearSelection();
+                continue;
             }
+            const int before = document->characterCount();
+            editor->replaceSelection(cursor, replace);
+            shift += document->characterCount() - before;
+            replaced = true;
         }
         progress.finish(matches.size());
-        cursor.endEditBlock();
     });
-    editor->holdMarksOffScreen(false);
+    editingToolRunning = false;
     // Taken back, the text is as it was, and the cursor goes back to where
     // it stood, which the edits taken back have moved.
     if (!made) {
@@ -554,25 +541,18 @@ void MainWindow::receiveReplaceAllText(const QString &findText, const QString &r
         back.setPosition(startAnchor);
         back.setPosition(startPosition, QTextCursor::KeepAnchor);
         editor->setTextCursor(back);
-        editingToolRunning = false;
         return;
     }
-    // The cursor ends after the last replacement. It is set only now: while
-    // the edit block is open the lines it changed are not laid out again,
-    // and the editor, asked where the cursor shows, would read a line that
-    // is no longer there. The undo step was recorded with the cursor where
-    // the run found it; it is recorded where the cursor ends, as for any
-    // other edit.
+    // The cursor ends after the last replacement, and the undo step is
+    // recorded there, as for any other edit. It is set only once the step
+    // is closed: while it is open the lines it changed are not laid out
+    // again, and the editor, asked where the cursor shows, would read a line
+    // that is no longer there.
     if (!matches.isEmpty())
         editor->setTextCursor(cursor);
-    if (replaced) {
-        editor->setStepCursor(cursor.position());
+    if (replaced)
         documentModified = true;
-    }
     editor->ensureCursorVisible();
-    editingToolRunning = false;
-    hold.reset();
-    realTimeSpelling->checkAfterCommand();
 }
 
 void MainWindow::on_actionHighlight_triggered()
@@ -648,42 +628,52 @@ void MainWindow::on_actionGo_To_Line_triggered()
 // A change of case puts the changed text in, which may be longer (ß
 // becomes SS, one character three at most): it fits when three times the
 // selection fits, and otherwise when the changed text does.
-bool MainWindow::mayChangeCase(bool upper)
+bool MainWindow::mayChangeCase(bool upper) const
 {
-    const QTextCursor selection = ui->qarnPlainTextEdit->textCursor();
-    const QTextDocument *document = ui->qarnPlainTextEdit->document();
+    const QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    const QTextCursor selection = editor->textCursor();
+    const QTextDocument *document = editor->document();
     const qint64 length = selection.selectionEnd() - selection.selectionStart();
     const qint64 blocks = document->findBlock(selection.selectionEnd()).blockNumber()
                           - document->findBlock(selection.selectionStart()).blockNumber() + 1;
-    if (sizeRefusal({3 * length, blocks, 0}).isEmpty())
+    if (EditCommand::sizeRefusal(editor, {3 * length, blocks, 0}).isEmpty())
         return true;
     const QString part = selection.selectedText();
     const QString changed = upper ? part.toUpper() : part.toLower();
-    return mayPutIn({changed.size() - (blocks - 1), blocks, 0});
+    return EditCommand::mayPutIn(editor, {changed.size() - (blocks - 1), blocks, 0});
 }
 
 void MainWindow::on_actionTo_Upper_Case_triggered()
 {
-    loadWholeText();
-    if (!mayChangeCase(true))
-        return;
-    {
-        const RealTimeSpelling::Hold hold(realTimeSpelling);
-        ui->qarnPlainTextEdit->attemptEdit([this] { changeSelectionCase(ui->qarnPlainTextEdit, true); });
-    }
-    realTimeSpelling->checkAfterCommand();
+    changeSelectionCase(true);
 }
 
 void MainWindow::on_actionTo_Lower_Case_triggered()
 {
+    changeSelectionCase(false);
+}
+
+// Changes the case of the selection as one replacement of it: one undo
+// step, and the cursor ends after the text. A part whose case is right
+// already is left as it is, and a selection all of whose case is right
+// records no step and leaves the document's modified state and the
+// selection as they were.
+void MainWindow::changeSelectionCase(bool upper)
+{
     loadWholeText();
-    if (!mayChangeCase(false))
+    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
+    if (!mayChangeCase(upper))
         return;
-    {
-        const RealTimeSpelling::Hold hold(realTimeSpelling);
-        ui->qarnPlainTextEdit->attemptEdit([this] { changeSelectionCase(ui->qarnPlainTextEdit, false); });
-    }
-    realTimeSpelling->checkAfterCommand();
+    const QTextCursor selection = editor->textCursor();
+    const int start = selection.selectionStart();
+    const int length = selection.selectionEnd() - start;
+    const QVector<QPair<TextRange, QString>> parts = caseChanges(editor, upper);
+    if (parts.isEmpty())
+        return;
+    EditCommand command(editor, realTimeSpelling, EditCommand::MarksOffScreen | EditCommand::Onward);
+    QTextCursor &cursor = command.cursor();
+    if (command.edit([editor, &cursor, &parts, start, length] { replaceParts(editor, cursor, parts, start, length); }))
+        editor->setTextCursor(cursor);
 }
 
 void MainWindow::on_actionDate_Time_triggered()
