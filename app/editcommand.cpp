@@ -67,15 +67,24 @@ QString EditCommand::sizeRefusal(const QarnBasicTextEdit *editor, const TextSize
     return TextSizeLimit::editRefusal(editor->heldCharacters(), growth, available);
 }
 
-void EditCommand::tellEditFailed(bool takenBack)
+void EditCommand::tellEditFailed(QarnBasicTextEdit::TakeBack takeBack)
 {
-    warn(takenBack ? QCoreApplication::translate("MainWindow",
-                                                 "There was not enough memory to finish the edit. It was taken back: "
-                                                 "the document is as it was before it.")
-                   : QCoreApplication::translate("MainWindow",
-                                                 "There was not enough memory to finish the edit, nor to take it "
-                                                 "back: the document may hold part of it. Save it under another "
-                                                 "name before going on."));
+    switch (takeBack) {
+    case QarnBasicTextEdit::TakeBack::Whole:
+        warn(QCoreApplication::translate("MainWindow", "There was not enough memory to finish the edit. It was taken "
+                                                       "back: the document is as it was before it."));
+        break;
+    case QarnBasicTextEdit::TakeBack::WithKeysBefore:
+        warn(QCoreApplication::translate("MainWindow", "There was not enough memory to finish the edit. It was taken "
+                                                       "back with the keys typed just before it, which made one undo "
+                                                       "step with it: the document is as it was before them."));
+        break;
+    case QarnBasicTextEdit::TakeBack::Partly:
+        warn(QCoreApplication::translate("MainWindow", "There was not enough memory to finish the edit, nor to take "
+                                                       "it back: the document may hold part of it. Save it under "
+                                                       "another name before going on."));
+        break;
+    }
 }
 
 // The step closes inside the attempt: closing it has the document report

@@ -1,6 +1,7 @@
 #ifndef EDITCOMMAND_H
 #define EDITCOMMAND_H
 
+#include "qarnbasictextedit.h"
 #include "realtimespelling.h"
 
 #include <QFlags>
@@ -62,7 +63,7 @@ public:
     static QString sizeRefusal(const QarnBasicTextEdit *editor, const TextSizeLimit::Growth &growth);
     // Tells the user that an edit ran out of memory, and whether it was
     // taken back (QarnBasicTextEdit::editFailed()).
-    static void tellEditFailed(bool takenBack);
+    static void tellEditFailed(QarnBasicTextEdit::TakeBack takeBack);
 
     // Makes the command's edits, once: the step closes and the marks come
     // back when they are made. An allocation that fails in them takes them

@@ -116,8 +116,8 @@ bool QarnBasicTextEdit::attemptEdit(const std::function<void()> &edit)
 // redone of them is forgotten, and the breaks between pieces are those
 // from `before` again. An edit that went into the step before it (a key
 // typed on) is undone with that step, which Qt does not take apart: the
-// breaks are then those from before that step. True once done.
-bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &before)
+// breaks are then those from before that step.
+QarnBasicTextEdit::TakeBack QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &before)
 {
     try {
         const PieceBreaks::Step *lastStep = recorder.history().currentStepPieces();
@@ -146,14 +146,15 @@ bool QarnBasicTextEdit::takeBackFailedEdit(int commands, const PieceBreaks &befo
         const bool takenBack = reported && left <= commands && (left == commands || joined);
         // The breaks followed the edits as they were made, and followed
         // them again as the document reported them closed and undone.
-        if (takenBack) {
-            pieces = before;
-            if (left < commands)
-                pieces.undo(*joined);
-        }
-        return takenBack;
+        if (!takenBack)
+            return TakeBack::Partly;
+        pieces = before;
+        if (left == commands)
+            return TakeBack::Whole;
+        pieces.undo(*joined);
+        return TakeBack::WithKeysBefore;
     } catch (const std::bad_alloc &) {
-        return false;
+        return TakeBack::Partly;
     }
 }
 

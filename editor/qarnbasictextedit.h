@@ -46,6 +46,13 @@ class QarnBasicTextEdit : public QPlainTextEdit, public TextSource
     Q_OBJECT
 
 public:
+    // What taking back an edit that ran out of memory left: the document as
+    // it was before the edit; as it was before the keys typed just before
+    // it too, when the edit went into their undo step (Qt does not take a
+    // step apart); or part of the edit, when taking it back ran out of
+    // memory too.
+    enum class TakeBack { Whole, WithKeysBefore, Partly };
+
     static constexpr int pieceLength = PieceBreaks::pieceLength;
 
     static constexpr bool breaksBlock(ushort unit) { return PieceBreaks::breaksBlock(unit); }
@@ -225,11 +232,9 @@ signals:
     void loadAppended(int from, int to);
     // The text last loaded is all in and the document takes edits.
     void loadFinished();
-    // An edit ran out of memory (see attemptEdit()): `takenBack` tells
-    // whether the document is as it was before it (before the keys typed
-    // just before it too, when it went into their undo step), or still
-    // holds part of it (taking it back ran out of memory too).
-    void editFailed(bool takenBack);
+    // An edit ran out of memory (see attemptEdit()); `takeBack` tells what
+    // the document holds now.
+    void editFailed(QarnBasicTextEdit::TakeBack takeBack);
 
 public slots:
     // Copies the selection to the clipboard and takes it out, as one undo
@@ -291,7 +296,7 @@ private:
     int lineEnd(int position) const;
     void needWholeText();
     bool mayPutIn(const QString &text) const;
-    bool takeBackFailedEdit(int commands, const PieceBreaks &before);
+    TakeBack takeBackFailedEdit(int commands, const PieceBreaks &before);
     void deleteSelection();
 
     void loadText(const QString &text, int lineFeeds, int lines);
