@@ -9,6 +9,7 @@ EditRun::EditRun(const QVector<TextChange> &edits)
     bool backwards = true;
     for (int k = 0; k < edits.size(); ++k) {
         const TextChange &edit = edits.at(k);
+        Q_ASSERT(edit.from >= 0 && edit.removed >= 0 && edit.added >= 0);
         const int end = edit.from + edit.removed;
         if (k == 0) {
             first = edit.from;
@@ -26,6 +27,7 @@ EditRun::EditRun(const QVector<TextChange> &edits)
         forwards = forwards && edit.from >= before.from + before.added;
         backwards = backwards && end <= before.from;
     }
+    Q_ASSERT(edits.isEmpty() || (first <= oldEnd && first <= newEnd));
     order = forwards ? Forwards : backwards ? Backwards : Mixed;
     if (order == Forwards) {
         starts.reserve(edits.size());
@@ -106,6 +108,7 @@ int EditRun::movedBackwards(int position) const
 
 QVector<int> EditRun::movedCharacters(const QVector<int> &positions) const
 {
+    Q_ASSERT(std::is_sorted(positions.cbegin(), positions.cend()));
     if (order == Mixed) {
         // Each edit in turn, over what the ones before it left.
         QVector<int> moved = positions;
@@ -160,6 +163,7 @@ QVector<TextRange> EditRun::addedRanges() const
         // backwards they lie before it and move it by what they change.
         const int shift = order == Backwards && k + 1 < edits.size() ? shifts.at(k + 1) : 0;
         ranges.append({edit.from + shift, edit.from + edit.added + shift});
+        Q_ASSERT(ranges.last().from >= first && ranges.last().to <= newEnd);
     }
     return ranges;
 }

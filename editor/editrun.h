@@ -22,8 +22,8 @@ public:
     explicit EditRun(const QVector<TextChange> &edits);
 
     bool isEmpty() const { return edits.isEmpty(); }
-    // The changed range: [from(), removedEnd()] before the step and
-    // [from(), addedEnd()] after it.
+    // The changed range: from from() up to removedEnd() before the step,
+    // up to addedEnd() after it.
     int from() const { return first; }
     int removedEnd() const { return oldEnd; }
     int addedEnd() const { return newEnd; }
@@ -35,7 +35,8 @@ public:
     QVector<int> movedCharacters(const QVector<int> &positions) const;
     // Where the text each edit put in lies once the step is made, in the
     // order of the edits: the words a step touched are those next to these,
-    // not every word of its range. For edits that go neither forwards nor
+    // not every word of its range. An edit that only took text out leaves
+    // an empty range where it did. For edits that go neither forwards nor
     // backwards, the whole range.
     QVector<TextRange> addedRanges() const;
 

@@ -9,7 +9,7 @@ QVector<TextRange> MarkBatch::joined(QVector<TextRange> ranges)
     // for each word of a large text: those are handed on as they are, the
     // list neither copied nor sorted.
     const auto apart = [](const TextRange &before, const TextRange &after) {
-        return before < after && after.from > before.to;
+        return before < after && after.from >= before.to;
     };
     if (std::adjacent_find(ranges.cbegin(), ranges.cend(), std::not_fn(apart)) == ranges.cend())
         return ranges;
@@ -27,12 +27,13 @@ QVector<TextRange> MarkBatch::joined(QVector<TextRange> ranges)
     // the next of those kept.
     auto kept = ranges.begin();
     for (auto it = ranges.begin() + 1; it != ranges.end(); ++it) {
-        if (it->from <= kept->to)
+        if (it->from < kept->to)
             kept->to = qMax(kept->to, it->to);
         else
             *++kept = *it;
     }
     ranges.erase(kept + 1, ranges.end());
+    Q_ASSERT(isOrderedApart(ranges));
     return ranges;
 }
 
@@ -40,8 +41,9 @@ QVector<TextRange> MarkBatch::joined(QVector<TextRange> ranges)
 // one word to the next.
 void MarkBatch::clear(int from, int to)
 {
+    Q_ASSERT(from <= to);
     TextRange *last = cleared.empty() ? nullptr : &cleared.back().back();
-    if (last && from <= last->to + 1 && from >= last->from) {
+    if (last && from <= last->to && from >= last->from) {
         last->to = qMax(last->to, to);
     } else {
         if (!last || cleared.back().size() == clearedPiece) {
@@ -61,7 +63,7 @@ void MarkBatch::clear(int from, int to)
         const int start = added.at(i).anchor;
         if (start < from && addedInOrder)
             break;
-        if (start >= from && start <= to)
+        if (start >= from && start < to)
             added.remove(i);
     }
 }
@@ -79,11 +81,13 @@ QVector<TextRange> &MarkBatch::touchingOf(const QTextCharFormat &format)
 
 void MarkBatch::clearTouching(int from, int to, const QTextCharFormat &format)
 {
+    Q_ASSERT(from <= to);
     appendTouching(touchingOf(format), from, to);
 }
 
 void MarkBatch::clearTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format)
 {
+    Q_ASSERT(std::all_of(ranges.cbegin(), ranges.cend(), [](const TextRange &range) { return range.isValid(); }));
     QVector<TextRange> &kept = touchingOf(format);
     // The first list of a format is kept as it is, not copied.
     if (kept.isEmpty()) {
@@ -98,7 +102,7 @@ void MarkBatch::clearTouching(const QVector<TextRange> &ranges, const QTextCharF
 // after the other.
 void MarkBatch::appendTouching(QVector<TextRange> &ranges, int from, int to)
 {
-    if (!ranges.isEmpty() && from >= ranges.last().from && from <= ranges.last().to + 1)
+    if (!ranges.isEmpty() && from >= ranges.last().from && from <= ranges.last().to)
         ranges.last().to = qMax(ranges.last().to, to);
     else
         ranges.append({from, to});
@@ -122,7 +126,8 @@ void MarkBatch::applyTo(TextMarks &marks) const
     // (a Replace All) would cost edits times marks.
     for (int i = 0; i < touchingFormats.size(); ++i)
         marks.removeTouching(joined(touching.at(i)), touchingFormats.at(i));
-    // joined() leaves each range starting after the end of the one before.
+    // joined() leaves each range starting at or after the end of the one
+    // before.
     // A mark goes when any range holds its start, whichever piece the range
     // is in.
     for (const std::vector<TextRange> &piece : cleared)

@@ -19,12 +19,13 @@
 class MarkBatch
 {
 public:
-    // Drops every mark, present or added, that starts within [from, to].
+    // Drops every mark, present or added, that starts within the range from
+    // `from` up to before `to`.
     void clear(int from, int to);
     // Drops every mark in `format` present before the batch that overlaps
-    // [from, to] or starts within it, an empty one too (the added ones
-    // stay): what a walk checks afresh keeps none of the marks made there
-    // before, wherever the edits since have moved them.
+    // the range from `from` up to before `to` or starts within it, an empty
+    // one too (the added ones stay): what a walk checks afresh keeps none of
+    // the marks made there before, wherever the edits since have moved them.
     void clearTouching(int from, int to, const QTextCharFormat &format);
     // The same for each of `ranges`: a walk over many edits gathers
     // them for all the formats it clears at once.
@@ -33,8 +34,8 @@ public:
     void add(int start, int end, const QTextCharFormat &format);
     void applyTo(TextMarks &marks) const;
 
-    // The ranges in the order of the text, those that overlap or share an
-    // end joined into one.
+    // The ranges in the order of the text, those that overlap joined into
+    // one.
     static QVector<TextRange> joined(QVector<TextRange> ranges);
 
 private:

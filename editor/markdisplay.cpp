@@ -127,7 +127,7 @@ void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn, bool r
     const TextRange range = shownRange();
     if (shown && range == shownFrom && textMarks.revision() == shownRevision && !fontChanged())
         return;
-    const TextRange changed = textMarks.takeChanged();
+    const std::optional<TextRange> changed = textMarks.takeChanged();
     const bool wasShown = shown;
     const TextRange before = shownFrom;
     const QVector<TextMarks::Mark> wasStamped = std::exchange(stamped, {});
@@ -170,9 +170,10 @@ void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn, bool r
         repaintStamped(stamped, range);
         return;
     }
-    // Only a change within the range can have changed what is on screen.
-    const TextRange within{qMax(changed.from, range.from), qMin(changed.to, range.to)};
-    if (within.from <= within.to) {
+    // Only a change within the range, or at its ends, can have changed what
+    // is on screen.
+    if (changed && changed->from <= range.to && range.from <= changed->to) {
+        const TextRange within{qMax(changed->from, range.from), qMin(changed->to, range.to)};
         repaintStamped(wasStamped, within);
         repaintStamped(stamped, within);
     }

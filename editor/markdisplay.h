@@ -43,7 +43,7 @@ class MarkDisplay : public QObject
 
 public:
     // `view` draws the marks. `shownRange` gives the range of its text from
-    // the first paragraph on screen to the end of the last, {0, -1} when
+    // the first paragraph on screen to the end of the last, empty when
     // none is.
     MarkDisplay(QPlainTextEdit *view, const std::function<TextRange()> &shownRange);
 
@@ -107,7 +107,7 @@ private:
     std::function<TextRange()> shownRange;
     TextMarks textMarks;
     // What the view's selections and underlines were last made from.
-    TextRange shownFrom{0, -1};
+    TextRange shownFrom{0, 0};
     quint64 shownRevision = 0;
     // The marks drawn as underlines, sorted by where they start, and the
     // longest of them.

@@ -5,6 +5,7 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #ifdef __SSE2__
@@ -16,6 +17,13 @@ namespace {
 bool endsBlock(QChar c)
 {
     return PieceBreaks::breaksBlock(c.unicode());
+}
+
+// Whether `offsets` go up, none twice, and lie from `from` up to before `to`.
+bool increasingWithin(const QVector<int> &offsets, int from, int to)
+{
+    return std::adjacent_find(offsets.cbegin(), offsets.cend(), std::greater_equal<int>()) == offsets.cend()
+           && (offsets.isEmpty() || (offsets.first() >= from && offsets.last() < to));
 }
 
 bool hasLongBlock(const QString &text, int start, int end)
@@ -218,6 +226,8 @@ void PieceBreaks::follow(const EditRun &run)
 
 void PieceBreaks::replace(int from, int oldEnd, int newEnd, const QVector<int> &breaks)
 {
+    Q_ASSERT(from <= oldEnd && from <= newEnd);
+    Q_ASSERT(increasingWithin(breaks, from, newEnd));
     const auto first = std::lower_bound(offsets.begin(), offsets.end(), from);
     const auto last = std::lower_bound(first, offsets.end(), oldEnd);
     const int shift = newEnd - oldEnd;
@@ -234,6 +244,8 @@ void PieceBreaks::replace(int from, int oldEnd, int newEnd, const QVector<int> &
     offsets.remove(index, taken);
     offsets.insert(index, breaks.size(), 0);
     std::copy(breaks.cbegin(), breaks.cend(), offsets.begin() + index);
+    Q_ASSERT(index == 0 || offsets.at(index - 1) < from);
+    Q_ASSERT(index + breaks.size() == offsets.size() || offsets.at(index + breaks.size()) >= newEnd);
 }
 
 // The window's text once replaced is made first, without breaks, with where
@@ -252,6 +264,15 @@ PieceBreaks::Replan PieceBreaks::replan(const QString &shown, const QVector<int>
         int at;
         int position;
     };
+    Q_ASSERT(increasingWithin(breaks, 0, int(shown.size())));
+    Q_ASSERT(std::adjacent_find(replacements.cbegin(), replacements.cend(),
+                                [](const Replacement &before, const Replacement &after) {
+                                    return after.from < before.to;
+                                })
+             == replacements.cend());
+    Q_ASSERT(std::all_of(replacements.cbegin(), replacements.cend(), [&shown](const Replacement &replacement) {
+        return 0 <= replacement.from && replacement.from <= replacement.to && replacement.to <= shown.size();
+    }));
     QString text;
     QVector<Kept> kept;
     // Where each replacement's text lies in the new text.
@@ -304,6 +325,7 @@ PieceBreaks::Replan PieceBreaks::replan(const QString &shown, const QVector<int>
     result.breaks.reserve(planned.size());
     for (int p = 0; p < planned.size(); ++p)
         result.breaks.append(planned.at(p) + p);
+    Q_ASSERT(increasingWithin(result.breaks, 0, result.length));
 
     int shift = 0;
     const auto add = [&](int from, int removed, const QString &put, int replacement) {

@@ -532,7 +532,7 @@ TextRange QarnBasicTextEdit::shownRange() const
 {
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())
-        return {0, -1};
+        return {0, 0};
     const int from = block.position();
     int to = from;
     const int height = viewport()->height();
@@ -952,6 +952,9 @@ void QarnBasicTextEdit::replaceInWindow(int start, int end, const QVector<PieceB
     QVector<int> placed = plan.breaks;
     for (int &at : placed)
         at += start;
+    // Each break ends the block of the piece before it.
+    Q_ASSERT(std::all_of(placed.cbegin(), placed.cend(),
+                         [this](int at) { return document()->characterAt(at) == QChar::ParagraphSeparator; }));
     // Before the block closes: the document then reports the change.
     pieces.replace(start, end, start + plan.length, placed);
     cursor.endEditBlock();

@@ -121,7 +121,7 @@ public:
     void lineReferenceAreaPaintEvent(QPaintEvent *event);
 
     // The range of text from the first paragraph on screen to the end of
-    // the last one, as the layout now stands; {0, -1} when none is.
+    // the last one, as the layout now stands; empty when none is.
     TextRange shownRange() const;
 
     // What Select All offers to be pasted by a middle click, the whole text

@@ -103,6 +103,7 @@ void TextMarks::walk(Place begin, Place end, Visit visit) const
 
 void TextMarks::removeStartingWithin(const QVector<TextRange> &ranges)
 {
+    Q_ASSERT(isOrderedApart(ranges));
     if (ranges.isEmpty() || count == 0)
         return;
     // The entries come in the order of their starts, so the first range
@@ -112,13 +113,14 @@ void TextMarks::removeStartingWithin(const QVector<TextRange> &ranges)
         const int start = startOf(entry);
         while (after < ranges.size() && ranges.at(after).from <= start)
             ++after;
-        return after > 0 && start <= ranges.at(after - 1).to;
+        return after > 0 && start < ranges.at(after - 1).to;
     };
-    removeIf(firstFrom(ranges.first().from), firstFrom(qint64(ranges.last().to) + 1), within);
+    removeIf(firstFrom(ranges.first().from), firstFrom(ranges.last().to), within);
 }
 
 bool TextMarks::removeTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format)
 {
+    Q_ASSERT(isOrderedApart(ranges));
     const int index = formats.indexOf(format);
     if (index < 0 || ranges.isEmpty())
         return false;
@@ -131,13 +133,13 @@ bool TextMarks::removeTouching(const QVector<TextRange> &ranges, const QTextChar
             return false;
         // The last range that begins at or before the mark, and the one
         // after it, which the mark may run into.
-        if (after > 0 && start <= ranges.at(after - 1).to)
+        if (after > 0 && start < ranges.at(after - 1).to)
             return true;
         return after < ranges.size() && qMax(entry.anchor, entry.position) > ranges.at(after).from;
     };
     // No mark that starts further back than the longest one can reach the
     // first range.
-    return removeIf(firstFrom(ranges.first().from - longest), firstFrom(qint64(ranges.last().to) + 1), touching);
+    return removeIf(firstFrom(ranges.first().from - longest), firstFrom(ranges.last().to), touching);
 }
 
 // Drops the entries of [begin, end) that `drop` picks (given each at its
@@ -372,17 +374,15 @@ QVector<TextMarks::Mark> TextMarks::marksTouching(int from, int to) const
     return marksOf(entriesTouching(from, to));
 }
 
-TextRange TextMarks::takeChanged()
+std::optional<TextRange> TextMarks::takeChanged()
 {
-    return std::exchange(changed, TextRange{0, -1});
+    return std::exchange(changed, std::nullopt);
 }
 
 void TextMarks::changedWithin(int from, int to)
 {
-    if (from > to)
-        return;
-    changed = changed.from > changed.to ? TextRange{from, to}
-                                        : TextRange{qMin(changed.from, from), qMax(changed.to, to)};
+    Q_ASSERT(from <= to);
+    changed = changed ? TextRange{qMin(changed->from, from), qMax(changed->to, to)} : TextRange{from, to};
 }
 
 // The map of a step never changes the order of two positions, so the
@@ -393,12 +393,12 @@ void TextMarks::follow(const EditRun &run, int last)
 {
     if (run.isEmpty())
         return;
-    if (changed.to >= run.from() && changed.to != std::numeric_limits<int>::max()) {
+    if (changed && changed->to >= run.from() && changed->to != std::numeric_limits<int>::max()) {
         const int shift = run.addedEnd() - run.removedEnd();
-        if (changed.from > run.removedEnd())
-            changed = {changed.from + shift, changed.to + shift};
+        if (changed->from > run.removedEnd())
+            changed = TextRange{changed->from + shift, changed->to + shift};
         else
-            changed = {run.moved(changed.from), qMax(run.moved(changed.from), run.moved(changed.to))};
+            changed = TextRange{run.moved(changed->from), qMax(run.moved(changed->from), run.moved(changed->to))};
     }
     if (count == 0)
         return;
@@ -442,6 +442,7 @@ void TextMarks::follow(const EditRun &run, int last)
         });
         changed = true;
     }
+    Q_ASSERT(sortedAround(first.chunk, tail.chunk));
     const auto isEmptiedEntry = [this](const Entry &entry) { return isEmptied(entry); };
     if (emptied)
         removeIf(first, tail, isEmptiedEntry);
@@ -483,22 +484,24 @@ bool TextMarks::holdsOnly(const QVector<QTextCharFormat> &kinds) const
 
 bool TextMarks::removeStartingWithin(int from, int to)
 {
-    return removeIf(firstFrom(from), firstFrom(qint64(to) + 1), [](const Entry &) { return true; });
+    Q_ASSERT(from <= to);
+    return removeIf(firstFrom(from), firstFrom(to), [](const Entry &) { return true; });
 }
 
 bool TextMarks::touches(int anchor, int position, int from, int to)
 {
     const int start = qMin(anchor, position);
     const int end = qMax(anchor, position);
-    return (start >= from && start <= to) || (start < from && end > from);
+    return (start >= from && start < to) || (start < from && end > from);
 }
 
 bool TextMarks::removeTouching(int from, int to, const QTextCharFormat &format)
 {
+    Q_ASSERT(from <= to);
     const int index = formats.indexOf(format);
     if (index < 0)
         return false;
-    return removeIf(firstFrom(from - longest), firstFrom(qint64(to) + 1), [=](const Entry &entry) {
+    return removeIf(firstFrom(from - longest), firstFrom(to), [=](const Entry &entry) {
         return entry.format == index && touches(entry.anchor, entry.position, from, to);
     });
 }
@@ -576,6 +579,7 @@ void TextMarks::insert(const Entry &entry)
     const Place place = firstFrom(qint64(start) + 1);
     Chunk &chunk = chunks[place.chunk];
     chunk.entries.insert(chunk.entries.begin() + place.index, shifted(entry, -chunk.offset));
+    Q_ASSERT(sortedAround(place.chunk, place.chunk));
     if (chunk.entries.size() <= std::size_t(chunkSize))
         return;
     // A full chunk becomes two halves.
@@ -591,6 +595,7 @@ void TextMarks::insert(const Entry &entry)
 // end.
 void TextMarks::appendAtEnd(const Entry &entry)
 {
+    Q_ASSERT(chunks.empty() || chunks.back().entries.empty() || lastStart(chunks.back()) <= startOf(entry));
     if (chunks.empty() || chunks.back().entries.size() >= std::size_t(chunkSize)) {
         chunks.emplace_back();
         chunks.back().entries.reserve(std::size_t(chunkSize));
@@ -606,6 +611,22 @@ int TextMarks::formatIndex(const QTextCharFormat &format)
     }
     formats.append(format);
     return formats.size() - 1;
+}
+
+bool TextMarks::sortedAround(int firstChunk, int lastChunk) const
+{
+    const int from = qMax(0, firstChunk - 1);
+    const int to = qMin(int(chunks.size()) - 1, lastChunk + 1);
+    int before = std::numeric_limits<int>::min();
+    for (int c = from; c <= to; ++c) {
+        for (const Entry &entry : chunks[c].entries) {
+            const int start = startOf(entry) + chunks[c].offset;
+            if (start < before)
+                return false;
+            before = start;
+        }
+    }
+    return true;
 }
 
 void TextMarks::renumber()

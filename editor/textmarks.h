@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 class EditRun;
@@ -50,14 +51,15 @@ public:
     void setMarks(const QVector<Mark> &marks);
     // Every mark, in the order made.
     QVector<Mark> marks() const;
-    // The marks that touch [from, to], in the order made.
+    // The marks that touch the range from `from` up to `to` (overlap it or
+    // meet it at either end), in the order made.
     QVector<Mark> marksTouching(int from, int to) const;
     // The range of text in which marks were added, taken out or made to
     // end elsewhere since it was last taken, moved with the edits made
-    // since as a range of marks would be; {0, -1} when there is none.
+    // since as a range of marks would be; none when there is none.
     // Marks that only moved with the text do not count: the text they
     // mark is drawn anew where it changed.
-    TextRange takeChanged();
+    std::optional<TextRange> takeChanged();
     // Moves the marks as the document moves its text cursors through the
     // edits of `run`: a position before the range the edits change stays,
     // one after it shifts, and those inside it follow the edits one by one.
@@ -66,17 +68,19 @@ public:
     // character longer than the text is.
     void follow(const EditRun &run, int last);
 
-    // Drops every mark that starts within [from, to]; true when any went.
+    // Drops every mark that starts within the range from `from` up to
+    // before `to`; true when any went.
     bool removeStartingWithin(int from, int to);
     // Whether every mark is in one of `kinds`: false may also mean a format
     // that marked text since the list was last emptied.
     bool holdsOnly(const QVector<QTextCharFormat> &kinds) const;
-    // Drops every mark in `format` that overlaps [from, to] or starts
-    // within it (an empty one too); true when any went.
+    // Drops every mark in `format` that overlaps the range from `from` up to
+    // before `to` or starts within it (an empty one too); true when any
+    // went.
     bool removeTouching(int from, int to, const QTextCharFormat &format);
     static bool touches(int anchor, int position, int from, int to);
-    // Makes each mark that runs forwards from before `from` into the
-    // range [from, end] end just before `end` instead; true when any
+    // Makes each mark that runs forwards from before `from` into the text
+    // from `from` up to `end` end just before `end` instead; true when any
     // changed. One that ends at `from` stays as it is, unless `from` is
     // `end`: it covers nothing of the range, and would grow over it.
     bool endBefore(int from, int end);
@@ -89,8 +93,8 @@ public:
     void append(int anchor, int position, const QTextCharFormat &format);
 
     // The same for many marks at once, each list walked once: `ranges` in
-    // the order of the text, none overlapping another; the added marks go
-    // after every mark there is, in their order.
+    // the order of the text, none overlapping another (they may meet); the
+    // added marks go after every mark there is, in their order.
     void removeStartingWithin(const QVector<TextRange> &ranges);
     bool removeTouching(const QVector<TextRange> &ranges, const QTextCharFormat &format);
     void append(const QVector<Mark> &marks);
@@ -152,6 +156,9 @@ private:
     void mergeIn(const std::vector<Entry> &incoming);
     void shiftFrom(Place place, int shift);
     void renumber();
+    // Whether the entries of the chunks from `firstChunk` to `lastChunk`,
+    // and of the chunks on either side, are sorted by where they start.
+    bool sortedAround(int firstChunk, int lastChunk) const;
     QVector<Entry> inOrder(Place begin, Place end) const;
     QVector<Entry> entriesTouching(int from, int to) const;
     QVector<Mark> marksOf(const QVector<Entry> &entries) const;
@@ -168,7 +175,7 @@ private:
     // how far before a position a mark that reaches it can start.
     int longest = 0;
     quint64 changes = 0;
-    TextRange changed{0, -1};
+    std::optional<TextRange> changed;
 };
 
 #endif // TEXTMARKS_H

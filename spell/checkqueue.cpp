@@ -13,6 +13,7 @@ void CheckQueue::add(QVector<TextRange> ranges)
 {
     if (ranges.isEmpty())
         return;
+    Q_ASSERT(std::all_of(ranges.cbegin(), ranges.cend(), [](const Range &range) { return range.isValid(); }));
     // The edits of a step come in text order, or backwards for an undo.
     if (!std::is_sorted(ranges.cbegin(), ranges.cend())) {
         if (std::is_sorted(ranges.crbegin(), ranges.crend()))
@@ -30,8 +31,7 @@ void CheckQueue::add(QVector<TextRange> ranges)
     join();
 }
 
-// Ranges that overlap or meet (one ends right before the next starts)
-// become one.
+// Ranges that overlap, meet or have one character between them become one.
 void CheckQueue::join()
 {
     if (queued.empty())
@@ -44,6 +44,17 @@ void CheckQueue::join()
             *++kept = *it;
     }
     queued.erase(kept + 1, queued.end());
+    Q_ASSERT(isOrderedApart());
+}
+
+bool CheckQueue::isOrderedApart() const
+{
+    return std::adjacent_find(queued.cbegin(), queued.cend(),
+                              [](const Range &before, const Range &after) {
+                                  return !before.isValid() || after.from <= before.to + 1;
+                              })
+               == queued.cend()
+           && (queued.empty() || queued.back().isValid());
 }
 
 void CheckQueue::follow(const EditRun &run)
@@ -70,6 +81,7 @@ void CheckQueue::follow(const EditRun &run)
     // together.
     if (moved)
         join();
+    Q_ASSERT(isOrderedApart());
 }
 
 QVector<TextRange> CheckQueue::takeWithin(int from, int to)
@@ -91,6 +103,7 @@ QVector<TextRange> CheckQueue::takeWithin(int from, int to)
         taken.append({qMax(it->from, from), qMin(it->to, to)});
     const auto at = queued.erase(first, last);
     queued.insert(at, left.cbegin(), left.cend());
+    Q_ASSERT(isOrderedApart());
     return taken;
 }
 

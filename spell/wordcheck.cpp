@@ -13,16 +13,27 @@ WordCheck::WordCheck(const QTextDocument *document, const QVector<QTextCharForma
 {
 }
 
+namespace {
+
+// Where the characters end, from the word's start, whose marks `word` owns:
+// a mark that starts where the word ends belongs to the next word. Where no
+// word stands, the mark that starts there is its own.
+int ownedEnd(const WordWalk::Stop &word)
+{
+    return qMax(word.wordStart + 1, word.wordEnd);
+}
+
+} // namespace
+
 void WordCheck::clearWord(const WordWalk::Stop &word, MarkBatch *marks) const
 {
-    const int last = qMax(word.wordStart, word.wordEnd - 1);
-    marks->clear(word.wordStart, last);
-    clearSpelling(word.wordStart, last, marks);
+    marks->clear(word.wordStart, ownedEnd(word));
+    clearSpelling(word.wordStart, ownedEnd(word), marks);
 }
 
 void WordCheck::checkWord(const WordWalk::Stop &word, MarkBatch *marks) const
 {
-    clearSpelling(word.wordStart, qMax(word.wordStart, word.wordEnd - 1), marks);
+    clearSpelling(word.wordStart, ownedEnd(word), marks);
     renew(word, marks);
 }
 
@@ -30,7 +41,7 @@ void WordCheck::checkWord(const WordWalk::Stop &word, MarkBatch *marks) const
 // spelling marks over all they cover at once.
 void WordCheck::renew(const WordWalk::Stop &word, MarkBatch *marks) const
 {
-    marks->clear(word.wordStart, qMax(word.wordStart, word.wordEnd - 1));
+    marks->clear(word.wordStart, ownedEnd(word));
     mark(word, marks);
 }
 
@@ -85,6 +96,7 @@ void WordCheck::checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks
     // each spelling format at once at the end.
     QVector<TextRange> covered;
     for (const auto &range : ranges) {
+        Q_ASSERT(range.isValid());
         int from = qBound(0, range.from, documentEnd);
         int to = qBound(from, range.to, documentEnd);
         // Into the range's paragraph first, where the characters beside
@@ -96,8 +108,11 @@ void WordCheck::checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks
             --from;
         if (isApostrophe(walk.characterAt(to)))
             ++to;
+        // What the check covers takes in the character just after the
+        // range: a mark that text put in before it pushed along starts
+        // there.
         int checkedFrom = from;
-        int checkedTo = to;
+        int checkedTo = to + 1;
         // From the character before, so that a word that ends where the
         // range starts is found even when punctuation starts it; unless
         // the walk over the range before came up to it (an edit of each
@@ -112,7 +127,7 @@ void WordCheck::checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks
             if (stop.wordStart == stop.wordEnd || stop.wordEnd < from)
                 continue;
             checkedFrom = qMin(checkedFrom, stop.wordStart);
-            checkedTo = qMax(checkedTo, stop.wordEnd - 1);
+            checkedTo = qMax(checkedTo, stop.wordEnd);
             // A word the range or the piece before reached is checked
             // already.
             if (stop.wordStart < *checkedEnd)
@@ -123,7 +138,7 @@ void WordCheck::checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks
             else
                 mark(stop, marks);
         }
-        if (!covered.isEmpty() && checkedFrom >= covered.last().from && checkedFrom <= covered.last().to + 1)
+        if (!covered.isEmpty() && checkedFrom >= covered.last().from && checkedFrom <= covered.last().to)
             covered.last().to = qMax(covered.last().to, checkedTo);
         else
             covered.append({checkedFrom, checkedTo});
@@ -175,7 +190,7 @@ void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const TextMarks 
         }
         if (checkedFrom < 0)
             checkedFrom = stop.wordStart;
-        checkedTo = qMax(checkedTo, stop.wordEnd - 1);
+        checkedTo = qMax(checkedTo, stop.wordEnd);
         // The stop at the end of a paragraph has the word before it.
         if (stop.wordStart < checkedEnd)
             continue;
@@ -187,7 +202,7 @@ void WordCheck::checkWalk(int from, int last, MarkBatch *marks, const TextMarks 
     }
     // Up to where the walk was asked to go: white space after the last
     // word keeps no spelling mark either.
-    const int end = qMin(last, document->characterCount() - 1) - 1;
+    const int end = qMin(last, document->characterCount() - 1);
     if (checkedFrom >= 0)
-        clearSpelling(checkedFrom, qMax(checkedFrom, qMax(checkedTo, end)), marks);
+        clearSpelling(checkedFrom, qMax(checkedFrom + 1, qMax(checkedTo, end)), marks);
 }

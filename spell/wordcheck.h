@@ -41,9 +41,9 @@ public:
     void clearWord(const WordWalk::Stop &word, MarkBatch *marks) const;
     // Checks `word`: it loses its marks and gets the verdict's.
     void checkWord(const WordWalk::Stop &word, MarkBatch *marks) const;
-    // Checks every word that touches one of `ranges` ([from, to] pairs
-    // in text order, none overlapping another): the text of an edit lies
-    // between from and to. `pump`, when given, lets events through.
+    // Checks every word that touches one of `ranges` (in text order, none
+    // overlapping another), such as the text an edit put in. `pump`, when
+    // given, lets events through.
     void checkTouching(const QVector<TextRange> &ranges, MarkBatch *marks, EventPump *pump = nullptr) const;
     // The same for one piece after another of a long queue, all into the
     // same `marks`, which will be applied to `present`: `checkedEnd`, -1

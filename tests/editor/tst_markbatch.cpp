@@ -111,16 +111,16 @@ void TestMarkBatch::touchingSameAsOneByOne()
 void TestMarkBatch::stepsSameAsOneByOne_data()
 {
     // "a start end" adds a mark, "c from to" clears the marks that start
-    // within; over no marks before.
+    // from `from` up to before `to`; over no marks before.
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("added in order, one cleared") << QStringList{"a 2 4", "a 10 12", "c 10 11"};
-    QTest::newRow("added out of order, the later one cleared") << QStringList{"a 10 12", "a 2 4", "c 2 3"};
+    QTest::newRow("added in order, one cleared") << QStringList{"a 2 4", "a 10 12", "c 10 12"};
+    QTest::newRow("added out of order, the later one cleared") << QStringList{"a 10 12", "a 2 4", "c 2 4"};
     QTest::newRow("added out of order, one before the cleared one")
-        << QStringList{"a 2 4", "a 0 1", "c 2 3"};
+        << QStringList{"a 2 4", "a 0 1", "c 2 4"};
     QTest::newRow("out of order, then in order again, the first cleared")
-        << QStringList{"a 5 7", "a 1 2", "a 3 4", "a 8 9", "c 5 6"};
+        << QStringList{"a 5 7", "a 1 2", "a 3 4", "a 8 9", "c 5 7"};
     QTest::newRow("cleared, then added where it was cleared")
-        << QStringList{"a 2 4", "c 0 5", "a 3 5", "a 1 2", "c 3 3"};
+        << QStringList{"a 2 4", "c 0 6", "a 3 5", "a 1 2", "c 3 4"};
 }
 
 // Short walks of additions and clearings, in and out of the order of the
@@ -156,23 +156,23 @@ void TestMarkBatch::joined_data()
     QTest::addColumn<Ranges>("ranges");
     QTest::addColumn<Ranges>("expected");
 
-    QTest::newRow("apart") << Ranges{{8, 9}, {0, 3}} << Ranges{{0, 3}, {8, 9}};
-    QTest::newRow("next to each other stay apart") << Ranges{{0, 3}, {4, 6}} << Ranges{{0, 3}, {4, 6}};
-    QTest::newRow("sharing an end") << Ranges{{0, 4}, {4, 6}} << Ranges{{0, 6}};
-    QTest::newRow("overlapping") << Ranges{{3, 9}, {0, 5}} << Ranges{{0, 9}};
-    QTest::newRow("one holding a later one") << Ranges{{0, 10}, {2, 5}} << Ranges{{0, 10}};
+    QTest::newRow("apart") << Ranges{{8, 10}, {0, 4}} << Ranges{{0, 4}, {8, 10}};
+    QTest::newRow("meeting stay apart") << Ranges{{0, 4}, {4, 7}} << Ranges{{0, 4}, {4, 7}};
+    QTest::newRow("overlapping by one character") << Ranges{{0, 5}, {4, 7}} << Ranges{{0, 7}};
+    QTest::newRow("overlapping") << Ranges{{3, 10}, {0, 6}} << Ranges{{0, 10}};
+    QTest::newRow("one holding a later one") << Ranges{{0, 11}, {2, 6}} << Ranges{{0, 11}};
     QTest::newRow("one holding two, then one beyond")
-        << Ranges{{20, 21}, {0, 10}, {2, 5}, {6, 8}} << Ranges{{0, 10}, {20, 21}};
-    QTest::newRow("the same twice") << Ranges{{2, 5}, {2, 5}} << Ranges{{2, 5}};
+        << Ranges{{20, 22}, {0, 11}, {2, 6}, {6, 9}} << Ranges{{0, 11}, {20, 22}};
+    QTest::newRow("the same twice") << Ranges{{2, 6}, {2, 6}} << Ranges{{2, 6}};
     // The ranges of an Undo, which come backwards.
-    QTest::newRow("backwards, apart") << Ranges{{20, 21}, {8, 9}, {4, 6}, {0, 3}}
-                                   << Ranges{{0, 3}, {4, 6}, {8, 9}, {20, 21}};
-    QTest::newRow("backwards, overlapping") << Ranges{{20, 21}, {8, 12}, {4, 9}, {0, 3}}
-                                         << Ranges{{0, 3}, {4, 12}, {20, 21}};
+    QTest::newRow("backwards, apart") << Ranges{{20, 22}, {8, 10}, {4, 7}, {0, 4}}
+                                   << Ranges{{0, 4}, {4, 7}, {8, 10}, {20, 22}};
+    QTest::newRow("backwards, overlapping") << Ranges{{20, 22}, {8, 13}, {4, 10}, {0, 4}}
+                                         << Ranges{{0, 4}, {4, 13}, {20, 22}};
     // The words at the cursor after those of the edits.
     QTest::newRow("in order, then two before them")
-        << Ranges{{4, 6}, {8, 9}, {20, 21}, {30, 32}, {0, 2}, {9, 10}}
-        << Ranges{{0, 2}, {4, 6}, {8, 10}, {20, 21}, {30, 32}};
+        << Ranges{{4, 7}, {8, 10}, {20, 22}, {30, 33}, {0, 3}, {9, 11}}
+        << Ranges{{0, 3}, {4, 7}, {8, 11}, {20, 22}, {30, 33}};
 }
 
 // The ranges a walk clears, joined: each position is covered as by the

@@ -393,7 +393,8 @@ void TestPieceBreaks::replan_data()
     QVector<PieceBreaks::Replacement> shorter;
     for (int at = 5; at + 3 < full.shown.size(); at += 97) {
         longer.append({at, at + 3, QStringLiteral("longer")});
-        shorter.append({at, at + 60, QString()});
+        if (at + 60 <= full.shown.size())
+            shorter.append({at, at + 60, QString()});
     }
     add("replacements all along the line, longer", full, longer);
     add("replacements all along the line, shorter", full, shorter);
@@ -519,7 +520,7 @@ void TestPieceBreaks::stepsGoBackAndForth()
 {
     QFETCH(QVector<TextChange>, edits);
     PieceBreaks line;
-    line.replace(0, 0, 0, {100, 200, 300, 400, 500});
+    line.replace(0, 0, 600, {100, 200, 300, 400, 500});
     const QVector<int> before = line.within();
     // Twenty characters with the break at 200 replaced by four, and a break
     // put in among them, as a replan would.

@@ -62,7 +62,7 @@ QList<QTextEdit::ExtraSelection> withoutStartsWithin(const QList<QTextEdit::Extr
     QList<QTextEdit::ExtraSelection> kept;
     for (const QTextEdit::ExtraSelection &mark : marks) {
         const int start = mark.cursor.selectionStart();
-        if (start < from || start > to)
+        if (start < from || start >= to)
             kept << mark;
     }
     return kept;
@@ -143,7 +143,9 @@ struct CursorTwins
             QTextCursor cursor = this->cursor(at, qMin(length, at + std::get<1>(edit)));
             cursor.insertText(std::get<2>(edit));
         }
-        if (pastTheEnd && changes.last().from + changes.last().added == document.characterCount() - 1) {
+        // Edits that neither take text out nor put any in report nothing.
+        if (pastTheEnd && !changes.isEmpty()
+            && changes.last().from + changes.last().added == document.characterCount() - 1) {
             ++changes.last().removed;
             ++changes.last().added;
         }
@@ -162,7 +164,7 @@ struct CursorTwins
         removeTwins([&ranges](const QTextEdit::ExtraSelection &twin) {
             const int start = twin.cursor.selectionStart();
             return std::any_of(ranges.cbegin(), ranges.cend(),
-                               [start](const TextRange &s) { return start >= s.from && start <= s.to; });
+                               [start](const TextRange &s) { return start >= s.from && start < s.to; });
         });
         if (ranges.size() == 1)
             QCOMPARE(marks.removeStartingWithin(ranges.first().from, ranges.first().to), changed);
@@ -176,7 +178,7 @@ struct CursorTwins
             const int start = twin.cursor.selectionStart();
             const int end = twin.cursor.selectionEnd();
             return twin.format == format && std::any_of(ranges.cbegin(), ranges.cend(), [=](const TextRange &s) {
-                       return (start >= s.from && start <= s.to) || (start < s.from && end > s.from);
+                       return (start >= s.from && start < s.to) || (start < s.from && end > s.from);
                    });
         });
         const bool removed = ranges.size() == 1
@@ -266,19 +268,19 @@ void TestTextMarks::removalAfterAnEdit_data()
     // "alpha beta gamma delta epsilon": alpha 0-5, beta 6-10, gamma 11-16,
     // delta 17-22, epsilon 23-30. Marks are listed out of text order.
     const QVector<Span> words{{17, 22}, {0, 5}, {23, 30}, {11, 16}, {6, 10}};
-    QTest::newRow("nothing changed") << words << 0 << 0 << QString() << 11 << 16;
-    QTest::newRow("text put in front") << words << 0 << 0 << QStringLiteral("xyz ") << 15 << 20;
-    QTest::newRow("text put in between") << words << 11 << 0 << QStringLiteral("more ") << 16 << 21;
-    QTest::newRow("text put at a mark's end") << words << 16 << 0 << QStringLiteral("s") << 11 << 17;
-    QTest::newRow("text taken from between") << words << 10 << 7 << QString() << 10 << 15;
+    QTest::newRow("nothing changed") << words << 0 << 0 << QString() << 11 << 17;
+    QTest::newRow("text put in front") << words << 0 << 0 << QStringLiteral("xyz ") << 15 << 21;
+    QTest::newRow("text put in between") << words << 11 << 0 << QStringLiteral("more ") << 16 << 22;
+    QTest::newRow("text put at a mark's end") << words << 16 << 0 << QStringLiteral("s") << 11 << 18;
+    QTest::newRow("text taken from between") << words << 10 << 7 << QString() << 10 << 16;
     // Beta, gamma and delta all shrink to offset 6.
-    QTest::newRow("marked words taken out") << words << 6 << 17 << QString() << 6 << 6;
-    QTest::newRow("all drawn to one place") << words << 0 << 31 << QString() << 0 << 0;
-    QTest::newRow("a wide range") << words << 5 << 1 << QStringLiteral("\n\n") << 0 << 40;
+    QTest::newRow("marked words taken out") << words << 6 << 17 << QString() << 6 << 7;
+    QTest::newRow("all drawn to one place") << words << 0 << 31 << QString() << 0 << 1;
+    QTest::newRow("a wide range") << words << 5 << 1 << QStringLiteral("\n\n") << 0 << 41;
     QTest::newRow("backward selections") << QVector<Span>{{10, 6}, {5, 0}, {30, 23}} << 0 << 0
-                                         << QStringLiteral("ab") << 8 << 9;
+                                         << QStringLiteral("ab") << 8 << 10;
     QTest::newRow("two marks from one place") << QVector<Span>{{6, 10}, {6, 16}, {0, 5}} << 6 << 0
-                                              << QStringLiteral("x") << 7 << 7;
+                                              << QStringLiteral("x") << 7 << 8;
 }
 
 // Marks found by position after the edit are those a walk over the list
@@ -349,7 +351,7 @@ void TestTextMarks::removeTouching_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("removed");
-    // The range is [10, 20].
+    // The range is from 10 up to before 20.
     QTest::newRow("ends before it") << 5 << 9 << false;
     QTest::newRow("ends at its start") << 5 << 10 << false;
     QTest::newRow("ends at its start, made backwards") << 10 << 5 << false;
@@ -359,13 +361,14 @@ void TestTextMarks::removeTouching_data()
     QTest::newRow("starts at its start") << 10 << 12 << true;
     // Only a mark of a whole line is kept empty.
     QTest::newRow("empty, at its start") << 10 << 10 << true;
-    QTest::newRow("empty, at its end") << 20 << 20 << true;
-    QTest::newRow("starts at its end") << 20 << 24 << true;
-    QTest::newRow("starts after it") << 21 << 24 << false;
+    QTest::newRow("empty, before its last character") << 19 << 19 << true;
+    QTest::newRow("starts at its last character") << 19 << 24 << true;
+    QTest::newRow("empty, at its end") << 20 << 20 << false;
+    QTest::newRow("starts at its end") << 20 << 24 << false;
 }
 
 // A mark in the format given goes when it overlaps the range or starts
-// within it; one that only meets its start stays, as do marks in another
+// within it; one that only meets it at either end stays, as do marks in another
 // format.
 void TestTextMarks::removeTouching()
 {
@@ -404,7 +407,7 @@ void TestTextMarks::endBefore()
     QVERIFY(!followed.marks.endBefore(14, 19));
     QVERIFY(!followed.marks.endBefore(3, 5));
     // The cut marks are found where they start, as before.
-    QVERIFY(followed.marks.removeStartingWithin(5, 5));
+    QVERIFY(followed.marks.removeStartingWithin(5, 6));
     QCOMPARE(described(followed.list()), (QStringList{"3>18", "15>3", "3>8", "14>19", "4>14", "4>18"}));
 }
 
@@ -420,8 +423,8 @@ void TestTextMarks::batchBeforeExistingMarks()
     QCOMPARE(described(MarkDisplay::selectionsOf(&document, marks.marksTouching(17, 22))), QStringList{"17>22"});
     QCOMPARE(described(MarkDisplay::selectionsOf(&document, marks.marksTouching(0, 30))),
              (QStringList{"17>22", "23>30", "0>5*", "6>10*"}));
-    QVERIFY(marks.removeStartingWithin(23, 23));
-    QVERIFY(marks.removeStartingWithin(17, 17));
+    QVERIFY(marks.removeStartingWithin(23, 24));
+    QVERIFY(marks.removeStartingWithin(17, 18));
     QCOMPARE(described(MarkDisplay::selectionsOf(&document, marks.marks())), (QStringList{"0>5*", "6>10*"}));
 }
 
@@ -571,25 +574,25 @@ void TestTextMarks::chunkEdges_data()
     QTest::newRow("text put in at a chunk's first mark") << QStringList{"e 6 0 xx", "e 4 0 y"};
     QTest::newRow("an edit in a chunk's last mark") << QStringList{"e 8 0 xyz", "e 9 1 Q"};
     QTest::newRow("a chunk's marks emptied by an edit") << QStringList{"e 6 4", "e 0 1 A"};
-    QTest::newRow("a chunk's marks taken out") << QStringList{"r 6 8", "e 0 0 zz", "r 2 6"};
+    QTest::newRow("a chunk's marks taken out") << QStringList{"r 6 9", "e 0 0 zz", "r 2 7"};
     QTest::newRow("every mark taken out, then added again")
-        << QStringList{"r 0 30", "e 0 0 x", "a 1 2", "a 3 4 5 6 0 1", "e 2 0 yy"};
+        << QStringList{"r 0 31", "e 0 0 x", "a 1 2", "a 3 4 5 6 0 1", "e 2 0 yy"};
     QTest::newRow("marks added into a full chunk") << QStringList{"a 7 8", "a 6 7", "a 9 8", "a 6 9", "e 7 0 w"};
     // A batch in order, after the marks that start before the anchor of its
     // first mark but not before where that mark starts.
     QTest::newRow("a batch whose first mark is made backwards")
-        << QStringList{"a 18 15 18 19", "e 16 0 xx", "r 15 15"};
+        << QStringList{"a 18 15 18 19", "e 16 0 xx", "r 15 16"};
     QTest::newRow("a batch among the marks, out of order")
         << QStringList{"a 17 18 1 2 9 10 3 4 19 18", "e 10 1", "a 0 1 0 1"};
     QTest::newRow("the mark that reaches into later chunks")
-        << QStringList{"e 12 1 QQ", "t 11 11", "e 5 0 s"};
-    QTest::newRow("only the long mark touches") << QStringList{"t 7 7 9 9"};
-    QTest::newRow("a step of edits forwards") << QStringList{"m 2,1,X;6,2,YY;14,0,ZZZ", "r 7 7 15 16"};
+        << QStringList{"e 12 1 QQ", "t 11 12", "e 5 0 s"};
+    QTest::newRow("only the long mark touches") << QStringList{"t 7 8 9 10"};
+    QTest::newRow("a step of edits forwards") << QStringList{"m 2,1,X;6,2,YY;14,0,ZZZ", "r 7 8 15 17"};
     QTest::newRow("a step of edits backwards") << QStringList{"m 14,1,ZZ;6,3;2,0,X", "e 3 1"};
     QTest::newRow("edits out of order in one step") << QStringList{"m 10,1,PP;2,4;16,2,R", "a 1 3"};
     QTest::newRow("the end of the text taken out") << QStringList{"e 15 40", "a 14 15", "e 12 99 end"};
     QTest::newRow("the whole text replaced") << QStringList{"e 0 99 new", "e 0 0 old"};
-    QTest::newRow("the end told one character longer") << QStringList{"E 9 99 xy", "t 11 11", "E 5 99", "E 0 0 abc", "E 4 0 d"};
+    QTest::newRow("the end told one character longer") << QStringList{"E 9 99 xy", "t 11 12", "E 5 99", "E 0 0 abc", "E 4 0 d"};
 }
 
 // Steps at the edges of chunks leave the marks where their twin cursors

@@ -1,6 +1,8 @@
 #include "checkqueue.h"
 #include "editrun.h"
+#include "markbatch.h"
 #include "testregistry.h"
+#include "wordcheck.h"
 
 #include <QRandomGenerator>
 #include <QTextCursor>
@@ -24,6 +26,8 @@ private slots:
     void takeWithin();
     void followsEdits_data();
     void followsEdits();
+    void editedWordsChecked_data();
+    void editedWordsChecked();
 };
 
 namespace {
@@ -71,8 +75,9 @@ void TestCheckQueue::addJoins_data()
     QTest::addColumn<Ranges>("second");
     QTest::addColumn<Ranges>("expected");
     QTest::newRow("apart") << Ranges{{0, 2}} << Ranges{{5, 6}} << Ranges{{0, 2}, {5, 6}};
-    QTest::newRow("meeting") << Ranges{{0, 2}} << Ranges{{3, 6}} << Ranges{{0, 6}};
-    QTest::newRow("one position apart") << Ranges{{0, 2}} << Ranges{{4, 6}} << Ranges{{0, 2}, {4, 6}};
+    QTest::newRow("meeting") << Ranges{{0, 3}} << Ranges{{3, 6}} << Ranges{{0, 6}};
+    QTest::newRow("one character between") << Ranges{{0, 2}} << Ranges{{3, 6}} << Ranges{{0, 6}};
+    QTest::newRow("two characters between") << Ranges{{0, 2}} << Ranges{{4, 6}} << Ranges{{0, 2}, {4, 6}};
     QTest::newRow("overlapping, added before") << Ranges{{5, 9}} << Ranges{{1, 6}} << Ranges{{1, 9}};
     QTest::newRow("inside") << Ranges{{0, 20}} << Ranges{{4, 6}} << Ranges{{0, 20}};
     QTest::newRow("backwards, as an undo gives them") << Ranges{} << Ranges{{20, 22}, {10, 12}, {0, 1}}
@@ -235,6 +240,68 @@ void TestCheckQueue::followsEdits()
     }
     // The edits reached the queued ranges, not only the text around them.
     QVERIFY(moves > 10);
+}
+
+void TestCheckQueue::editedWordsChecked_data()
+{
+    // Each edit "from,removed,text" is made at offsets of the text the edits
+    // before it in the step left.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("typed at a word's end") << QStringLiteral("one two three") << QStringList{"7,0,s"}
+                                           << QStringList{"twos"};
+    QTest::newRow("typed at the end of the text") << QStringLiteral("one two") << QStringList{"7,0,s"}
+                                                  << QStringList{"twos"};
+    QTest::newRow("put in before a word") << QStringLiteral("one two three") << QStringList{"4,0,x "}
+                                          << QStringList{"x", "two"};
+    QTest::newRow("put in after a word") << QStringLiteral("one two three") << QStringList{"3,0, x"}
+                                         << QStringList{"one", "x"};
+    QTest::newRow("a space taken out") << QStringLiteral("one two three") << QStringList{"3,1,"}
+                                       << QStringList{"onetwo"};
+    QTest::newRow("a word taken out at the end") << QStringLiteral("one two") << QStringList{"4,3,"}
+                                                 << QStringList{};
+    QTest::newRow("a letter taken out at the start") << QStringLiteral("xone two") << QStringList{"0,1,"}
+                                                     << QStringList{"one"};
+    // A Replace All: the ranges it put in have the space between them.
+    QTest::newRow("two words replaced") << QStringLiteral("aa bb cc dd") << QStringList{"0,2,x", "2,2,y"}
+                                        << QStringList{"x", "y"};
+    QTest::newRow("two words apart replaced") << QStringLiteral("aa bb cc dd") << QStringList{"0,2,x", "5,2,y"}
+                                              << QStringList{"x", "y"};
+}
+
+// The text a step put in goes into the queue as RealTimeSpelling puts it
+// there, and is checked: each word next to it, and no other, is asked
+// about once.
+void TestCheckQueue::editedWordsChecked()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, checked);
+    QTextDocument document(text);
+    QVector<TextChange> changes;
+    for (const QString &edit : qAsConst(edits)) {
+        const QStringList parts = edit.split(QLatin1Char(','));
+        QTextCursor cursor(&document);
+        cursor.setPosition(parts.at(0).toInt());
+        cursor.setPosition(parts.at(0).toInt() + parts.at(1).toInt(), QTextCursor::KeepAnchor);
+        cursor.insertText(parts.at(2));
+        changes.append({parts.at(0).toInt(), parts.at(1).toInt(), int(parts.at(2).size())});
+    }
+    CheckQueue queue;
+    const EditRun run(changes);
+    queue.follow(run);
+    queue.add(run.addedRanges());
+    QStringList asked;
+    const QTextCharFormat misspelled;
+    const WordCheck check(&document, {misspelled}, [&asked](const WordWalk::Stop &word) -> const QTextCharFormat * {
+        asked << word.word;
+        return nullptr;
+    });
+    MarkBatch marks;
+    check.checkTouching(queue.takeWithin(0, document.characterCount()), &marks);
+    QCOMPARE(asked, checked);
+    QVERIFY(queue.isEmpty());
 }
 
 TESSORA_TEST(TestCheckQueue)
