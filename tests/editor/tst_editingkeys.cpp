@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +33,8 @@ private slots:
     void editsMoveMarksAsCursors();
     void readOnlyTextTakesNoDropNorPaste_data();
     void readOnlyTextTakesNoDropNorPaste();
+    void failedKeyTakenBack_data();
+    void failedKeyTakenBack();
 };
 
 namespace {
@@ -523,6 +526,58 @@ void TestEditingKeys::readOnlyTextTakesNoDropNorPaste()
     QCOMPARE(edit.toPlainText(), shown);
     QCOMPARE(edit.joinedText(), text);
     QVERIFY(!edit.document()->isUndoAvailable());
+}
+
+void TestEditingKeys::failedKeyTakenBack_data()
+{
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<int>("takeBack");
+    QTest::newRow("the first key") << QString() << int(QarnBasicTextEdit::TakeBack::Whole);
+    QTest::newRow("a key after others") << QStringLiteral("HELLO") << int(QarnBasicTextEdit::TakeBack::WithKeysBefore);
+}
+
+// A key typed into a line in pieces whose edit runs out of memory is taken
+// back with the step it went into. Typed on after other keys, it went into
+// their step, which Qt undoes whole: the user is told those keys went too,
+// and the text and its breaks are as before them, not as before the key.
+void TestEditingKeys::failedKeyTakenBack()
+{
+    QFETCH(QString, typedBefore);
+    QFETCH(int, takeBack);
+    const QString text = QStringLiteral("head\n") + QString(QarnBasicTextEdit::pieceLength * 3, QLatin1Char('w'))
+                         + QStringLiteral("\ntail\n");
+    QarnBasicTextEdit edit;
+    QVERIFY(edit.setDocumentText(text));
+    const QVector<int> breaks = edit.pieceBreaks();
+    QVERIFY(!breaks.isEmpty());
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(breaks.first() + QarnBasicTextEdit::pieceLength / 2);
+    edit.setTextCursor(cursor);
+    QTest::keyClicks(&edit, typedBefore);
+    QCOMPARE(edit.joinedText().size(), text.size() + typedBefore.size());
+
+    QList<int> told;
+    connect(&edit, &QarnBasicTextEdit::editFailed, &edit,
+            [&told](QarnBasicTextEdit::TakeBack outcome) { told.append(int(outcome)); });
+    bool armed = true;
+    // The allocation fails as the key's change is reported.
+    const QMetaObject::Connection failing
+        = connect(edit.document(), &QTextDocument::contentsChange, &edit, [&armed](int, int, int) {
+              if (armed) {
+                  armed = false;
+                  throw std::bad_alloc();
+              }
+          });
+    QTest::keyClick(&edit, Qt::Key_X);
+    disconnect(failing);
+    QVERIFY(!armed);
+    QCOMPARE(told, QList<int>{takeBack});
+    QVERIFY(edit.joinedText() == text);
+    QCOMPARE(edit.pieceBreaks(), breaks);
+    QVERIFY(!edit.document()->isRedoAvailable());
+    // The document goes on taking keys.
+    QTest::keyClicks(&edit, QStringLiteral("ok"));
+    QCOMPARE(edit.joinedText().size(), text.size() + 2);
 }
 
 TESSORA_TEST(TestEditingKeys)
