@@ -8,6 +8,7 @@
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "tessorahelpmainwindow.h"
 #include "textsizelimit.h"
 
@@ -31,6 +32,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     spelling = new SpellChecker(this);
     realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
+    spellingMenus = new SpellingMenus(ui->qarnPlainTextEdit, spelling, realTimeSpelling, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -43,7 +45,9 @@ MainWindow::MainWindow(QWidget *parent)
     createCodecMenus();
     connectEditor();
     disableTextActions();
-    createContextMenuActions();
+    connect(spellingMenus->addWordAction(), &QAction::triggered, this, &MainWindow::onActionAddWord);
+    connect(spellingMenus->ignoreWordAction(), &QAction::triggered, this, &MainWindow::onActionIgnoreWord);
+    connect(spellingMenus, &SpellingMenus::suggestionChosen, this, &MainWindow::processWordSuggestions);
     setStandardShortcuts();
 
     QAction *insertCharacter = ui->menuInsert_Character->menuAction();
@@ -87,7 +91,6 @@ MainWindow::~MainWindow()
     helpWindow = nullptr;
     // Menus without a parent: nothing else releases them.
     delete recentDocumentsMenu;
-    delete contextMenu;
     delete editFunctionsMenu;
 }
 
@@ -110,7 +113,6 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::copyAvailable, this, &MainWindow::receiveCopyAvailable);
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
@@ -128,19 +130,6 @@ void MainWindow::disableTextActions()
     };
     for (QAction *action : actions)
         action->setEnabled(false);
-}
-
-void MainWindow::createContextMenuActions()
-{
-    const QString paragraph = QStringLiteral("<p style=\"font-size:12pt;\">%1</p>");
-    addWordAction = new QAction(tr("Add Word to User Dictionary"), this);
-    addWordAction->setToolTip(paragraph.arg(tr("Add this word to your permanent User Dictionary.")));
-    connect(addWordAction, &QAction::triggered, this, &MainWindow::onActionAddWord);
-
-    ignoreWordAction = new QAction(tr("Ignore word in document"), this);
-    ignoreWordAction->setToolTip(paragraph.arg(
-        tr("Ignore (don't spell check) this word for this document editing session only.")));
-    connect(ignoreWordAction, &QAction::triggered, this, &MainWindow::onActionIgnoreWord);
 }
 
 void MainWindow::setStandardShortcuts()

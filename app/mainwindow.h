@@ -36,6 +36,7 @@ class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
 class SpellChecker;
+class SpellingMenus;
 class TessoraHelpMainWindow;
 class ZORSpeller;
 
@@ -235,12 +236,8 @@ private:
 
     // Spell checking.
     void createDictionaryMenu();
-    bool checkWord(const QString &word, const QTextCursor &cursor);
     void saveUserDictionary();
-    QString previousCharacter(const QTextCursor &cursor);
-    void removeMisspellingMark(const QTextCursor &cursor);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
-    void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
     void openStartFile();
 
@@ -248,7 +245,6 @@ private:
     void createRecentDocumentsMenu();
     void connectEditor();
     void disableTextActions();
-    void createContextMenuActions();
     void setStandardShortcuts();
     void dropTakenShortcuts(QAction *action);
     void loadUserDictionary();
@@ -282,7 +278,6 @@ private:
     QFont defaultFont;
     bool showEncodingReminder = true;
     QMenu *editFunctionsMenu = nullptr;
-    QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
     CloseMessageDialog *closeMessageDialog = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
@@ -327,9 +322,9 @@ private:
     bool shiftPressed = false;
     // The dictionaries, the word lists and the word test.
     SpellChecker *spelling = nullptr;
-    QStringList wordSuggestions;
-    QAction *addWordAction = nullptr;
-    QAction *ignoreWordAction = nullptr;
+    // The dictionary menu, the context menu's spelling entries and the
+    // commands that edit the word lists.
+    SpellingMenus *spellingMenus = nullptr;
     QString helpProjectPath;
     TessoraHelpMainWindow *helpWindow = nullptr;
     // Set while a help window is being built: building processes events, and

@@ -7,6 +7,7 @@
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "spellstate.h"
 
 #include <QDir>
@@ -103,8 +104,6 @@ void MainWindow::loadSettings()
                          .toStringList());
     if (ui->actionEnable_RT_Spelling->isChecked())
         spelling->createSpellers();
-    connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
-            &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
     // What was loaded or typed before the dictionaries were known is
     // checked now, the word at the cursor and the screen first.
     settingsHold.reset();
@@ -177,23 +176,5 @@ void MainWindow::loadRecentDocuments(const QStringList &paths)
 // and marks them in the menu.
 void MainWindow::loadDictionaries(const QStringList &stored)
 {
-    const QList<QAction *> entries = ui->menuSelect_Dictionary->actions();
-    QStringList offered;
-    for (const QAction *entry : entries)
-        offered.append(entry->text());
-
-    QStringList kept;
-    for (const QString &name : stored) {
-        if (offered.contains(name) && !kept.contains(name))
-            kept.append(name);
-    }
-    spelling->setActiveDictionaries(kept);
-
-    for (QAction *entry : entries) {
-        const bool on = kept.contains(entry->text());
-        entry->setChecked(on);
-        entry->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
-        if (entry->data().toString() == QLatin1String("close"))
-            entry->setIcon(QIcon(QStringLiteral(":/MainMenu/application-exit.png")));
-    }
+    spellingMenus->showDictionaries(stored);
 }

@@ -119,7 +119,7 @@ QStringList MarksWindow::freshCheck()
 void MarksWindow::showWholeText()
 {
     ::showWholeText(editor());
-    QVERIFY(!SpellProbe(*window).checksQueued());
+    QVERIFY(!SpellProbe(*window).realTimeSpelling()->hasQueued());
 }
 
 namespace {
