@@ -455,15 +455,15 @@ void TestQueuedChecks::switchedOffNothingWaits()
     QCOMPARE(probe.marks(), QStringList{QStringLiteral("%1-%2:m").arg(end).arg(end + 5)});
 }
 
-// A right-click on a word that still waits gives it its mark at once (the
-// click puts the cursor on it), as the menu gives its verdict: the mark is
+// A word on screen has its mark once the text is in: the editor reports
+// its cursor, whose check takes what waits on screen along. The mark is
 // there when the menu shows, before any event after the load is handled.
 void TestQueuedChecks::rightClickChecksTheWord()
 {
     SpellProbe probe(*window);
     editor()->setPlainText(QStringLiteral("a wrold apart\n") + QStringLiteral("the cat sat\n").repeated(3000));
     QVERIFY(probe.realTimeSpelling()->hasQueued());
-    QCOMPARE(probe.marks(), QStringList());
+    QCOMPARE(probe.marks(), QStringList{"2-7:m"});
     QTextCursor word(editor()->document());
     word.setPosition(4);
     const QPoint at = editor()->cursorRect(word).center();

@@ -77,6 +77,7 @@ void TestSpellingMenus::initTestCase()
 {
     useProgramSettings();
     QVERIFY(linkEnglishDictionary());
+    qRegisterMetaType<QAction *>();
 }
 
 void TestSpellingMenus::init()

@@ -144,13 +144,17 @@ void TestUserDictionarySave::addWordAction()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     setDocument(probe, QStringLiteral("zorbla teh zorbla"), 2);
-    QCOMPARE(probe.marks(), (QStringList{"0-6:m", "7-10:m", "11-17:m"}));
+    QStringList marks = probe.marks();
+    marks.sort();
+    QCOMPARE(marks, (QStringList{"0-6:m", "11-17:m", "7-10:m"}));
     probe.spellingMenus()->addWordAction()->setData(QStringLiteral(" zorbla "));
     probe.spellingMenus()->addWordAction()->trigger();
     QCOMPARE(probe.userDictionaryWords(), QStringList{"zorbla"});
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("zorbla\n"));
     // Only the word at the cursor loses its mark.
-    QCOMPARE(probe.marks(), (QStringList{"7-10:m", "11-17:m"}));
+    marks = probe.marks();
+    marks.sort();
+    QCOMPARE(marks, (QStringList{"11-17:m", "7-10:m"}));
 
     // A word already there writes nothing.
     writeFixture(userDictionaryPath, "changed\n");
