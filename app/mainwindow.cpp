@@ -9,6 +9,7 @@
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "standardkeys.h"
 #include "startupsequence.h"
 #include "storedview.h"
@@ -34,6 +35,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     spelling = new SpellChecker(this);
     realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
+    spellingMenus = new SpellingMenus(ui->qarnPlainTextEdit, spelling, realTimeSpelling, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -46,7 +48,9 @@ MainWindow::MainWindow(QWidget *parent)
     createCodecMenus();
     connectEditor();
     disableTextActions();
-    createContextMenuActions();
+    connect(spellingMenus->addWordAction(), &QAction::triggered, this, &MainWindow::onActionAddWord);
+    connect(spellingMenus->ignoreWordAction(), &QAction::triggered, this, &MainWindow::onActionIgnoreWord);
+    connect(spellingMenus, &SpellingMenus::suggestionChosen, this, &MainWindow::processWordSuggestions);
     setStandardShortcuts();
 
     QAction *insertCharacter = ui->menuInsert_Character->menuAction();
@@ -95,7 +99,6 @@ MainWindow::~MainWindow()
     helpWindow = nullptr;
     // Menus without a parent: nothing else releases them.
     delete recentDocumentsMenu;
-    delete contextMenu;
     delete editFunctionsMenu;
 }
 
@@ -118,7 +121,6 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::copyAvailable, this, &MainWindow::receiveCopyAvailable);
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
     connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
@@ -137,19 +139,6 @@ void MainWindow::disableTextActions()
     };
     for (QAction *action : actions)
         action->setEnabled(false);
-}
-
-void MainWindow::createContextMenuActions()
-{
-    const QString paragraph = QStringLiteral("<p style=\"font-size:12pt;\">%1</p>");
-    addWordAction = new QAction(tr("Add Word to User Dictionary"), this);
-    addWordAction->setToolTip(paragraph.arg(tr("Add this word to your permanent User Dictionary.")));
-    connect(addWordAction, &QAction::triggered, this, &MainWindow::onActionAddWord);
-
-    ignoreWordAction = new QAction(tr("Ignore word in document"), this);
-    ignoreWordAction->setToolTip(paragraph.arg(
-        tr("Ignore (don't spell check) this word for this document editing session only.")));
-    connect(ignoreWordAction, &QAction::triggered, this, &MainWindow::onActionIgnoreWord);
 }
 
 void MainWindow::setStandardShortcuts()

@@ -37,6 +37,7 @@ class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
 class SpellChecker;
+class SpellingMenus;
 class StartupSequence;
 class StoredView;
 class TessoraHelpMainWindow;
@@ -222,18 +223,13 @@ private:
 
     // Spell checking.
     void createDictionaryMenu();
-    bool checkWord(const QString &word, const QTextCursor &cursor);
     void saveUserDictionary();
-    QString previousCharacter(const QTextCursor &cursor);
-    void removeMisspellingMark(const QTextCursor &cursor);
     void checkDocumentWords(int from, int last, ProgressWindow *progress);
-    void renewListedWordMarks(const QStringList &old, const QStringList &edited);
 
     // Construction steps.
     void createRecentDocumentsMenu();
     void connectEditor();
     void disableTextActions();
-    void createContextMenuActions();
     void setStandardShortcuts();
     void loadUserDictionary();
 
@@ -258,7 +254,6 @@ private:
     std::unique_ptr<StartupSequence> startup;
     bool showEncodingReminder = true;
     QMenu *editFunctionsMenu = nullptr;
-    QMenu *contextMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
     CharacterDialogs *characterDialogs = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
@@ -293,9 +288,9 @@ private:
     bool shiftPressed = false;
     // The dictionaries, the word lists and the word test.
     SpellChecker *spelling = nullptr;
-    QStringList wordSuggestions;
-    QAction *addWordAction = nullptr;
-    QAction *ignoreWordAction = nullptr;
+    // The dictionary menu, the context menu's spelling entries and the
+    // commands that edit the word lists.
+    SpellingMenus *spellingMenus = nullptr;
     QString helpProjectPath;
     TessoraHelpMainWindow *helpWindow = nullptr;
     // Set while a help window is being built: building processes events, and

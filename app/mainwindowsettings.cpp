@@ -7,6 +7,7 @@
 
 #include "programstate.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "spellstate.h"
 #include "startupsequence.h"
 #include "storedview.h"
@@ -59,8 +60,6 @@ void MainWindow::loadOtherSettings()
                          .toStringList());
     if (ui->actionEnable_RT_Spelling->isChecked())
         spelling->createSpellers();
-    connect(ui->qarnPlainTextEdit, &QarnBasicTextEdit::deleteKeyPressed, this,
-            &MainWindow::rtCheckCurrentWord, Qt::UniqueConnection);
 }
 
 void MainWindow::loadRecentDocuments(const QStringList &paths)
@@ -82,23 +81,5 @@ void MainWindow::loadRecentDocuments(const QStringList &paths)
 // and marks them in the menu.
 void MainWindow::loadDictionaries(const QStringList &stored)
 {
-    const QList<QAction *> entries = ui->menuSelect_Dictionary->actions();
-    QStringList offered;
-    for (const QAction *entry : entries)
-        offered.append(entry->text());
-
-    QStringList kept;
-    for (const QString &name : stored) {
-        if (offered.contains(name) && !kept.contains(name))
-            kept.append(name);
-    }
-    spelling->setActiveDictionaries(kept);
-
-    for (QAction *entry : entries) {
-        const bool on = kept.contains(entry->text());
-        entry->setChecked(on);
-        entry->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
-        if (entry->data().toString() == QLatin1String("close"))
-            entry->setIcon(QIcon(QStringLiteral(":/MainMenu/application-exit.png")));
-    }
+    spellingMenus->showDictionaries(stored);
 }

@@ -1,5 +1,5 @@
-// Spell checking: the dictionary menu, the word test and its marks, real-time
-// and whole-document checks, suggestions, the user dictionary and the ignore
+// Spell checking: the commands of the spelling menus, real-time and
+// whole-document checks, suggestions, the user dictionary and the ignore
 // list.
 
 #include "mainwindow.h"
@@ -11,21 +11,16 @@
 #include "programstate.h"
 #include "progresswindow.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "textsizelimit.h"
-#include "updateignorewordsdialog.h"
-#include "updateuserdictionarydialog.h"
 #include "wordcheck.h"
 #include "wordwalk.h"
 
-#include <QTextBlock>
 #include <QTimer>
 
-#include <algorithm>
-#include <utility>
 
 namespace {
 
-const QString closeEntryData = QStringLiteral("close");
 const QString noSuggestion = QStringLiteral("NONE");
 
 QTextCursor selection(QTextDocument *document, int start, int end)
@@ -61,65 +56,17 @@ void MainWindow::loadUserDictionary()
 
 void MainWindow::createDictionaryMenu()
 {
-    QMenu *menu = ui->menuSelect_Dictionary;
-    for (auto it = dictionaryDicPaths.cbegin(); it != dictionaryDicPaths.cend(); ++it) {
-        QAction *entry = menu->addAction(it.key());
-        entry->setCheckable(true);
-        entry->setData(it.key());
-    }
-    QAction *html5 = menu->addAction(html5DictionaryName);
-    html5->setCheckable(true);
-    html5->setData(html5DictionaryName);
-    menu->addSeparator();
-    menu->addSeparator();
-    menu->addSeparator();
-    QAction *close = menu->addAction(QIcon(QStringLiteral(":/MainMenu/application-exit.png")),
-                                     tr("CLOSE DICTIONARIES"));
-    close->setData(closeEntryData);
-    connect(menu, &QMenu::triggered, this, &MainWindow::modifyDictionaries);
+    spellingMenus->createDictionaryMenu(ui->menuSelect_Dictionary);
+    connect(ui->menuSelect_Dictionary, &QMenu::triggered, this, &MainWindow::modifyDictionaries);
 }
 
-// Switches the entry's dictionary on or off, keeping the active list and the
-// spellers in step with the check marks, and opens the menu again so that
-// several can be switched in a row.
 void MainWindow::modifyDictionaries(QAction *action)
 {
-    const QString name = action->text();
-    const bool on = action->isChecked();
-    const bool closeEntry = action->data().toString() == closeEntryData;
-    action->setIcon(on ? QIcon(currentSelectionPixmap) : QIcon());
-    const bool switched = on ? spelling->switchOn(name) : spelling->switchOff(name);
-    if (!switched && !closeEntry)
-        return;
-    if (!closeEntry || shiftPressed)
-        ui->menuSelect_Dictionary->show();
-    if (closeEntry)
-        action->setIcon(QIcon(QStringLiteral(":/MainMenu/application-exit.png")));
+    spellingMenus->switchDictionary(action, shiftPressed);
 }
 
-bool MainWindow::checkWord(const QString &word, const QTextCursor &cursor)
-{
-    return spelling->checkWord(
-        word,
-        [&cursor] {
-            const WordWalk::Stop around = WordWalk::at(cursor.document(), cursor.position());
-            return SpellChecker::textNeighbours(cursor.document(), around.wordStart, around.wordEnd);
-        },
-        &wordSuggestions);
-}
-
-QString MainWindow::previousCharacter(const QTextCursor &cursor)
-{
-    return RealTimeSpelling::previousCharacter(cursor);
-}
-
-void MainWindow::removeMisspellingMark(const QTextCursor &cursor)
-{
-    realTimeSpelling->clearWordAt(cursor);
-}
-
-// The words at the cursor as it moves, and after the Delete key, which moves
-// no cursor.
+// The words at the cursor after the Delete key, which moves no cursor, and
+// after the commands that ask for it.
 void MainWindow::rtCheckCurrentWord()
 {
     realTimeSpelling->checkCursorWords();
@@ -181,25 +128,6 @@ void MainWindow::showContextMenu(const QPoint &position)
     if (clicked.position() < end.position() && !editor->textCursor().hasSelection())
         editor->setTextCursor(clicked);
 
-    if (contextMenu) {
-        qDeleteAll(contextMenu->actions());
-        delete contextMenu;
-    }
-    const QTextCursor cursor = editor->textCursor();
-    QString word;
-    bool accepted = true;
-    contextMenu = new QMenu(tr("suggest"));
-    if (!cursor.hasSelection()) {
-        word = wordUnder(cursor).selectedText();
-        accepted = checkWord(word, cursor);
-        for (const QString &suggestion : qAsConst(wordSuggestions)) {
-            QAction *entry = new QAction(suggestion, contextMenu);
-            entry->setData(suggestion);
-            contextMenu->addAction(entry);
-        }
-        connect(contextMenu, &QMenu::triggered, this, &MainWindow::processWordSuggestions);
-    }
-
     delete editFunctionsMenu;
     editFunctionsMenu = new QMenu(tr("Edit Functions"));
     editFunctionsMenu->addAction(ui->actionUndo);
@@ -212,14 +140,7 @@ void MainWindow::showContextMenu(const QPoint &position)
     editFunctionsMenu->addSeparator();
     editFunctionsMenu->addAction(ui->actionSelect_All);
     editFunctionsMenu->addSeparator();
-    if (!cursor.hasSelection() && !wordSuggestions.isEmpty())
-        editFunctionsMenu->addMenu(contextMenu);
-    if (!cursor.hasSelection() && !accepted) {
-        ignoreWordAction->setData(word);
-        editFunctionsMenu->addAction(ignoreWordAction);
-        addWordAction->setData(word);
-        editFunctionsMenu->addAction(addWordAction);
-    }
+    spellingMenus->addWordEntries(editFunctionsMenu);
     editFunctionsMenu->exec(editor->viewport()->mapToGlobal(position));
 }
 
@@ -239,67 +160,24 @@ void MainWindow::processWordSuggestions(QAction *action)
 
 void MainWindow::onActionIgnoreWord()
 {
-    const QString word = ignoreWordAction->data().toString().trimmed();
-    if (!word.isEmpty() && spelling->ignoreWord(word))
-        removeMisspellingMark(ui->qarnPlainTextEdit->textCursor());
+    spellingMenus->ignoreWord();
 }
 
 void MainWindow::onActionAddWord()
 {
-    const QString word = addWordAction->data().toString().trimmed();
-    if (word.isEmpty() || !spelling->addUserWord(word))
-        return;
-    removeMisspellingMark(ui->qarnPlainTextEdit->textCursor());
-    saveUserDictionary();
+    if (spellingMenus->addWord())
+        saveUserDictionary();
 }
 
 void MainWindow::on_actionUpdate_Ignore_Words_triggered()
 {
-    const QStringList old = spelling->ignoreWords();
-    updateIgnoreWordsDialog dialog(old);
-    if (dialog.exec() != 1)
-        return;
-    spelling->setIgnoreWords(dialog.wordList());
-    renewListedWordMarks(old, dialog.wordList());
+    spellingMenus->editIgnoreWords();
 }
 
 void MainWindow::on_actionUpdate_User_Dictionary_triggered()
 {
-    const QStringList old = spelling->userWords();
-    UpdateUserDictionaryDialog dialog(old);
-    if (dialog.exec() != 1)
-        return;
-    spelling->setUserWords(dialog.wordList());
-    renewListedWordMarks(old, dialog.wordList());
-    saveUserDictionary();
-}
-
-// After a word list was edited, while real-time checking is on, brings the
-// marks of the words that entered or left it up to date: a word that entered
-// loses its marks, a word that left is tested again.
-void MainWindow::renewListedWordMarks(const QStringList &old, const QStringList &edited)
-{
-    if (!ui->actionEnable_RT_Spelling->isChecked())
-        return;
-    const QSet<QString> before(old.cbegin(), old.cend());
-    const QSet<QString> after(edited.cbegin(), edited.cend());
-    const QSet<QString> left = QSet<QString>(before).subtract(after);
-    const QSet<QString> entered = QSet<QString>(after).subtract(before);
-    if (left.isEmpty() && entered.isEmpty())
-        return;
-
-    QarnBasicTextEdit *editor = ui->qarnPlainTextEdit;
-    QTextDocument *document = editor->document();
-    const WordCheck check = spelling->wordCheck(document);
-    MarkBatch marks;
-    WordWalk walk(document, 0, document->characterCount());
-    WordWalk::Stop stop;
-    while (walk.next(&stop)) {
-        if (left.contains(stop.word) || entered.contains(stop.word))
-            check.checkWord(stop, &marks);
-    }
-    marks.applyTo(editor->marks());
-    editor->showMarksSoon();
+    if (spellingMenus->editUserWords())
+        saveUserDictionary();
 }
 
 // Rewrites the user dictionary file from the list; a failure says which

@@ -47,10 +47,14 @@ RealTimeSpelling::RealTimeSpelling(QarnBasicTextEdit *editor, SpellChecker *spel
     : QObject(parent)
     , editor(editor)
     , spelling(spelling)
+    , reportedCursor(editor->textCursor().position())
 {
     connect(editor, &QarnBasicTextEdit::editsMade, this, &RealTimeSpelling::edited);
     connect(editor, &QarnBasicTextEdit::textReplaced, this, &RealTimeSpelling::textReplaced);
     connect(editor, &QarnBasicTextEdit::loadAppended, this, &RealTimeSpelling::textAppended);
+    // The editor reports an edit first and then the move of its cursor,
+    // when the edit moved it.
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &RealTimeSpelling::cursorMoved);
     // Every scroll, resize and repaint of the view: text may have come on
     // screen that is still to be checked. It is checked once the events
     // queued meanwhile are handled, and at the latest when the view paints.
@@ -75,11 +79,13 @@ bool RealTimeSpelling::checking() const
 }
 
 // The edits move what waits in the queue as they move the marks, and the
-// text they put in joins it. Unless a command holds the checks, the words
-// of the edits that are on screen are checked at once, with those at the
-// cursor when the edits reached it (the cursor of a Replace All may stand
-// elsewhere: its words are checked when it moves); the rest wait until
-// they are shown.
+// text they put in joins it. The editor's cursor already stands where the
+// edit left it: when the edit moved it, the editor reports the move next,
+// which checks what waits on screen with the words at the cursor, in one
+// check. Otherwise (the Delete key, Backspace over a selection made
+// backwards) they are checked now, with the words at the cursor when the
+// edit reached it. What the view shows once it has followed the edit is
+// checked before it is painted, and the rest when it is shown.
 void RealTimeSpelling::edited(const EditRun &run)
 {
     queue.follow(run);
@@ -92,13 +98,19 @@ void RealTimeSpelling::edited(const EditRun &run)
     if (!on)
         return;
     const int cursor = editor->textCursor().position();
-    const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const TextRange &range) {
-        return range.from <= cursor && cursor <= range.to;
-    });
-    checkNow(takeShown(), atCursor);
-    // The view lays the edit out and follows the cursor only after this;
-    // what it then shows is checked before it is painted.
+    if (cursor == reportedCursor) {
+        const bool atCursor = std::any_of(added.cbegin(), added.cend(), [cursor](const TextRange &range) {
+            return range.from <= cursor && cursor <= range.to;
+        });
+        checkNow(takeShown(), atCursor);
+    }
     checkShownSoon();
+}
+
+void RealTimeSpelling::cursorMoved()
+{
+    reportedCursor = editor->textCursor().position();
+    checkCursorWords();
 }
 
 // A text put in whole is checked from scratch: the whole of it queued, the
@@ -174,9 +186,7 @@ void RealTimeSpelling::checkAfterCommand()
 {
     if (holds > 0 || !on)
         return;
-    if (!checking())
-        queue.clear();
-    checkNow(takeShown(), true);
+    checkCursorWords();
     checkShownSoon();
 }
 
@@ -218,17 +228,13 @@ void RealTimeSpelling::write(const MarkBatch &marks)
     editor->showMarksSoon();
 }
 
-// An edit reports the cursor's move after the edit itself; when the edit's
-// check took in the words at the cursor, they are not checked again. The
-// same goes for the Delete key, which moves no cursor.
 void RealTimeSpelling::checkCursorWords()
 {
     if (!on || holds > 0)
         return;
-    const QTextCursor cursor = editor->textCursor();
-    if (cursorWordsChecked == CheckedPlace{cursor.document()->revision(), cursor.position(), cursor.anchor()})
-        return;
-    checkNow({}, true);
+    if (!checking())
+        queue.clear();
+    checkNow(takeShown(), true);
 }
 
 // Re-tests the word at the cursor, and after white space or punctuation the
@@ -260,18 +266,6 @@ void RealTimeSpelling::checkCursorWords(const WordCheck &check, const QVector<Te
         if (next >= 0)
             checkAt(next);
     }
-    cursorWordsChecked = {document->revision(), cursor.position(), cursor.anchor()};
-    // Only the signals of the same edit are spared; whatever comes later
-    // (a dictionary switched, a list edited) is checked afresh.
-    if (!std::exchange(checkedPlaceExpiring, true)) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                checkedPlaceExpiring = false;
-                cursorWordsChecked = {};
-            },
-            Qt::QueuedConnection);
-    }
 }
 
 void RealTimeSpelling::dropQueued()
@@ -288,6 +282,14 @@ void RealTimeSpelling::renewed(int from, int last)
     // A word that only meets the ends of the range may lie outside it: the
     // ends stay queued.
     queue.takeWithin(from + 1, last - 1);
+}
+
+void RealTimeSpelling::checkAllAgain()
+{
+    if (!on)
+        return;
+    queue.add({{0, editor->document()->characterCount() - 1}});
+    checkShownSoon();
 }
 
 void RealTimeSpelling::clearWordAt(const QTextCursor &cursor)

@@ -17,10 +17,11 @@ class WordCheck;
 
 // Real-time spelling of one editor: the words at the cursor checked as it
 // moves, and the words of every edit and of every text loaded checked as
-// they come on screen. An edit's words on screen (and at the cursor) are
-// checked with the edit; the rest of what it changed, like the rest of a
-// text loaded, joins a queue of ranges still to check, which moves with
-// later edits as the marks do. Nothing of it is checked until it is shown:
+// they come on screen. What an edit changed, like a text loaded, joins a
+// queue of ranges still to check, which moves with later edits as the
+// marks do; the part of it on screen is checked with the edit, or with the
+// words at the cursor when the editor reports the cursor's move after the
+// edit, in one check either way. Nothing of it is checked until it is shown:
 // text that comes on screen unchecked (scrolled to, jumped to, shown by a
 // resize or after an edit) is checked before it is painted. Check Spelling
 // checks the whole text. The word test's answers are kept by the spell
@@ -60,8 +61,8 @@ public:
     bool isOn() const { return on; }
 
     // The word at the cursor, and after white space or punctuation the two
-    // words before it and the one after it, unless the edit that put the
-    // cursor there checked them already.
+    // words before it and the one after it, with what waits on screen. Run
+    // as the cursor moves, after an edit that moved it too.
     void checkCursorWords();
     // Once a command made under a hold is done: the queued text on screen
     // and the words at the cursor are checked now, the rest after.
@@ -78,6 +79,9 @@ public:
     void renewed(int from, int last);
     // The word at `cursor` loses its marks.
     void clearWordAt(const QTextCursor &cursor);
+    // A word list changed: every word is checked again, what is on screen
+    // once the events queued are handled, the rest as it comes on screen.
+    void checkAllAgain();
 
     // Whether text waits to be checked, and whether any of it is on
     // screen.
@@ -95,21 +99,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Where the check after the last edit found the cursor: the cursor's
-    // move that the same edit reports next has had its words checked. Kept
-    // until the events queued meanwhile have been handled.
-    struct CheckedPlace
-    {
-        int revision = -1;
-        int position = -1;
-        int anchor = -1;
-        bool operator==(const CheckedPlace &other) const
-        {
-            return revision == other.revision && position == other.position && anchor == other.anchor;
-        }
-    };
-
     void edited(const EditRun &run);
+    void cursorMoved();
     void textReplaced();
     void textAppended(int from, int to);
     void viewChanged(const QRect &rect, int dy);
@@ -128,8 +119,8 @@ private:
     int holds = 0;
     bool on = true;
     bool shownCheckDue = false;
-    CheckedPlace cursorWordsChecked;
-    bool checkedPlaceExpiring = false;
+    // Where the editor last reported its cursor.
+    int reportedCursor;
 };
 
 #endif // REALTIMESPELLING_H

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "startupsequence.h"
 
 #include <QAction>
@@ -114,14 +115,6 @@ public:
     const EncodingState &encoding() const { return window.encoding; }
     CodecMenus *codecMenus() const { return window.codecMenus; }
 
-    // Whether loading the settings connected the Delete key to the word
-    // check; finds out by undoing that connection.
-    bool takeDeleteKeyConnection()
-    {
-        return QObject::disconnect(editor(), &QarnBasicTextEdit::deleteKeyPressed, &window,
-                                   &MainWindow::rtCheckCurrentWord);
-    }
-
     // The find and replace commands, as the dialog's signals call them.
     FindReplaceDialog *findReplaceDialog() const { return window.findReplaceDialog; }
     bool &findMatchSelected() { return window.findMatchSelected; }
@@ -145,23 +138,13 @@ public:
 
     // Spell checking.
     SpellChecker *spelling() const { return window.spelling; }
-    bool checkWord(const QString &word, const QTextCursor &cursor) { return window.checkWord(word, cursor); }
-    QString previousCharacter(const QTextCursor &cursor) { return window.previousCharacter(cursor); }
-    void removeMisspellingMark(const QTextCursor &cursor) { window.removeMisspellingMark(cursor); }
+    RealTimeSpelling *realTimeSpelling() const { return window.realTimeSpelling; }
+    SpellingMenus *spellingMenus() const { return window.spellingMenus; }
     void saveUserDictionary() { window.saveUserDictionary(); }
     void rtCheckCurrentWord() { window.rtCheckCurrentWord(); }
-    // Whether text waits for the real-time check, and whether any of it is
-    // on screen.
-    bool checksQueued() const { return window.realTimeSpelling->hasQueued(); }
-    bool checksQueuedOnScreen() const { return window.realTimeSpelling->hasQueuedOnScreen(); }
-    QStringList wordSuggestions() const { return window.wordSuggestions; }
-    QAction *addWordAction() const { return window.addWordAction; }
-    QAction *ignoreWordAction() const { return window.ignoreWordAction; }
-    QMenu *contextMenu() const { return window.contextMenu; }
     QMenu *editFunctionsMenu() const { return window.editFunctionsMenu; }
     void showContextMenu(const QPoint &position) { window.showContextMenu(position); }
     void processWordSuggestions(QAction *action) { window.processWordSuggestions(action); }
-    void modifyDictionaries(QAction *action) { window.modifyDictionaries(action); }
 
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
     QString &helpProjectPath() { return window.helpProjectPath; }

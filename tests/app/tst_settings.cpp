@@ -271,7 +271,6 @@ void TestSettings::dictionaries()
             if (entry->isCheckable())
                 QCOMPARE(entry->isChecked(), active.contains(entry->text()));
         }
-        QVERIFY(probe.takeDeleteKeyConnection());
     }
     // The pruned list is what the next run finds.
     QCOMPARE(QSettings().value(QStringLiteral("dictionaries")).toStringList(), active);

@@ -103,7 +103,7 @@ QStringList MarksWindow::freshCheck()
 void MarksWindow::showWholeText()
 {
     ::showWholeText(editor());
-    QVERIFY(!SpellProbe(*window).checksQueued());
+    QVERIFY(!SpellProbe(*window).realTimeSpelling()->hasQueued());
 }
 
 namespace {

@@ -19,7 +19,7 @@ public:
     using MainWindowProbe::MainWindowProbe;
 
     QMenu *dictionaryMenu() const { return menu("menuSelect_Dictionary"); }
-    QMenu *suggestionMenu() const { return contextMenu(); }
+    QMenu *suggestionMenu() const { return spellingMenus()->suggestionMenu(); }
     // Whether the settings (and with them the dictionaries) have been
     // loaded by the constructor's zero-delay timer.
     bool settingsLoaded() const { return !firstSettingsLoad(); }

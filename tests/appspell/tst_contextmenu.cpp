@@ -127,8 +127,8 @@ void TestContextMenu::entries()
     QCOMPARE(probe.editor()->textCursor().hasSelection(), selection);
     if (wordEntries.contains(QLatin1String("Add"))) {
         const QString word = text.section(QLatin1Char(' '), 0, 0);
-        QCOMPARE(probe.addWordAction()->data().toString(), word);
-        QCOMPARE(probe.ignoreWordAction()->data().toString(), word);
+        QCOMPARE(probe.spellingMenus()->addWordAction()->data().toString(), word);
+        QCOMPARE(probe.spellingMenus()->ignoreWordAction()->data().toString(), word);
     }
     if (wordEntries.startsWith(QLatin1String("suggest")))
         QVERIFY(entries.at(expected.size()).split(QLatin1Char(','))
@@ -150,7 +150,7 @@ void TestContextMenu::clickPastTheEnd()
     const QStringList entries = openMenu(probe, QPoint(200, 250));
     QCOMPARE(probe.editor()->textCursor().position(), 1);
     QCOMPARE(entries.last(), QStringLiteral("Add Word to User Dictionary"));
-    QCOMPARE(probe.addWordAction()->data().toString(), QStringLiteral("teh"));
+    QCOMPARE(probe.spellingMenus()->addWordAction()->data().toString(), QStringLiteral("teh"));
 }
 
 void TestContextMenu::suggestionReplacesWord()
@@ -226,7 +226,7 @@ void TestContextMenu::contractionReplacedWhole()
         }
     });
     QVERIFY2(offered.contains(QStringLiteral("don't")), qPrintable(offered.join(", ")));
-    QCOMPARE(probe.addWordAction()->data().toString(), QStringLiteral("don'tt"));
+    QCOMPARE(probe.spellingMenus()->addWordAction()->data().toString(), QStringLiteral("don'tt"));
     QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("I don't know"));
     QCOMPARE(probe.marks(), QStringList());
 }

@@ -159,7 +159,7 @@ void TestLongRuns::nothingRunsUnderneath()
     // The text loaded is checked first, shown whole, and its marks go: what
     // follows marks only what the run changes.
     showWholeText(editor);
-    QVERIFY(!probe.checksQueued());
+    QVERIFY(!probe.realTimeSpelling()->hasQueued());
     editor->setMarkSelections({});
     editor->document()->setModified(false);
     EditingToolsProbe(*window).documentModified() = false;

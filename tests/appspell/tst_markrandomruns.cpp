@@ -639,7 +639,7 @@ void TestMarkRandomRuns::screenAgainstAFreshCheck()
             else
                 QCoreApplication::processEvents();
             const TextRange shown = editor()->shownRange();
-            QVERIFY2(!probe.checksQueuedOnScreen(), qPrintable(QStringLiteral("text on screen waits %1 after ").arg(when) + history));
+            QVERIFY2(!probe.realTimeSpelling()->hasQueuedOnScreen(), qPrintable(QStringLiteral("text on screen waits %1 after ").arg(when) + history));
             const QStringList marks = spellingMarksWithin(shown);
             const QStringList fresh = freshCheckWithin(shown);
             QVERIFY2(marks == fresh, qPrintable(QStringLiteral("%1 after %2:\nfound %3\nfresh %4")

@@ -132,7 +132,7 @@ void TestMarksFollowText::spellingMarksAfterWalks()
             const QString word = text.mid(start, end - start);
             const bool whole = end > start && (start == 0 || !text.at(start - 1).isLetter())
                                && (end == text.size() || !text.at(end).isLetter());
-            QVERIFY2(whole && !word.contains(' ') && !SpellProbe(*window).checkWord(word, editor()->textCursor()),
+            QVERIFY2(whole && !word.contains(' ') && !SpellProbe(*window).spellingMenus()->checkWord(word, editor()->textCursor()),
                      qPrintable(QStringLiteral("%1 \"%2\" after %3").arg(mark, word, done.join(", "))));
             QVERIFY2(!seen.contains(mark), qPrintable(mark + " twice after " + done.join(", ")));
             seen.insert(mark);
@@ -518,7 +518,7 @@ void TestMarksFollowText::addedWordLeavesTheScreen()
     QVERIFY(redUnder(editor(), 2, 9) > 0);
     QVERIFY(redUnder(editor(), 15, 22) > 0);
     select(4, 4);
-    QAction *add = SpellProbe(*window).addWordAction();
+    QAction *add = SpellProbe(*window).spellingMenus()->addWordAction();
     add->setData(QStringLiteral("zqxword"));
     add->trigger();
     QCOMPARE(SpellProbe(*window).marks(), QStringList{"15-22:m"});

@@ -210,15 +210,15 @@ void TestQueuedChecks::editsWhileTextWaits()
     QFETCH(QString, action);
     SpellProbe probe(*window);
     editor()->setPlainText(manyLines(3000, 1));
-    QVERIFY(probe.checksQueued());
+    QVERIFY(probe.realTimeSpelling()->hasQueued());
     act(action);
     if (QTest::currentTestFailed())
         return;
     // The events of the action, up to its paint.
     QCoreApplication::processEvents();
     const TextRange shown = editor()->shownRange();
-    QVERIFY(!probe.checksQueuedOnScreen());
-    QVERIFY(probe.checksQueued());
+    QVERIFY(!probe.realTimeSpelling()->hasQueuedOnScreen());
+    QVERIFY(probe.realTimeSpelling()->hasQueued());
     const QStringList atOnce = marksWithin(probe.marks(), shown);
     QVERIFY(!atOnce.isEmpty());
     QCOMPARE(spellingMarksWithin(shown), freshCheckWithin(shown));
@@ -329,7 +329,7 @@ void TestQueuedChecks::restWaitsUntilShown()
     QCoreApplication::processEvents();
     const int page = editor()->viewport()->height() / editor()->fontMetrics().lineSpacing() + 1;
     QVERIFY2(farAsked.size() <= 2 * page, qPrintable(QStringLiteral("%1 asked").arg(farAsked.size())));
-    QVERIFY(probe.checksQueued());
+    QVERIFY(probe.realTimeSpelling()->hasQueued());
     const int askedBefore = farAsked.size();
 
     show(way, topLines + far / 2);
@@ -338,7 +338,7 @@ void TestQueuedChecks::restWaitsUntilShown()
     // At once, with the paint to come: what is on screen waits no longer.
     editor()->viewport()->repaint();
     const TextRange shown = editor()->shownRange();
-    QVERIFY(!probe.checksQueuedOnScreen());
+    QVERIFY(!probe.realTimeSpelling()->hasQueuedOnScreen());
     QVERIFY(farAsked.size() > askedBefore);
     const QStringList marks = spellingMarksWithin(shown);
     QVERIFY(marks.size() > 2);
@@ -382,7 +382,7 @@ void TestQueuedChecks::checkSpellingOfASelectionLeavesWhatItPasses()
     probe.replaceAll(QStringLiteral("x"), QStringLiteral("."), true, false);
     QCoreApplication::processEvents();
     const int apostrophe = editor()->toPlainText().indexOf(QLatin1Char('\''));
-    QVERIFY(probe.checksQueued());
+    QVERIFY(probe.realTimeSpelling()->hasQueued());
     // Made from its end, the selection shows its start.
     select(apostrophe, 0);
     QCoreApplication::processEvents();
@@ -426,7 +426,7 @@ void TestQueuedChecks::noDictionaryMarksOnlyTheCursorWords()
     QCOMPARE(editor()->toPlainText(), text);
     QCoreApplication::processEvents();
     QCOMPARE(probe.marks(), marks);
-    QVERIFY(!probe.checksQueued());
+    QVERIFY(!probe.realTimeSpelling()->hasQueued());
 }
 
 // Switched off while text waits, real-time checking leaves nothing waiting
@@ -439,10 +439,10 @@ void TestQueuedChecks::switchedOffNothingWaits()
     QVERIFY(!probe.marks().isEmpty());
     QAction *realTime = probe.action("actionEnable_RT_Spelling");
     realTime->setChecked(false);
-    QVERIFY(!probe.checksQueued());
+    QVERIFY(!probe.realTimeSpelling()->hasQueued());
     QCOMPARE(probe.marks(), QStringList());
     realTime->setChecked(true);
-    QVERIFY(!probe.checksQueued());
+    QVERIFY(!probe.realTimeSpelling()->hasQueued());
     // Events and scrolls bring back no mark of the text not edited.
     editor()->verticalScrollBar()->setValue(editor()->verticalScrollBar()->maximum() / 3);
     QCoreApplication::processEvents();
@@ -455,15 +455,15 @@ void TestQueuedChecks::switchedOffNothingWaits()
     QCOMPARE(probe.marks(), QStringList{QStringLiteral("%1-%2:m").arg(end).arg(end + 5)});
 }
 
-// A right-click on a word that still waits gives it its mark at once (the
-// click puts the cursor on it), as the menu gives its verdict: the mark is
+// A word on screen has its mark once the text is in: the editor reports
+// its cursor, whose check takes what waits on screen along. The mark is
 // there when the menu shows, before any event after the load is handled.
 void TestQueuedChecks::rightClickChecksTheWord()
 {
     SpellProbe probe(*window);
     editor()->setPlainText(QStringLiteral("a wrold apart\n") + QStringLiteral("the cat sat\n").repeated(3000));
-    QVERIFY(probe.checksQueued());
-    QCOMPARE(probe.marks(), QStringList());
+    QVERIFY(probe.realTimeSpelling()->hasQueued());
+    QCOMPARE(probe.marks(), QStringList{"2-7:m"});
     QTextCursor word(editor()->document());
     word.setPosition(4);
     const QPoint at = editor()->cursorRect(word).center();
@@ -495,7 +495,7 @@ void TestQueuedChecks::highlightsStay()
     ModalDriver driver;
     driver.handle([&](QWidget *dialog) {
         editor()->setPlainText(text);
-        waited = probe.checksQueued();
+        waited = probe.realTimeSpelling()->hasQueued();
         dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("cat"));
         dialog->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
     });

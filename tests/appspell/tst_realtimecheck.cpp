@@ -169,7 +169,7 @@ void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
     probe.editor()->setTextCursor(cursor);
     // The text is checked as it comes on screen; the keystrokes come after
     // that.
-    QTRY_VERIFY(!probe.checksQueuedOnScreen());
+    QTRY_VERIFY(!probe.realTimeSpelling()->hasQueuedOnScreen());
     for (const QString &keys : {QStringLiteral("x"), QStringLiteral(" "), QStringLiteral("y")}) {
         const int before = speller->lookupCount();
         QTest::keyClicks(probe.editor(), keys);
@@ -341,7 +341,7 @@ void TestRealTimeCheck::wordAtTheCursor()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     probe.editor()->setPlainText(QStringLiteral("a teh <b"));
-    QTRY_VERIFY(!probe.checksQueued());
+    QTRY_VERIFY(!probe.realTimeSpelling()->hasQueued());
     probe.editor()->setMarkSelections({});
     const auto placeCursor = [&probe](int position) {
         QTextCursor cursor = probe.editor()->textCursor();

@@ -83,8 +83,8 @@ void TestUserDictionarySave::addWordExpectingWarning(SpellProbe &probe, const QS
 {
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
-    probe.addWordAction()->setData(QStringLiteral("zorbla"));
-    probe.addWordAction()->trigger();
+    probe.spellingMenus()->addWordAction()->setData(QStringLiteral("zorbla"));
+    probe.spellingMenus()->addWordAction()->trigger();
     expectAnswered(driver);
     QCOMPARE(driver.seenTexts(), QStringList{warning});
 }
@@ -144,16 +144,21 @@ void TestUserDictionarySave::addWordAction()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     setDocument(probe, QStringLiteral("zorbla teh zorbla"), 2);
-    QCOMPARE(probe.marks(), QStringList{"0-6:m"});
-    probe.addWordAction()->setData(QStringLiteral(" zorbla "));
-    probe.addWordAction()->trigger();
+    QStringList marks = probe.marks();
+    marks.sort();
+    QCOMPARE(marks, (QStringList{"0-6:m", "11-17:m", "7-10:m"}));
+    probe.spellingMenus()->addWordAction()->setData(QStringLiteral(" zorbla "));
+    probe.spellingMenus()->addWordAction()->trigger();
     QCOMPARE(probe.userDictionaryWords(), QStringList{"zorbla"});
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("zorbla\n"));
-    QCOMPARE(probe.marks(), QStringList());
+    // Only the word at the cursor loses its mark.
+    marks = probe.marks();
+    marks.sort();
+    QCOMPARE(marks, (QStringList{"11-17:m", "7-10:m"}));
 
     // A word already there writes nothing.
     writeFixture(userDictionaryPath, "changed\n");
-    probe.addWordAction()->trigger();
+    probe.spellingMenus()->addWordAction()->trigger();
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("changed\n"));
 }
 
@@ -185,15 +190,15 @@ void TestUserDictionarySave::addWordKeepsListSorted()
     SpellProbe probe(window);
     QTRY_VERIFY(probe.settingsLoaded());
     const QTextCursor cursor = probe.editor()->textCursor();
-    QVERIFY(!probe.checkWord(QStringLiteral("zorbla"), cursor));
+    QVERIFY(!probe.spellingMenus()->checkWord(QStringLiteral("zorbla"), cursor));
     const int built = probe.userDictionarySetsBuilt();
     QVERIFY(built > 0);
 
-    probe.addWordAction()->setData(word);
-    probe.addWordAction()->trigger();
+    probe.spellingMenus()->addWordAction()->setData(word);
+    probe.spellingMenus()->addWordAction()->trigger();
     QCOMPARE(::fileBytes(userDictionaryPath), after);
-    QVERIFY(probe.checkWord(word, cursor));
-    QVERIFY(probe.checkWord(QStringLiteral("blorp"), cursor));
+    QVERIFY(probe.spellingMenus()->checkWord(word, cursor));
+    QVERIFY(probe.spellingMenus()->checkWord(QStringLiteral("blorp"), cursor));
     QCOMPARE(probe.userDictionarySetsBuilt(), built);
 }
 
@@ -207,8 +212,8 @@ void TestUserDictionarySave::ignoreWordAction()
     setDocument(probe, QStringLiteral("teh a teh b teh"), 7);
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), (QStringList{"0-3:m", "6-9:m", "12-15:m"}));
-    probe.ignoreWordAction()->setData(QStringLiteral("teh"));
-    probe.ignoreWordAction()->trigger();
+    probe.spellingMenus()->ignoreWordAction()->setData(QStringLiteral("teh"));
+    probe.spellingMenus()->ignoreWordAction()->trigger();
     QCOMPARE(probe.ignoreWords(), QStringList{"teh"});
     QCOMPARE(probe.marks(), (QStringList{"0-3:m", "12-15:m"}));
     QVERIFY(!QFileInfo(userDictionaryPath).size());
@@ -230,7 +235,7 @@ void TestUserDictionarySave::readOnlyFolder()
         return;
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray("kept\n"));
     QCOMPARE(QDir(userDataFolder).entryList(QDir::Files | QDir::Hidden), QStringList{"userDict.dic"});
-    QVERIFY(probe.checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
+    QVERIFY(probe.spellingMenus()->checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
 }
 
 // The new file is made, but the file-size limit stops its bytes from
@@ -334,7 +339,7 @@ void TestUserDictionarySave::replacingFails()
         return;
     QCOMPARE(bytes, QByteArray("kept\n"));
     QCOMPARE(files, QStringList{"userDict.dic"});
-    QVERIFY(probe.checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
+    QVERIFY(probe.spellingMenus()->checkWord(QStringLiteral("zorbla"), probe.editor()->textCursor()));
 }
 
 // A file that could not be read at start is never replaced: it may hold
@@ -493,7 +498,7 @@ void TestUserDictionarySave::dialogOk()
     probe.action(ignoreList ? "actionUpdate_Ignore_Words" : "actionUpdate_User_Dictionary")->trigger();
     expectAnswered(driver);
     QCOMPARE(list, QStringList{"wrold"});
-    QCOMPARE(probe.marks(), marks);
+    QTRY_COMPARE(probe.marks(), marks);
     QCOMPARE(::fileBytes(userDictionaryPath), QByteArray(ignoreList ? "" : "wrold\n"));
 }
 

@@ -179,7 +179,7 @@ void TestWordRule::suggestionsListedOnce()
     useDictionaries({QStringLiteral("en_US"), QStringLiteral("de_DE")});
     SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("Strafw"));
-    QVERIFY(!probe.checkWord(QStringLiteral("Strafw"), probe.editor()->textCursor()));
+    QVERIFY(!probe.spellingMenus()->checkWord(QStringLiteral("Strafw"), probe.editor()->textCursor()));
     QStringList expected;
     for (const QString &base : {QStringLiteral("en_US"), QStringLiteral("de_DE")}) {
         QProcess hunspell;
@@ -197,7 +197,7 @@ void TestWordRule::suggestionsListedOnce()
         }
     }
     QVERIFY2(expected.contains(QStringLiteral("Strafe")), qPrintable(expected.join(", ")));
-    QCOMPARE(probe.wordSuggestions(), expected);
+    QCOMPARE(probe.spellingMenus()->wordSuggestions(), expected);
 }
 
 TESSORA_TEST(TestWordRule)

@@ -103,15 +103,15 @@ void TestWordTest::verdict()
     QTextCursor word = cursor;
     word.select(QTextCursor::WordUnderCursor);
 
-    QCOMPARE(probe.checkWord(word.selectedText(), cursor), accepted);
+    QCOMPARE(probe.spellingMenus()->checkWord(word.selectedText(), cursor), accepted);
     // A null suggestion: there must be none; "*": any.
     if (suggestion == QLatin1String("*"))
         return;
     if (accepted || suggestion.isEmpty()) {
-        QVERIFY2(probe.wordSuggestions().isEmpty(), qPrintable(probe.wordSuggestions().join(',')));
+        QVERIFY2(probe.spellingMenus()->wordSuggestions().isEmpty(), qPrintable(probe.spellingMenus()->wordSuggestions().join(',')));
     } else {
-        QVERIFY(probe.wordSuggestions().contains(suggestion));
-        QVERIFY(probe.wordSuggestions().size() <= 15);
+        QVERIFY(probe.spellingMenus()->wordSuggestions().contains(suggestion));
+        QVERIFY(probe.spellingMenus()->wordSuggestions().size() <= 15);
     }
 }
 
@@ -160,8 +160,8 @@ void TestWordTest::previousCharacter()
     QString expected;
     if (twin.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor))
         expected = twin.selectedText();
-    QCOMPARE(probe.previousCharacter(cursor), expected);
-    QCOMPARE(probe.previousCharacter(cursor).isNull(), position == 0);
+    QCOMPARE(RealTimeSpelling::previousCharacter(cursor), expected);
+    QCOMPARE(RealTimeSpelling::previousCharacter(cursor).isNull(), position == 0);
 }
 
 TESSORA_TEST(TestWordTest)
