@@ -3,6 +3,7 @@
 #include "qarnbasictextedit.h"
 #include "realtimespelling.h"
 #include "spellchecker.h"
+#include "spellprobe.h"
 #include "spellstate.h"
 #include "spelltestsupport.h"
 #include "testregistry.h"
