@@ -4,8 +4,8 @@
 #include "closemessagedialog.h"
 #include "editcommand.h"
 #include "filequestiondialogs.h"
+#include "findreplace.h"
 #include "findreplacedialog.h"
-#include "linetext.h"
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
@@ -32,6 +32,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     spelling = new SpellChecker(this);
     realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
+    findReplace = new FindReplace(ui->qarnPlainTextEdit, realTimeSpelling, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -113,9 +114,11 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &MainWindow::rtCheckCurrentWord);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
-    connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
+    findReplace->setWholeTextLoader([this] { loadWholeText(); });
+    findReplace->setBreakCheck([this](const QString &text) { return confirmBreakCharacters(text); });
+    connect(findReplace, &FindReplace::replaced, this, [this] { documentModified = true; });
     editor->setGrowthCheck(
         [editor](const QString &text) { return EditCommand::mayPutIn(editor, TextSizeLimit::growthOf(text)); });
     connect(editor, &QarnBasicTextEdit::editFailed, this, &EditCommand::tellEditFailed);
@@ -221,5 +224,5 @@ void MainWindow::checkIfModified(bool modified)
 
 void MainWindow::receiveSelectionChanged()
 {
-    findMatchSelected = false;
+    findReplace->forgetMatch();
 }

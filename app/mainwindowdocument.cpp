@@ -8,6 +8,7 @@
 #include "spellchecker.h"
 
 #include "checkfilesavedialog.h"
+#include "findreplace.h"
 #include "findreplacedialog.h"
 #include "filequestions.h"
 #include "messagebox.h"
@@ -317,7 +318,7 @@ void MainWindow::enableTextActions(const QString &text)
     headerEnabled = false;
     footerEnabled = false;
     documentModified = false;
-    findMatchSelected = false;
+    findReplace->forgetMatch();
 }
 
 void MainWindow::loadDocument(const QString &text, const QString &path)

@@ -1,6 +1,7 @@
 #ifndef MAINWINDOWPROBE_H
 #define MAINWINDOWPROBE_H
 
+#include "findreplace.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
@@ -127,8 +128,7 @@ public:
 
     // The find and replace commands, as the dialog's signals call them.
     FindReplaceDialog *findReplaceDialog() const { return window.findReplaceDialog; }
-    bool &findMatchSelected() { return window.findMatchSelected; }
-    QString lastFindText() const { return window.lastFindText; }
+    const FindReplace &findReplace() const { return *window.findReplace; }
     void findNext(const QString &text, bool matchCase, bool wholeWord, bool down)
     {
         window.receiveFindNext(text, matchCase, wholeWord, down);
