@@ -4,8 +4,8 @@
 #include "characterdialogs.h"
 #include "editcommand.h"
 #include "filequestiondialogs.h"
+#include "findreplace.h"
 #include "findreplacedialog.h"
-#include "linetext.h"
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
@@ -36,6 +36,7 @@ MainWindow::MainWindow(QWidget *parent)
     spelling = new SpellChecker(this);
     realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
     spellingMenus = new SpellingMenus(ui->qarnPlainTextEdit, spelling, realTimeSpelling, this);
+    findReplace = new FindReplace(ui->qarnPlainTextEdit, realTimeSpelling, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -122,9 +123,11 @@ void MainWindow::connectEditor()
     connect(editor, &QPlainTextEdit::textChanged, this, &MainWindow::receiveTextChange);
     connect(editor, &QPlainTextEdit::selectionChanged, this, &MainWindow::receiveSelectionChanged);
     connect(editor, &QarnBasicTextEdit::addedUndoCmd, this, &MainWindow::undoCmdAdded);
-    connect(editor->document(), &QTextDocument::contentsChange, this, [this] { searchedText.reset(); });
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
+    findReplace->setWholeTextLoader([this] { loadWholeText(); });
+    findReplace->setBreakCheck([this](const QString &text) { return confirmBreakCharacters(text); });
+    connect(findReplace, &FindReplace::replaced, this, [this] { documentModified = true; });
     editor->setGrowthCheck(
         [editor](const QString &text) { return EditCommand::mayPutIn(editor, TextSizeLimit::growthOf(text)); });
     connect(editor, &QarnBasicTextEdit::editFailed, this, &EditCommand::tellEditFailed);
@@ -192,5 +195,5 @@ void MainWindow::checkIfModified(bool modified)
 
 void MainWindow::receiveSelectionChanged()
 {
-    findMatchSelected = false;
+    findReplace->forgetMatch();
 }

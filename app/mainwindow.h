@@ -23,8 +23,8 @@
 class CharacterDialogs;
 class CodecMenus;
 class FileQuestions;
+class FindReplace;
 class FindReplaceDialog;
-class LineText;
 class TextMarks;
 class Header_FooterDialogBox;
 class PagePainter;
@@ -206,14 +206,8 @@ private:
     void setUpPagePainter(PagePainter &painter) const;
 
     // Editing tools.
-    QString selectedLineText() const;
-    QString selectedFirstLine() const;
-    bool findInEditor(const QString &findText, QTextDocument::FindFlags flags);
-    const LineText &lineText();
-    void showNotFound(const QString &findText);
     bool mayChangeCase(bool upper) const;
     void changeSelectionCase(bool upper);
-    bool replaceFoundMatch(const QString &findText, const QString &replace, bool matchCase);
 
     // Character insertion.
     void createEntityMenu();
@@ -257,18 +251,8 @@ private:
     QMenu *recentDocumentsMenu = nullptr;
     CharacterDialogs *characterDialogs = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
-    QString lastFindText;
-    bool lastMatchCase = false;
-    bool lastWholeWord = false;
-    bool lastSearchDown = false;
     bool findDialogShown = false;
-    bool findMatchSelected = false;
-    // The text as the searches read it, kept from one search to the next
-    // until the text changes.
-    std::unique_ptr<LineText> searchedText;
-    // Set while Replace All or Highlight runs: they process events, and must
-    // not start again inside themselves.
-    bool editingToolRunning = false;
+    FindReplace *findReplace = nullptr;
     bool documentModified = false;
     QString currentFileName;
     QPrinter *printer = nullptr;

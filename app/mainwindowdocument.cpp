@@ -9,6 +9,7 @@
 
 #include "checkfilesavedialog.h"
 #include "codecmenus.h"
+#include "findreplace.h"
 #include "findreplacedialog.h"
 #include "filequestions.h"
 #include "messagebox.h"
@@ -288,7 +289,7 @@ void MainWindow::enableTextActions(const QString &text)
     headerEnabled = false;
     footerEnabled = false;
     documentModified = false;
-    findMatchSelected = false;
+    findReplace->forgetMatch();
 }
 
 void MainWindow::updateRecentFiles(const QString &path)

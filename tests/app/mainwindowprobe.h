@@ -2,6 +2,7 @@
 #define MAINWINDOWPROBE_H
 
 #include "codecmenus.h"
+#include "findreplace.h"
 #include "mainwindow.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
@@ -117,8 +118,7 @@ public:
 
     // The find and replace commands, as the dialog's signals call them.
     FindReplaceDialog *findReplaceDialog() const { return window.findReplaceDialog; }
-    bool &findMatchSelected() { return window.findMatchSelected; }
-    QString lastFindText() const { return window.lastFindText; }
+    const FindReplace &findReplace() const { return *window.findReplace; }
     void findNext(const QString &text, bool matchCase, bool wholeWord, bool down)
     {
         window.receiveFindNext(text, matchCase, wholeWord, down);

@@ -360,7 +360,8 @@ void TestDocuments::openLoadsDocument()
     editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
     probe().documentModified() = false;
-    probe().findMatchSelected() = true;
+    probe().findNext(QStringLiteral("typed"), false, false, false);
+    QVERIFY(probe().findReplace().isMatchSelected());
     const QString path = writeFile(QStringLiteral("caf\xc3\xa9.txt"), "caf\xe9\r\nend");
     offeredOpenNames << path;
     probe().open();
@@ -370,7 +371,7 @@ void TestDocuments::openLoadsDocument()
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + path);
     QCOMPARE(lastReadCodec, latin1);
     QVERIFY(!probe().documentModified());
-    QVERIFY(!probe().findMatchSelected());
+    QVERIFY(!probe().findReplace().isMatchSelected());
     QVERIFY(probe().spelling()->ignoreWords().isEmpty());
     QVERIFY(editor()->history().stepCursors().isEmpty());
     QCOMPARE(editor()->history().currentStep(), -1);

@@ -156,7 +156,7 @@ void TestEditSizeLimit::runCommand(const QString &command)
         QApplication::sendEvent(edit->viewport(), &dropped);
     } else if (command == QLatin1String("Replace")) {
         probe.findNext(QStringLiteral("abc"), true, false, true);
-        QVERIFY(probe.findMatchSelected());
+        QVERIFY(probe.findReplace().isMatchSelected());
         probe.replace(QStringLiteral("abc"), QStringLiteral("0123456789"), true, false, true);
     } else if (command == QLatin1String("Replace All")) {
         probe.replaceAll(QStringLiteral("a"), QStringLiteral("xx"), true, false);

@@ -303,7 +303,7 @@ void TestEditedLongLines::breakCharactersAsked()
     } else if (command == QLatin1String("Replace")) {
         selectText(editor, 0, 0);
         probe.findNext(QStringLiteral("X"), true, false, true);
-        QVERIFY(probe.findMatchSelected());
+        QVERIFY(probe.findReplace().isMatchSelected());
         probe.replace(QStringLiteral("X"), with, true, false, true);
     } else if (command == QLatin1String("Paste")) {
         QApplication::clipboard()->setText(with);

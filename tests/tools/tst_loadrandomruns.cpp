@@ -135,7 +135,7 @@ QJsonObject TestLoadRandomRuns::command(QRandomGenerator &random, const QString 
         if (beyond.isEmpty())
             return {};
         probe.findNext(beyond, matchCase, false, true);
-        if (!probe.findMatchSelected()) {
+        if (!probe.findReplace().isMatchSelected()) {
             QTest::qFail("the search found nothing", __FILE__, __LINE__);
             return {};
         }

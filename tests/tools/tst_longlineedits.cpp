@@ -181,7 +181,7 @@ void TestLongLineEdits::lineBreakReplacementUndone()
         probe.replaceAll(find, with, true, false);
     } else {
         probe.findNext(find, true, false, true);
-        QVERIFY(probe.findMatchSelected());
+        QVERIFY(probe.findReplace().isMatchSelected());
         probe.replace(find, with, true, false, true);
     }
     saveAnswering(*window, "UTF-8", false);
@@ -276,7 +276,7 @@ void TestLongLineEdits::findSelectsMatchOnly()
         editor()->moveCursor(QTextCursor::End);
     EditingToolsProbe probe(*window);
     probe.findNext(find, true, false, down);
-    QVERIFY(probe.findMatchSelected());
+    QVERIFY(probe.findReplace().isMatchSelected());
     QCOMPARE(editor()->textCursor().selectedText(), selected);
 }
 

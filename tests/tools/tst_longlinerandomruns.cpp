@@ -392,7 +392,7 @@ void TestLongLineRandomRuns::run(quint32 seed, int commands, const QString &kind
             cursor.setPosition(documentPosition(breaks, from, true));
             editor->setTextCursor(cursor);
             probe.findNext(find, matchCase, false, true);
-            QVERIFY(probe.findMatchSelected());
+            QVERIFY(probe.findReplace().isMatchSelected());
             probe.replace(find, with, matchCase, false, true);
         } else if (choice < 75) {
             // Now and then a range that starts at a line feed, which

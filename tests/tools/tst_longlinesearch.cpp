@@ -126,7 +126,7 @@ void TestLongLineSearch::findAndReplaceAcrossAPiece()
     EditingToolsProbe probe(*window);
     QarnBasicTextEdit *editor = probe.editor();
     probe.findNext(QStringLiteral("mark"), false, true, true);
-    QVERIFY(probe.findMatchSelected());
+    QVERIFY(probe.findReplace().isMatchSelected());
     QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("M") + QChar(QChar::ParagraphSeparator) + QStringLiteral("ARK"));
     probe.replace(QStringLiteral("mark"), QStringLiteral("MORK"), false, true, true);
     QCOMPARE(editor->joinedText(), QString(99998, QLatin1Char('c')) + QStringLiteral(".MORK ") + QString(10, QLatin1Char('d')) + '\n');
@@ -134,7 +134,7 @@ void TestLongLineSearch::findAndReplaceAcrossAPiece()
     // that cut the piece the replacement made too long.
     probe.editor()->moveCursor(QTextCursor::End);
     probe.findNext(QStringLiteral("MORK"), true, false, false);
-    QVERIFY(probe.findMatchSelected());
+    QVERIFY(probe.findReplace().isMatchSelected());
     const QTextCursor found = editor->textCursor();
     QCOMPARE(editor->textBetween(found.anchor(), found.position()), QStringLiteral("MORK"));
     MainWindowProbe(*window).action("actionUndo")->trigger();
