@@ -207,6 +207,8 @@ void TestRealTimeSpelling::editsInALongLine_data()
     QTest::newRow("typed before a break") << 2 << -1 << " wrold" << QString();
     QTest::newRow("Backspace over a break") << 1 << 3 << "\b\b\b\b\b\b" << QString();
     QTest::newRow("Delete over a break") << 2 << -3 << "\x7f\x7f\x7f\x7f\x7f\x7f" << QString();
+    QTest::newRow("typed at a piece's end") << 2 << 0 << "zz" << QString();
+    QTest::newRow("Backspace joining the words about a break") << 3 << 1 << "\b" << QString();
     QTest::newRow("pasted across a break") << 3 << -2 << "" << "blorp teh\nand zorbla wrold";
 }
 
@@ -232,10 +234,6 @@ void TestRealTimeSpelling::editsInALongLine()
         editor->paste();
     }
     showWholeText(editor.get());
-    // The Delete key leaves the break where it stood, inside the word it
-    // joined ("bra|ld"), and the word walk takes the two pieces of the word
-    // as two words: the editor's pieces or the walk are to mend it.
-    QEXPECT_FAIL("Delete over a break", "a piece break left inside a word splits it in two", Continue);
     QCOMPARE(marksOf(*editor), freshCheck());
 }
 
