@@ -5,6 +5,7 @@
 #include "filequestiondialogs.h"
 #include "findreplacedialog.h"
 #include "linetext.h"
+#include "printsetup.h"
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
@@ -31,6 +32,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     spelling = new SpellChecker(this);
     realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
+    printSetup = new PrintSetup(ui->qarnPlainTextEdit, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -77,11 +79,8 @@ MainWindow::~MainWindow()
     saveSettings();
     // The filter sees every event of the application; it must not outlive us.
     qApp->removeEventFilter(this);
-    delete printer;
     delete ui;
     delete findReplaceDialog;
-    delete headerDocument;
-    delete footerDocument;
     characterDialogs->deleteGrids();
     delete helpWindow;
     helpWindow = nullptr;

@@ -2,7 +2,6 @@
 #define MAINWINDOW_H
 
 #include "lineends.h"
-#include "printmargins.h"
 #include "realtimespelling.h"
 
 #include <QByteArray>
@@ -25,10 +24,8 @@ class FileQuestions;
 class FindReplaceDialog;
 class LineText;
 class TextMarks;
-class Header_FooterDialogBox;
-class PagePainter;
+class PrintSetup;
 class QAction;
-class QDialog;
 class QMenu;
 class QarnBasicTextEdit;
 class QPrinter;
@@ -205,16 +202,10 @@ private:
     void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
-    void restyleHeaderFooter();
     bool mayPutIn(const TextSizeLimit::Growth &growth);
     QString sizeRefusal(const TextSizeLimit::Growth &growth) const;
     void tellEditFailed(bool takenBack);
 
-    // Printing.
-    int runPrintDialog(QDialog &dialog);
-    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
-    void takePrintOptions(const Header_FooterDialogBox &dialog);
-    void setUpPagePainter(PagePainter &painter) const;
 
     // Editing tools.
     QString selectedLineText() const;
@@ -298,14 +289,7 @@ private:
     bool editingToolRunning = false;
     bool documentModified = false;
     QString currentFileName;
-    QPrinter *printer = nullptr;
-    PrintMargins printMargins;
-    QTextDocument *printDocument = nullptr;
-    bool headerEnabled = false;
-    QTextDocument *headerDocument = nullptr;
-    bool footerEnabled = false;
-    QTextDocument *footerDocument = nullptr;
-    bool printLineNumbers = true;
+    PrintSetup *printSetup = nullptr;
     QByteArray readCodec;
     QByteArray writeCodec;
     QByteArray localeCodec;
@@ -340,9 +324,6 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
-    // Stand-in for running the print dialog and the print preview modally;
-    // when empty, they are run with exec().
-    std::function<int(QDialog &)> printDialogRunner;
     // Where the reader and the writer put their questions and tell their
     // failures: the program's dialogs, unless a stand-in takes their place.
     std::unique_ptr<FileQuestions> questionDialogs;

@@ -12,6 +12,7 @@
 #include "filequestions.h"
 #include "messagebox.h"
 #include "newsavecodecdialog.h"
+#include "printsetup.h"
 #include "progresswindow.h"
 #include "programstate.h"
 #include "readtextfile.h"
@@ -305,8 +306,8 @@ void MainWindow::enableTextActions(const QString &text)
         ui->actionFind_Next->setEnabled(true);
         ui->actionHighlight->setEnabled(true);
     }
-    headerEnabled = false;
-    footerEnabled = false;
+    printSetup->setHeaderEnabled(false);
+    printSetup->setFooterEnabled(false);
     documentModified = false;
     findMatchSelected = false;
 }
@@ -411,8 +412,8 @@ void MainWindow::on_actionNew_triggered()
     setWindowTitle(tr("Tessora Text Editor: New File"));
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
-    headerEnabled = false;
-    footerEnabled = false;
+    printSetup->setHeaderEnabled(false);
+    printSetup->setFooterEnabled(false);
     lastReadCodec = noCodec;
     documentLineEnds = LineEnds::Lf;
     documentByteOrder = QSysInfo::ByteOrder;

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "printsetup.h"
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
@@ -59,7 +60,7 @@ void MainWindow::saveSettings()
     settings.endGroup();
 
     settings.beginGroup(groups.value(QStringLiteral("printOptions")));
-    printMargins.save(settings);
+    printSetup->margins().save(settings);
     settings.endGroup();
 
     settings.setValue(QStringLiteral("dictionaries"), spelling->activeDictionaries());
@@ -93,7 +94,7 @@ void MainWindow::loadSettings()
     const QHash<QString, QString> groups = settingsGroups;
 
     settings.beginGroup(groups.value(QStringLiteral("printOptions")));
-    printMargins.load(settings);
+    printSetup->margins().load(settings);
     settings.endGroup();
 
     loadRecentDocuments(settings.value(recentFilesKey, QStringList()).toStringList());
