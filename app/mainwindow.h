@@ -206,7 +206,6 @@ private:
     QString sizeRefusal(const TextSizeLimit::Growth &growth) const;
     void tellEditFailed(bool takenBack);
 
-
     // Editing tools.
     QString selectedLineText() const;
     QString selectedFirstLine() const;
