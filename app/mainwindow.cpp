@@ -6,6 +6,7 @@
 #include "filequestiondialogs.h"
 #include "findreplace.h"
 #include "findreplacedialog.h"
+#include "printsetup.h"
 #include "programstate.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
@@ -37,6 +38,7 @@ MainWindow::MainWindow(QWidget *parent)
     realTimeSpelling = new RealTimeSpelling(ui->qarnPlainTextEdit, spelling, this);
     spellingMenus = new SpellingMenus(ui->qarnPlainTextEdit, spelling, realTimeSpelling, this);
     findReplace = new FindReplace(ui->qarnPlainTextEdit, realTimeSpelling, this);
+    printSetup = new PrintSetup(ui->qarnPlainTextEdit, this);
     showEncodingReminder = true;
 
     createRecentDocumentsMenu();
@@ -90,11 +92,8 @@ MainWindow::~MainWindow()
     saveSettings();
     // The filter sees every event of the application; it must not outlive us.
     qApp->removeEventFilter(this);
-    delete printer;
     delete ui;
     delete findReplaceDialog;
-    delete headerDocument;
-    delete footerDocument;
     characterDialogs->deleteGrids();
     delete helpWindow;
     helpWindow = nullptr;

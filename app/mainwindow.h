@@ -2,7 +2,6 @@
 #define MAINWINDOW_H
 
 #include "encodingstate.h"
-#include "printmargins.h"
 #include "realtimespelling.h"
 
 #include <QByteArray>
@@ -26,10 +25,8 @@ class FileQuestions;
 class FindReplace;
 class FindReplaceDialog;
 class TextMarks;
-class Header_FooterDialogBox;
-class PagePainter;
+class PrintSetup;
 class QAction;
-class QDialog;
 class QMenu;
 class QarnBasicTextEdit;
 class QPrinter;
@@ -197,13 +194,6 @@ private:
     void placeCursorAfterStep();
     void placeCursor(const QTextCursor &cursor);
     void stepThroughHistory(void (QarnBasicTextEdit::*step)());
-    void restyleHeaderFooter();
-
-    // Printing.
-    int runPrintDialog(QDialog &dialog);
-    void loadPrintOptions(Header_FooterDialogBox &dialog, const QFont &font);
-    void takePrintOptions(const Header_FooterDialogBox &dialog);
-    void setUpPagePainter(PagePainter &painter) const;
 
     // Editing tools.
     bool mayChangeCase(bool upper) const;
@@ -255,14 +245,7 @@ private:
     FindReplace *findReplace = nullptr;
     bool documentModified = false;
     QString currentFileName;
-    QPrinter *printer = nullptr;
-    PrintMargins printMargins;
-    QTextDocument *printDocument = nullptr;
-    bool headerEnabled = false;
-    QTextDocument *headerDocument = nullptr;
-    bool footerEnabled = false;
-    QTextDocument *footerDocument = nullptr;
-    bool printLineNumbers = true;
+    PrintSetup *printSetup = nullptr;
     // The document's read and write codecs, line ends and byte order, and
     // the menus that choose the codecs.
     EncodingState encoding;
@@ -287,9 +270,6 @@ private:
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
     FileNameChooser saveFileNameChooser;
-    // Stand-in for running the print dialog and the print preview modally;
-    // when empty, they are run with exec().
-    std::function<int(QDialog &)> printDialogRunner;
     // Where the reader and the writer put their questions and tell their
     // failures: the program's dialogs, unless a stand-in takes their place.
     std::unique_ptr<FileQuestions> questionDialogs;

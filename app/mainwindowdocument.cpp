@@ -14,6 +14,7 @@
 #include "filequestions.h"
 #include "messagebox.h"
 #include "newsavecodecdialog.h"
+#include "printsetup.h"
 #include "progresswindow.h"
 #include "programstate.h"
 #include "readtextfile.h"
@@ -286,8 +287,8 @@ void MainWindow::enableTextActions(const QString &text)
         ui->actionFind_Next->setEnabled(true);
         ui->actionHighlight->setEnabled(true);
     }
-    headerEnabled = false;
-    footerEnabled = false;
+    printSetup->setHeaderEnabled(false);
+    printSetup->setFooterEnabled(false);
     documentModified = false;
     findReplace->forgetMatch();
 }
@@ -382,8 +383,8 @@ void MainWindow::on_actionNew_triggered()
     setWindowTitle(tr("Tessora Text Editor: New File"));
     ui->qarnPlainTextEdit->setDocumentText(QString());
     disableTextActions();
-    headerEnabled = false;
-    footerEnabled = false;
+    printSetup->setHeaderEnabled(false);
+    printSetup->setFooterEnabled(false);
     lastReadCodec = noCodec;
     encoding.forgetFileForm();
     documentModified = false;

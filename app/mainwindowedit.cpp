@@ -4,7 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "editcommand.h"
-#include "header_footerdialogbox.h"
+#include "printsetup.h"
 #include "progresswindow.h"
 #include "wordwalk.h"
 
@@ -193,15 +193,5 @@ void MainWindow::on_actionFont_triggered()
     font.setStyle(QFont::StyleNormal);
     ui->qarnPlainTextEdit->setFont(font);
     ui->qarnPlainTextEdit->setStyleSheet(fontFamilyStyleSheet(font));
-    restyleHeaderFooter();
-}
-
-// The stored print header and footer take the editor font: they pass
-// through a print options dialog that is accepted without being shown.
-void MainWindow::restyleHeaderFooter()
-{
-    Header_FooterDialogBox dialog;
-    loadPrintOptions(dialog, ui->qarnPlainTextEdit->font());
-    dialog.accept();
-    takePrintOptions(dialog);
+    printSetup->restyleHeaderFooter(font);
 }

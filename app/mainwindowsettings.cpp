@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "printsetup.h"
 #include "programstate.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
@@ -26,7 +27,7 @@ void MainWindow::saveSettings()
 
     QSettings settings;
     settings.beginGroup(settingsGroups.value(QStringLiteral("printOptions")));
-    printMargins.save(settings);
+    printSetup->margins().save(settings);
     settings.endGroup();
 
     settings.setValue(QStringLiteral("dictionaries"), spelling->activeDictionaries());
@@ -50,7 +51,7 @@ void MainWindow::loadOtherSettings()
 {
     QSettings settings;
     settings.beginGroup(settingsGroups.value(QStringLiteral("printOptions")));
-    printMargins.load(settings);
+    printSetup->margins().load(settings);
     settings.endGroup();
 
     loadRecentDocuments(settings.value(recentFilesKey, QStringList()).toStringList());

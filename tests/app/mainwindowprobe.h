@@ -4,6 +4,7 @@
 #include "codecmenus.h"
 #include "findreplace.h"
 #include "mainwindow.h"
+#include "printsetup.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
@@ -71,42 +72,7 @@ public:
     QStringList activeDictionaries() const { return window.spelling->activeDictionaries(); }
     QStringList spellerNames() const { return window.spelling->spellerNames(); }
 
-    PrintMargins &printMargins() { return window.printMargins; }
-    int &marginUnit() { return window.printMargins.unit; }
-    int &marginLeft() { return window.printMargins.left; }
-    float &marginLeftF() { return window.printMargins.leftF; }
-    int defaultMarginUnit() const { return PrintMargins().unit; }
-    QList<int> intMargins() const
-    {
-        const PrintMargins &margins = window.printMargins;
-        return {margins.left, margins.right, margins.top, margins.bottom};
-    }
-    void setMargins(const QList<int> &whole, const QList<float> &fractional)
-    {
-        PrintMargins &margins = window.printMargins;
-        margins.left = whole.at(0);
-        margins.right = whole.at(1);
-        margins.top = whole.at(2);
-        margins.bottom = whole.at(3);
-        margins.leftF = fractional.at(0);
-        margins.rightF = fractional.at(1);
-        margins.topF = fractional.at(2);
-        margins.bottomF = fractional.at(3);
-    }
-    QList<float> floatMargins() const
-    {
-        const PrintMargins &margins = window.printMargins;
-        return {margins.leftF, margins.rightF, margins.topF, margins.bottomF};
-    }
-    bool &headerEnabled() { return window.headerEnabled; }
-    QTextDocument *&headerDocument() { return window.headerDocument; }
-    bool &footerEnabled() { return window.footerEnabled; }
-    QTextDocument *&footerDocument() { return window.footerDocument; }
-    bool &printLineNumbers() { return window.printLineNumbers; }
-    // The printer and the copy of the document being printed, while a print
-    // or a preview runs.
-    QPrinter *printer() const { return window.printer; }
-    QTextDocument *printDocument() const { return window.printDocument; }
+    PrintSetup &printSetup() { return *window.printSetup; }
 
     QString currentFileName() const { return window.currentFileName; }
     bool &showEncodingReminder() { return window.showEncodingReminder; }
@@ -149,8 +115,6 @@ public:
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
     QString &helpProjectPath() { return window.helpProjectPath; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
-    // The seam that stands in for the print dialog's and the preview's loops.
-    auto &printDialogRunner() { return window.printDialogRunner; }
     // Where the reader's and the writer's questions go: a stub put here
     // answers them in place of the dialogs.
     FileQuestions *&fileQuestions() { return window.fileQuestions; }

@@ -154,7 +154,7 @@ void TestDocumentLoad::init()
     probe().showEncodingReminder() = false;
     previews = 0;
     printedCharacters = -1;
-    probe().printDialogRunner() = [this](QDialog &) {
+    probe().printSetup().dialogRunner() = [this](QDialog &) {
         ++previews;
         printedCharacters = editor()->document()->characterCount() - 1;
         return 0;

@@ -325,7 +325,8 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     offeredOpenNames << writeFile(QStringLiteral("doc.txt"), "text");
     probe().open();
     QCOMPARE(lastReadCodec, latin1);
-    probe().headerEnabled() = probe().footerEnabled() = true;
+    probe().printSetup().setHeaderEnabled(true);
+    probe().printSetup().setFooterEnabled(true);
     probe().spelling()->ignoreWord(QStringLiteral("word"));
     editor()->insertText(QStringLiteral("typed"));
     QCOMPARE(editor()->history().stepCursors().size(), 1);
@@ -339,8 +340,8 @@ void TestDocuments::newKeepsCodecsAndRecentList()
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
     QCOMPARE(probe().encoding().readCodec(), latin1);
     QCOMPARE(probe().encoding().writeCodec(), QByteArray("UTF-16BE"));
-    QVERIFY(!probe().headerEnabled());
-    QVERIFY(!probe().footerEnabled());
+    QVERIFY(!probe().printSetup().headerEnabled());
+    QVERIFY(!probe().printSetup().footerEnabled());
     QVERIFY(!probe().documentModified());
     QVERIFY(probe().spelling()->ignoreWords().isEmpty());
     QVERIFY(editor()->history().stepCursors().isEmpty());

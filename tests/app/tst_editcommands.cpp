@@ -189,8 +189,8 @@ void TestEditCommands::fontDropsBoldAndItalicWhenCancelled()
     font.setItalic(true);
     editor->setFont(font);
     // A header that is switched off loses its stored text.
-    probe.headerEnabled() = false;
-    probe.headerDocument() = new QTextDocument;
+    probe.printSetup().setHeaderEnabled(false);
+    probe.printSetup().setHeaderDocument(new QTextDocument);
 
     ModalDriver driver;
     driver.pressEscape();
@@ -202,17 +202,17 @@ void TestEditCommands::fontDropsBoldAndItalicWhenCancelled()
     QCOMPARE(editor->font().family(), font.family());
     QCOMPARE(editor->styleSheet(),
              QStringLiteral("font-family: \"") + font.family() + QStringLiteral("\";"));
-    QVERIFY(!probe.headerDocument());
-    QVERIFY(!probe.headerEnabled());
+    QVERIFY(!probe.printSetup().headerDocument());
+    QVERIFY(!probe.printSetup().headerEnabled());
 }
 
 void TestEditCommands::fontRestylesEnabledHeader()
 {
     MainWindowProbe probe(*window);
-    probe.headerEnabled() = true;
-    probe.headerDocument() = new QTextDocument;
-    probe.headerDocument()->setPlainText(QStringLiteral("Page __n__"));
-    QTextCursor before(probe.headerDocument());
+    probe.printSetup().setHeaderEnabled(true);
+    probe.printSetup().setHeaderDocument(new QTextDocument);
+    probe.printSetup().headerDocument()->setPlainText(QStringLiteral("Page __n__"));
+    QTextCursor before(probe.printSetup().headerDocument());
     before.movePosition(QTextCursor::NextCharacter);
     QVERIFY(before.charFormat().font().pointSize() != 17);
     QFont font = editor->font();
@@ -223,12 +223,12 @@ void TestEditCommands::fontRestylesEnabledHeader()
     driver.pressEscape();
     probe.action("actionFont")->trigger();
 
-    QVERIFY(probe.headerEnabled());
+    QVERIFY(probe.printSetup().headerEnabled());
     // What the header holds, not its address: a new document may reuse the
     // freed one's.
-    QVERIFY(probe.headerDocument());
-    QCOMPARE(probe.headerDocument()->toPlainText(), QStringLiteral("Page __n__"));
-    QTextCursor cursor(probe.headerDocument());
+    QVERIFY(probe.printSetup().headerDocument());
+    QCOMPARE(probe.printSetup().headerDocument()->toPlainText(), QStringLiteral("Page __n__"));
+    QTextCursor cursor(probe.printSetup().headerDocument());
     cursor.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(cursor.charFormat().font().pointSize(), 17);
 }

@@ -195,10 +195,10 @@ void TestScreenFit::dialogsFitTheScreen()
         QTRY_VERIFY(!probe.firstSettingsLoad());
         window->setGeometry(QRect(QPoint(0, 20), QSize(730, 429)));
     } else if (setup == QLatin1String("header and footer")) {
-        probe.headerEnabled() = true;
-        probe.headerDocument() = new QTextDocument;
-        probe.footerEnabled() = true;
-        probe.footerDocument() = new QTextDocument;
+        probe.printSetup().setHeaderEnabled(true);
+        probe.printSetup().setHeaderDocument(new QTextDocument);
+        probe.printSetup().setFooterEnabled(true);
+        probe.printSetup().setFooterDocument(new QTextDocument);
     }
 
     QStringList problems;
@@ -216,7 +216,7 @@ void TestScreenFit::dialogsFitTheScreen()
         problems << misfits(shown);
         shown->close();
     };
-    probe.printDialogRunner() = [&](QDialog &dialog) {
+    probe.printSetup().dialogRunner() = [&](QDialog &dialog) {
         // Shown as its modal run would show it, which goes on to the events
         // that showing it queued.
         dialog.show();

@@ -1,5 +1,6 @@
 #include "apptestsupport.h"
 #include "mainwindowprobe.h"
+#include "printmargins.h"
 #include "programstate.h"
 #include "testregistry.h"
 
@@ -7,6 +8,32 @@
 #include <QSettings>
 #include <QToolBar>
 #include <QtTest>
+
+namespace {
+
+QList<int> intMargins(const PrintMargins &margins)
+{
+    return {margins.left, margins.right, margins.top, margins.bottom};
+}
+
+QList<float> floatMargins(const PrintMargins &margins)
+{
+    return {margins.leftF, margins.rightF, margins.topF, margins.bottomF};
+}
+
+void setMargins(PrintMargins &margins, const QList<int> &whole, const QList<float> &fractional)
+{
+    margins.left = whole.at(0);
+    margins.right = whole.at(1);
+    margins.top = whole.at(2);
+    margins.bottom = whole.at(3);
+    margins.leftF = fractional.at(0);
+    margins.rightF = fractional.at(1);
+    margins.topF = fractional.at(2);
+    margins.bottomF = fractional.at(3);
+}
+
+} // namespace
 
 // What the window keeps in the settings store from one run to the next.
 class TestSettings : public QObject
@@ -64,9 +91,9 @@ void TestSettings::firstRunDefaults()
     // The offscreen platform places a restored window by its frame; only the
     // size is comparable here.
     QCOMPARE(window.size(), geometry.size());
-    QCOMPARE(probe.marginUnit(), 2);
-    QCOMPARE(probe.intMargins(), QList<int>({0, 0, 0, 0}));
-    QCOMPARE(probe.floatMargins(), QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
+    QCOMPARE(probe.printSetup().margins().unit, 2);
+    QCOMPARE(intMargins(probe.printSetup().margins()), QList<int>({0, 0, 0, 0}));
+    QCOMPARE(floatMargins(probe.printSetup().margins()), QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
     const QFont font = probe.editor()->font();
     QCOMPARE(font.pointSize(), 12);
     QCOMPARE(font.weight(), int(QFont::Normal));
@@ -125,10 +152,10 @@ void TestSettings::valuesComeBack()
         QFont font = probe.editor()->font();
         font.setPointSize(15);
         probe.editor()->setFont(font);
-        probe.marginUnit() = 0;
+        probe.printSetup().margins().unit = 0;
         // Distinct values for every margin, so a side saved under another
         // side's key is caught.
-        probe.setMargins({7, 11, 13, 17}, {1.25f, 0.75f, 2.5f, 0.125f});
+        setMargins(probe.printSetup().margins(), {7, 11, 13, 17}, {1.25f, 0.75f, 2.5f, 0.125f});
     }
     MainWindow window;
     MainWindowProbe probe(window);
@@ -139,9 +166,9 @@ void TestSettings::valuesComeBack()
     QCOMPARE(probe.editor()->styleSheet(),
              QStringLiteral("font-family: \"") + probe.editor()->font().family()
                  + QStringLiteral("\";"));
-    QCOMPARE(probe.marginUnit(), 0);
-    QCOMPARE(probe.intMargins(), QList<int>({7, 11, 13, 17}));
-    QCOMPARE(probe.floatMargins(), QList<float>({1.25f, 0.75f, 2.5f, 0.125f}));
+    QCOMPARE(probe.printSetup().margins().unit, 0);
+    QCOMPARE(intMargins(probe.printSetup().margins()), QList<int>({7, 11, 13, 17}));
+    QCOMPARE(floatMargins(probe.printSetup().margins()), QList<float>({1.25f, 0.75f, 2.5f, 0.125f}));
 }
 
 void TestSettings::storedFont_data()
@@ -218,7 +245,7 @@ void TestSettings::marginUnitRange()
     MainWindow window;
     MainWindowProbe probe(window);
     probe.loadSettings();
-    QCOMPARE(probe.marginUnit(), loaded);
+    QCOMPARE(probe.printSetup().margins().unit, loaded);
 }
 
 void TestSettings::dictionaries_data()

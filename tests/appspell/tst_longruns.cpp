@@ -290,7 +290,7 @@ void TestLongRuns::print(const QString &path)
 {
     QFile::remove(path);
     MainWindowProbe probe(*window);
-    probe.printDialogRunner() = [&](QDialog &dialog) {
+    probe.printSetup().dialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -300,7 +300,7 @@ void TestLongRuns::print(const QString &path)
         return int(QDialog::Accepted);
     };
     probe.action("actionPrint")->trigger();
-    probe.printDialogRunner() = nullptr;
+    probe.printSetup().dialogRunner() = nullptr;
     if (!QFile::exists(path))
         return;
     QProcess reader;
@@ -314,7 +314,7 @@ void TestLongRuns::print(const QString &path)
 void TestLongRuns::preview()
 {
     MainWindowProbe probe(*window);
-    probe.printDialogRunner() = [&](QDialog &dialog) {
+    probe.printSetup().dialogRunner() = [&](QDialog &dialog) {
         auto *previewDialog = qobject_cast<QPrintPreviewDialog *>(&dialog);
         if (!previewDialog)
             return 0;
@@ -328,7 +328,7 @@ void TestLongRuns::preview()
         return 0;
     };
     probe.action("actionPrint_Preview")->trigger();
-    probe.printDialogRunner() = nullptr;
+    probe.printSetup().dialogRunner() = nullptr;
 }
 
 // Tries a command as the user would: the main window is clicked first, then

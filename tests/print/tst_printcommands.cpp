@@ -163,18 +163,18 @@ QString TestPrintCommands::printToPdf(const QString &name)
 {
     const QString path = folder->filePath(name);
     int dialogs = 0;
-    probe().printDialogRunner() = [&](QDialog &dialog) {
+    probe().printSetup().dialogRunner() = [&](QDialog &dialog) {
         ++dialogs;
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
-        if (!printDialog || printDialog->printer() != probe().printer())
+        if (!printDialog || printDialog->printer() != probe().printSetup().printer())
             return 0;
-        probe().printer()->setOutputFormat(QPrinter::PdfFormat);
-        probe().printer()->setOutputFileName(path);
-        probe().printer()->setPageSize(QPageSize(QPageSize::A4));
+        probe().printSetup().printer()->setOutputFormat(QPrinter::PdfFormat);
+        probe().printSetup().printer()->setOutputFileName(path);
+        probe().printSetup().printer()->setPageSize(QPageSize(QPageSize::A4));
         return int(QDialog::Accepted);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    probe().printDialogRunner() = nullptr;
+    probe().printSetup().dialogRunner() = nullptr;
     return dialogs == 1 && QFile::exists(path) ? path : QString();
 }
 
@@ -184,7 +184,7 @@ void TestPrintCommands::unwritableFileReported()
 {
     editor()->setPlainText(lines(5));
     const QString path = folder->filePath(QStringLiteral("no such folder/print.pdf"));
-    probe().printDialogRunner() = printingToPdf(path);
+    probe().printSetup().dialogRunner() = printingToPdf(path);
     QString shown;
     ModalDriver driver;
     driver.handle([&](QWidget *box) {
@@ -192,7 +192,7 @@ void TestPrintCommands::unwritableFileReported()
         ModalDriver::clickButtonIn(box, QStringLiteral("OK"));
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    probe().printDialogRunner() = nullptr;
+    probe().printSetup().dialogRunner() = nullptr;
     expectAnswered(driver);
     QVERIFY2(shown.contains(QStringLiteral("could not be written")) && shown.contains(QStringLiteral("Nothing was printed"))
                  && shown.contains(QStringLiteral("folder does not exist")),
@@ -297,9 +297,9 @@ void TestPrintCommands::failedPrintKeepsTheOldFile()
         std::unique_ptr<FileSizeLimit> limit;
         if (failure == QLatin1String("size limit"))
             limit = std::make_unique<FileSizeLimit>(rlim_t(QFileInfo(whole).size() / 2));
-        probe().printDialogRunner() = printingToPdf(path, true);
+        probe().printSetup().dialogRunner() = printingToPdf(path, true);
         window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-        probe().printDialogRunner() = nullptr;
+        probe().printSetup().dialogRunner() = nullptr;
     }
     expectAnswered(driver);
     if (failure.isEmpty()) {
@@ -369,9 +369,9 @@ void TestPrintCommands::unwritableTargetReported()
         shown = ModalDriver::textsOf(box);
         box->close();
     });
-    probe().printDialogRunner() = printingToPdf(path);
+    probe().printSetup().dialogRunner() = printingToPdf(path);
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
-    probe().printDialogRunner() = nullptr;
+    probe().printSetup().dialogRunner() = nullptr;
     expectAnswered(driver);
     QVERIFY2(shown.contains(path) && shown.contains(QStringLiteral("Nothing was printed"))
                  && shown.contains(QStringLiteral("Permission to write it was not granted")),
@@ -432,10 +432,10 @@ void TestPrintCommands::noRoomOnThePageReported()
 
 void TestPrintCommands::setHeader(const QString &text)
 {
-    delete probe().headerDocument();
-    probe().headerDocument() = new QTextDocument;
-    probe().headerDocument()->setPlainText(text);
-    probe().headerEnabled() = true;
+    delete probe().printSetup().headerDocument();
+    probe().printSetup().setHeaderDocument(new QTextDocument);
+    probe().printSetup().headerDocument()->setPlainText(text);
+    probe().printSetup().setHeaderEnabled(true);
 }
 
 // The window's margins as stored settings (keys of the General group) give
@@ -447,7 +447,7 @@ bool TestPrintCommands::loadMargins(const QByteArray &settings)
     if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n" + settings) < 0)
         return false;
     file.close();
-    probe().printMargins().load(QSettings(stored, QSettings::IniFormat));
+    probe().printSetup().margins().load(QSettings(stored, QSettings::IniFormat));
     return true;
 }
 
@@ -470,7 +470,7 @@ void TestPrintCommands::printThroughDialog()
     editor()->setPlainText(lines(120));
     setHeader(QStringLiteral("__n__ of __N__"));
     bool rangeOffered = true;
-    probe().printDialogRunner() = [&](QDialog &dialog) {
+    probe().printSetup().dialogRunner() = [&](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
         if (!printDialog)
             return 0;
@@ -481,31 +481,31 @@ void TestPrintCommands::printThroughDialog()
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(!rangeOffered);
-    QVERIFY(!probe().printer());
-    QVERIFY(!probe().printDocument());
+    QVERIFY(!probe().printSetup().printer());
+    QVERIFY(!probe().printSetup().printDocument());
 
     // A second run makes its own printer and leaves none behind either.
     const QString pdf = printToPdf();
-    QVERIFY(!probe().printer());
+    QVERIFY(!probe().printSetup().printer());
     QCOMPARE(PdfReader::pageCount(pdf), 3);
     for (int page = 1; page <= 3; ++page)
         QVERIFY(PdfReader::text(pdf, page).contains(QStringLiteral("%1 of 3").arg(page)));
     QCOMPARE(PdfReader::pageCount(folder->filePath("first.pdf")), 3);
     // The stored header keeps its placeholders for the next run.
-    QCOMPARE(probe().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QCOMPARE(probe().printSetup().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
 }
 
 void TestPrintCommands::cancelledPrintPaintsNothing()
 {
     editor()->setPlainText(QStringLiteral("text"));
     const QString path = folder->filePath(QStringLiteral("never.pdf"));
-    probe().printDialogRunner() = [&](QDialog &dialog) {
+    probe().printSetup().dialogRunner() = [&](QDialog &dialog) {
         static_cast<QPrintDialog &>(dialog).printer()->setOutputFileName(path);
         return int(QDialog::Rejected);
     };
     window->findChild<QAction *>(QStringLiteral("actionPrint"))->trigger();
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!probe().printer());
+    QVERIFY(!probe().printSetup().printer());
 }
 
 void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
@@ -514,9 +514,9 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
     for (int run = 0; run < 2; ++run) {
         int pages = -1;
         QStringList problems;
-        probe().printDialogRunner() = [&](QDialog &dialog) {
+        probe().printSetup().dialogRunner() = [&](QDialog &dialog) {
             auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
-            if (!preview || preview->printer() != probe().printer()) {
+            if (!preview || preview->printer() != probe().printSetup().printer()) {
                 problems << "not the preview of the window's printer";
                 return 0;
             }
@@ -553,11 +553,11 @@ void TestPrintCommands::previewShowsPagesAndLimitsItsPrintDialog()
             return 0;
         };
         window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-        probe().printDialogRunner() = nullptr;
+        probe().printSetup().dialogRunner() = nullptr;
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
         QCOMPARE(pages, 3);
-        QVERIFY(!probe().printer());
-        QVERIFY(!probe().printDocument());
+        QVERIFY(!probe().printSetup().printer());
+        QVERIFY(!probe().printSetup().printDocument());
     }
 }
 
@@ -584,15 +584,15 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     QVERIFY(loadMargins(settings));
     if (partLines > 0) {
         setHeader(QStringLiteral("head\n").repeated(partLines));
-        probe().footerDocument() = new QTextDocument;
-        probe().footerDocument()->setPlainText(QStringLiteral("foot\n").repeated(partLines));
-        probe().footerEnabled() = true;
+        probe().printSetup().setFooterDocument(new QTextDocument);
+        probe().printSetup().footerDocument()->setPlainText(QStringLiteral("foot\n").repeated(partLines));
+        probe().printSetup().setFooterEnabled(true);
     }
     editor()->setPlainText(lines(3));
 
     int previews = 0;
     int pages = -1;
-    probe().printDialogRunner() = [&](QDialog &dialog) {
+    probe().printSetup().dialogRunner() = [&](QDialog &dialog) {
         ++previews;
         // As the preview's own modal run would: shown, its pages painted.
         dialog.show();
@@ -608,9 +608,9 @@ void TestPrintCommands::previewWithoutRoomNeverOpens()
     ModalDriver driver;
     expectRefusal(driver, &shown, !room);
     window->findChild<QAction *>(QStringLiteral("actionPrint_Preview"))->trigger();
-    probe().printDialogRunner() = nullptr;
+    probe().printSetup().dialogRunner() = nullptr;
     expectAnswered(driver);
-    QVERIFY(!probe().printer());
+    QVERIFY(!probe().printSetup().printer());
     if (room) {
         QCOMPARE(previews, 1);
         QVERIFY(pages > 0);
@@ -638,9 +638,9 @@ void TestPrintCommands::optionsHeaderPrintsPageNumbers()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QVERIFY(probe().headerEnabled());
-    QCOMPARE(probe().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
-    QVERIFY(!probe().footerEnabled());
+    QVERIFY(probe().printSetup().headerEnabled());
+    QCOMPARE(probe().printSetup().headerDocument()->toPlainText(), QStringLiteral("__n__ of __N__"));
+    QVERIFY(!probe().printSetup().footerEnabled());
 
     const QString pdf = printToPdf();
     QCOMPARE(PdfReader::pageCount(pdf), 3);
@@ -673,9 +673,9 @@ void TestPrintCommands::optionsHeaderPrintsPageNumbers()
 void TestPrintCommands::optionsCancelKeepsHeader()
 {
     setHeader(QStringLiteral("Kept header"));
-    QTextDocument *stored = probe().headerDocument();
-    probe().printMargins().unit = 2;
-    probe().printMargins().leftF = 0.75f;
+    QTextDocument *stored = probe().printSetup().headerDocument();
+    probe().printSetup().margins().unit = 2;
+    probe().printSetup().margins().leftF = 0.75f;
     ModalDriver driver;
     driver.handle([](QWidget *shown) {
         shown->findChild<QCheckBox *>(QStringLiteral("headerCheckBox"))->click();
@@ -685,11 +685,11 @@ void TestPrintCommands::optionsCancelKeepsHeader()
     });
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
-    QVERIFY(probe().headerEnabled());
-    QCOMPARE(probe().headerDocument(), stored);
+    QVERIFY(probe().printSetup().headerEnabled());
+    QCOMPARE(probe().printSetup().headerDocument(), stored);
     QCOMPARE(stored->toPlainText(), QStringLiteral("Kept header"));
-    QCOMPARE(probe().printMargins().unit, 2);
-    QCOMPARE(probe().printMargins().leftF, 0.75f);
+    QCOMPARE(probe().printSetup().margins().unit, 2);
+    QCOMPARE(probe().printSetup().margins().leftF, 0.75f);
 }
 
 void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind_data()
@@ -706,11 +706,11 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 {
     QFETCH(int, unit);
     QFETCH(bool, fractional);
-    PrintMargins &margins = probe().printMargins();
+    PrintMargins &margins = probe().printSetup().margins();
     margins.unit = 2;
     margins.left = margins.right = margins.top = margins.bottom = 10;
     margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
-    probe().printLineNumbers() = true;
+    probe().printSetup().setLineNumbers(true);
     ModalDriver driver;
     driver.handle([unit](QWidget *shown) {
         shown->findChild<QComboBox *>(QStringLiteral("comboBox"))->setCurrentIndex(unit);
@@ -728,7 +728,7 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
     window->findChild<QAction *>(QStringLiteral("actionPrint_Options"))->trigger();
     expectAnswered(driver);
     QCOMPARE(margins.unit, unit);
-    QVERIFY(!probe().printLineNumbers());
+    QVERIFY(!probe().printSetup().lineNumbers());
     const QList<int> whole{margins.left, margins.right, margins.top, margins.bottom};
     const QList<float> parts{margins.leftF, margins.rightF, margins.topF, margins.bottomF};
     if (fractional) {
@@ -745,8 +745,8 @@ void TestPrintCommands::optionsReadBackMarginsOfTheUnitsKind()
 void TestPrintCommands::printingLeavesStoredMarginsAlone()
 {
     editor()->setPlainText(QStringLiteral("alpha\nbeta"));
-    probe().printLineNumbers() = false;
-    PrintMargins &margins = probe().printMargins();
+    probe().printSetup().setLineNumbers(false);
+    PrintMargins &margins = probe().printSetup().margins();
     margins.unit = 1;
     margins.left = margins.right = margins.top = margins.bottom = 36;
     margins.leftF = margins.rightF = margins.topF = margins.bottomF = 0.5f;
@@ -778,9 +778,9 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
 {
     editor()->setPlainText(QStringLiteral("body"));
     setHeader(QStringLiteral("HEAD"));
-    probe().footerDocument() = new QTextDocument;
-    probe().footerDocument()->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
-    probe().footerEnabled() = true;
+    probe().printSetup().setFooterDocument(new QTextDocument);
+    probe().printSetup().footerDocument()->setHtml(QStringLiteral("<p align=\"right\">FOOT</p>"));
+    probe().printSetup().setFooterEnabled(true);
     setEditorFont(QFont(QStringLiteral("DejaVu Serif"), 14));
 
     ModalDriver driver;
@@ -788,15 +788,15 @@ void TestPrintCommands::fontCommandRestylesHeaderAndFooter()
     window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
     expectAnswered(driver);
 
-    for (QTextDocument *document : {probe().headerDocument(), probe().footerDocument()}) {
+    for (QTextDocument *document : {probe().printSetup().headerDocument(), probe().printSetup().footerDocument()}) {
         QTextCursor cursor(document);
         cursor.movePosition(QTextCursor::NextCharacter);
         QCOMPARE(cursor.charFormat().font().family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(cursor.charFormat().font().pointSize(), 14);
     }
-    QVERIFY(probe().footerDocument()->firstBlock().blockFormat().alignment() & Qt::AlignRight);
+    QVERIFY(probe().printSetup().footerDocument()->firstBlock().blockFormat().alignment() & Qt::AlignRight);
 
-    probe().printLineNumbers() = false;
+    probe().printSetup().setLineNumbers(false);
     const QString pdf = printToPdf();
     const QStringList fonts = PdfReader::fonts(pdf);
     QVERIFY2(fonts.filter(QStringLiteral("DejaVuSerif")).size() >= 1, qPrintable(fonts.join(' ')));
@@ -854,13 +854,13 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
     QFETCH(QString, command);
     QFETCH(QString, family);
     editor()->setPlainText(QStringLiteral("body"));
-    probe().printLineNumbers() = false;
-    delete probe().headerDocument();
-    probe().headerDocument() = new QTextDocument;
-    probe().headerDocument()->setHtml(QStringLiteral(
+    probe().printSetup().setLineNumbers(false);
+    delete probe().printSetup().headerDocument();
+    probe().printSetup().setHeaderDocument(new QTextDocument);
+    probe().printSetup().headerDocument()->setHtml(QStringLiteral(
         "<p><b>BOLD</b> <i>ITALIC</i> <span style=\"color:#ff0000\">RED</span> <u>UNDER</u> "
         "PLAIN</p>"));
-    probe().headerEnabled() = true;
+    probe().printSetup().setHeaderEnabled(true);
 
     ModalDriver driver;
     if (command.startsWith(QLatin1String("options"))) {
@@ -873,7 +873,7 @@ void TestPrintCommands::headerKeepsItsCharacterFormats()
         window->findChild<QAction *>(QStringLiteral("actionFont"))->trigger();
     }
     expectAnswered(driver);
-    QVERIFY(probe().headerEnabled());
+    QVERIFY(probe().printSetup().headerEnabled());
 
     const QString pdf = printToPdf();
     const QStringList fonts = PdfReader::fonts(pdf);
@@ -912,10 +912,10 @@ void TestPrintCommands::eachPartPrintsByItsOwnSwitch()
     QFETCH(bool, footer);
     editor()->setPlainText(QStringLiteral("body"));
     setHeader(QStringLiteral("HEAD"));
-    probe().headerEnabled() = header;
-    probe().footerDocument() = new QTextDocument;
-    probe().footerDocument()->setPlainText(QStringLiteral("FOOT"));
-    probe().footerEnabled() = footer;
+    probe().printSetup().setHeaderEnabled(header);
+    probe().printSetup().setFooterDocument(new QTextDocument);
+    probe().printSetup().footerDocument()->setPlainText(QStringLiteral("FOOT"));
+    probe().printSetup().setFooterEnabled(footer);
     const QString text = PdfReader::text(printToPdf());
     QVERIFY(text.contains(QStringLiteral("body")));
     QCOMPARE(text.contains(QStringLiteral("HEAD")), header);
@@ -934,9 +934,9 @@ void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff()
 {
     QFETCH(QString, command);
     setHeader(QStringLiteral("HEAD"));
-    probe().footerEnabled() = true;
-    probe().footerDocument() = new QTextDocument;
-    probe().printLineNumbers() = false;
+    probe().printSetup().setFooterEnabled(true);
+    probe().printSetup().setFooterDocument(new QTextDocument);
+    probe().printSetup().setLineNumbers(false);
     const QString path = writeFixture(folder->filePath(QStringLiteral("doc.txt")), "text\n");
     if (command == QLatin1String("new")) {
         probe().newDocument();
@@ -950,10 +950,10 @@ void TestPrintCommands::newAndOpenSwitchHeaderAndFooterOff()
         window->openFile(path);
         QCOMPARE(editor()->toPlainText(), QStringLiteral("text\n"));
     }
-    QVERIFY(!probe().headerEnabled());
-    QVERIFY(!probe().footerEnabled());
+    QVERIFY(!probe().printSetup().headerEnabled());
+    QVERIFY(!probe().printSetup().footerEnabled());
     // Only the switches: the line-number choice stays.
-    QVERIFY(!probe().printLineNumbers());
+    QVERIFY(!probe().printSetup().lineNumbers());
 }
 
 TESSORA_TEST(TestPrintCommands)
