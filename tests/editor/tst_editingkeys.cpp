@@ -560,9 +560,9 @@ void TestEditingKeys::failedKeyTakenBack()
     connect(&edit, &QarnBasicTextEdit::editFailed, &edit,
             [&told](QarnBasicTextEdit::TakeBack outcome) { told.append(int(outcome)); });
     bool armed = true;
-    // The allocation fails as the key's change is reported.
+    // The allocation fails as the key's block closes.
     const QMetaObject::Connection failing
-        = connect(edit.document(), &QTextDocument::contentsChange, &edit, [&armed](int, int, int) {
+        = connect(edit.document(), &QTextDocument::undoCommandAdded, &edit, [&armed] {
               if (armed) {
                   armed = false;
                   throw std::bad_alloc();
