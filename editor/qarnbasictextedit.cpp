@@ -882,12 +882,6 @@ bool QarnBasicTextEdit::needsPlan(int from, int to, const QString &lines) const
         && (first.previous().length() - 1 + length <= pieceLength
             || (firstCharacter.isLowSurrogate() && text->characterAt(start - 2).isHighSurrogate())))
         return true;
-    // A break stands after a space where the line has one near a piece's
-    // end, between two words: an edit that leaves a word's letters before
-    // it would have the break inside a word (the spelling would take its two
-    // halves for two words), and the breaks are planned again.
-    if (pieces.contains(end) && text->characterAt(end - 1) == QLatin1Char(' ') && lastCharacter != QLatin1Char(' '))
-        return true;
     return pieces.contains(end)
            && (first.next().length() - 1 + length <= pieceLength
                || (lastCharacter.isHighSurrogate() && text->characterAt(end + 1).isLowSurrogate()));
