@@ -11,8 +11,8 @@ project apart from the gettext catalogues the tables are learnt from.
 
 Kept: message values of two words or more and 12 to 120 characters (8 to
 80 for Chinese, Japanese and Thai, written without spaces), without
-placeholders, markup, paths or product names; per language the first in an
-order fixed by each string's SHA-1.
+placeholders, markup, paths, product names or the names of protocol
+messages; per language the first in an order fixed by each string's SHA-1.
 """
 import glob
 import hashlib
@@ -29,7 +29,7 @@ LANGUAGES = {
     'ko': 'ko',
 }
 UNSPACED = ('ja', 'zh_CN', 'zh_TW', 'th')
-REFUSED = re.compile(r'[{}<>&%\\@#$=|_\[\]/]|https?:|\.\.\.|\bMozilla|\bFirefox')
+REFUSED = re.compile(r'[{}<>&%\\@#$=|_\[\]/]|https?:|\.\.\.|\bMozilla|\bFirefox|\bChange Cipher\b')
 VALUE = re.compile(r'^\s*\.?[A-Za-z0-9_.-]+\s*=\s*(.+?)\s*$')
 
 
