@@ -126,6 +126,19 @@ protected:
         lastReadCodec = QByteArrayLiteral("NONE");
     }
 
+    // Closes the window, which writes its settings as a user's closing
+    // does, and opens the next one over the same settings store and
+    // folder, as the program's next start would; `options` says how, its
+    // settings always kept.
+    bool reopenWindow(WindowOptions options = WindowOptions())
+    {
+        std::unique_ptr<QTemporaryDir> kept = std::move(folder);
+        closeWindow();
+        const bool opened = openWindow(options.storedSettings());
+        folder = std::move(kept);
+        return opened;
+    }
+
     MainWindowProbe probe() const { return MainWindowProbe(*window); }
     QarnBasicTextEdit *editor() const { return probe().editor(); }
     QString path(const QString &name) const { return QDir(folder->path()).filePath(name); }
