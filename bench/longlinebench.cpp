@@ -31,7 +31,11 @@
 // of 99,999 and of 300,000 characters, shown in pieces, each until the editor has
 // painted, against the same five letters typed in the middle of the same
 // text in lines of 80 characters, the file opened beforehand, untimed.
-// Target 2.
+// Target 2. The bench runs in a fresh home with the system's English
+// dictionary linked in as the run command links it for a user, so the
+// real-time check marks the misspelt words only; the keys are then measured
+// again with no dictionary switched on, where every word is marked and each
+// paint draws an underline under each.
 //
 // Replace All of 400,000 matches ("again" by "once more") in one line
 // shown in pieces, against the same Replace All in the same text in ordinary
@@ -39,7 +43,9 @@
 // These two measure the CPU time of the process, so that a busy machine
 // counts less.
 //
-//   tessora-longline-bench [--size MB] [--runs N]
+//   tessora-longline-bench [--size MB] [--runs N] [--part keys]
+//
+// --part keys runs only the keys (with the dictionary and with none).
 #include "benchoptions.h"
 #include "benchprocess.h"
 #include "mainwindow.h"
@@ -350,8 +356,41 @@ void replaceAllMs(const QString &path, int matches, double *replaceMs, double *u
 
 } // namespace
 
+// Five keys typed in lines of each length, against the same keys in
+// 80-character lines.
+void measureKeys(QTextStream &out, const QTemporaryDir &folder, int runs)
+{
+    for (const int length : {50000, 99999, 300000}) {
+        const QString line = writeFile(folder.filePath(QStringLiteral("keys-line.txt")), oneLine(length));
+        const QString lines80 = writeFile(folder.filePath(QStringLiteral("keys-lines.txt")), linesOf(80, length));
+        const QVector<QVector<double>> keyTimes =
+            BenchProcess::inTurns(runs, {[&] { return keysMs(line); }, [&] { return keysMs(lines80); }});
+        out << BenchProcess::targetLine(QStringLiteral("five keys in a line of %1 characters, against 80-character lines (CPU)")
+                              .arg(QLocale::c().toString(length)),
+                          keyTimes.at(0), keyTimes.at(1), 2)
+            << "\n";
+    }
+}
+
+// Set in the runs made in a fresh home: the one with the English
+// dictionary runs every part, the one with none only the keys.
+const char *const homeVariable = "TESSORA_LONGLINE_BENCH_HOME";
+const char *const unmarkedHomeVariable = "TESSORA_LONGLINE_BENCH_NO_DICTIONARY_HOME";
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty(homeVariable) && qEnvironmentVariableIsEmpty(unmarkedHomeVariable)) {
+        QCoreApplication application(argc, argv);
+        const int measured = BenchProcess::runInFreshHome(homeVariable, true);
+        if (measured != 0)
+            return measured;
+        const QString part = BenchOptions().text("--part");
+        if (!part.isEmpty() && part != QLatin1String("keys"))
+            return 0;
+        QTextStream(stdout) << "With no dictionary switched on, every word marked:\n";
+        return BenchProcess::runInFreshHome(unmarkedHomeVariable, false);
+    }
+    const bool unmarked = !qEnvironmentVariableIsEmpty(unmarkedHomeVariable);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("TessoraBench"));
     QCoreApplication::setApplicationName(QStringLiteral("LongLineBench"));
@@ -362,6 +401,11 @@ int main(int argc, char **argv)
     const int bytes = megabytes * 1000 * 1000;
 
     QTemporaryDir folder;
+    if (unmarked || options.text("--part") == QLatin1String("keys")) {
+        QTextStream out(stdout);
+        measureKeys(out, folder, runs);
+        return 0;
+    }
     const QString lines = writeFile(folder.filePath(QStringLiteral("lines.txt")), normalLines(bytes));
     const QString single = writeFile(folder.filePath(QStringLiteral("oneline.txt")), oneLine(bytes));
     const QVector<QVector<double>> times = BenchProcess::inTurns(
@@ -408,16 +452,7 @@ int main(int argc, char **argv)
                       joinTimes.at(0), joinTimes.at(1), 2)
         << "\n";
 
-    for (const int length : {50000, 99999, 300000}) {
-        const QString line = writeFile(folder.filePath(QStringLiteral("keys-line.txt")), oneLine(length));
-        const QString lines80 = writeFile(folder.filePath(QStringLiteral("keys-lines.txt")), linesOf(80, length));
-        const QVector<QVector<double>> keyTimes =
-            BenchProcess::inTurns(runs, {[&] { return keysMs(line); }, [&] { return keysMs(lines80); }});
-        out << targetLine(QStringLiteral("five keys in a line of %1 characters, against 80-character lines (CPU)")
-                              .arg(QLocale::c().toString(length)),
-                          keyTimes.at(0), keyTimes.at(1), 2)
-            << "\n";
-    }
+    measureKeys(out, folder, runs);
 
     // Some 400,000 matches, three in each sentence of the text.
     const int replacedBytes = (400000 / 3 + 1) * (normalLines(1000).indexOf('\n') + 1);

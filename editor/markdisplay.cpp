@@ -270,28 +270,42 @@ void MarkDisplay::drawUnderlines(QPainter *painter, const QTextBlock &block, con
 {
     if (!shown || stamped.isEmpty())
         return;
+    QTextLayout *layout = block.layout();
+    const QPointF position = offset + layout->position();
+    // Only the lines the paint reaches: a line in pieces wraps into many,
+    // and finding where a mark starts on a line costs Qt a walk from the
+    // start of the run of text the line is part of.
+    int firstLine = 0;
+    int lastLine = layout->lineCount() - 1;
+    while (firstLine <= lastLine && position.y() + layout->lineAt(firstLine).rect().bottom() < area.top())
+        ++firstLine;
+    while (lastLine >= firstLine && position.y() + layout->lineAt(lastLine).y() > area.bottom() + 1)
+        --lastLine;
+    if (firstLine > lastLine)
+        return;
     const int blockStart = block.position();
-    const int blockEnd = blockStart + block.length();
+    const int shownFrom = blockStart + layout->lineAt(firstLine).textStart();
+    const QTextLine last = layout->lineAt(lastLine);
+    const int shownTo = lastLine == layout->lineCount() - 1 ? blockStart + block.length()
+                                                            : blockStart + last.textStart() + last.textLength();
     const auto startsBefore = [](const TextMarks::Mark &mark, int position) {
         return qMin(mark.anchor, mark.position) < position;
     };
     // Only a mark that starts less than the longest one's length before the
-    // block can reach into it.
-    auto mark = std::lower_bound(stamped.cbegin(), stamped.cend(), blockStart - longestStamped, startsBefore);
-    QTextLayout *layout = block.layout();
+    // lines shown can reach into them.
+    auto mark = std::lower_bound(stamped.cbegin(), stamped.cend(), shownFrom - longestStamped, startsBefore);
     const QString text = block.text();
-    const QPointF position = offset + layout->position();
     const bool leftToRight = block.textDirection() == Qt::LeftToRight;
     QVector<UnderlineStamp::Span> spans;
-    for (; mark != stamped.cend() && qMin(mark->anchor, mark->position) < blockEnd; ++mark) {
+    for (; mark != stamped.cend() && qMin(mark->anchor, mark->position) < shownTo; ++mark) {
         const int from = qMin(mark->anchor, mark->position) - blockStart;
         const int to = qMax(mark->anchor, mark->position) - blockStart;
         const UnderlineStamp *stamp = stampFor(mark->format);
-        if (to <= 0 || !stamp)
+        if (to <= shownFrom - blockStart || !stamp)
             continue;
         spans.clear();
         bool stamps = true;
-        for (int i = 0; i < layout->lineCount() && stamps; ++i) {
+        for (int i = firstLine; i <= lastLine && stamps; ++i) {
             UnderlineStamp::Span span;
             stamps = stamp->spanUnder(layout->lineAt(i), text, position, leftToRight, from, to, &span);
             spans.append(span);

@@ -114,6 +114,16 @@ QImage drawn(QPlainTextEdit &view)
     return view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// The view's viewport painted for `part` of it only, as when a part of it
+// is exposed or updated.
+QImage drawnPart(QPlainTextEdit &view, const QRect &part)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    view.viewport()->render(&image, part.topLeft(), QRegion(part));
+    return image;
+}
+
 // How many pixels of `image` are more red than anything else.
 int redPixels(const QImage &image)
 {
@@ -276,6 +286,15 @@ void TestDrawnMarks::drawnAsQtDrawsThem()
     const QImage qtMarksOnly = drawn(bare);
     QVERIFY(redPixels(qtMarksOnly) > 0);
     QCOMPARE(firstDifference(marksOnly, qtMarksOnly), QString());
+    // A paint of a band of the view, from the middle of a line to the top
+    // of the next, and one of a corner: the underlines of the lines it
+    // reaches, as Qt draws them there.
+    const int lineHeight = editor.fontMetrics().height();
+    QVector<QRect> parts{QRect(10, 5 * lineHeight / 2, marksOnly.width() / 2, 3 * lineHeight)};
+    for (int line = 0; line < 8; ++line)
+        parts << QRect(0, line * lineHeight + lineHeight / 2, marksOnly.width(), lineHeight / 2 + 2);
+    for (const QRect &part : qAsConst(parts))
+        QCOMPARE(firstDifference(drawnPart(editor, part), drawnPart(bare, part)), QString());
 
     bare.setExtraSelections({});
     const QImage qtNoMarks = drawn(bare);
