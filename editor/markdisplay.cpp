@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -134,11 +135,13 @@ void MarkDisplay::showOver(const QList<QTextEdit::ExtraSelection> &drawn, bool r
     shownFrom = range;
     shownRevision = textMarks.revision();
     shown = true;
-    stamps.erase(std::remove_if(stamps.begin(), stamps.end(),
-                                [this](const UnderlineStamp &stamp) {
-                                    return stamp.font() != view->document()->defaultFont();
-                                }),
-                 stamps.end());
+    const auto dropped = std::remove_if(stamps.begin(), stamps.end(), [this](const UnderlineStamp &stamp) {
+        return stamp.font() != view->document()->defaultFont();
+    });
+    // The underlines kept name stamps by their place in the list.
+    if (dropped != stamps.end())
+        drawnUnderlines.clear();
+    stamps.erase(dropped, stamps.end());
 
     // In the order made: a stamped underline is drawn before every
     // selection, and one that a selection made before it overlaps would
@@ -272,57 +275,124 @@ void MarkDisplay::drawUnderlines(QPainter *painter, const QTextBlock &block, con
         return;
     QTextLayout *layout = block.layout();
     const QPointF position = offset + layout->position();
-    // Only the lines the paint reaches: a line in pieces wraps into many,
-    // and finding where a mark starts on a line costs Qt a walk from the
-    // start of the run of text the line is part of.
-    int firstLine = 0;
-    int lastLine = layout->lineCount() - 1;
-    while (firstLine <= lastLine && position.y() + layout->lineAt(firstLine).rect().bottom() < area.top())
-        ++firstLine;
-    while (lastLine >= firstLine && position.y() + layout->lineAt(lastLine).y() > area.bottom() + 1)
-        --lastLine;
-    if (firstLine > lastLine)
-        return;
     const int blockStart = block.position();
-    const int shownFrom = blockStart + layout->lineAt(firstLine).textStart();
-    const QTextLine last = layout->lineAt(lastLine);
-    const int shownTo = lastLine == layout->lineCount() - 1 ? blockStart + block.length()
-                                                            : blockStart + last.textStart() + last.textLength();
     const auto startsBefore = [](const TextMarks::Mark &mark, int position) {
         return qMin(mark.anchor, mark.position) < position;
     };
     // Only a mark that starts less than the longest one's length before the
-    // lines shown can reach into them.
-    auto mark = std::lower_bound(stamped.cbegin(), stamped.cend(), shownFrom - longestStamped, startsBefore);
-    const QString text = block.text();
+    // block can reach into it; the marks kept are the block's own, counted
+    // from its start.
+    BlockUnderlines now;
+    auto mark = std::lower_bound(stamped.cbegin(), stamped.cend(), blockStart - longestStamped, startsBefore);
+    for (; mark != stamped.cend() && qMin(mark->anchor, mark->position) < blockStart + block.length(); ++mark) {
+        if (qMax(mark->anchor, mark->position) > blockStart)
+            now.marks.append({mark->anchor - blockStart, mark->position - blockStart, mark->format});
+    }
+    if (now.marks.isEmpty())
+        return;
+    now.text = block.text();
+    now.fractionX = position.x() - qFloor(position.x());
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        now.lines << line.textStart() << line.textLength() << line.x() << line.y() << line.naturalTextWidth();
+    }
+    if (keptFor(layout, now)) {
+        drawKept(painter, block, offset, originX, area);
+        return;
+    }
+
+    // Worked out for every line of the block, the painter clipped to the
+    // area: the lines of a block on the edge of the view come on screen as
+    // it scrolls, and the rest of the view is painted again for a key
+    // typed in another block.
+    const int leftX = qFloor(position.x());
     const bool leftToRight = block.textDirection() == Qt::LeftToRight;
     QVector<UnderlineStamp::Span> spans;
-    for (; mark != stamped.cend() && qMin(mark->anchor, mark->position) < shownTo; ++mark) {
-        const int from = qMin(mark->anchor, mark->position) - blockStart;
-        const int to = qMax(mark->anchor, mark->position) - blockStart;
-        const UnderlineStamp *stamp = stampFor(mark->format);
-        if (to <= shownFrom - blockStart || !stamp)
+    QVector<int> spanLines;
+    for (int m = 0; m < now.marks.size(); ++m) {
+        const TextMarks::Mark &marked = now.marks.at(m);
+        const UnderlineStamp *stamp = stampFor(marked.format);
+        if (!stamp)
             continue;
+        const int stampIndex = int(stamp - stamps.data());
+        const int from = qMin(marked.anchor, marked.position);
+        const int to = qMax(marked.anchor, marked.position);
         spans.clear();
+        spanLines.clear();
         bool stamps = true;
-        for (int i = firstLine; i <= lastLine && stamps; ++i) {
+        for (int i = 0; i < layout->lineCount() && stamps; ++i) {
             UnderlineStamp::Span span;
-            stamps = stamp->spanUnder(layout->lineAt(i), text, position, leftToRight, from, to, &span);
+            stamps = stamp->spanUnder(layout->lineAt(i), now.text, position, leftToRight, from, to, &span);
             spans.append(span);
+            spanLines.append(i);
         }
-        if (stamps) {
-            for (const UnderlineStamp::Span &span : qAsConst(spans))
-                stamp->draw(painter, originX, span);
+        if (!stamps) {
+            drawAsQt(painter, layout, offset, originX, area, marked);
+            now.drawn.append({m, -1, 0, 0, 0});
             continue;
         }
-        QTextLayout::FormatRange range;
-        range.start = qMax(0, from);
-        range.length = to - range.start;
-        range.format = mark->format;
-        painter->save();
-        painter->setPen(QPen(Qt::transparent));
-        painter->setBrushOrigin(originX, offset.y());
-        layout->draw(painter, offset, {range}, area);
-        painter->restore();
+        for (int i = 0; i < spans.size(); ++i) {
+            const UnderlineStamp::Span &span = spans.at(i);
+            stamp->draw(painter, originX, span);
+            if (span.left < span.right)
+                now.drawn.append({m, stampIndex, spanLines.at(i), span.left - leftX, span.right - leftX});
+        }
     }
+    // Kept for the blocks of a few screens; a block gone leaves its entry,
+    // which its text and lines then no longer match.
+    if (drawnUnderlines.size() >= 256)
+        drawnUnderlines.clear();
+    drawnUnderlines.insert(layout, now);
+}
+
+bool MarkDisplay::keptFor(const QTextLayout *layout, const BlockUnderlines &now) const
+{
+    const auto kept = drawnUnderlines.constFind(layout);
+    if (kept == drawnUnderlines.cend())
+        return false;
+    const auto sameMark = [](const TextMarks::Mark &a, const TextMarks::Mark &b) {
+        return a.anchor == b.anchor && a.position == b.position && a.format == b.format;
+    };
+    return kept->fractionX == now.fractionX && kept->lines == now.lines && kept->text == now.text
+           && std::equal(kept->marks.cbegin(), kept->marks.cend(), now.marks.cbegin(), now.marks.cend(), sameMark);
+}
+
+// The underlines kept for the block, where its layout now stands.
+void MarkDisplay::drawKept(QPainter *painter, const QTextBlock &block, const QPointF &offset, qreal originX,
+                           const QRect &area) const
+{
+    QTextLayout *layout = block.layout();
+    const BlockUnderlines &kept = *drawnUnderlines.constFind(layout);
+    const QPointF position = offset + layout->position();
+    const int leftX = qFloor(position.x());
+    for (const DrawnUnderline &drawn : kept.drawn) {
+        if (drawn.stamp < 0) {
+            drawAsQt(painter, layout, offset, originX, area, kept.marks.at(drawn.mark));
+            continue;
+        }
+        const QTextLine line = layout->lineAt(drawn.line);
+        UnderlineStamp::Span span;
+        span.top = position.y() + line.y() + line.ascent() + 1;
+        span.left = leftX + drawn.left;
+        span.right = leftX + drawn.right;
+        stamps.at(drawn.stamp).draw(painter, originX, span);
+    }
+}
+
+// A mark no stamp may draw as Qt would, drawn by Qt: the block's text
+// again, with no pen, clipped to the mark's outline.
+void MarkDisplay::drawAsQt(QPainter *painter, QTextLayout *layout, const QPointF &offset, qreal originX,
+                           const QRect &area, const TextMarks::Mark &mark)
+{
+    const int from = qMin(mark.anchor, mark.position);
+    const int to = qMax(mark.anchor, mark.position);
+    QTextLayout::FormatRange range;
+    range.start = qMax(0, from);
+    range.length = to - range.start;
+    range.format = mark.format;
+    painter->save();
+    painter->setPen(QPen(Qt::transparent));
+    painter->setBrushOrigin(originX, offset.y());
+    layout->draw(painter, offset, {range}, area);
+    painter->restore();
 }

@@ -5,8 +5,10 @@
 #include "textrange.h"
 #include "underlinestamp.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QString>
 #include <QTextEdit>
 
 #include <functional>
@@ -17,6 +19,7 @@ class QPlainTextEdit;
 class QPointF;
 class QRect;
 class QTextBlock;
+class QTextLayout;
 class QTextDocument;
 
 // Shows an editor's marks: those of a spell-check underline drawn by the
@@ -115,6 +118,37 @@ private:
     int longestStamped = 0;
     // The stamps of the formats met, for the font they were made for.
     mutable std::vector<UnderlineStamp> stamps;
+
+    // The underlines of a block as its whole layout last had them drawn,
+    // kept while its text, its lines and its marks stay as they were: a
+    // line in pieces wraps into many lines, and Qt finds where a mark starts
+    // on one by a walk from the start of the run of text the line is part
+    // of, for every mark; a key typed in one piece repaints the others on
+    // screen as they were.
+    struct DrawnUnderline
+    {
+        int mark = 0;
+        // -1 for a mark drawn by Qt (one no stamp may draw as Qt would).
+        int stamp = -1;
+        int line = 0;
+        // Across, from where the block's layout starts, in whole pixels.
+        int left = 0;
+        int right = 0;
+    };
+    struct BlockUnderlines
+    {
+        QString text;
+        qreal fractionX = 0;
+        QVector<qreal> lines;
+        QVector<TextMarks::Mark> marks;
+        QVector<DrawnUnderline> drawn;
+    };
+    bool keptFor(const QTextLayout *layout, const BlockUnderlines &now) const;
+    void drawKept(QPainter *painter, const QTextBlock &block, const QPointF &offset, qreal originX,
+                  const QRect &area) const;
+    static void drawAsQt(QPainter *painter, QTextLayout *layout, const QPointF &offset, qreal originX,
+                         const QRect &area, const TextMarks::Mark &mark);
+    mutable QHash<const QTextLayout *, BlockUnderlines> drawnUnderlines;
     bool shown = false;
     bool due = false;
     bool held = false;

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -1306,12 +1307,38 @@ bool QarnBasicTextEdit::editsWithKey(QKeyEvent *event)
 
 void QarnBasicTextEdit::paintEvent(QPaintEvent *event)
 {
+    keepCursorBlockGlyphs();
     const bool marked = display.beforePaint();
     if (marked)
         paintUnderlines(event->rect());
     QPlainTextEdit::paintEvent(event);
     if (marked)
         display.afterPaint();
+}
+
+// Qt keeps none of the glyphs it shapes a text into: the block that holds
+// the cursor, which each key lays out and paints again, is shaped for its
+// layout, for the underlines, for its paint and for the cursor drawn after
+// it, which for a piece of a long line is a thousand characters each time.
+// Its glyphs are kept, those of that block only: the block left frees its
+// own.
+void QarnBasicTextEdit::keepCursorBlockGlyphs()
+{
+    const QTextBlock block = textCursor().block();
+    QTextLayout *layout = block.layout();
+    if (!layout || layout == glyphsKept)
+        return;
+    QTextLayout *before = glyphsKeptAt.block().layout();
+    if (glyphsKept && before == glyphsKept) {
+        before->setCacheEnabled(false);
+        // A draw of none of its lines is what lets a layout free them.
+        QImage none(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&none);
+        before->draw(&painter, QPointF(), {}, QRectF(0, -2, 1, 1));
+    }
+    layout->setCacheEnabled(true);
+    glyphsKept = layout;
+    glyphsKeptAt = QTextCursor(block);
 }
 
 // Before Qt draws the text, over the same blocks as its paint: the

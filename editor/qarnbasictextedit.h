@@ -19,6 +19,7 @@
 
 class DocumentLoad;
 class LineReferenceArea;
+class QTextLayout;
 class QTextBlock;
 class SelectionMimeData;
 
@@ -304,6 +305,7 @@ private:
     void takeLoadedPart(int at);
     QFont marginFont() const;
     void paintUnderlines(const QRect &area);
+    void keepCursorBlockGlyphs();
     void placeLineReferenceArea();
 
     // Set while an OnwardEdits lives, with the replacements held back, the
@@ -328,6 +330,10 @@ private:
         int revision = -1;
     };
     KeyBlock keyBlock;
+    // The layout whose glyphs are kept (keepCursorBlockGlyphs()), and a
+    // cursor at the start of its block, which follows it through edits.
+    QTextLayout *glyphsKept = nullptr;
+    QTextCursor glyphsKeptAt;
     // The breaks of a text being loaded stand where it puts them from the
     // start: the text goes in at the end of what is in, after them.
     PieceBreaks pieces;

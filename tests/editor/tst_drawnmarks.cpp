@@ -317,6 +317,8 @@ void TestDrawnMarks::screenFollowsTheMarks_data()
     QTest::newRow("a line taken out above the marks") << "join";
     QTest::newRow("scrolled down and back") << "scroll";
     QTest::newRow("the font made larger") << "font";
+    QTest::newRow("the view made narrower") << "narrower";
+    QTest::newRow("the marks given another colour") << "colour";
 }
 
 // After each change, once the events it queued are handled, the screen
@@ -375,11 +377,31 @@ void TestDrawnMarks::screenFollowsTheMarks()
         QFont font = editor.font();
         font.setPointSize(font.pointSize() + 6);
         editor.setFont(font);
+    } else if (change == QLatin1String("narrower")) {
+        editor.resize(200, 300);
+    } else if (change == QLatin1String("colour")) {
+        auto darker = marksOf(text, {"s:qiuck", "s:teh"});
+        for (auto &mark : darker)
+            mark.second.setUnderlineColor(QColor(255, 90, 40));
+        editor.setMarkSelections(selectionsOf(editor.document(), darker));
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const QImage shown = screen();
     QCOMPARE(firstDifference(shown, drawn(editor)), QString());
+    // And what a view given the same text and marks afresh draws.
+    QarnBasicTextEdit fresh;
+    fresh.resize(editor.size());
+    fresh.setCursorWidth(0);
+    fresh.setFont(editor.font());
+    fresh.setDocumentText(editor.joinedText());
+    fresh.marks().append(editor.marks().marksTouching(0, editor.document()->characterCount()));
+    fresh.showMarksSoon();
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    fresh.verticalScrollBar()->setValue(editor.verticalScrollBar()->value());
+    QCoreApplication::processEvents();
+    QCOMPARE(firstDifference(shown, drawn(fresh)), QString());
     const int after = redPixels(shown);
     if (change == QLatin1String("add"))
         QVERIFY(after > before);
