@@ -203,13 +203,15 @@ void TestRealTimeSpelling::editsInALongLine_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("typed at a break") << 1 << 0 << "teh " << QString();
-    QTest::newRow("typed before a break") << 2 << -1 << " wrold" << QString();
-    QTest::newRow("Backspace over a break") << 1 << 3 << "\b\b\b\b\b\b" << QString();
-    QTest::newRow("Delete over a break") << 2 << -3 << "\x7f\x7f\x7f\x7f\x7f\x7f" << QString();
-    QTest::newRow("typed at a piece's end") << 2 << 0 << "zz" << QString();
-    QTest::newRow("Backspace joining the words about a break") << 3 << 1 << "\b" << QString();
-    QTest::newRow("pasted across a break") << 3 << -2 << "" << "blorp teh\nand zorbla wrold";
+    // The word the keys make of the words about a break.
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("typed at a break") << 1 << 0 << "teh " << QString() << QString();
+    QTest::newRow("typed before a break") << 2 << -1 << " wrold" << QString() << QString();
+    QTest::newRow("Backspace over a break") << 1 << 3 << "\b\b\b\b\b\b" << QString() << QString();
+    QTest::newRow("Delete over a break") << 2 << -3 << "\x7f\x7f\x7f\x7f\x7f\x7f" << QString() << "brald";
+    QTest::newRow("typed at a piece's end") << 2 << 0 << "zz" << QString() << "zzwrold";
+    QTest::newRow("Backspace joining the words about a break") << 3 << 1 << "\b" << QString() << "wroldalpha";
+    QTest::newRow("pasted across a break") << 3 << -2 << "" << "blorp teh\nand zorbla wrold" << QString();
 }
 
 // A line longer than a piece is shown in pieces; the edits in it, next to
@@ -220,6 +222,7 @@ void TestRealTimeSpelling::editsInALongLine()
     QFETCH(int, offset);
     QFETCH(QString, script);
     QFETCH(QString, pasted);
+    QFETCH(QString, joined);
     QString line;
     while (line.size() < 5 * QarnBasicTextEdit::pieceLength)
         line += QStringLiteral("alpha teh brave wrold ");
@@ -234,13 +237,10 @@ void TestRealTimeSpelling::editsInALongLine()
         editor->paste();
     }
     showWholeText(editor.get());
-    // An edit that joins the words about a break leaves the break where it
-    // stood, inside the word it made ("bra|ld"), and the word walk takes the
-    // two halves for two words: the editor's pieces or the walk are to mend
-    // it.
-    for (const char *row : {"Delete over a break", "typed at a piece's end", "Backspace joining the words about a break"})
-        QEXPECT_FAIL(row, "a piece break left inside a word splits it in two", Continue);
     QCOMPARE(marksOf(*editor), freshCheck());
+    // The words joined about a break are marked whole.
+    if (!joined.isEmpty())
+        QVERIFY2(markedWords().contains(joined), qPrintable(markedWords().join(QLatin1Char(' '))));
 }
 
 void TestRealTimeSpelling::wordListChangeRenewsMarks_data()
