@@ -3,6 +3,7 @@
 #include "qarnbasictextedit.h"
 #include "realtimespelling.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "spellprobe.h"
 #include "spellstate.h"
 #include "spelltestsupport.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -77,6 +79,29 @@ QStringList marksWithin(const QStringList &marks, int from, int to)
             within << mark;
     }
     return within;
+}
+
+// What the context menu offers for the word at `at` of the text as the file
+// holds it: its suggestions, then the word that Add Word would add.
+QStringList wordEntries(QarnBasicTextEdit *editor, SpellChecker *spelling, int at)
+{
+    int position = at;
+    for (const int pieceBreak : editor->pieceBreaks()) {
+        if (pieceBreak > position)
+            break;
+        ++position;
+    }
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(position);
+    editor->setTextCursor(cursor);
+    RealTimeSpelling realTime(editor, spelling);
+    SpellingMenus menus(editor, spelling, &realTime);
+    QMenu menu;
+    menus.addWordEntries(&menu);
+    QStringList entries;
+    for (const QAction *suggestion : menus.suggestionMenu()->actions())
+        entries << suggestion->text();
+    return entries << menus.addWordAction()->data().toString();
 }
 
 // Lines of words, a share of them misspelled.
@@ -238,9 +263,18 @@ void TestRealTimeSpelling::editsInALongLine()
     }
     showWholeText(editor.get());
     QCOMPARE(marksOf(*editor), freshCheck());
-    // The words joined about a break are marked whole.
-    if (!joined.isEmpty())
-        QVERIFY2(markedWords().contains(joined), qPrintable(markedWords().join(QLatin1Char(' '))));
+    if (joined.isEmpty())
+        return;
+    // The words joined about a break are marked whole, and the context menu
+    // offers what it offers for them in a fresh editor.
+    QVERIFY2(markedWords().contains(joined), qPrintable(markedWords().join(QLatin1Char(' '))));
+    const int at = editor->joinedText().indexOf(joined) + 1;
+    QarnBasicTextEdit fresh;
+    fresh.setDocumentText(editor->joinedText());
+    fresh.loadRest();
+    const QStringList offered = wordEntries(&fresh, spelling.get(), at);
+    QCOMPARE(offered.last(), joined);
+    QCOMPARE(wordEntries(editor.get(), spelling.get(), at), offered);
 }
 
 void TestRealTimeSpelling::wordListChangeRenewsMarks_data()
