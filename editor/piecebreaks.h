@@ -122,9 +122,9 @@ public:
     // a surrogate pair or longer than a piece (it is cut as breakLines()
     // cuts), that one a replacement's text comes up to and that then cuts a
     // word is planned again, and that two pieces next to each other that
-    // fit in one become one. The window starts at a line's start or after a break, and ends at
-    // a line's end or before a break, that stay where they are: it takes in
-    // the pieces next to those replaced.
+    // fit in one become one. The window starts at a line's start or after
+    // a break, and ends at a line's end or before a break, that stay where
+    // they are: it takes in the pieces next to those replaced.
     static Replan replan(const QString &shown, const QVector<int> &breaks, const QVector<Replacement> &replacements);
 
     // What one undo step did to the breaks: those from `from` up to before
