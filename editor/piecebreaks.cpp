@@ -302,10 +302,22 @@ PieceBreaks::Replan PieceBreaks::replan(const QString &shown, const QVector<int>
     }
     copyUpTo(shown.size());
 
+    // A break that a replacement's text comes up to, on either side, and
+    // that then cuts a word (the letters typed at a piece's end, the space
+    // before a break taken out) is left for the plan to place: after a
+    // space near the piece's end, as breakLines() places one.
     QVector<int> positions;
     positions.reserve(kept.size());
-    for (const Kept &k : qAsConst(kept))
-        positions.append(k.position);
+    for (int k = 0, r = 0; k < kept.size(); ++k) {
+        const int position = kept.at(k).position;
+        while (r < spanStarts.size() && spanStarts.at(r) + replacements.at(r).text.size() < position)
+            ++r;
+        const bool atReplacement = r < spanStarts.size() && spanStarts.at(r) <= position;
+        if (atReplacement && position > 0 && position < text.size()
+            && cutsWord(text.at(position - 1), text.at(position)))
+            continue;
+        positions.append(position);
+    }
     const QVector<int> planned = planLines(text, positions);
 
     // Which breaks stay: the first at each place planned.

@@ -38,6 +38,15 @@ public:
         return unit == '\n' || unit == 0x2029 || (unit & 0xFFFE) == 0xFDD0;
     }
 
+    // Whether a break between `before` and `after` would cut a word: a
+    // break is planned after a space, and with no white space on either
+    // side of it the spelling and the word moves would take the two halves
+    // of a word for two words.
+    static bool cutsWord(QChar before, QChar after)
+    {
+        return !before.isSpace() && !after.isSpace() && !breaksBlock(before.unicode()) && !breaksBlock(after.unicode());
+    }
+
     // What one pass over a text finds: its line feeds, and whether a line
     // is longer than pieceLength.
     struct Lines
@@ -111,10 +120,11 @@ public:
     // touch their pieces again: the breaks inside a replaced range go with
     // it; the others stay, but that no piece is left empty, split between
     // a surrogate pair or longer than a piece (it is cut as breakLines()
-    // cuts), and that two pieces next to each other that fit in one become
-    // one. The window starts at a line's start or after a break, and ends at
-    // a line's end or before a break, that stay where they are: it takes in
-    // the pieces next to those replaced.
+    // cuts), that one a replacement's text comes up to and that then cuts a
+    // word is planned again, and that two pieces next to each other that
+    // fit in one become one. The window starts at a line's start or after
+    // a break, and ends at a line's end or before a break, that stay where
+    // they are: it takes in the pieces next to those replaced.
     static Replan replan(const QString &shown, const QVector<int> &breaks, const QVector<Replacement> &replacements);
 
     // What one undo step did to the breaks: those from `from` up to before

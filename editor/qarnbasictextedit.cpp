@@ -856,8 +856,8 @@ bool QarnBasicTextEdit::inPieces(const QTextBlock &block) const
 // [from, to) calls for the breaks of the lines it touches to be planned
 // again: it leaves a line longer than a piece where none was in pieces, or
 // it touches a line in pieces other than inside one piece, where the piece
-// stays within its rules (see PieceBreaks). Typing in a piece then joins
-// its undo step as elsewhere.
+// stays within its rules (see PieceBreaks) and leaves no break inside a
+// word. Typing in a piece then joins its undo step as elsewhere.
 bool QarnBasicTextEdit::needsPlan(int from, int to, const QString &lines) const
 {
     const QTextDocument *text = document();
@@ -882,6 +882,10 @@ bool QarnBasicTextEdit::needsPlan(int from, int to, const QString &lines) const
     if (pieces.contains(start - 1)
         && (first.previous().length() - 1 + length <= pieceLength
             || (firstCharacter.isLowSurrogate() && text->characterAt(start - 2).isHighSurrogate())))
+        return true;
+    // An edit that comes up to a break and leaves it inside a word.
+    if ((from == start && pieces.contains(start - 1) && PieceBreaks::cutsWord(text->characterAt(start - 2), firstCharacter))
+        || (to == end && pieces.contains(end) && PieceBreaks::cutsWord(lastCharacter, text->characterAt(end + 1))))
         return true;
     return pieces.contains(end)
            && (first.next().length() - 1 + length <= pieceLength

@@ -3,6 +3,7 @@
 #include "qarnbasictextedit.h"
 #include "realtimespelling.h"
 #include "spellchecker.h"
+#include "spellingmenus.h"
 #include "spellprobe.h"
 #include "spellstate.h"
 #include "spelltestsupport.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -77,6 +79,29 @@ QStringList marksWithin(const QStringList &marks, int from, int to)
             within << mark;
     }
     return within;
+}
+
+// What the context menu offers for the word at `at` of the text as the file
+// holds it: its suggestions, then the word that Add Word would add.
+QStringList wordEntries(QarnBasicTextEdit *editor, SpellChecker *spelling, int at)
+{
+    int position = at;
+    for (const int pieceBreak : editor->pieceBreaks()) {
+        if (pieceBreak > position)
+            break;
+        ++position;
+    }
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(position);
+    editor->setTextCursor(cursor);
+    RealTimeSpelling realTime(editor, spelling);
+    SpellingMenus menus(editor, spelling, &realTime);
+    QMenu menu;
+    menus.addWordEntries(&menu);
+    QStringList entries;
+    for (const QAction *suggestion : menus.suggestionMenu()->actions())
+        entries << suggestion->text();
+    return entries << menus.addWordAction()->data().toString();
 }
 
 // Lines of words, a share of them misspelled.
@@ -203,13 +228,15 @@ void TestRealTimeSpelling::editsInALongLine_data()
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("pasted");
-    QTest::newRow("typed at a break") << 1 << 0 << "teh " << QString();
-    QTest::newRow("typed before a break") << 2 << -1 << " wrold" << QString();
-    QTest::newRow("Backspace over a break") << 1 << 3 << "\b\b\b\b\b\b" << QString();
-    QTest::newRow("Delete over a break") << 2 << -3 << "\x7f\x7f\x7f\x7f\x7f\x7f" << QString();
-    QTest::newRow("typed at a piece's end") << 2 << 0 << "zz" << QString();
-    QTest::newRow("Backspace joining the words about a break") << 3 << 1 << "\b" << QString();
-    QTest::newRow("pasted across a break") << 3 << -2 << "" << "blorp teh\nand zorbla wrold";
+    // The word the keys make of the words about a break.
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("typed at a break") << 1 << 0 << "teh " << QString() << QString();
+    QTest::newRow("typed before a break") << 2 << -1 << " wrold" << QString() << QString();
+    QTest::newRow("Backspace over a break") << 1 << 3 << "\b\b\b\b\b\b" << QString() << QString();
+    QTest::newRow("Delete over a break") << 2 << -3 << "\x7f\x7f\x7f\x7f\x7f\x7f" << QString() << "brald";
+    QTest::newRow("typed at a piece's end") << 2 << 0 << "zz" << QString() << "zzwrold";
+    QTest::newRow("Backspace joining the words about a break") << 3 << 1 << "\b" << QString() << "wroldalpha";
+    QTest::newRow("pasted across a break") << 3 << -2 << "" << "blorp teh\nand zorbla wrold" << QString();
 }
 
 // A line longer than a piece is shown in pieces; the edits in it, next to
@@ -220,6 +247,7 @@ void TestRealTimeSpelling::editsInALongLine()
     QFETCH(int, offset);
     QFETCH(QString, script);
     QFETCH(QString, pasted);
+    QFETCH(QString, joined);
     QString line;
     while (line.size() < 5 * QarnBasicTextEdit::pieceLength)
         line += QStringLiteral("alpha teh brave wrold ");
@@ -234,13 +262,19 @@ void TestRealTimeSpelling::editsInALongLine()
         editor->paste();
     }
     showWholeText(editor.get());
-    // An edit that joins the words about a break leaves the break where it
-    // stood, inside the word it made ("bra|ld"), and the word walk takes the
-    // two halves for two words: the editor's pieces or the walk are to mend
-    // it.
-    for (const char *row : {"Delete over a break", "typed at a piece's end", "Backspace joining the words about a break"})
-        QEXPECT_FAIL(row, "a piece break left inside a word splits it in two", Continue);
     QCOMPARE(marksOf(*editor), freshCheck());
+    if (joined.isEmpty())
+        return;
+    // The words joined about a break are marked whole, and the context menu
+    // offers what it offers for them in a fresh editor.
+    QVERIFY2(markedWords().contains(joined), qPrintable(markedWords().join(QLatin1Char(' '))));
+    const int at = editor->joinedText().indexOf(joined) + 1;
+    QarnBasicTextEdit fresh;
+    fresh.setDocumentText(editor->joinedText());
+    fresh.loadRest();
+    const QStringList offered = wordEntries(&fresh, spelling.get(), at);
+    QCOMPARE(offered.last(), joined);
+    QCOMPARE(wordEntries(editor.get(), spelling.get(), at), offered);
 }
 
 void TestRealTimeSpelling::wordListChangeRenewsMarks_data()

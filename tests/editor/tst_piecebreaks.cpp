@@ -357,7 +357,14 @@ void TestPieceBreaks::replan_data()
     three.piece(piece - 10).piece(piece - 10).piece(piece - 10);
     add("a character typed in a piece", three, {{three.at(1, 33), three.at(1, 33), QStringLiteral("x")}}, true);
     add("a piece narrowed", three, {{three.at(1, 33), three.at(1, 40), QString()}}, true);
-    add("a character typed at a piece's end", three, {{three.at(1, piece - 10), three.at(1, piece - 10), QStringLiteral("x")}}, true);
+    add("a space typed at a piece's end", three, {{three.at(1, piece - 10), three.at(1, piece - 10), QStringLiteral(" ")}}, true);
+    // Edits that leave a break inside a word: the break goes after a space.
+    add("a letter typed at a piece's end, before a word", three, {{three.at(1, piece - 10), three.at(1, piece - 10), QStringLiteral("x")}});
+    add("the space before a break taken out", three, {{three.at(1, piece - 11), three.at(1, piece - 10), QString()}});
+    add("the end of a piece replaced by letters", three, {{three.at(1, piece - 15), three.at(1, piece - 10), QStringLiteral("xyz")}});
+    Window unspaced;
+    unspaced.piece(QString(piece, QLatin1Char('a'))).piece(QString(piece - 10, QLatin1Char('b')));
+    add("a letter typed at a break in a run with no space", unspaced, {{unspaced.at(1, 0), unspaced.at(1, 0), QStringLiteral("x")}}, true);
     add("a character typed at a piece's start", three, {{three.at(2, 0), three.at(2, 0), QStringLiteral("x")}}, true);
     Window full;
     full.piece(piece).piece(piece).piece(piece).piece(piece).piece(piece);
@@ -474,6 +481,22 @@ void TestPieceBreaks::replan()
         pieceLengths.clear();
     }
     QCOMPARE(next, plan.breaks.size());
+
+    // A break next to a replacement's text, or put in by the plan, stands
+    // after a space where the piece before it has one near its end.
+    QVector<int> touched;
+    for (const PieceBreaks::Edit &edit : plan.edits) {
+        if (edit.replacement < 0)
+            touched << edit.from;
+        else
+            touched << edit.from - 1 << edit.from + int(edit.text.size());
+    }
+    for (const int at : qAsConst(touched)) {
+        if (!plan.breaks.contains(at) || !PieceBreaks::cutsWord(edited.at(at - 1), edited.at(at + 1)))
+            continue;
+        const int nearEnd = at - piece / 10;
+        QVERIFY2(!edited.midRef(nearEnd, at - nearEnd).contains(QLatin1Char(' ')), qPrintable(QString::number(at)));
+    }
 
     // Where the breaks stand in the text without them, before and after.
     QVector<int> afterAt;
