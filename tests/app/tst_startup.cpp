@@ -9,8 +9,8 @@
 
 // The command-line file opens once the window is on the screen, its encoding
 // questions still come, and the settings load after it. Each test starts the
-// window as the program does: made, given its start file, then shown, with
-// the settings left to the event loop.
+// window as the program does: made, given its start file if any, then shown,
+// with the settings left to the event loop.
 class TestStartup : public QObject, private WindowFixture
 {
     Q_OBJECT
