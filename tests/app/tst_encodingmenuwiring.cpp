@@ -1,19 +1,21 @@
 #include "apptestsupport.h"
 #include "codecmenus.h"
-#include "mainwindowprobe.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QtTest>
 
 // The encoding menus in the window: where they are, and that a choice in
 // each of them reaches the document's codecs.
-class TestEncodingMenuWiring : public QObject
+class TestEncodingMenuWiring : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void menusInTheWindow();
     void choiceReachesCodec_data();
     void choiceReachesCodec();
@@ -25,14 +27,23 @@ void TestEncodingMenuWiring::initTestCase()
     useProgramSettings();
 }
 
+// The menus as the constructor leaves them: the settings are not loaded.
+void TestEncodingMenuWiring::init()
+{
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+}
+
+void TestEncodingMenuWiring::cleanup()
+{
+    closeWindow();
+}
+
 void TestEncodingMenuWiring::menusInTheWindow()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    CodecMenus *codecs = probe.codecMenus();
-    QCOMPARE(codecs->readMenu(), probe.menu("menuRead_File_Encoding"));
-    QCOMPARE(codecs->writeMenu(), probe.menu("menuWrite_File_Encoding"));
-    const QList<QAction *> convert = probe.menu("menuConvert")->actions();
+    CodecMenus *codecs = probe().codecMenus();
+    QCOMPARE(codecs->readMenu(), probe().menu("menuRead_File_Encoding"));
+    QCOMPARE(codecs->writeMenu(), probe().menu("menuWrite_File_Encoding"));
+    const QList<QAction *> convert = probe().menu("menuConvert")->actions();
     QCOMPARE(convert.size(), 2);
     QCOMPARE(convert.at(0)->menu(), codecs->convertFromMenu());
     QCOMPARE(convert.at(1)->menu(), codecs->convertToMenu());
@@ -52,9 +63,7 @@ void TestEncodingMenuWiring::choiceReachesCodec()
 {
     QFETCH(int, menuIndex);
     QFETCH(bool, write);
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QMenu *menu = probe.codecMenus()->menus().at(menuIndex);
+    QMenu *menu = probe().codecMenus()->menus().at(menuIndex);
     emit menu->aboutToShow();
     const QList<QAction *> entries = menu->actions();
     const auto entry = std::find_if(entries.begin(), entries.end(), [](const QAction *action) {
@@ -62,15 +71,17 @@ void TestEncodingMenuWiring::choiceReachesCodec()
     });
     QVERIFY(entry != entries.end());
     (*entry)->trigger();
-    QCOMPARE(write ? probe.encoding().writeCodec() : probe.encoding().readCodec(), QByteArray("ISO-8859-2"));
-    QCOMPARE(write ? probe.encoding().readCodec() : probe.encoding().writeCodec(),
-             probe.encoding().localeCodec());
+    const EncodingState &encoding = probe().encoding();
+    QCOMPARE(write ? encoding.writeCodec() : encoding.readCodec(), QByteArray("ISO-8859-2"));
+    QCOMPARE(write ? encoding.readCodec() : encoding.writeCodec(), encoding.localeCodec());
 }
 
+// A new window forgets the codec the one before it read last.
 void TestEncodingMenuWiring::lastReadCodecReset()
 {
+    closeWindow();
     lastReadCodec = "ISO-8859-1";
-    MainWindow window;
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
     QCOMPARE(lastReadCodec, QByteArray("NONE"));
 }
 

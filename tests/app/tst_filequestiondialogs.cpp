@@ -6,25 +6,24 @@
 #include "filefailure.h"
 #include "filequestiondialogs.h"
 #include "filesizelimit.h"
-#include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
-class TestFileQuestionDialogs : public QObject
+class TestFileQuestionDialogs : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void byteOrderMarkAnswers_data();
     void byteOrderMarkAnswers();
     void messageBoxAnswers_data();
@@ -63,6 +62,11 @@ void answerWith(ModalDriver &driver, const QString &button, QString *shownClass,
 }
 
 } // namespace
+
+void TestFileQuestionDialogs::cleanup()
+{
+    closeWindow();
+}
 
 void TestFileQuestionDialogs::byteOrderMarkAnswers_data()
 {
@@ -238,15 +242,12 @@ void TestFileQuestionDialogs::askedInMainWindow()
     QFETCH(QString, said);
     QFETCH(QByteArray, result);
     QFETCH(int, limit);
-    useProgramSettings();
-    QTemporaryDir folder;
-    QString path = folder.path();
+    QVERIFY(openWindow());
+    QString path = folder->path();
     if (bytes != "<folder>")
-        path = writeFixture(QDir(folder.path()).filePath(QStringLiteral("file.txt")), bytes);
-    MainWindow window;
-    MainWindowProbe probe(window);
-    probe.codecMenus()->setReadCodec(codec);
-    probe.codecMenus()->setWriteCodec(codec);
+        path = writeFile(QStringLiteral("file.txt"), bytes);
+    probe().codecMenus()->setReadCodec(codec);
+    probe().codecMenus()->setWriteCodec(codec);
 
     ModalDriver driver;
     QString shownClass;
@@ -255,22 +256,22 @@ void TestFileQuestionDialogs::askedInMainWindow()
     if (shownBy == QLatin1String("UTFBOMDialog"))
         QTest::ignoreMessage(QtDebugMsg, "dialog show again false");
     if (typed.isEmpty()) {
-        window.openFile(path);
-        QCOMPARE(probe.editor()->toPlainText().toUtf8(), result);
+        window->openFile(path);
+        QCOMPARE(editor()->toPlainText().toUtf8(), result);
     } else {
         {
             ModalDriver quiet;
-            window.openFile(path);
+            window->openFile(path);
             expectAnswered(quiet);
         }
-        QCOMPARE(probe.currentFileName(), path);
-        QTextCursor cursor(probe.editor()->document());
+        QCOMPARE(probe().currentFileName(), path);
+        QTextCursor cursor(editor()->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(typed);
         std::unique_ptr<FileSizeLimit> limited;
         if (limit > 0)
             limited = std::make_unique<FileSizeLimit>(rlim_t(limit));
-        probe.action("actionSave")->trigger();
+        probe().action("actionSave")->trigger();
         limited.reset();
         QCOMPARE(fileBytes(path), result);
     }

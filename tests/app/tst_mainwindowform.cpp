@@ -1,6 +1,6 @@
 #include "apptestsupport.h"
-#include "mainwindowprobe.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QMenuBar>
 #include <QToolBar>
@@ -9,12 +9,14 @@
 
 // The form as the user meets it: actions, menus, their order, the tool bar
 // and the states right after construction.
-class TestMainWindowForm : public QObject
+class TestMainWindowForm : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void objectCounts();
     void menuBarOrder();
     void menuContents_data();
@@ -55,9 +57,19 @@ void TestMainWindowForm::initTestCase()
     useProgramSettings();
 }
 
+// The window as its constructor leaves it: the settings are not loaded.
+void TestMainWindowForm::init()
+{
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+}
+
+void TestMainWindowForm::cleanup()
+{
+    closeWindow();
+}
+
 void TestMainWindowForm::objectCounts()
 {
-    MainWindow window;
     const QStringList names = {"actionNew", "actionOpen", "actionSave", "actionSave_as",
         "actionPrint", "actionExit", "actionUndo", "actionRedo", "actionCut", "actionCopy",
         "actionPaste", "actionSelect_All", "actionReplace", "actionGo_To_Line", "actionDate_Time",
@@ -79,7 +91,7 @@ void TestMainWindowForm::objectCounts()
     QCOMPARE(names.size(), 63);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 63);
     for (const QString &name : names)
-        QVERIFY2(window.findChild<QAction *>(name), qPrintable(name));
+        QVERIFY2(window->findChild<QAction *>(name), qPrintable(name));
 
     const QStringList menus = {"menuFile", "menuRead_File_Encoding", "menuWrite_File_Encoding",
         "menuConvert", "menuEdit", "menuInsert_Character", "menuGeneral", "menuSymbols",
@@ -87,14 +99,13 @@ void TestMainWindowForm::objectCounts()
         "menuOptions", "menuSelect_Dictionary"};
     QCOMPARE(menus.size(), 16);
     for (const QString &name : menus)
-        QVERIFY2(window.findChild<QMenu *>(name), qPrintable(name));
+        QVERIFY2(window->findChild<QMenu *>(name), qPrintable(name));
 }
 
 void TestMainWindowForm::menuBarOrder()
 {
-    MainWindow window;
     QStringList titles;
-    for (const QAction *action : window.menuBar()->actions())
+    for (const QAction *action : window->menuBar()->actions())
         titles << action->text();
     QCOMPARE(titles, QStringList({"File", "Edit", "Insert", "Options", "Format", "Support",
                                   "Help"}));
@@ -155,19 +166,17 @@ void TestMainWindowForm::menuContents()
 {
     QFETCH(QString, menu);
     QFETCH(QStringList, entries);
-    MainWindow window;
-    QMenu *found = window.findChild<QMenu *>(menu);
+    QMenu *found = window->findChild<QMenu *>(menu);
     QVERIFY(found);
     QCOMPARE(entriesOf(found->actions()), entries);
 }
 
 void TestMainWindowForm::toolBarContents()
 {
-    MainWindow window;
-    QToolBar *toolBar = window.findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+    QToolBar *toolBar = window->findChild<QToolBar *>(QStringLiteral("mainToolBar"));
     QVERIFY(toolBar);
     QVERIFY(!toolBar->isMovable());
-    QCOMPARE(window.toolBarArea(toolBar), Qt::TopToolBarArea);
+    QCOMPARE(window->toolBarArea(toolBar), Qt::TopToolBarArea);
     // The Insert Character menu is put in front of Font by the constructor.
     QCOMPARE(entriesOf(toolBar->actions()),
              QStringList({"actionPrint", "sep", "actionPrint_Options", "actionPrint_Preview",
@@ -175,29 +184,26 @@ void TestMainWindowForm::toolBarContents()
                           "actionCut", "actionCopy", "actionPaste", "actionSelect_All", "sep",
                           "actionCheck_Spelling", "sep", "menuInsert_Character", "actionFont",
                           "sep", "sep", "actionReplace", "actionHighlight"}));
-    MainWindowProbe probe(window);
-    QVERIFY(!probe.action("action_blank_2")->isEnabled());
-    QVERIFY(probe.action("action_blank_2")->text().isEmpty());
+    QVERIFY(!probe().action("action_blank_2")->isEnabled());
+    QVERIFY(probe().action("action_blank_2")->text().isEmpty());
 
     // Insert Character has no command of its own: a click opens its menu.
     auto *insertCharacter = qobject_cast<QToolButton *>(
-        toolBar->widgetForAction(probe.menu("menuInsert_Character")->menuAction()));
+        toolBar->widgetForAction(probe().menu("menuInsert_Character")->menuAction()));
     QVERIFY(insertCharacter);
     QCOMPARE(insertCharacter->popupMode(), QToolButton::InstantPopup);
 }
 
 void TestMainWindowForm::mnemonicDisplay()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QCOMPARE(probe.action("actionReplace")->text(), QStringLiteral("Find && Replace"));
+    QCOMPARE(probe().action("actionReplace")->text(), QStringLiteral("Find && Replace"));
     // Menus show the text with mnemonics resolved, as iconText() does.
-    QCOMPARE(probe.action("actionReplace")->iconText(), QStringLiteral("Find & Replace"));
-    QCOMPARE(probe.action("actionFont")->toolTip(),
+    QCOMPARE(probe().action("actionReplace")->iconText(), QStringLiteral("Find & Replace"));
+    QCOMPARE(probe().action("actionFont")->toolTip(),
              QStringLiteral("Change the document's font properties."));
-    QCOMPARE(probe.action("actionCut")->toolTip(),
+    QCOMPARE(probe().action("actionCut")->toolTip(),
              QStringLiteral("Cut (remove) the selected text \nand copy the text to the clipboard."));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Tessora Text Editor"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor"));
 }
 
 void TestMainWindowForm::actionStatesAfterConstruction_data()
@@ -224,8 +230,7 @@ void TestMainWindowForm::actionStatesAfterConstruction()
     QFETCH(QString, action);
     QFETCH(bool, enabled);
     QFETCH(bool, checked);
-    MainWindow window;
-    QAction *found = window.findChild<QAction *>(action);
+    QAction *found = window->findChild<QAction *>(action);
     QVERIFY(found);
     QCOMPARE(found->isEnabled(), enabled);
     QCOMPARE(found->isChecked(), checked);
@@ -235,13 +240,11 @@ void TestMainWindowForm::actionStatesAfterConstruction()
 
 void TestMainWindowForm::recentDocumentsHidden()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QMenu *recent = probe.recentDocumentsMenu();
+    QMenu *recent = probe().recentDocumentsMenu();
     QVERIFY(recent);
     QCOMPARE(recent->title(), QStringLiteral("Recent Documents"));
     QVERIFY(!recent->menuAction()->isVisible());
-    probe.loadSettings();
+    probe().loadSettings();
     QVERIFY(!recent->menuAction()->isVisible());
 }
 
@@ -267,18 +270,15 @@ void TestMainWindowForm::standardKeys()
 {
     QFETCH(QString, action);
     QFETCH(int, key);
-    MainWindow window;
-    QCOMPARE(window.findChild<QAction *>(action)->shortcuts(),
+    QCOMPARE(window->findChild<QAction *>(action)->shortcuts(),
              QKeySequence::keyBindings(QKeySequence::StandardKey(key)));
 }
 
 void TestMainWindowForm::findNextLeavesGoToLineKey()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
     QList<QKeySequence> taken;
-    for (const QAction *action : window.findChildren<QAction *>()) {
-        if (action != probe.action("actionFind_Next"))
+    for (const QAction *action : window->findChildren<QAction *>()) {
+        if (action != probe().action("actionFind_Next"))
             taken += action->shortcuts();
     }
     QList<QKeySequence> expected;
@@ -286,34 +286,32 @@ void TestMainWindowForm::findNextLeavesGoToLineKey()
         if (!taken.contains(sequence))
             expected << sequence;
     }
-    QCOMPARE(probe.action("actionFind_Next")->shortcuts(), expected);
-    QCOMPARE(probe.action("actionGo_To_Line")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
-    for (const QKeySequence &sequence : probe.action("actionFind_Next")->shortcuts())
+    QCOMPARE(probe().action("actionFind_Next")->shortcuts(), expected);
+    QCOMPARE(probe().action("actionGo_To_Line")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+    for (const QKeySequence &sequence : probe().action("actionFind_Next")->shortcuts())
         QVERIFY(sequence != QKeySequence(QStringLiteral("Ctrl+G")));
 }
 
 void TestMainWindowForm::exitIsTwoStrokes()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    const QKeySequence exit = probe.action("actionExit")->shortcut();
+    const QKeySequence exit = probe().action("actionExit")->shortcut();
     QCOMPARE(exit, QKeySequence(QStringLiteral("Ctrl+Q, Alt+X")));
     QCOMPARE(exit.count(), 2);
-    QCOMPARE(probe.action("actionExit")->shortcuts().size(), 1);
+    QCOMPARE(probe().action("actionExit")->shortcuts().size(), 1);
 
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    probe.editor()->setFocus();
-    QSignalSpy exits(probe.action("actionExit"), &QAction::triggered);
-    QTest::keyClick(probe.editor(), Qt::Key_Q, Qt::ControlModifier);
-    QTest::keyClick(probe.editor(), Qt::Key_A);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    editor()->setFocus();
+    QSignalSpy exits(probe().action("actionExit"), &QAction::triggered);
+    QTest::keyClick(editor(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_A);
     QCOMPARE(exits.count(), 0);
-    QVERIFY(window.isVisible());
+    QVERIFY(window->isVisible());
 
-    QTest::keyClick(probe.editor(), Qt::Key_Q, Qt::ControlModifier);
-    QTest::keyClick(probe.editor(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(editor(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_X, Qt::AltModifier);
     QCOMPARE(exits.count(), 1);
-    QVERIFY(!window.isVisible());
+    QVERIFY(!window->isVisible());
 }
 
 TESSORA_TEST(TestMainWindowForm)

@@ -1,8 +1,8 @@
 #include "apptestsupport.h"
-#include "mainwindowprobe.h"
 #include "printmargins.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QSettings>
@@ -36,7 +36,7 @@ void setMargins(PrintMargins &margins, const QList<int> &whole, const QList<floa
 } // namespace
 
 // What the window keeps in the settings store from one run to the next.
-class TestSettings : public QObject
+class TestSettings : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -75,6 +75,7 @@ void TestSettings::init()
 
 void TestSettings::cleanup()
 {
+    closeWindow();
     dictionaryDicPaths = savedDicPaths;
     dictionaryAffPaths = savedAffPaths;
     QSettings().clear();
@@ -82,42 +83,38 @@ void TestSettings::cleanup()
 
 void TestSettings::firstRunDefaults()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
     // As at start-up: the window is shown before the event loop loads.
-    window.show();
-    const QRect geometry = window.geometry();
-    QTRY_VERIFY(!probe.firstSettingsLoad());
+    window->show();
+    const QRect geometry = window->geometry();
+    QTRY_VERIFY(!probe().firstSettingsLoad());
     // The offscreen platform places a restored window by its frame; only the
     // size is comparable here.
-    QCOMPARE(window.size(), geometry.size());
-    QCOMPARE(probe.printSetup().margins().unit, 2);
-    QCOMPARE(intMargins(probe.printSetup().margins()), QList<int>({0, 0, 0, 0}));
-    QCOMPARE(floatMargins(probe.printSetup().margins()), QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
-    const QFont font = probe.editor()->font();
+    QCOMPARE(window->size(), geometry.size());
+    QCOMPARE(probe().printSetup().margins().unit, 2);
+    QCOMPARE(intMargins(probe().printSetup().margins()), QList<int>({0, 0, 0, 0}));
+    QCOMPARE(floatMargins(probe().printSetup().margins()), QList<float>({0.5f, 0.5f, 0.5f, 0.5f}));
+    const QFont font = editor()->font();
     QCOMPARE(font.pointSize(), 12);
     QCOMPARE(font.weight(), int(QFont::Normal));
     QCOMPARE(font.style(), QFont::StyleNormal);
     QStringList dictionaries{QStringLiteral("User Dictionary")};
     if (dictionaryDicPaths.contains(defaultDictionaryName))
         dictionaries << defaultDictionaryName;
-    QCOMPARE(probe.activeDictionaries(), dictionaries);
+    QCOMPARE(probe().activeDictionaries(), dictionaries);
 }
 
 void TestSettings::loadedByEventLoop()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QVERIFY(probe.firstSettingsLoad());
-    QTRY_VERIFY(!probe.firstSettingsLoad());
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    QVERIFY(probe().firstSettingsLoad());
+    QTRY_VERIFY(!probe().firstSettingsLoad());
 }
 
 void TestSettings::closingWritesEveryKey()
 {
-    {
-        MainWindow window;
-        MainWindowProbe(window).loadSettings();
-    }
+    QVERIFY(openWindow());
+    closeWindow();
     QSettings settings;
     QStringList keys = settings.allKeys();
     keys.sort();
@@ -143,32 +140,26 @@ void TestSettings::closingWritesEveryKey()
 
 void TestSettings::valuesComeBack()
 {
-    {
-        MainWindow window;
-        MainWindowProbe probe(window);
-        probe.loadSettings();
-        window.resize(600, 333);
-        window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->hide();
-        QFont font = probe.editor()->font();
-        font.setPointSize(15);
-        probe.editor()->setFont(font);
-        probe.printSetup().margins().unit = 0;
-        // Distinct values for every margin, so a side saved under another
-        // side's key is caught.
-        setMargins(probe.printSetup().margins(), {7, 11, 13, 17}, {1.25f, 0.75f, 2.5f, 0.125f});
-    }
-    MainWindow window;
-    MainWindowProbe probe(window);
-    probe.loadSettings();
-    QCOMPARE(window.size(), QSize(600, 333));
-    QVERIFY(window.findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isHidden());
-    QCOMPARE(probe.editor()->font().pointSize(), 15);
-    QCOMPARE(probe.editor()->styleSheet(),
-             QStringLiteral("font-family: \"") + probe.editor()->font().family()
-                 + QStringLiteral("\";"));
-    QCOMPARE(probe.printSetup().margins().unit, 0);
-    QCOMPARE(intMargins(probe.printSetup().margins()), QList<int>({7, 11, 13, 17}));
-    QCOMPARE(floatMargins(probe.printSetup().margins()), QList<float>({1.25f, 0.75f, 2.5f, 0.125f}));
+    QVERIFY(openWindow());
+    window->resize(600, 333);
+    window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->hide();
+    QFont font = editor()->font();
+    font.setPointSize(15);
+    editor()->setFont(font);
+    probe().printSetup().margins().unit = 0;
+    // Distinct values for every margin, so a side saved under another
+    // side's key is caught.
+    setMargins(probe().printSetup().margins(), {7, 11, 13, 17}, {1.25f, 0.75f, 2.5f, 0.125f});
+
+    QVERIFY(reopenWindow());
+    QCOMPARE(window->size(), QSize(600, 333));
+    QVERIFY(window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->isHidden());
+    QCOMPARE(editor()->font().pointSize(), 15);
+    QCOMPARE(editor()->styleSheet(),
+             QStringLiteral("font-family: \"") + editor()->font().family() + QStringLiteral("\";"));
+    QCOMPARE(probe().printSetup().margins().unit, 0);
+    QCOMPARE(intMargins(probe().printSetup().margins()), QList<int>({7, 11, 13, 17}));
+    QCOMPARE(floatMargins(probe().printSetup().margins()), QList<float>({1.25f, 0.75f, 2.5f, 0.125f}));
 }
 
 void TestSettings::storedFont_data()
@@ -192,20 +183,14 @@ void TestSettings::storedFont()
 {
     QFETCH(QString, stored);
     QFETCH(bool, kept);
-    QFont firstStart;
-    {
-        MainWindow window;
-        MainWindowProbe probe(window);
-        probe.loadSettings();
-        firstStart = probe.editor()->font();
-    }
+    QVERIFY(openWindow());
+    const QFont firstStart = editor()->font();
+    closeWindow();
     QSettings().clear();
     QSettings().setValue(QStringLiteral("fontbase/font"), stored);
 
-    MainWindow window;
-    MainWindowProbe probe(window);
-    probe.loadSettings();
-    const QFont font = probe.editor()->font();
+    QVERIFY(openWindow(WindowOptions().storedSettings()));
+    const QFont font = editor()->font();
     QFont expected = firstStart;
     if (kept)
         QVERIFY(expected.fromString(stored));
@@ -216,7 +201,7 @@ void TestSettings::storedFont()
             .join(QLatin1Char(','));
     };
     QCOMPARE(traits(font), traits(expected));
-    QCOMPARE(probe.editor()->styleSheet(),
+    QCOMPARE(editor()->styleSheet(),
              QStringLiteral("font-family: \"") + font.family() + QStringLiteral("\";"));
     // Readable: a line of a few letters is drawn in glyphs of a size that
     // fits a screen.
@@ -242,10 +227,8 @@ void TestSettings::marginUnitRange()
     QFETCH(int, stored);
     QFETCH(int, loaded);
     QSettings().setValue(QStringLiteral("print/marginUnit"), stored);
-    MainWindow window;
-    MainWindowProbe probe(window);
-    probe.loadSettings();
-    QCOMPARE(probe.printSetup().margins().unit, loaded);
+    QVERIFY(openWindow(WindowOptions().storedSettings()));
+    QCOMPARE(probe().printSetup().margins().unit, loaded);
 }
 
 void TestSettings::dictionaries_data()
@@ -285,20 +268,19 @@ void TestSettings::dictionaries()
     }
     QSettings().setValue(QStringLiteral("dictionaries"), stored);
 
-    {
-        MainWindow window;
-        MainWindowProbe probe(window);
-        probe.action("actionEnable_RT_Spelling")->setChecked(realTime);
-        probe.loadSettings();
-        QCOMPARE(probe.activeDictionaries(), active);
-        QStringList names = probe.spellerNames();
-        names.sort();
-        QCOMPARE(names, spellers);
-        for (QAction *entry : probe.menu("menuSelect_Dictionary")->actions()) {
-            if (entry->isCheckable())
-                QCOMPARE(entry->isChecked(), active.contains(entry->text()));
-        }
+    // Real-time checking is switched before the settings load.
+    QVERIFY(openWindow(WindowOptions().storedSettings().settingsPending()));
+    probe().action("actionEnable_RT_Spelling")->setChecked(realTime);
+    probe().loadSettings();
+    QCOMPARE(probe().activeDictionaries(), active);
+    QStringList names = probe().spellerNames();
+    names.sort();
+    QCOMPARE(names, spellers);
+    for (QAction *entry : probe().menu("menuSelect_Dictionary")->actions()) {
+        if (entry->isCheckable())
+            QCOMPARE(entry->isChecked(), active.contains(entry->text()));
     }
+    closeWindow();
     // The pruned list is what the next run finds.
     QCOMPARE(QSettings().value(QStringLiteral("dictionaries")).toStringList(), active);
 }
@@ -308,10 +290,8 @@ void TestSettings::recentDocuments()
     const QString inHome = QDir::homePath() + QStringLiteral("/notes.txt");
     const QString outside = QStringLiteral("/srv/data/a.txt");
     QSettings().setValue(recentFilesKey, QStringList{inHome, outside});
-    MainWindow window;
-    MainWindowProbe probe(window);
-    probe.loadSettings();
-    QMenu *recent = probe.recentDocumentsMenu();
+    QVERIFY(openWindow(WindowOptions().storedSettings()));
+    QMenu *recent = probe().recentDocumentsMenu();
     QVERIFY(recent->menuAction()->isVisible());
     const QList<QAction *> entries = recent->actions();
     QCOMPARE(entries.size(), 2);

@@ -1,15 +1,16 @@
 #include "apptestsupport.h"
-#include "mainwindowprobe.h"
 #include "programstate.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
 
-// The user dictionary file as the main window reads it at start.
-class TestUserDictionary : public QObject
+// The user dictionary file as the main window reads it at start; each test
+// lays out the file before the window is made.
+class TestUserDictionary : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -28,16 +29,17 @@ void TestUserDictionary::initTestCase()
 
 void TestUserDictionary::cleanup()
 {
+    closeWindow();
     QFile::remove(userDictionaryPath);
 }
 
 void TestUserDictionary::missingFileCreated()
 {
     QDir(userDataFolder).removeRecursively();
-    MainWindow window;
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
     QVERIFY(QFileInfo(userDictionaryPath).isFile());
     QCOMPARE(QFileInfo(userDictionaryPath).size(), qint64(0));
-    QVERIFY(MainWindowProbe(window).userDictionaryWords().isEmpty());
+    QVERIFY(probe().userDictionaryWords().isEmpty());
 }
 
 void TestUserDictionary::words_data()
@@ -75,8 +77,8 @@ void TestUserDictionary::words()
     out.write(file);
     out.close();
 
-    MainWindow window;
-    QCOMPARE(MainWindowProbe(window).userDictionaryWords(), words);
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    QCOMPARE(probe().userDictionaryWords(), words);
     // Reading never changes the file.
     QFile in(userDictionaryPath);
     QVERIFY(in.open(QIODevice::ReadOnly));
