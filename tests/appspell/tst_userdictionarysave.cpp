@@ -96,8 +96,9 @@ void TestUserDictionarySave::initTestCase()
     QVERIFY(linkEnglishDictionary());
 }
 
-// The user dictionary lives beside the settings, not in them: each test
-// writes the file its window starts with, and opens the window itself.
+// The user dictionary is a file beside the settings, read as the window is
+// made: each test writes the one its window starts with, then opens the
+// window; those about what was read need not wait for the settings.
 void TestUserDictionarySave::init()
 {
     QDir().mkpath(userDataFolder);
