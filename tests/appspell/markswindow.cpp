@@ -15,8 +15,7 @@
 void MarksWindow::closeWindows()
 {
     closeWindow();
-    delete twin;
-    twin = nullptr;
+    twin.closeWindow();
 }
 
 void MarksWindow::trigger(const char *action)
@@ -128,15 +127,15 @@ QStringList MarksWindow::spellingMarksWithin(const TextRange &range) const
 }
 
 // The second window checks nothing by itself: its real-time spelling is
-// off, which Check Spelling does not heed.
+// off, which Check Spelling does not heed. It starts over the settings the
+// first one uses.
 QStringList MarksWindow::freshCheckWithin(const TextRange &range)
 {
-    if (!twin) {
-        twin = new MainWindow;
-        [this] { QTRY_VERIFY(SpellProbe(*twin).settingsLoaded()); }();
-        SpellProbe(*twin).action("actionEnable_RT_Spelling")->setChecked(false);
+    if (!twin.window) {
+        [this] { QVERIFY(twin.openWindow(WindowOptions().storedSettings())); }();
+        SpellProbe(*twin.window).action("actionEnable_RT_Spelling")->setChecked(false);
     }
-    SpellProbe probe(*twin);
+    SpellProbe probe(*twin.window);
     probe.ignoreWords() = SpellProbe(*window).ignoreWords();
     probe.userDictionaryWords() = SpellProbe(*window).userDictionaryWords();
     probe.activeDictionaries() = SpellProbe(*window).activeDictionaries();
@@ -150,7 +149,7 @@ QStringList MarksWindow::freshCheckWithin(const TextRange &range)
     selection.setPosition(qMin(range.to, probe.editor()->document()->characterCount() - 1), QTextCursor::KeepAnchor);
     probe.editor()->setTextCursor(selection);
     probe.action("actionCheck_Spelling")->trigger();
-    return spellingMarksIn(*twin, range);
+    return spellingMarksIn(*twin.window, range);
 }
 
 // What the screen shows of the view must be what the view draws afresh: no

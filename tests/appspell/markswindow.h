@@ -48,7 +48,17 @@ protected:
     // checks text as it comes on screen, has then checked all of it.
     void showWholeText();
 
-    MainWindow *twin = nullptr;
+private:
+    // The second window of freshCheckWithin(), beside the first and made as
+    // the fixture makes its own.
+    class TwinWindow : public WindowFixture
+    {
+    public:
+        using WindowFixture::closeWindow;
+        using WindowFixture::openWindow;
+        using WindowFixture::window;
+    };
+    TwinWindow twin;
 };
 
 #endif // MARKSWINDOW_H

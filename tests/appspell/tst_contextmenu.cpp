@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
@@ -7,13 +8,14 @@
 
 // The editor's context menu: the edit commands and, for a rejected word,
 // its suggestions and the two word actions.
-class TestContextMenu : public QObject
+class TestContextMenu : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void entries_data();
     void entries();
     void clickPastTheEnd();
@@ -39,7 +41,12 @@ void TestContextMenu::initTestCase()
 
 void TestContextMenu::init()
 {
-    useProgramSettings();
+    QVERIFY(openWindow());
+}
+
+void TestContextMenu::cleanup()
+{
+    closeWindow();
 }
 
 QPoint TestContextMenu::pointAt(SpellProbe &probe, int position)
@@ -102,9 +109,7 @@ void TestContextMenu::entries()
     QFETCH(QString, wordEntries);
     QFETCH(int, cursorAfter);
 
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(text);
     if (selection) {
         QTextCursor cursor = probe.editor()->textCursor();
@@ -139,9 +144,7 @@ void TestContextMenu::entries()
 // cursor is the one offered.
 void TestContextMenu::clickPastTheEnd()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->resize(400, 300);
     probe.editor()->setPlainText(QStringLiteral("teh\ncat"));
     QTextCursor cursor = probe.editor()->textCursor();
@@ -155,9 +158,7 @@ void TestContextMenu::clickPastTheEnd()
 
 void TestContextMenu::suggestionReplacesWord()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("a teh cat"));
     probe.editor()->document()->clearUndoRedoStacks();
     QTextCursor cursor = probe.editor()->textCursor();
@@ -174,8 +175,7 @@ void TestContextMenu::suggestionReplacesWord()
 
 void TestContextMenu::noneChangesNothing()
 {
-    MainWindow window;
-    SpellProbe probe(window);
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("teh"));
     QAction none(QStringLiteral("NONE"));
     none.setData(QStringLiteral("NONE"));
@@ -186,9 +186,7 @@ void TestContextMenu::noneChangesNothing()
 
 void TestContextMenu::chooseFromMenu()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("teh cat"));
     openMenu(probe, pointAt(probe, 1), [](QMenu *menu) {
         for (QAction *action : menu->actions()) {
@@ -208,9 +206,7 @@ void TestContextMenu::chooseFromMenu()
 // all, wherever in it the click lands.
 void TestContextMenu::contractionReplacedWhole()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("I don'tt know"));
     QStringList offered;
     openMenu(probe, pointAt(probe, 7), [&offered](QMenu *menu) {

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
@@ -11,13 +12,14 @@
 
 // The Select Dictionary menu: its entries, and switching dictionaries on and
 // off with their spellers.
-class TestDictionaryMenu : public QObject
+class TestDictionaryMenu : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void entries();
     void switchCatalogueDictionary();
     void switchPseudoDictionaries();
@@ -39,7 +41,12 @@ void TestDictionaryMenu::initTestCase()
 
 void TestDictionaryMenu::init()
 {
-    useProgramSettings();
+    QVERIFY(openWindow());
+}
+
+void TestDictionaryMenu::cleanup()
+{
+    closeWindow();
 }
 
 void TestDictionaryMenu::choose(SpellProbe &probe, QAction *entry)
@@ -60,9 +67,7 @@ QAction *TestDictionaryMenu::entry(SpellProbe &probe, const QString &text)
 
 void TestDictionaryMenu::entries()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QStringList expected{QStringLiteral("User Dictionary:1:on"), QStringLiteral("-")};
     for (const QString &name : dictionaryDicPaths.keys())
         expected << name + (name == englishName() ? QStringLiteral(":1:on") : QStringLiteral(":1:off"));
@@ -90,9 +95,7 @@ void TestDictionaryMenu::entries()
 
 void TestDictionaryMenu::switchCatalogueDictionary()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QAction *english = entry(probe, englishName());
     QPointer<ZORSpeller> first = probe.spellers().value(englishName());
     QVERIFY(first);
@@ -112,7 +115,7 @@ void TestDictionaryMenu::switchCatalogueDictionary()
     QVERIFY(!english->icon().isNull());
     QPointer<ZORSpeller> second = probe.spellers().value(englishName());
     QVERIFY(second);
-    QCOMPARE(second->parent(), &window);
+    QCOMPARE(second->parent(), window);
     QVERIFY(second->isCorrect(QStringLiteral("hello")));
     QCOMPARE(probe.activeDictionaries(), (QStringList{QStringLiteral("User Dictionary"), englishName()}));
     QVERIFY(probe.dictionaryMenu()->isVisible());
@@ -121,9 +124,7 @@ void TestDictionaryMenu::switchCatalogueDictionary()
 
 void TestDictionaryMenu::switchPseudoDictionaries()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     const QList<ZORSpeller *> spellers = probe.spellers().values();
     choose(probe, entry(probe, QStringLiteral("HTML5")));
     probe.dictionaryMenu()->close();
@@ -145,9 +146,7 @@ void TestDictionaryMenu::closeEntry_data()
 void TestDictionaryMenu::closeEntry()
 {
     QFETCH(bool, shift);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     const QStringList active = probe.activeDictionaries();
     const QList<ZORSpeller *> spellers = probe.spellers().values();
     QAction *close = entry(probe, QStringLiteral("CLOSE DICTIONARIES"));
@@ -165,17 +164,16 @@ void TestDictionaryMenu::closeEntry()
 // Duplicates and dictionaries no longer installed leave the saved list.
 void TestDictionaryMenu::savedListCleaned()
 {
+    closeWindow();
     QSettings().setValue(QStringLiteral("dictionaries"),
                          QStringList{QStringLiteral("HTML5"), QStringLiteral("xx_XX Nowhere"),
                                      englishName(), QStringLiteral("HTML5"), englishName()});
-    {
-        MainWindow window;
-        SpellProbe probe(window);
-        QTRY_VERIFY(probe.settingsLoaded());
-        QCOMPARE(probe.activeDictionaries(), (QStringList{QStringLiteral("HTML5"), englishName()}));
-        QCOMPARE(probe.spellers().keys(), QStringList{englishName()});
-        QVERIFY(!entry(probe, QStringLiteral("User Dictionary"))->isChecked());
-    }
+    QVERIFY(openWindow(WindowOptions().storedSettings()));
+    SpellProbe probe(*window);
+    QCOMPARE(probe.activeDictionaries(), (QStringList{QStringLiteral("HTML5"), englishName()}));
+    QCOMPARE(probe.spellers().keys(), QStringList{englishName()});
+    QVERIFY(!entry(probe, QStringLiteral("User Dictionary"))->isChecked());
+    closeWindow();
     QCOMPARE(QSettings().value(QStringLiteral("dictionaries")).toStringList(),
              (QStringList{QStringLiteral("HTML5"), englishName()}));
 }

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
@@ -10,13 +11,14 @@
 
 // The Check Spelling command: every word of the document or of the
 // selection, behind an application-modal progress window.
-class TestDocumentCheck : public QObject
+class TestDocumentCheck : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void marks_data();
     void marks();
     void progressWindow();
@@ -68,10 +70,14 @@ void TestDocumentCheck::initTestCase()
     QVERIFY(linkEnglishDictionary());
 }
 
-// Each window saves its dictionaries when it closes; each test starts afresh.
 void TestDocumentCheck::init()
 {
-    useProgramSettings();
+    QVERIFY(openWindow());
+}
+
+void TestDocumentCheck::cleanup()
+{
+    closeWindow();
 }
 
 void TestDocumentCheck::marks_data()
@@ -103,9 +109,7 @@ void TestDocumentCheck::marks()
     QFETCH(bool, html5);
     QFETCH(QStringList, marks);
 
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     if (html5)
         probe.activeDictionaries().append(QStringLiteral("HTML5"));
     probe.editor()->setPlainText(text);
@@ -119,9 +123,7 @@ void TestDocumentCheck::marks()
 
 void TestDocumentCheck::progressWindow()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     const QString text = QStringLiteral("teh cat wrold\nsat");
     probe.editor()->setPlainText(text);
     QTextCursor cursor = probe.editor()->textCursor();
@@ -154,9 +156,7 @@ void TestDocumentCheck::selection()
 {
     QFETCH(int, anchor);
     QFETCH(int, position);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.editor()->setPlainText(QStringLiteral("teh wrold teh wrold teh"));
     QTextCursor outside(probe.editor()->document());
@@ -178,9 +178,7 @@ void TestDocumentCheck::selection()
 
 void TestDocumentCheck::emptyDocument()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     ProgressWatcher watcher;
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(watcher.shown.size(), 1);
@@ -189,9 +187,7 @@ void TestDocumentCheck::emptyDocument()
 
 void TestDocumentCheck::realTimeOff()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.editor()->setPlainText(QStringLiteral("a wrold"));
     probe.action("actionCheck_Spelling")->trigger();
@@ -201,9 +197,7 @@ void TestDocumentCheck::realTimeOff()
 // A text still going in is checked whole: the rest goes in first.
 void TestDocumentCheck::wholeTextWhileLoading()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     // More lines than go in at once.
     QString text;
@@ -216,7 +210,7 @@ void TestDocumentCheck::wholeTextWhileLoading()
     QVERIFY(!probe.editor()->isLoading());
     const QStringList expected = hunspellMisspelled(text, QStringLiteral("en_US"));
     QCOMPARE(expected.size(), 15);
-    QCOMPARE(markedWords(window), expected);
+    QCOMPARE(markedWords(*window), expected);
 }
 
 void TestDocumentCheck::marksPastTheSelectionStay_data()
@@ -242,9 +236,7 @@ void TestDocumentCheck::marksPastTheSelectionStay()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QStringList, marks);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.editor()->setPlainText(text);
     probe.action("actionCheck_Spelling")->trigger();
@@ -261,9 +253,7 @@ void TestDocumentCheck::marksPastTheSelectionStay()
 // whole check leaves no spelling mark there.
 void TestDocumentCheck::noSpellingMarkLeftInWhiteSpace()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.editor()->setPlainText(QStringLiteral("x teh wrold end"));
     probe.action("actionCheck_Spelling")->trigger();
@@ -296,9 +286,7 @@ void TestDocumentCheck::otherMarksInWordsGo_data()
 void TestDocumentCheck::otherMarksInWordsGo()
 {
     QFETCH(bool, spellingMarksFirst);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.editor()->setPlainText(QStringLiteral("the cat sat on teh mat"));
     if (spellingMarksFirst)
@@ -335,9 +323,7 @@ void TestDocumentCheck::markupVerdictKeptToItsPlace()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, marks);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     probe.activeDictionaries() = QStringList{QStringLiteral("HTML5")};
     probe.editor()->setPlainText(text);

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
@@ -8,13 +9,14 @@
 
 // Real-time checking: the words around the cursor are tested as it moves,
 // and only those.
-class TestRealTimeCheck : public QObject
+class TestRealTimeCheck : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void typingMarks();
     void wordsAroundTheCursor_data();
     void wordsAroundTheCursor();
@@ -43,10 +45,14 @@ void TestRealTimeCheck::initTestCase()
     QVERIFY(linkEnglishDictionary());
 }
 
-// Each window saves its dictionaries when it closes; each test starts afresh.
 void TestRealTimeCheck::init()
 {
-    useProgramSettings();
+    QVERIFY(openWindow());
+}
+
+void TestRealTimeCheck::cleanup()
+{
+    closeWindow();
 }
 
 void TestRealTimeCheck::wordsAroundTheCursor_data()
@@ -67,9 +73,7 @@ void TestRealTimeCheck::wordsAroundTheCursor()
     QFETCH(QString, text);
     QFETCH(int, cursorAt);
     QFETCH(QStringList, marks);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(text);
     probe.editor()->setMarkSelections({});
     QTextCursor cursor = probe.editor()->textCursor();
@@ -81,9 +85,7 @@ void TestRealTimeCheck::wordsAroundTheCursor()
 
 void TestRealTimeCheck::typingMarks()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QTest::keyClicks(probe.editor(), QStringLiteral("teh "));
     QCOMPARE(probe.marks(), QStringList{"0-3:m"});
     QTest::keyClicks(probe.editor(), QStringLiteral("cat wrold"));
@@ -92,9 +94,7 @@ void TestRealTimeCheck::typingMarks()
 
 void TestRealTimeCheck::fixingUnmarks()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QTest::keyClicks(probe.editor(), QStringLiteral("teh cat"));
     QCOMPARE(probe.marks(), QStringList{"0-3:m"});
     QTextCursor cursor = probe.editor()->textCursor();
@@ -109,9 +109,7 @@ void TestRealTimeCheck::fixingUnmarks()
 
 void TestRealTimeCheck::switchingOffRemovesMarks()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QTest::keyClicks(probe.editor(), QStringLiteral("teh wrold "));
     QCOMPARE(probe.marks().size(), 2);
     QAction *realTime = probe.action("actionEnable_RT_Spelling");
@@ -126,9 +124,7 @@ void TestRealTimeCheck::switchingOffRemovesMarks()
 
 void TestRealTimeCheck::offChangesNothing()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     QTest::keyClicks(probe.editor(), QStringLiteral("teh wrold "));
     QTest::keyClick(probe.editor(), Qt::Key_Home);
@@ -139,9 +135,7 @@ void TestRealTimeCheck::offChangesNothing()
 // Delete moves no cursor; the word at the cursor is tested all the same.
 void TestRealTimeCheck::deleteKeyRetests()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QTest::keyClicks(probe.editor(), QStringLiteral("helllo"));
     QCOMPARE(probe.marks(), QStringList{"0-6:m"});
     QTextCursor cursor = probe.editor()->textCursor();
@@ -155,9 +149,7 @@ void TestRealTimeCheck::deleteKeyRetests()
 // A keystroke in a long document tests a handful of words, not the text.
 void TestRealTimeCheck::keystrokeTestsOnlyNearbyWords()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     ZORSpeller *speller = probe.spellers().value(englishName());
     QVERIFY(speller);
     QString text;
@@ -214,9 +206,7 @@ void TestRealTimeCheck::oneQuestionPerWordPerEdit()
     QFETCH(QString, edited);
     QFETCH(QString, questions);
     QStringList asked;
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.spellerQuestions() = [&asked](const QString &word) { asked << word; };
     probe.editor()->setPlainText(text);
     probe.action("actionCheck_Spelling")->trigger();
@@ -280,9 +270,7 @@ void TestRealTimeCheck::typingAfterDocumentCheck()
     QFETCH(QString, keys);
     QFETCH(QString, text);
     QFETCH(QStringList, marks);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("teh cat wrold and dgo end"));
     probe.action("actionCheck_Spelling")->trigger();
     QCOMPARE(probe.marks(), (QStringList{"0-3:m", "8-13:m", "18-21:m"}));
@@ -314,16 +302,14 @@ void TestRealTimeCheck::replacedMarksLetGo_data()
 void TestRealTimeCheck::replacedMarksLetGo()
 {
     QFETCH(bool, clearFirst);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("teh wrold ").repeated(50));
     probe.action("actionCheck_Spelling")->trigger();
     QTest::keyClicks(probe.editor(), QStringLiteral("x"));
     QCOMPARE(probe.marks().size(), 100);
 
     int heldWhileLoading = -1;
-    connect(probe.editor()->document(), &QTextDocument::contentsChange, &window, [&] {
+    connect(probe.editor()->document(), &QTextDocument::contentsChange, window, [&] {
         if (heldWhileLoading < 0)
             heldWhileLoading = probe.heldMarks();
     });
@@ -337,9 +323,7 @@ void TestRealTimeCheck::replacedMarksLetGo()
 // the word test goes by.
 void TestRealTimeCheck::wordAtTheCursor()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("a teh <b"));
     QTRY_VERIFY(!probe.realTimeSpelling()->hasQueued());
     probe.editor()->setMarkSelections({});
@@ -372,9 +356,7 @@ void TestRealTimeCheck::wordAtTheCursor()
 // Paste, Undo and Redo check the words of the text they change.
 void TestRealTimeCheck::pasteAndUndo()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QTest::keyClicks(probe.editor(), QStringLiteral("one "));
     QApplication::clipboard()->setText(QStringLiteral("teh fine wrold"));
     probe.action("actionPaste")->trigger();
@@ -403,9 +385,7 @@ void TestRealTimeCheck::typingAfterUndoAndRedo()
     QFETCH(bool, redo);
     QFETCH(QString, text);
     QFETCH(QStringList, marks);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    SpellProbe probe(*window);
     QTest::keyClicks(probe.editor(), QStringLiteral("one teh"));
     QCOMPARE(probe.marks(), QStringList{"4-7:m"});
     probe.action("actionUndo")->trigger();
@@ -428,18 +408,16 @@ void TestRealTimeCheck::typingAfterUndoAndRedo()
 // it. What it leaves for later is checked as it comes on screen.
 void TestRealTimeCheck::undoWalkLetsNoEventThrough()
 {
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    closeWindow();
+    QVERIFY(openWindow(WindowOptions().shown()));
+    SpellProbe probe(*window);
     QApplication::clipboard()->setText(QStringLiteral("alpha teh beta gamma\n").repeated(1500));
     probe.action("actionPaste")->trigger();
     probe.action("actionUndo")->trigger();
     QVERIFY(probe.editor()->toPlainText().isEmpty());
 
     bool delivered = false;
-    QTimer::singleShot(0, &window, [&delivered] { delivered = true; });
+    QTimer::singleShot(0, window, [&delivered] { delivered = true; });
     probe.action("actionRedo")->trigger();
     QVERIFY(!delivered);
     showWholeText(probe.editor());
@@ -452,8 +430,9 @@ void TestRealTimeCheck::undoWalkLetsNoEventThrough()
 // checked once they are there.
 void TestRealTimeCheck::wordBeforeSettingsWaitsForDictionaries()
 {
-    MainWindow window;
-    SpellProbe probe(window);
+    closeWindow();
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    SpellProbe probe(*window);
     QVERIFY(!probe.settingsLoaded());
     probe.editor()->loadText(QStringLiteral("Hello world"));
     QTextCursor cursor = probe.editor()->textCursor();

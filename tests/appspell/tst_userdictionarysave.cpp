@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "devicenodes.h"
 #include "spellprobe.h"
@@ -23,7 +24,7 @@
 
 // The user dictionary and the ignore list: the context menu's two word
 // actions, the list dialogs with the marks they renew, and the file.
-class TestUserDictionarySave : public QObject
+class TestUserDictionarySave : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -95,15 +96,18 @@ void TestUserDictionarySave::initTestCase()
     QVERIFY(linkEnglishDictionary());
 }
 
+// The user dictionary is a file beside the settings, read as the window is
+// made: each test writes the one its window starts with, then opens the
+// window; those about what was read need not wait for the settings.
 void TestUserDictionarySave::init()
 {
-    useProgramSettings();
     QDir().mkpath(userDataFolder);
     QFile::remove(userDictionaryPath);
 }
 
 void TestUserDictionarySave::cleanup()
 {
+    closeWindow();
     QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(userDictionaryPath, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(userDictionaryPath);
@@ -126,23 +130,22 @@ void TestUserDictionarySave::fileBytes()
     writeFixture(userDictionaryPath, "old\r\nwords\r\n");
     const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(userDictionaryPath, kept));
-    MainWindow window;
-    SpellProbe probe(window);
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    SpellProbe probe(*window);
     probe.userDictionaryWords() = words;
     probe.saveUserDictionary();
     QCOMPARE(::fileBytes(userDictionaryPath), bytes);
     // The file keeps its permissions.
     QCOMPARE(QFile::permissions(userDictionaryPath) & 0x7077, kept & 0x7077);
     // And the next start reads the same list.
-    MainWindow next;
-    QCOMPARE(SpellProbe(next).userDictionaryWords(), words);
+    QVERIFY(reopenWindow(WindowOptions().settingsPending()));
+    QCOMPARE(SpellProbe(*window).userDictionaryWords(), words);
 }
 
 void TestUserDictionarySave::addWordAction()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     setDocument(probe, QStringLiteral("zorbla teh zorbla"), 2);
     QStringList marks = probe.marks();
     marks.sort();
@@ -186,9 +189,8 @@ void TestUserDictionarySave::addWordKeepsListSorted()
     QFETCH(QString, word);
     QFETCH(QByteArray, after);
     writeFixture(userDictionaryPath, before);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     const QTextCursor cursor = probe.editor()->textCursor();
     QVERIFY(!probe.spellingMenus()->checkWord(QStringLiteral("zorbla"), cursor));
     const int built = probe.userDictionarySetsBuilt();
@@ -205,9 +207,8 @@ void TestUserDictionarySave::addWordKeepsListSorted()
 // Only the occurrence at the cursor loses its mark.
 void TestUserDictionarySave::ignoreWordAction()
 {
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     probe.action("actionEnable_RT_Spelling")->setChecked(false);
     setDocument(probe, QStringLiteral("teh a teh b teh"), 7);
     probe.action("actionCheck_Spelling")->trigger();
@@ -226,9 +227,8 @@ void TestUserDictionarySave::readOnlyFolder()
     TESSORA_RUN_UNPRIVILEGED();
     QDir().mkpath(userDataFolder);
     writeFixture(userDictionaryPath, "kept\n");
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     QVERIFY(QFile::setPermissions(userDataFolder, QFile::ReadOwner | QFile::ExeOwner));
     addWordExpectingWarning(probe, warningText(QStringLiteral("Unable to open your User Dictionary.")));
     if (QTest::currentTestFailed())
@@ -244,9 +244,8 @@ void TestUserDictionarySave::readOnlyFolder()
 void TestUserDictionarySave::bytesCannotBeWritten()
 {
     writeFixture(userDictionaryPath, "kept\n");
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
 
     rlimit limit{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
@@ -273,14 +272,17 @@ void TestUserDictionarySave::fullDisk()
     QVERIFY(disk.isValid());
     const QString mounted = SmallDisk::mount(disk.path(), 64 * 1024);
     QVERIFY2(mounted.isEmpty(), qPrintable(mounted));
-    const auto unmount = qScopeGuard([&disk] { SmallDisk::unmount(disk.path()); });
+    // The window goes before the disk its user dictionary is on.
+    const auto unmount = qScopeGuard([this, &disk] {
+        closeWindow();
+        SmallDisk::unmount(disk.path());
+    });
     const QString words = writeFixture(disk.filePath(QStringLiteral("words.dic")), "kept\n");
     QVERIFY(QFile::link(words, userDictionaryPath));
     QVERIFY(SmallDisk::fill(disk.path()));
 
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     QCOMPARE(probe.userDictionaryWords(), QStringList{"kept"});
     // More than the last free bytes could hold.
     probe.userDictionaryWords() << QString(8192, QLatin1Char('w'));
@@ -312,9 +314,8 @@ void TestUserDictionarySave::replacingFails()
         TESSORA_RUN_UNPRIVILEGED();
     QDir().mkpath(userDataFolder);
     writeFixture(userDictionaryPath, "kept\n");
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
 
     const QString moved = userDataFolder + QStringLiteral("-moved");
     QDir(moved).removeRecursively();
@@ -350,8 +351,8 @@ void TestUserDictionarySave::unreadableAtStart()
     QDir().mkpath(userDataFolder);
     writeFixture(userDictionaryPath, "precious\n");
     QVERIFY(QFile::setPermissions(userDictionaryPath, QFile::WriteOwner));
-    MainWindow window;
-    SpellProbe probe(window);
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    SpellProbe probe(*window);
     QVERIFY(probe.userDictionaryWords().isEmpty());
     QVERIFY(QFile::setPermissions(userDictionaryPath, QFile::ReadOwner | QFile::WriteOwner));
     addWordExpectingWarning(probe);
@@ -363,8 +364,8 @@ void TestUserDictionarySave::unreadableAtStart()
 void TestUserDictionarySave::notUtf8AtStart()
 {
     writeFixture(userDictionaryPath, "caf\xe9\nword\n");
-    MainWindow window;
-    SpellProbe probe(window);
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    SpellProbe probe(*window);
     QCOMPARE(probe.userDictionaryWords().size(), 2);
     ModalDriver driver;
     driver.clickButton(QStringLiteral("OK"));
@@ -379,9 +380,8 @@ void TestUserDictionarySave::notUtf8AtStart()
 void TestUserDictionarySave::cutSequenceAtStart()
 {
     writeFixture(userDictionaryPath, "word\ncaf\xc3");
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     addWordExpectingWarning(probe);
     if (QTest::currentTestFailed())
         return;
@@ -424,9 +424,8 @@ void TestUserDictionarySave::notRegularAtStart()
     {
         auto driver = std::make_unique<ModalDriver>();
         driver->clickButton(QStringLiteral("OK"));
-        MainWindow window;
-        SpellProbe probe(window);
-        QTRY_VERIFY(probe.settingsLoaded());
+        QVERIFY(openWindow());
+        SpellProbe probe(*window);
         QTRY_VERIFY(driver->unanswered().isEmpty());
         expectAnswered(*driver);
         QCOMPARE(driver->seenTexts().size(), 1);
@@ -435,6 +434,7 @@ void TestUserDictionarySave::notRegularAtStart()
         driver.reset();
         QVERIFY(probe.userDictionaryWords().isEmpty());
         addWordExpectingWarning(probe);
+        closeWindow();
     }
 
     const QFileInfo after(userDictionaryPath);
@@ -471,9 +471,8 @@ void TestUserDictionarySave::dialogOk()
     QFETCH(bool, ignoreList);
     QFETCH(bool, realTime);
     QFETCH(QStringList, marks);
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     QStringList &list = ignoreList ? probe.ignoreWords() : probe.userDictionaryWords();
     list = QStringList{"hello", "teh"};
     setDocument(probe, QStringLiteral("teh hello a teh wrold"), 0);
@@ -505,9 +504,8 @@ void TestUserDictionarySave::dialogOk()
 void TestUserDictionarySave::dialogCancel()
 {
     writeFixture(userDictionaryPath, "alpha\n");
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     for (const char *action : {"actionUpdate_Ignore_Words", "actionUpdate_User_Dictionary"}) {
         ModalDriver driver;
         driver.handle([](QWidget *dialog) {

@@ -1,3 +1,4 @@
+#include "windowfixture.h"
 #include "apptestsupport.h"
 #include "spellprobe.h"
 #include "spelltestsupport.h"
@@ -9,13 +10,13 @@
 
 // The word test: which words the switched-on dictionaries, the two lists and
 // the "HTML5" rule accept, and the suggestions left for a rejected word.
-class TestWordTest : public QObject
+class TestWordTest : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
+    void cleanup();
     void verdict_data();
     void verdict();
     void formats();
@@ -29,10 +30,9 @@ void TestWordTest::initTestCase()
     QVERIFY(linkEnglishDictionary());
 }
 
-// Each window saves its dictionaries when it closes; each test starts afresh.
-void TestWordTest::init()
+void TestWordTest::cleanup()
 {
-    useProgramSettings();
+    closeWindow();
 }
 
 void TestWordTest::verdict_data()
@@ -91,9 +91,8 @@ void TestWordTest::verdict()
     QFETCH(bool, accepted);
     QFETCH(QString, suggestion);
 
-    MainWindow window;
-    SpellProbe probe(window);
-    QTRY_VERIFY(probe.settingsLoaded());
+    QVERIFY(openWindow());
+    SpellProbe probe(*window);
     probe.activeDictionaries() = dictionaries;
     probe.ignoreWords() = ignored;
     probe.userDictionaryWords() = userWords;
@@ -149,8 +148,9 @@ void TestWordTest::previousCharacter()
     QFETCH(QString, text);
     QFETCH(int, anchor);
     QFETCH(int, position);
-    MainWindow window;
-    SpellProbe probe(window);
+    // Only the editor's text counts: the settings are not waited for.
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(text);
     QTextCursor cursor(probe.editor()->document());
     cursor.setPosition(anchor);
