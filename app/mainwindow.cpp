@@ -6,6 +6,7 @@
 #include "filequestiondialogs.h"
 #include "findreplace.h"
 #include "findreplacedialog.h"
+#include "helpwindowholder.h"
 #include "printsetup.h"
 #include "programstate.h"
 #include "screenfitter.h"
@@ -14,7 +15,6 @@
 #include "standardkeys.h"
 #include "startupsequence.h"
 #include "storedview.h"
-#include "tessorahelpmainwindow.h"
 #include "textsizelimit.h"
 
 #include <QApplication>
@@ -83,8 +83,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->qarnPlainTextEdit, &QWidget::customContextMenuRequested, this,
             &MainWindow::showContextMenu);
 
-    helpWindow = nullptr;
-    helpProjectPath = helpArchivePath;
+    helpWindows = new HelpWindowHolder(helpArchivePath, ui->actionContent_Search, this);
+    connect(helpWindows, &HelpWindowHolder::windowClosed, this, &MainWindow::helpWindowClosed);
+    connect(helpWindows, &HelpWindowHolder::command, this, &MainWindow::internalSignalProcessing);
 }
 
 MainWindow::~MainWindow()
@@ -95,8 +96,8 @@ MainWindow::~MainWindow()
     delete ui;
     delete findReplaceDialog;
     characterDialogs->deleteGrids();
-    delete helpWindow;
-    helpWindow = nullptr;
+    delete helpWindows;
+    helpWindows = nullptr;
     // Menus without a parent: nothing else releases them.
     delete recentDocumentsMenu;
     delete editFunctionsMenu;

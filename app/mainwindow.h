@@ -24,6 +24,8 @@ class CodecMenus;
 class FileQuestions;
 class FindReplace;
 class FindReplaceDialog;
+class HelpWindowHolder;
+class HtmlEntityMenu;
 class TextMarks;
 class PrintSetup;
 class QAction;
@@ -37,7 +39,6 @@ class SpellChecker;
 class SpellingMenus;
 class StartupSequence;
 class StoredView;
-class TessoraHelpMainWindow;
 class ZORSpeller;
 
 namespace Ui {
@@ -201,8 +202,6 @@ private:
 
     // Character insertion.
     void createEntityMenu();
-    void addEntityLetterMenus(QMenu *parent, const QString &letter);
-    void fillEntityMenu(QMenu *menu);
     void createCharacterDialogs();
 
     // Spell checking.
@@ -225,7 +224,6 @@ private:
 
     // Help.
     void deleteHelpWindow();
-    void openHelpWindow();
     void openWebPage(const QString &address);
 
     QStringList fontSubstitutes;
@@ -240,6 +238,7 @@ private:
     QMenu *editFunctionsMenu = nullptr;
     QMenu *recentDocumentsMenu = nullptr;
     CharacterDialogs *characterDialogs = nullptr;
+    HtmlEntityMenu *entityMenu = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
     bool findDialogShown = false;
     FindReplace *findReplace = nullptr;
@@ -258,11 +257,8 @@ private:
     // The dictionary menu, the context menu's spelling entries and the
     // commands that edit the word lists.
     SpellingMenus *spellingMenus = nullptr;
-    QString helpProjectPath;
-    TessoraHelpMainWindow *helpWindow = nullptr;
-    // Set while a help window is being built: building processes events, and
-    // a second Content/Search trigger then must not start another one.
-    bool buildingHelpWindow = false;
+    // The help window of Content/Search, on the help project.
+    HelpWindowHolder *helpWindows = nullptr;
 
     // Stand-ins for the file dialogs of Open and Save As (parent, caption,
     // folder, filter); when empty, the file dialogs are shown.

@@ -5,7 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "characterdialogs.h"
-#include "htmltables.h"
+#include "htmlentitymenu.h"
 
 // The character dialogs show characters in a copy of the editor's font, with
 // the window's substitute families registered for it as the editor has them.
@@ -27,57 +27,16 @@ void MainWindow::createEntityMenu()
     ui->menuInsert->addMenu(ui->menuInsert_Character);
     ui->menuInsert->addAction(ui->actionHeader_Footer);
 
-    auto *entityMenu = new QMenu(tr("Insert HTML Entity"), this);
-    entityMenu->setObjectName(QStringLiteral("menuInsert_HTML_Entity"));
-    for (char letter = 'a'; letter <= 'z'; ++letter)
-        addEntityLetterMenus(entityMenu, QString(QLatin1Char(letter)));
-    ui->menuInsert_Character->insertMenu(ui->actionCurrent_Font, entityMenu);
+    entityMenu = new HtmlEntityMenu(this);
+    ui->menuInsert_Character->insertMenu(ui->actionCurrent_Font, entityMenu->menu());
+    connect(entityMenu, &HtmlEntityMenu::entryChosen, this, &MainWindow::insertEntityCharacters);
+    connect(entityMenu, &HtmlEntityMenu::codePointChosen, this, &MainWindow::insertCodePoint);
 }
 
-// One letter menu ("A/a") with an upper-case and a lower-case submenu of the
-// reference names that start with that letter. The submenus get their
-// entries when they first open: the two thousand actions would otherwise be
-// made at every start.
-void MainWindow::addEntityLetterMenus(QMenu *parent, const QString &letter)
-{
-    const QString upper = letter.toUpper();
-    const QString lower = letter.toLower();
-    QMenu *letterMenu = parent->addMenu(upper + QLatin1Char('/') + lower);
-    for (const QString &initial : {upper, lower}) {
-        QMenu *menu = letterMenu->addMenu(initial);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillEntityMenu(menu); });
-        connect(menu, &QMenu::triggered, this, &MainWindow::insertEntityCharacters);
-    }
-}
-
-// The reference names that start with the menu's letter, in the table's
-// order (by UTF-16 code units, so "AElig" and "AMP" come before "Aacute").
-void MainWindow::fillEntityMenu(QMenu *menu)
-{
-    if (!menu->isEmpty())
-        return;
-    const QString initial = menu->title();
-    const QMap<QString, int> &entities = htmlEntityCodePoints();
-    for (auto entity = entities.lowerBound(initial); entity != entities.end() && entity.key().startsWith(initial);
-         ++entity) {
-        auto *action = new QAction(entity.key(), menu);
-        action->setData(entity.key());
-        menu->addAction(action);
-    }
-}
-
-// A reference of two code points is inserted as two insertions, first code
-// point first.
 void MainWindow::insertEntityCharacters(QAction *action)
 {
     loadWholeText();
-    const QString name = action->data().toString();
-    const auto first = htmlEntityCodePoints().constFind(name);
-    if (first != htmlEntityCodePoints().constEnd())
-        insertCodePoint(first.value());
-    const auto second = htmlEntitySecondCodePoints().constFind(name);
-    if (second != htmlEntitySecondCodePoints().constEnd())
-        insertCodePoint(second.value());
+    entityMenu->insertCharacters(action);
 }
 
 // Inserts the character as typed text would be, in UTF-16: a surrogate pair

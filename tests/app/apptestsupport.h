@@ -1,6 +1,7 @@
 #ifndef APPTESTSUPPORT_H
 #define APPTESTSUPPORT_H
 
+#include "helpwindowholder.h"
 #include "modaldriver.h"
 #include "tessorahelpmainwindow.h"
 
@@ -54,13 +55,13 @@ inline int helpWindowCount()
     return count;
 }
 
-// Points a main window's help command at a project that opens at once (one
+// Points the help command at a project that opens at once (one
 // that does not exist), for tests of the command rather than of the help:
 // building every page of the shipped manual takes seconds under the
 // sanitizers. tests/helpmanual opens the manual itself.
-inline void useQuickHelpProject(QString &helpProjectPath)
+inline void useQuickHelpProject(HelpWindowHolder *help)
 {
-    helpProjectPath = QStringLiteral(":/no-such-help-project.zip");
+    help->setProjectPath(QStringLiteral(":/no-such-help-project.zip"));
 }
 
 #endif // APPTESTSUPPORT_H

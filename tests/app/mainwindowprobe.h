@@ -3,6 +3,7 @@
 
 #include "codecmenus.h"
 #include "findreplace.h"
+#include "helpwindowholder.h"
 #include "mainwindow.h"
 #include "printsetup.h"
 #include "qarnbasictextedit.h"
@@ -112,8 +113,7 @@ public:
     void showContextMenu(const QPoint &position) { window.showContextMenu(position); }
     void processWordSuggestions(QAction *action) { window.processWordSuggestions(action); }
 
-    TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
-    QString &helpProjectPath() { return window.helpProjectPath; }
+    HelpWindowHolder *helpWindows() const { return window.helpWindows; }
     QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
     // Where the reader's and the writer's questions go: a stub put here
     // answers them in place of the dialogs.

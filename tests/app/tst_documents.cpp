@@ -625,9 +625,9 @@ void TestDocuments::recentEntryOutlivesItsOwnTrigger()
 void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
 {
     loadModifiedDocument();
-    useQuickHelpProject(probe().helpProjectPath());
+    useQuickHelpProject(probe().helpWindows());
     probe().action("actionContent_Search")->trigger();
-    QPointer<TessoraHelpMainWindow> help = probe().helpWindow();
+    QPointer<TessoraHelpMainWindow> help = probe().helpWindows()->window();
     QVERIFY(help);
 
     ModalDriver driver;
@@ -635,12 +635,12 @@ void TestDocuments::closeRemovesHelpWindowEvenWhenCancelled()
     QVERIFY(!window->close());
     expectAnswered(driver);
     QVERIFY(!help);
-    QVERIFY(!probe().helpWindow());
+    QVERIFY(!probe().helpWindows()->window());
     QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
     // The menu shows the window gone, and one trigger brings it back.
     QVERIFY(!probe().action("actionContent_Search")->isChecked());
     probe().action("actionContent_Search")->trigger();
-    QVERIFY(probe().helpWindow());
+    QVERIFY(probe().helpWindows()->window());
 }
 
 TESSORA_TEST(TestDocuments)

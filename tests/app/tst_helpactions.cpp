@@ -1,10 +1,10 @@
 #include "abouttexteditdialog.h"
 #include "apptestsupport.h"
-#include "mainwindowprobe.h"
 #include "modaldriver.h"
 #include "programstate.h"
 #include "tessorahelpmainwindow.h"
 #include "testregistry.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -25,20 +25,20 @@ public:
 };
 
 // The Help and Support menus: help window, web pages and the about box.
-class TestHelpActions : public QObject
+class TestHelpActions : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void webPages_data();
     void webPages();
     void aboutVersionLabel();
     void aboutAction();
     void contentSearchOpensAndCloses();
     void closingHelpWindowUnchecksAction();
-    void triggerDuringConstructionIgnored();
     void closingMainWindowRemovesHelpWindow();
     void helpCommandsIgnored();
 
@@ -59,6 +59,11 @@ void TestHelpActions::cleanupTestCase()
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
+void TestHelpActions::cleanup()
+{
+    closeWindow();
+}
+
 void TestHelpActions::webPages_data()
 {
     QTest::addColumn<QString>("action");
@@ -73,9 +78,9 @@ void TestHelpActions::webPages()
 {
     QFETCH(QString, action);
     QFETCH(QString, address);
-    MainWindow window;
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
     catcher.urls.clear();
-    window.findChild<QAction *>(action)->trigger();
+    window->findChild<QAction *>(action)->trigger();
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls.first(), QUrl(address));
 }
@@ -92,7 +97,7 @@ void TestHelpActions::aboutVersionLabel()
 
 void TestHelpActions::aboutAction()
 {
-    MainWindow window;
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
     ModalDriver driver;
     Qt::WindowFlags flags;
     QString version;
@@ -101,7 +106,7 @@ void TestHelpActions::aboutAction()
         version = dialog->findChild<QLabel *>(QStringLiteral("versionLabel"))->text();
         QVERIFY(ModalDriver::clickButtonIn(dialog, QStringLiteral("CLOSE")));
     });
-    window.findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
     QVERIFY(driver.unanswered().isEmpty());
     QVERIFY(driver.unexpected().isEmpty());
     QVERIFY(version.contains(QStringLiteral(">Version 1.01<")));
@@ -110,94 +115,72 @@ void TestHelpActions::aboutAction()
     QVERIFY(!(flags & Qt::WindowTitleHint));
 }
 
+// The command opens the help window on the shipped manual; a second
+// trigger closes it.
 void TestHelpActions::contentSearchOpensAndCloses()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QCOMPARE(probe.helpProjectPath(), helpArchivePath);
-    useQuickHelpProject(probe.helpProjectPath());
-    QAction *action = probe.action("actionContent_Search");
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    HelpWindowHolder *holder = probe().helpWindows();
+    QCOMPARE(holder->projectPath(), helpArchivePath);
+    useQuickHelpProject(holder);
+    QAction *action = probe().action("actionContent_Search");
     action->trigger();
     QVERIFY(action->isChecked());
-    QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
+    QPointer<TessoraHelpMainWindow> help = holder->window();
     QVERIFY(help);
-    QVERIFY(help->isVisible());
-    QCOMPARE(help->windowTitle(), QStringLiteral("Tessora Text Editor Help"));
-    QCOMPARE(help->projectPath(), probe.helpProjectPath());
-    QVERIFY(!help->parent());
+    QCOMPARE(help->projectPath(), holder->projectPath());
 
     action->trigger();
     QVERIFY(!action->isChecked());
     QVERIFY(!help);
-    QVERIFY(!probe.helpWindow());
     QCOMPARE(helpWindowCount(), 0);
 
     action->trigger();
-    QVERIFY(probe.helpWindow());
+    QVERIFY(holder->window());
     QCOMPARE(helpWindowCount(), 1);
 }
 
 void TestHelpActions::closingHelpWindowUnchecksAction()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    useQuickHelpProject(probe.helpProjectPath());
-    QAction *action = probe.action("actionContent_Search");
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    useQuickHelpProject(probe().helpWindows());
+    QAction *action = probe().action("actionContent_Search");
     action->trigger();
-    QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
+    QPointer<TessoraHelpMainWindow> help = probe().helpWindows()->window();
     QVERIFY(help);
 
     QVERIFY(help->close());
     QVERIFY(!action->isChecked());
-    QVERIFY(!probe.helpWindow());
+    QVERIFY(!probe().helpWindows()->window());
     // Released once its close event is over.
     QTRY_VERIFY(!help);
 
     action->trigger();
     QVERIFY(action->isChecked());
-    QVERIFY(probe.helpWindow());
-}
-
-void TestHelpActions::triggerDuringConstructionIgnored()
-{
-    MainWindow window;
-    MainWindowProbe probe(window);
-    useQuickHelpProject(probe.helpProjectPath());
-    QAction *action = probe.action("actionContent_Search");
-    QSignalSpy triggers(action, &QAction::triggered);
-    // Runs inside the event processing that shows the help splash screen.
-    QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
-    action->trigger();
-    QCOMPARE(triggers.count(), 2);
-    QVERIFY(action->isChecked());
-    QVERIFY(probe.helpWindow());
-    QCOMPARE(helpWindowCount(), 1);
+    QVERIFY(probe().helpWindows()->window());
 }
 
 void TestHelpActions::closingMainWindowRemovesHelpWindow()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    useQuickHelpProject(probe.helpProjectPath());
-    window.show();
-    probe.action("actionContent_Search")->trigger();
-    QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
+    QVERIFY(openWindow(WindowOptions().shown().settingsPending()));
+    useQuickHelpProject(probe().helpWindows());
+    probe().action("actionContent_Search")->trigger();
+    QPointer<TessoraHelpMainWindow> help = probe().helpWindows()->window();
     QVERIFY(help);
-    QVERIFY(window.close());
+    QVERIFY(window->close());
     QVERIFY(!help);
-    QVERIFY(!probe.helpWindow());
+    QVERIFY(!probe().helpWindows()->window());
 }
 
 void TestHelpActions::helpCommandsIgnored()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    useQuickHelpProject(probe.helpProjectPath());
-    probe.action("actionContent_Search")->trigger();
-    probe.editor()->setPlainText(QStringLiteral("text"));
-    emit probe.helpWindow()->externalSignal(QStringLiteral("open::somewhere"));
-    QCOMPARE(probe.editor()->toPlainText(), QStringLiteral("text"));
-    QVERIFY(probe.helpWindow());
+    QVERIFY(openWindow(WindowOptions().settingsPending()));
+    useQuickHelpProject(probe().helpWindows());
+    probe().action("actionContent_Search")->trigger();
+    editor()->setPlainText(QStringLiteral("text"));
+    emit probe().helpWindows()->window()->externalSignal(QStringLiteral("open::somewhere"));
+    QCOMPARE(editor()->toPlainText(), QStringLiteral("text"));
+    QVERIFY(probe().helpWindows()->window());
 }
 
 TESSORA_TEST(TestHelpActions)

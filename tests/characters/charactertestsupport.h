@@ -1,8 +1,10 @@
 #ifndef CHARACTERTESTSUPPORT_H
 #define CHARACTERTESTSUPPORT_H
 
+#include <QAction>
 #include <QFont>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QStringList>
 #include <QtTest>
 
@@ -35,6 +37,22 @@ inline QString cellToolTip(const QString &hexDigits)
 {
     return QStringLiteral("<p style=\"font-size:12pt;font-weight:bold;\">Unicode Value: 0x")
         + hexDigits + QStringLiteral("</p>");
+}
+
+// The texts of a menu's entries, in their order.
+inline QStringList menuTexts(const QMenu *menu)
+{
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+        entries << action->text();
+    return entries;
+}
+
+// A submenu of reference names gets its entries as it opens.
+inline QMenu *openedMenu(QMenu *menu)
+{
+    emit menu->aboutToShow();
+    return menu;
 }
 
 #endif // CHARACTERTESTSUPPORT_H

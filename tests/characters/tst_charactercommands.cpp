@@ -5,7 +5,6 @@
 #include "charactertestsupport.h"
 #include "closemessagedialog.h"
 #include "fontcharacterdialog.h"
-#include "htmltables.h"
 #include "insertunicodedialog.h"
 #include "modaldriver.h"
 #include "testregistry.h"
@@ -37,9 +36,6 @@ private slots:
     void cleanup();
 
     void insertMenus();
-    void entityMenuLetters();
-    void entityMenuOffersEveryNameOnce();
-    void entityNamesComeWhenTheirMenuOpens();
     void entityInsertion_data();
     void entityInsertion();
     void insertCodePoint_data();
@@ -64,21 +60,6 @@ private:
 };
 
 namespace {
-
-QStringList texts(const QMenu *menu)
-{
-    QStringList entries;
-    for (const QAction *action : menu->actions())
-        entries << action->text();
-    return entries;
-}
-
-// A submenu of reference names gets its entries as it opens.
-QMenu *opened(QMenu *menu)
-{
-    emit menu->aboutToShow();
-    return menu;
-}
 
 QTableWidget *tableOf(QWidget *grid)
 {
@@ -147,7 +128,7 @@ QAction *TestCharacterCommands::entityAction(const QString &name) const
         for (QAction *submenu : letter->menu()->actions()) {
             if (submenu->text() != initial)
                 continue;
-            for (QAction *entry : opened(submenu->menu())->actions()) {
+            for (QAction *entry : openedMenu(submenu->menu())->actions()) {
                 if (entry->text() == name)
                     return entry;
             }
@@ -172,9 +153,9 @@ CloseMessageDialog *TestCharacterCommands::closingWindow() const
 
 void TestCharacterCommands::insertMenus()
 {
-    QCOMPARE(texts(probe().menu("menuInsert")),
+    QCOMPARE(menuTexts(probe().menu("menuInsert")),
              QStringList({"Insert Date/Time", "Insert Character", "Header/Footer/Line Number"}));
-    QCOMPARE(texts(probe().menu("menuInsert_Character")),
+    QCOMPARE(menuTexts(probe().menu("menuInsert_Character")),
              QStringList({"Insert Unicode", "Insert HTML Entity", "Current Font Support", "General",
                           "Symbols", "Math", "Miscellaneous"}));
     // One and the same submenu in the Edit and the Insert menu.
@@ -186,76 +167,6 @@ void TestCharacterCommands::insertMenus()
     QCOMPARE(std::count_if(menus.begin(), menus.end(),
                            [](QMenu *menu) { return menu->title() == QLatin1String("Insert HTML Entity"); }),
              1);
-}
-
-void TestCharacterCommands::entityMenuLetters()
-{
-    QMenu *menu = entityMenu();
-    QVERIFY(menu);
-    QStringList letters;
-    for (char c = 'A'; c <= 'Z'; ++c)
-        letters << QStringLiteral("%1/%2").arg(QLatin1Char(c)).arg(QLatin1Char(c + 32));
-    QCOMPARE(texts(menu), letters);
-    for (QAction *letter : menu->actions()) {
-        QVERIFY(letter->menu());
-        QCOMPARE(texts(letter->menu()), letter->text().split(QLatin1Char('/')));
-    }
-
-    const QList<QAction *> q = menu->actions().at('Q' - 'A')->menu()->actions();
-    QCOMPARE(texts(opened(q.at(0)->menu())), QStringList({"QUOT", "Qfr", "Qopf", "Qscr"}));
-    QCOMPARE(texts(opened(q.at(1)->menu())),
-             QStringList({"qfr", "qint", "qopf", "qprime", "qscr", "quaternions", "quatint", "quest",
-                          "questeq", "quot"}));
-    const QList<QAction *> y = menu->actions().at('Y' - 'A')->menu()->actions();
-    QVERIFY(texts(opened(y.at(0)->menu())).contains(QStringLiteral("Yacute")));
-    QVERIFY(texts(opened(y.at(1)->menu())).contains(QStringLiteral("yen")));
-    QVERIFY(texts(y.at(1)->menu()).contains(QStringLiteral("yuml")));
-    const QStringList a = texts(opened(menu->actions().at(0)->menu()->actions().at(0)->menu()));
-    QCOMPARE(a.mid(0, 4), QStringList({"AElig", "AMP", "Aacute", "Abreve"}));
-}
-
-// Each name of the table sits once in the submenu of its first letter, in
-// ascending order, carrying its name as data; nothing else is offered.
-void TestCharacterCommands::entityMenuOffersEveryNameOnce()
-{
-    QStringList offered;
-    for (QAction *letter : entityMenu()->actions()) {
-        for (QAction *submenu : letter->menu()->actions()) {
-            QStringList names;
-            for (QAction *entry : opened(submenu->menu())->actions()) {
-                QVERIFY(entry->text().startsWith(submenu->text()));
-                QCOMPARE(entry->data().toString(), entry->text());
-                names << entry->text();
-            }
-            QStringList sorted = names;
-            std::sort(sorted.begin(), sorted.end());
-            QCOMPARE(names, sorted);
-            offered += names;
-        }
-    }
-    QCOMPARE(offered.size(), 2111);
-    QStringList expected = htmlEntityCodePoints().keys();
-    std::sort(offered.begin(), offered.end());
-    QCOMPARE(offered, expected);
-}
-
-// The names are not made at start; a submenu shown for real fills, and
-// opening it again adds nothing.
-void TestCharacterCommands::entityNamesComeWhenTheirMenuOpens()
-{
-    const QList<QAction *> letters = entityMenu()->actions();
-    for (QAction *letter : letters) {
-        for (QAction *submenu : letter->menu()->actions())
-            QVERIFY2(submenu->menu()->isEmpty(), qPrintable(submenu->text()));
-    }
-    QMenu *q = letters.at('Q' - 'A')->menu()->actions().at(1)->menu();
-    q->popup(QPoint(0, 0));
-    QVERIFY(q->isVisible());
-    q->hide();
-    QCOMPARE(q->actions().size(), 10);
-    emit q->aboutToShow();
-    QCOMPARE(q->actions().size(), 10);
-    QVERIFY(letters.at('Q' - 'A')->menu()->actions().at(0)->menu()->isEmpty());
 }
 
 void TestCharacterCommands::entityInsertion_data()

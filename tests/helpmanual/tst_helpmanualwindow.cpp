@@ -3,12 +3,15 @@
 // start page shown, the FAQ reachable, the index and its entries working.
 #include "../app/apptestsupport.h"
 #include "../app/mainwindowprobe.h"
+#include "../app/windowfixture.h"
 #include "../appspell/spellprobe.h"
 #include "spelltestsupport.h"
+#include "../helpwindow/contentsearchcommand.h"
 #include "../helpwindow/helpwindowtestaccess.h"
 #include "filequestiondialogs.h"
 #include "helpmanualproject.h"
 #include "modaldriver.h"
+#include "programstate.h"
 #include "readtextfile.h"
 #include "tessorahelpviewer.h"
 #include "testregistry.h"
@@ -33,12 +36,14 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
-class TestHelpManualWindow : public QObject
+class TestHelpManualWindow : public QObject, private WindowFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void contentSearchOpensTheManual();
     void opensInViewWithWholeTitles();
     void narrowWindowScrollsToWholePictures();
@@ -50,28 +55,43 @@ private slots:
     void manualSaysWhatTheProgramSays();
 
 private:
-    static QPointer<TessoraHelpMainWindow> openHelp(MainWindowProbe &probe);
-    static QStringList programSays(const QString &what);
-    static QStringList wordEntriesOfContextMenu();
-    static QString savingNamedNewDocument();
-    static QStringList keyboardInThePanes();
+    QPointer<TessoraHelpMainWindow> openHelp();
+    QStringList programSays(const QString &what);
+    QStringList wordEntriesOfContextMenu();
+    QString savingNamedNewDocument();
+    QStringList keyboardInThePanes();
+
+    // The Content/Search command on the help project the main window opens.
+    ContentSearchCommand *command = nullptr;
 };
 
 // Pre-rendering every page shows the busy window for a while (some seconds
 // under the sanitizers); it closes by itself.
-QPointer<TessoraHelpMainWindow> TestHelpManualWindow::openHelp(MainWindowProbe &probe)
+QPointer<TessoraHelpMainWindow> TestHelpManualWindow::openHelp()
 {
     ModalDriver driver;
     driver.handle([](QWidget *) {});
-    probe.action("actionContent_Search")->trigger();
+    command->action.trigger();
     if (!driver.unexpected().isEmpty())
         return nullptr;
-    return probe.helpWindow();
+    return command->holder.window();
 }
 
 void TestHelpManualWindow::initTestCase()
 {
     useProgramSettings();
+}
+
+void TestHelpManualWindow::init()
+{
+    command = new ContentSearchCommand(helpArchivePath);
+}
+
+void TestHelpManualWindow::cleanup()
+{
+    delete command;
+    command = nullptr;
+    closeWindow();
 }
 
 void TestHelpManualWindow::contentSearchOpensTheManual()
@@ -82,9 +102,7 @@ void TestHelpManualWindow::contentSearchOpensTheManual()
     for (const HelpManualSection &section : qAsConst(project.sections))
         expectedOutline.append(QString(section.path.count(QLatin1Char('/')) - 1, QLatin1Char('.')) + section.name);
 
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QPointer<TessoraHelpMainWindow> help = openHelp();
     QVERIFY(help);
     QVERIFY(help->isVisible());
     HelpWindowTestAccess access(*help);
@@ -124,9 +142,7 @@ void TestHelpManualWindow::contentSearchOpensTheManual()
 // every title of the manual whole, however deep, once its branches open.
 void TestHelpManualWindow::opensInViewWithWholeTitles()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QPointer<TessoraHelpMainWindow> help = openHelp();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));
     HelpWindowTestAccess access(*help);
@@ -168,9 +184,7 @@ void TestHelpManualWindow::opensInViewWithWholeTitles()
 // past the page's right edge.
 void TestHelpManualWindow::narrowWindowScrollsToWholePictures()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QPointer<TessoraHelpMainWindow> help = openHelp();
     QVERIFY(help);
     help->resize(600, 500);
     QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -215,9 +229,7 @@ bool fitsWidth(const QTextDocument *page, int width)
 // window was made narrower than its pictures and wide again.
 void TestHelpManualWindow::pagesThatFitShowFromTheirLeftEdge()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QPointer<TessoraHelpMainWindow> help = openHelp();
     QVERIFY(help);
     help->resize(1100, 750);
     QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -275,9 +287,7 @@ void TestHelpManualWindow::pagesThatFitShowFromTheirLeftEdge()
 // end, and the page is as high as a copy Qt lays out anew at that width.
 void TestHelpManualWindow::resizedPagesAreLaidOutWhole()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QPointer<TessoraHelpMainWindow> help = openHelp();
     QVERIFY(help);
     help->resize(1100, 750);
     QVERIFY(QTest::qWaitForWindowExposed(help));
@@ -332,16 +342,14 @@ void TestHelpManualWindow::menuPicturesShowTheWholeMenuBar()
     QImage image;
     QVERIFY(image.loadFromData(project.images.value(picture).data));
 
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QMenuBar *bar = window.menuBar();
+    QVERIFY(openWindow(WindowOptions().shown().settingsPending()));
+    QMenuBar *bar = window->menuBar();
     int titlesEnd = 0;
     for (QAction *action : bar->actions()) {
         if (action->isVisible())
             titlesEnd = qMax(titlesEnd, bar->actionGeometry(action).right() + 1);
     }
-    QVERIFY(window.findChild<QMenu *>(menu));
+    QVERIFY(window->findChild<QMenu *>(menu));
     // The offscreen menu bar comes out a few pixels wider than on the X
     // screen the pictures are taken on: a picture as wide shows Help whole.
     QVERIFY2(image.width() >= titlesEnd,
@@ -365,10 +373,9 @@ QStringList TestHelpManualWindow::wordEntriesOfContextMenu()
 {
     if (!linkEnglishDictionary())
         return {};
-    MainWindow window;
-    SpellProbe probe(window);
-    if (!QTest::qWaitFor([&probe] { return probe.settingsLoaded(); }, TestBudget::milliseconds()))
+    if (!openWindow())
         return {};
+    SpellProbe probe(*window);
     probe.editor()->setPlainText(QStringLiteral("teh cat"));
     QTextCursor word(probe.editor()->document());
     word.setPosition(1);
@@ -392,13 +399,11 @@ QStringList TestHelpManualWindow::wordEntriesOfContextMenu()
 // whether each of two saves popped up the To Encoding menu first.
 QString TestHelpManualWindow::savingNamedNewDocument()
 {
-    static QTemporaryDir folder;
-    MainWindow window;
-    MainWindowProbe probe(window);
-    const QString path = folder.filePath(QStringLiteral("new.txt"));
-    probe.saveFileNameChooser() = [&path](QWidget *, const QString &, const QString &, const QString &) {
-        return path;
-    };
+    if (!openWindow(WindowOptions().fileDialogStandIns()))
+        return QString();
+    MainWindowProbe probe(*window);
+    const QString path = this->path(QStringLiteral("new.txt"));
+    offeredSaveNames << path;
     // An encoding that asks nothing about a byte order mark.
     probe.codecMenus()->setWriteCodec("ISO-8859-1");
     probe.editor()->setPlainText(QStringLiteral("new text"));
@@ -429,9 +434,7 @@ QString TestHelpManualWindow::savingNamedNewDocument()
 // when a title is clicked, and whether Return shows the title selected.
 QStringList TestHelpManualWindow::keyboardInThePanes()
 {
-    MainWindow window;
-    MainWindowProbe probe(window);
-    QPointer<TessoraHelpMainWindow> help = openHelp(probe);
+    QPointer<TessoraHelpMainWindow> help = openHelp();
     if (!help)
         return {};
     help->show();
@@ -508,8 +511,9 @@ QStringList TestHelpManualWindow::programSays(const QString &what)
             return {};
         return {plainText(refusal.replace(QLatin1Char('\n'), QLatin1Char(' ')))};
     }
-    MainWindow window;
-    MainWindowProbe probe(window);
+    if (!openWindow())
+        return {};
+    MainWindowProbe probe(*window);
     if (what == QLatin1String("exit keys")) {
         // A sequence of several strokes is pressed one stroke after the
         // other.

@@ -106,7 +106,7 @@ void TestHelpLongRuns::init()
         .page(QStringLiteral("Four"), QStringLiteral("<p>cat</p>"));
     QVERIFY(openWindow(WindowOptions().shown()));
     MainWindowProbe probe(*window);
-    probe.helpProjectPath() = archive->write();
+    probe.helpWindows()->setProjectPath(archive->write());
     tried = false;
 }
 
@@ -159,8 +159,8 @@ void TestHelpLongRuns::nothingRunsUnderneath()
 
     if (run == QLatin1String("search")) {
         probe.action("actionContent_Search")->trigger();
-        QVERIFY(probe.helpWindow());
-        HelpWindowTestAccess(*probe.helpWindow()).ui()->lineEdit->setText(QStringLiteral("cat"));
+        QVERIFY(probe.helpWindows()->window());
+        HelpWindowTestAccess(*probe.helpWindows()->window()).ui()->lineEdit->setText(QStringLiteral("cat"));
     }
     // Tries the command the first time the run lets events through at the
     // point the row names.
@@ -181,7 +181,7 @@ void TestHelpLongRuns::nothingRunsUnderneath()
     QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(", ")));
     QVERIFY(window->isVisible());
     QCOMPARE(editor->toPlainText(), editorText);
-    QPointer<TessoraHelpMainWindow> help = probe.helpWindow();
+    QPointer<TessoraHelpMainWindow> help = probe.helpWindows()->window();
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QVERIFY(probe.action("actionContent_Search")->isChecked());
@@ -206,7 +206,7 @@ void TestHelpLongRuns::startRun(const QString &run)
 {
     MainWindowProbe probe(*window);
     if (run == QLatin1String("search")) {
-        QTest::keyClick(HelpWindowTestAccess(*probe.helpWindow()).ui()->lineEdit, Qt::Key_Return);
+        QTest::keyClick(HelpWindowTestAccess(*probe.helpWindows()->window()).ui()->lineEdit, Qt::Key_Return);
     } else {
         probe.action("actionContent_Search")->trigger();
     }
