@@ -8,6 +8,7 @@
 #include "findreplacedialog.h"
 #include "printsetup.h"
 #include "programstate.h"
+#include "recentfiles.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
@@ -98,17 +99,13 @@ MainWindow::~MainWindow()
     delete helpWindow;
     helpWindow = nullptr;
     // Menus without a parent: nothing else releases them.
-    delete recentDocumentsMenu;
     delete editFunctionsMenu;
 }
 
 void MainWindow::createRecentDocumentsMenu()
 {
-    recentDocumentsMenu = new QMenu(tr("Recent Documents"));
-    ui->menuFile->insertMenu(ui->actionSave, recentDocumentsMenu);
-    ui->menuFile->insertSeparator(ui->actionSave);
-    recentDocumentsMenu->menuAction()->setVisible(false);
-    connect(recentDocumentsMenu, &QMenu::triggered, this,
+    recentFiles = new RecentFiles(ui->menuFile, ui->actionSave, this);
+    connect(recentFiles->menu(), &QMenu::triggered, this,
             &MainWindow::actionRecentDocumentTriggered);
 }
 

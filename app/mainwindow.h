@@ -33,6 +33,7 @@ class QPrinter;
 class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
+class RecentFiles;
 class SpellChecker;
 class SpellingMenus;
 class StartupSequence;
@@ -179,7 +180,6 @@ private:
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     void loadWholeText();
-    void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, bool *changed);
 
     // Save commands.
@@ -220,7 +220,6 @@ private:
     // Settings.
     void restoreView();
     void loadOtherSettings();
-    void loadRecentDocuments(const QStringList &paths);
     void loadDictionaries(const QStringList &stored);
 
     // Help.
@@ -238,7 +237,7 @@ private:
     std::unique_ptr<StartupSequence> startup;
     bool showEncodingReminder = true;
     QMenu *editFunctionsMenu = nullptr;
-    QMenu *recentDocumentsMenu = nullptr;
+    RecentFiles *recentFiles = nullptr;
     CharacterDialogs *characterDialogs = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
     bool findDialogShown = false;

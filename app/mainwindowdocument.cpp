@@ -18,6 +18,7 @@
 #include "progresswindow.h"
 #include "programstate.h"
 #include "readtextfile.h"
+#include "recentfiles.h"
 #include "saveascodecconflictdialog.h"
 #include "savecodecconflictdialog.h"
 #include "tessorahelpmainwindow.h"
@@ -27,12 +28,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -42,7 +41,6 @@
 
 namespace {
 
-constexpr int maxRecentFiles = 10;
 const QByteArray noCodec = QByteArrayLiteral("NONE");
 
 // Codec names are C strings: the dialogs show them up to the first NUL.
@@ -211,7 +209,7 @@ void MainWindow::openDocument(const QString &path, OpenFrom from)
     ReadTextFile reader(path, encoding.readCodec(), nullptr);
     if (!reader.read(*fileQuestions)) {
         if (from == OpenFrom::RecentDocuments && !reader.opened())
-            forgetRecentFile(path);
+            recentFiles->forget(path);
         return;
     }
     bool changed = false;
@@ -295,48 +293,7 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::updateRecentFiles(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    QSettings settings;
-    QStringList files = settings.value(recentFilesKey, QStringList()).toStringList();
-    files.removeAll(path);
-    if (QFile::exists(path))
-        files.prepend(path);
-    while (files.size() > maxRecentFiles)
-        files.removeLast();
-
-    // This may run inside the triggered() signal of one of these very entries,
-    // which the menu still uses once the slot returns.
-    const QList<QAction *> entries = recentDocumentsMenu->actions();
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        recentDocumentsMenu->removeAction(entries.at(i));
-        entries.at(i)->deleteLater();
-    }
-    const QString home = QDir::homePath();
-    for (const QString &file : qAsConst(files)) {
-        QString text = file;
-        text.replace(home, QStringLiteral("..."));
-        QAction *entry = new QAction(text, this);
-        entry->setData(file);
-        recentDocumentsMenu->addAction(entry);
-    }
-    settings.setValue(recentFilesKey, files);
-    recentDocumentsMenu->menuAction()->setVisible(!files.isEmpty());
-}
-
-// The menu keeps its entry visible even when this was its last one, until the
-// next rebuild.
-void MainWindow::forgetRecentFile(const QString &path)
-{
-    const QList<QAction *> entries = recentDocumentsMenu->actions();
-    for (QAction *entry : entries) {
-        if (entry->data().toString() == path)
-            recentDocumentsMenu->removeAction(entry);
-    }
-    QSettings settings;
-    QStringList files = settings.value(recentFilesKey, QStringList()).toStringList();
-    files.removeAll(path);
-    settings.setValue(recentFilesKey, files);
+    recentFiles->add(path);
 }
 
 bool MainWindow::checkFileSave()

@@ -5,6 +5,7 @@
 #include "findreplace.h"
 #include "mainwindow.h"
 #include "printsetup.h"
+#include "recentfiles.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
@@ -49,7 +50,6 @@ public:
     // Steps of the save commands.
     bool confirmSaveCodec() { return window.confirmSaveCodec(); }
     bool writeDocument(const QString &fileName) { return window.writeDocument(fileName); }
-    void updateRecentFiles(const QString &path) { window.updateRecentFiles(path); }
     // The text as Save writes it.
     QString documentText() const { return window.documentText(); }
     bool &documentModified() { return window.documentModified; }
@@ -114,7 +114,7 @@ public:
 
     TessoraHelpMainWindow *helpWindow() const { return window.helpWindow; }
     QString &helpProjectPath() { return window.helpProjectPath; }
-    QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
+    RecentFiles &recentFiles() { return *window.recentFiles; }
     // Where the reader's and the writer's questions go: a stub put here
     // answers them in place of the dialogs.
     FileQuestions *&fileQuestions() { return window.fileQuestions; }

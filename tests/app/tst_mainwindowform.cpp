@@ -237,7 +237,7 @@ void TestMainWindowForm::recentDocumentsHidden()
 {
     MainWindow window;
     MainWindowProbe probe(window);
-    QMenu *recent = probe.recentDocumentsMenu();
+    QMenu *recent = probe.recentFiles().menu();
     QVERIFY(recent);
     QCOMPARE(recent->title(), QStringLiteral("Recent Documents"));
     QVERIFY(!recent->menuAction()->isVisible());

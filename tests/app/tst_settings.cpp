@@ -311,7 +311,7 @@ void TestSettings::recentDocuments()
     MainWindow window;
     MainWindowProbe probe(window);
     probe.loadSettings();
-    QMenu *recent = probe.recentDocumentsMenu();
+    QMenu *recent = probe.recentFiles().menu();
     QVERIFY(recent->menuAction()->isVisible());
     const QList<QAction *> entries = recent->actions();
     QCOMPARE(entries.size(), 2);
