@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "characterdialogs.h"
+#include "documentsaver.h"
 #include "editcommand.h"
 #include "filequestiondialogs.h"
 #include "findreplace.h"
@@ -50,6 +51,8 @@ MainWindow::MainWindow(QWidget *parent)
     currentSelectionPixmap = QPixmap(QStringLiteral(":/MainMenu/current_selection.png"));
 
     createCodecMenus();
+    documentSaver = new DocumentSaver(ui->qarnPlainTextEdit, encoding, codecMenus, fileQuestions,
+                                      documentModified, this, this);
     connectEditor();
     disableTextActions();
     connect(spellingMenus->addWordAction(), &QAction::triggered, this, &MainWindow::onActionAddWord);
@@ -122,6 +125,8 @@ void MainWindow::connectEditor()
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
     findReplace->setWholeTextLoader([this] { loadWholeText(); });
+    documentSaver->setWholeTextLoader([this] { loadWholeText(); });
+    connect(documentSaver, &DocumentSaver::saved, this, &MainWindow::showSavedName);
     findReplace->setBreakCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     connect(findReplace, &FindReplace::replaced, this, [this] { documentModified = true; });
     editor->setGrowthCheck(

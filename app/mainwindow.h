@@ -21,6 +21,7 @@
 
 class CharacterDialogs;
 class CodecMenus;
+class DocumentSaver;
 class FileQuestions;
 class FindReplace;
 class FindReplaceDialog;
@@ -181,13 +182,7 @@ private:
     void showNotice(const QString &text);
     void loadWholeText();
     bool confirmReadText(const ReadTextFile &reader, bool *changed);
-
-    // Save commands.
-    bool confirmSaveCodec();
-    bool confirmSaveAsCodec();
-    bool saveDocumentAs();
-    bool writeDocument(const QString &fileName);
-    QString documentText() const;
+    void showSavedName(const QString &fileName);
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
@@ -249,7 +244,8 @@ private:
     // the menus that choose the codecs.
     EncodingState encoding;
     CodecMenus *codecMenus = nullptr;
-    bool saveCancelled = false;
+    // Save, Save As and the question before the document goes.
+    DocumentSaver *documentSaver = nullptr;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     // The dictionaries, the word lists and the word test.
@@ -263,12 +259,11 @@ private:
     // a second Content/Search trigger then must not start another one.
     bool buildingHelpWindow = false;
 
-    // Stand-ins for the file dialogs of Open and Save As (parent, caption,
-    // folder, filter); when empty, the file dialogs are shown.
+    // Stand-in for the file dialog of Open (parent, caption, folder,
+    // filter); when empty, the file dialog is shown.
     using FileNameChooser = std::function<QString(QWidget *, const QString &, const QString &,
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
-    FileNameChooser saveFileNameChooser;
     // Where the reader and the writer put their questions and tell their
     // failures: the program's dialogs, unless a stand-in takes their place.
     std::unique_ptr<FileQuestions> questionDialogs;

@@ -2,6 +2,7 @@
 #define MAINWINDOWPROBE_H
 
 #include "codecmenus.h"
+#include "documentsaver.h"
 #include "findreplace.h"
 #include "mainwindow.h"
 #include "printsetup.h"
@@ -47,13 +48,11 @@ public:
     void open() { window.on_actionOpen_triggered(); }
     void save() { window.on_actionSave_triggered(); }
     void saveAs() { window.on_actionSave_as_triggered(); }
-    // Steps of the save commands.
-    bool confirmSaveCodec() { return window.confirmSaveCodec(); }
-    bool writeDocument(const QString &fileName) { return window.writeDocument(fileName); }
+    // The save commands and their steps.
+    DocumentSaver &documentSaver() { return *window.documentSaver; }
     // The text as Save writes it.
-    QString documentText() const { return window.documentText(); }
+    QString documentText() const { return editor()->joinedText(); }
     bool &documentModified() { return window.documentModified; }
-    bool saveCancelled() const { return window.saveCancelled; }
 
     // The editor's record of the undo steps: the last one not undone, and
     // where the cursor stood once each was made.
@@ -77,7 +76,6 @@ public:
     QString currentFileName() const { return window.currentFileName; }
     bool &showEncodingReminder() { return window.showEncodingReminder; }
     auto &openFileNameChooser() { return window.openFileNameChooser; }
-    auto &saveFileNameChooser() { return window.saveFileNameChooser; }
     // The document's codecs, and the menus that choose them.
     const EncodingState &encoding() const { return window.encoding; }
     CodecMenus *codecMenus() const { return window.codecMenus; }

@@ -67,7 +67,7 @@ void TestDocumentEncoding::init()
         return offeredNames.isEmpty() ? QString() : offeredNames.takeFirst();
     };
     probe().openFileNameChooser() = chooser;
-    probe().saveFileNameChooser() = chooser;
+    probe().documentSaver().fileNameChooser() = chooser;
 }
 
 void TestDocumentEncoding::cleanup()

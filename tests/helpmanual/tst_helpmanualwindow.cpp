@@ -396,7 +396,7 @@ QString TestHelpManualWindow::savingNamedNewDocument()
     MainWindow window;
     MainWindowProbe probe(window);
     const QString path = folder.filePath(QStringLiteral("new.txt"));
-    probe.saveFileNameChooser() = [&path](QWidget *, const QString &, const QString &, const QString &) {
+    probe.documentSaver().fileNameChooser() = [&path](QWidget *, const QString &, const QString &, const QString &) {
         return path;
     };
     // An encoding that asks nothing about a byte order mark.

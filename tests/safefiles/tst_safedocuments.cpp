@@ -89,7 +89,7 @@ void TestSafeDocuments::longLineFileOpensEditableAndSavesWhole()
     QVERIFY(editor()->blockCount() > 4);
 
     QVERIFY(QFile::remove(file));
-    QVERIFY(probe().writeDocument(file));
+    QVERIFY(probe().documentSaver().writeDocument(file));
     QCOMPARE(fileBytes(file), bytes);
 }
 
