@@ -1,5 +1,5 @@
 // Document commands: New, Open, recent documents, the command-line file,
-// Save, Save As with the choice of the write encoding, Exit and closing the
+// Save and Save As (DocumentSaver asks and writes), Exit and closing the
 // window.
 
 #include "mainwindow.h"
@@ -7,7 +7,6 @@
 
 #include "spellchecker.h"
 
-#include "codecmenus.h"
 #include "documentsaver.h"
 #include "findreplace.h"
 #include "findreplacedialog.h"
