@@ -400,6 +400,9 @@ void TestDocumentSaver::checkFileSave_data()
     QTest::newRow("Discard") << doc << QStringList{"Discard"} << true << QString();
     QTest::newRow("Save") << doc << QStringList{"Save", "EQUATE"} << true << doc;
     QTest::newRow("Save, encoding refused") << doc << QStringList{"Save", "CANCEL"} << false << QString();
+    // The writer tells why; the edits are still unsaved.
+    QTest::newRow("Save, write failed") << "no-such-folder/doc.txt" << QStringList{"Save", "EQUATE"} << false
+                                        << QString();
     QTest::newRow("Save, no name yet") << QString() << QStringList{"Save", "EQUATE"} << true << "copy.txt";
     QTest::newRow("Save as") << doc << QStringList{"Save as", "EQUATE"} << true << "copy.txt";
     QTest::newRow("Save as, file dialog cancelled") << doc << QStringList{"Save as", "EQUATE"} << false
