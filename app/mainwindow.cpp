@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "characterdialogs.h"
+#include "documentsaver.h"
 #include "editcommand.h"
 #include "filequestiondialogs.h"
 #include "findreplace.h"
@@ -9,6 +10,7 @@
 #include "helpwindowholder.h"
 #include "printsetup.h"
 #include "programstate.h"
+#include "recentfiles.h"
 #include "screenfitter.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
@@ -49,6 +51,8 @@ MainWindow::MainWindow(QWidget *parent)
     currentSelectionPixmap = QPixmap(QStringLiteral(":/MainMenu/current_selection.png"));
 
     createCodecMenus();
+    documentSaver = new DocumentSaver(ui->qarnPlainTextEdit, encoding, codecMenus, fileQuestions,
+                                      documentModified, this, this);
     connectEditor();
     disableTextActions();
     connect(spellingMenus->addWordAction(), &QAction::triggered, this, &MainWindow::onActionAddWord);
@@ -99,17 +103,13 @@ MainWindow::~MainWindow()
     delete helpWindows;
     helpWindows = nullptr;
     // Menus without a parent: nothing else releases them.
-    delete recentDocumentsMenu;
     delete editFunctionsMenu;
 }
 
 void MainWindow::createRecentDocumentsMenu()
 {
-    recentDocumentsMenu = new QMenu(tr("Recent Documents"));
-    ui->menuFile->insertMenu(ui->actionSave, recentDocumentsMenu);
-    ui->menuFile->insertSeparator(ui->actionSave);
-    recentDocumentsMenu->menuAction()->setVisible(false);
-    connect(recentDocumentsMenu, &QMenu::triggered, this,
+    recentFiles = new RecentFiles(ui->menuFile, ui->actionSave, this);
+    connect(recentFiles->menu(), &QMenu::triggered, this,
             &MainWindow::actionRecentDocumentTriggered);
 }
 
@@ -126,6 +126,8 @@ void MainWindow::connectEditor()
     editor->setPasteCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     editor->setRestLoader([this] { loadWholeText(); });
     findReplace->setWholeTextLoader([this] { loadWholeText(); });
+    documentSaver->setWholeTextLoader([this] { loadWholeText(); });
+    connect(documentSaver, &DocumentSaver::saved, this, &MainWindow::showSavedName);
     findReplace->setBreakCheck([this](const QString &text) { return confirmBreakCharacters(text); });
     connect(findReplace, &FindReplace::replaced, this, [this] { documentModified = true; });
     editor->setGrowthCheck(

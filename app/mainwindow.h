@@ -21,6 +21,7 @@
 
 class CharacterDialogs;
 class CodecMenus;
+class DocumentSaver;
 class FileQuestions;
 class FindReplace;
 class FindReplaceDialog;
@@ -35,6 +36,7 @@ class QPrinter;
 class ProgressWindow;
 class QTextDocument;
 class ReadTextFile;
+class RecentFiles;
 class SpellChecker;
 class SpellingMenus;
 class StartupSequence;
@@ -180,15 +182,8 @@ private:
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     void loadWholeText();
-    void forgetRecentFile(const QString &path);
     bool confirmReadText(const ReadTextFile &reader, bool *changed);
-
-    // Save commands.
-    bool confirmSaveCodec();
-    bool confirmSaveAsCodec();
-    bool saveDocumentAs();
-    bool writeDocument(const QString &fileName);
-    QString documentText() const;
+    void showSavedName(const QString &fileName);
 
     // Edit commands.
     static QString fontFamilyStyleSheet(const QFont &font);
@@ -219,7 +214,6 @@ private:
     // Settings.
     void restoreView();
     void loadOtherSettings();
-    void loadRecentDocuments(const QStringList &paths);
     void loadDictionaries(const QStringList &stored);
 
     // Help.
@@ -236,7 +230,7 @@ private:
     std::unique_ptr<StartupSequence> startup;
     bool showEncodingReminder = true;
     QMenu *editFunctionsMenu = nullptr;
-    QMenu *recentDocumentsMenu = nullptr;
+    RecentFiles *recentFiles = nullptr;
     CharacterDialogs *characterDialogs = nullptr;
     HtmlEntityMenu *entityMenu = nullptr;
     FindReplaceDialog *findReplaceDialog = nullptr;
@@ -249,7 +243,8 @@ private:
     // the menus that choose the codecs.
     EncodingState encoding;
     CodecMenus *codecMenus = nullptr;
-    bool saveCancelled = false;
+    // Save, Save As and the question before the document goes.
+    DocumentSaver *documentSaver = nullptr;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     // The dictionaries, the word lists and the word test.
@@ -260,12 +255,11 @@ private:
     // The help window of Content/Search, on the help project.
     HelpWindowHolder *helpWindows = nullptr;
 
-    // Stand-ins for the file dialogs of Open and Save As (parent, caption,
-    // folder, filter); when empty, the file dialogs are shown.
+    // Stand-in for the file dialog of Open (parent, caption, folder,
+    // filter); when empty, the file dialog is shown.
     using FileNameChooser = std::function<QString(QWidget *, const QString &, const QString &,
                                                   const QString &)>;
     FileNameChooser openFileNameChooser;
-    FileNameChooser saveFileNameChooser;
     // Where the reader and the writer put their questions and tell their
     // failures: the program's dialogs, unless a stand-in takes their place.
     std::unique_ptr<FileQuestions> questionDialogs;

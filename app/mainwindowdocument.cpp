@@ -1,5 +1,5 @@
 // Document commands: New, Open, recent documents, the command-line file,
-// Save, Save As with the choice of the write encoding, Exit and closing the
+// Save and Save As (DocumentSaver asks and writes), Exit and closing the
 // window.
 
 #include "mainwindow.h"
@@ -7,49 +7,35 @@
 
 #include "spellchecker.h"
 
-#include "checkfilesavedialog.h"
-#include "codecmenus.h"
+#include "documentsaver.h"
 #include "findreplace.h"
 #include "findreplacedialog.h"
 #include "filequestions.h"
 #include "messagebox.h"
-#include "newsavecodecdialog.h"
 #include "printsetup.h"
 #include "progresswindow.h"
 #include "programstate.h"
 #include "readtextfile.h"
-#include "saveascodecconflictdialog.h"
-#include "savecodecconflictdialog.h"
+#include "recentfiles.h"
 #include "tessorahelpmainwindow.h"
 #include "tessoramessagebox.h"
-#include "writetextfile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 namespace {
 
-constexpr int maxRecentFiles = 10;
 const QByteArray noCodec = QByteArrayLiteral("NONE");
-
-// Codec names are C strings: the dialogs show them up to the first NUL.
-QString codecText(const QByteArray &name)
-{
-    return QString::fromLatin1(name.constData());
-}
 
 QString titleFor(const QString &fileName)
 {
@@ -59,7 +45,7 @@ QString titleFor(const QString &fileName)
 QString encodingReminderText(const QByteArray &readCodec, const QByteArray &defaultCodec)
 {
     QString text = QStringLiteral("<p style=\"font-size:12pt;\">")
-        + QStringLiteral("The text file will be opened with <b>") + codecText(readCodec);
+        + QStringLiteral("The text file will be opened with <b>") + EncodingState::choiceText(readCodec);
     if (readCodec == defaultCodec)
         text += QStringLiteral("</b>")
             + QStringLiteral(" (locale operating system encoding). If some other encoding such as UTF-8")
@@ -211,7 +197,7 @@ void MainWindow::openDocument(const QString &path, OpenFrom from)
     ReadTextFile reader(path, encoding.readCodec(), nullptr);
     if (!reader.read(*fileQuestions)) {
         if (from == OpenFrom::RecentDocuments && !reader.opened())
-            forgetRecentFile(path);
+            recentFiles->forget(path);
         return;
     }
     bool changed = false;
@@ -295,69 +281,12 @@ void MainWindow::enableTextActions(const QString &text)
 
 void MainWindow::updateRecentFiles(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    QSettings settings;
-    QStringList files = settings.value(recentFilesKey, QStringList()).toStringList();
-    files.removeAll(path);
-    if (QFile::exists(path))
-        files.prepend(path);
-    while (files.size() > maxRecentFiles)
-        files.removeLast();
-
-    // This may run inside the triggered() signal of one of these very entries,
-    // which the menu still uses once the slot returns.
-    const QList<QAction *> entries = recentDocumentsMenu->actions();
-    for (int i = entries.size() - 1; i >= 0; --i) {
-        recentDocumentsMenu->removeAction(entries.at(i));
-        entries.at(i)->deleteLater();
-    }
-    const QString home = QDir::homePath();
-    for (const QString &file : qAsConst(files)) {
-        QString text = file;
-        text.replace(home, QStringLiteral("..."));
-        QAction *entry = new QAction(text, this);
-        entry->setData(file);
-        recentDocumentsMenu->addAction(entry);
-    }
-    settings.setValue(recentFilesKey, files);
-    recentDocumentsMenu->menuAction()->setVisible(!files.isEmpty());
-}
-
-// The menu keeps its entry visible even when this was its last one, until the
-// next rebuild.
-void MainWindow::forgetRecentFile(const QString &path)
-{
-    const QList<QAction *> entries = recentDocumentsMenu->actions();
-    for (QAction *entry : entries) {
-        if (entry->data().toString() == path)
-            recentDocumentsMenu->removeAction(entry);
-    }
-    QSettings settings;
-    QStringList files = settings.value(recentFilesKey, QStringList()).toStringList();
-    files.removeAll(path);
-    settings.setValue(recentFilesKey, files);
+    recentFiles->add(path);
 }
 
 bool MainWindow::checkFileSave()
 {
-    if (!documentModified)
-        return true;
-    checkFileSaveDialog dialog(nullptr);
-    switch (dialog.exec()) {
-    case checkFileSaveDialog::Cancel:
-        return false;
-    // A save that was refused, cancelled in its file dialog or failed leaves
-    // the document modified; going on would throw the edits away.
-    case checkFileSaveDialog::Save:
-        on_actionSave_triggered();
-        return !saveCancelled && !documentModified;
-    case checkFileSaveDialog::SaveAs:
-        on_actionSave_as_triggered();
-        return !saveCancelled && !documentModified;
-    default:
-        return true;
-    }
+    return documentSaver->checkFileSave(currentFileName);
 }
 
 // True when the open may go on. The reminder can be silenced for the rest of
@@ -428,135 +357,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-// True when Save may write. The SAVE AS choice hands the whole save over to
-// Save As; Save then writes nothing itself, whatever Save As did, and
-// saveCancelled tells whether Save As saved.
-bool MainWindow::confirmSaveCodec()
-{
-    saveCancelled = false;
-    if (lastReadCodec == noCodec) {
-        codecMenus->popUpConvertToMenu(this);
-        return true;
-    }
-    if (lastReadCodec == encoding.writeCodec())
-        return true;
-    SaveCodecConflictDialog dialog(codecText(lastReadCodec), codecText(encoding.writeCodec()), nullptr);
-    switch (dialog.exec()) {
-    case SaveCodecConflictDialog::Convert:
-        return true;
-    case SaveCodecConflictDialog::Equate:
-        codecMenus->equateWriteCodec(lastReadCodec);
-        return true;
-    case SaveCodecConflictDialog::Change:
-        codecMenus->popUpConvertToMenu(this);
-        return true;
-    case SaveCodecConflictDialog::SaveAs:
-        saveCancelled = !saveDocumentAs();
-        return false;
-    default:
-        saveCancelled = true;
-        return false;
-    }
-}
-
-bool MainWindow::confirmSaveAsCodec()
-{
-    if (lastReadCodec == noCodec) {
-        NewSaveCodecDialog dialog(codecText(encoding.writeCodec()), nullptr);
-        switch (dialog.exec()) {
-        case NewSaveCodecDialog::UseCurrent:
-            return true;
-        case NewSaveCodecDialog::ChooseOther:
-            codecMenus->popUpConvertToMenu(this);
-            return true;
-        default:
-            return false;
-        }
-    }
-    if (lastReadCodec == encoding.writeCodec())
-        return true;
-    SaveasCodecConflictDialog dialog(codecText(lastReadCodec), codecText(encoding.writeCodec()), nullptr);
-    switch (dialog.exec()) {
-    case SaveasCodecConflictDialog::Convert:
-        return true;
-    case SaveasCodecConflictDialog::Equate:
-        codecMenus->equateWriteCodec(lastReadCodec);
-        return true;
-    case SaveasCodecConflictDialog::Change:
-        codecMenus->popUpConvertToMenu(this);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// toPlainText() would turn every no-break space into a space and every line
-// separator into a line feed, so saving would change the document. Block
-// breaks, and the breaks of a long line shown in pieces, are the only
-// separators the editor adds itself.
-QString MainWindow::documentText() const
-{
-    return ui->qarnPlainTextEdit->joinedText();
-}
-
-bool MainWindow::writeDocument(const QString &fileName)
-{
-    // The text is copied and encoded before the file is touched; a large
-    // document can need more memory for that than there is, which must end
-    // the save with a message rather than end the program and lose the text.
-    try {
-        WriteTextFile writer(nullptr);
-        writer.codec = encoding.writeCodec();
-        writer.text = documentText();
-        writer.lineEnds = encoding.lineEnds();
-        writer.byteOrder = encoding.byteOrder();
-        writer.fileName = fileName;
-        if (!writer.write(*fileQuestions))
-            return false;
-    } catch (const std::bad_alloc &) {
-        fileQuestions->tell(FileFailure::message(tr("There is not enough memory\nto save the file.\n"
-                                                    "The file on disk was left as it was.\nDocument not saved.")));
-        return false;
-    }
-    ui->qarnPlainTextEdit->document()->setModified(false);
-    documentModified = false;
-    return true;
-}
-
-// A text still going in is put in whole first: the save writes all of it.
 void MainWindow::on_actionSave_triggered()
 {
-    loadWholeText();
-    if (currentFileName.isEmpty()) {
-        saveDocumentAs();
-        return;
-    }
-    if (confirmSaveCodec() && writeDocument(currentFileName))
-        updateRecentFiles(currentFileName);
+    documentSaver->save(currentFileName);
 }
 
 void MainWindow::on_actionSave_as_triggered()
 {
-    loadWholeText();
-    saveDocumentAs();
+    documentSaver->saveAs();
 }
 
-// True when the document was written under the chosen name.
-bool MainWindow::saveDocumentAs()
+// Save As names the document; Save writes it under the name it has.
+void MainWindow::showSavedName(const QString &fileName)
 {
-    saveCancelled = !confirmSaveAsCodec();
-    if (saveCancelled)
-        return false;
-    const QString caption = tr("Save As ...");
-    const QString filter = tr("All (*);;Text Files (*.txt)");
-    const QString fileName = saveFileNameChooser
-        ? saveFileNameChooser(this, caption, QDir::homePath(), filter)
-        : QFileDialog::getSaveFileName(this, caption, QDir::homePath(), filter);
-    // A cancelled file dialog gives an empty name, which the writer refuses.
-    if (!writeDocument(fileName))
-        return false;
     currentFileName = fileName;
     setWindowTitle(titleFor(currentFileName));
     updateRecentFiles(currentFileName);
-    return true;
 }

@@ -7,13 +7,13 @@
 
 #include "printsetup.h"
 #include "programstate.h"
+#include "recentfiles.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
 #include "spellstate.h"
 #include "startupsequence.h"
 #include "storedview.h"
 
-#include <QDir>
 #include <QSettings>
 
 void MainWindow::openFileOnceShown(const QString &path)
@@ -54,28 +54,13 @@ void MainWindow::loadOtherSettings()
     printSetup->margins().load(settings);
     settings.endGroup();
 
-    loadRecentDocuments(settings.value(recentFilesKey, QStringList()).toStringList());
+    recentFiles->load();
 
     loadDictionaries(settings
                          .value(QStringLiteral("dictionaries"), QStringList() << userDictionaryName << defaultDictionaryName)
                          .toStringList());
     if (ui->actionEnable_RT_Spelling->isChecked())
         spelling->createSpellers();
-}
-
-void MainWindow::loadRecentDocuments(const QStringList &paths)
-{
-    if (paths.isEmpty())
-        return;
-    const QString home = QDir::homePath();
-    for (const QString &path : paths) {
-        QString text = path;
-        text.replace(home, QStringLiteral("..."));
-        QAction *action = new QAction(text, this);
-        action->setData(path);
-        recentDocumentsMenu->addAction(action);
-    }
-    recentDocumentsMenu->menuAction()->setVisible(true);
 }
 
 // Keeps the stored names that the dictionary menu still offers, each once,

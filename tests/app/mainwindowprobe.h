@@ -2,10 +2,12 @@
 #define MAINWINDOWPROBE_H
 
 #include "codecmenus.h"
+#include "documentsaver.h"
 #include "findreplace.h"
 #include "helpwindowholder.h"
 #include "mainwindow.h"
 #include "printsetup.h"
+#include "recentfiles.h"
 #include "qarnbasictextedit.h"
 #include "spellchecker.h"
 #include "spellingmenus.h"
@@ -47,14 +49,11 @@ public:
     void open() { window.on_actionOpen_triggered(); }
     void save() { window.on_actionSave_triggered(); }
     void saveAs() { window.on_actionSave_as_triggered(); }
-    // Steps of the save commands.
-    bool confirmSaveCodec() { return window.confirmSaveCodec(); }
-    bool writeDocument(const QString &fileName) { return window.writeDocument(fileName); }
-    void updateRecentFiles(const QString &path) { window.updateRecentFiles(path); }
+    // The save commands and their steps.
+    DocumentSaver &documentSaver() { return *window.documentSaver; }
     // The text as Save writes it.
-    QString documentText() const { return window.documentText(); }
+    QString documentText() const { return editor()->joinedText(); }
     bool &documentModified() { return window.documentModified; }
-    bool saveCancelled() const { return window.saveCancelled; }
 
     // The editor's record of the undo steps: the last one not undone, and
     // where the cursor stood once each was made.
@@ -78,7 +77,6 @@ public:
     QString currentFileName() const { return window.currentFileName; }
     bool &showEncodingReminder() { return window.showEncodingReminder; }
     auto &openFileNameChooser() { return window.openFileNameChooser; }
-    auto &saveFileNameChooser() { return window.saveFileNameChooser; }
     // The document's codecs, and the menus that choose them.
     const EncodingState &encoding() const { return window.encoding; }
     CodecMenus *codecMenus() const { return window.codecMenus; }
@@ -114,7 +112,7 @@ public:
     void processWordSuggestions(QAction *action) { window.processWordSuggestions(action); }
 
     HelpWindowHolder *helpWindows() const { return window.helpWindows; }
-    QMenu *recentDocumentsMenu() const { return window.recentDocumentsMenu; }
+    RecentFiles &recentFiles() { return *window.recentFiles; }
     // Where the reader's and the writer's questions go: a stub put here
     // answers them in place of the dialogs.
     FileQuestions *&fileQuestions() { return window.fileQuestions; }

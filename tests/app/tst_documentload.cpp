@@ -221,7 +221,7 @@ void TestDocumentLoad::textAsTheFileHoldsIt()
     QCOMPARE(editor()->pieceBreaks().isEmpty(), !pieces);
 
     QVERIFY(QFile::remove(path));
-    QVERIFY(probe().writeDocument(path));
+    QVERIFY(probe().documentSaver().writeDocument(path));
     QVERIFY(fileBytes(path) == bytes);
 }
 

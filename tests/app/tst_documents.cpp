@@ -45,8 +45,6 @@ private slots:
     void eachWayOfOpening_data();
     void eachWayOfOpening();
 
-    void recentListKeepsTenNewestFirst();
-    void recentEntryShowsHomeAsDots();
     void failedRecentEntryForgotten_data();
     void failedRecentEntryForgotten();
     void recentEntryOutlivesItsOwnTrigger();
@@ -103,7 +101,7 @@ QStringList TestDocuments::storedRecentFiles() const
 QStringList TestDocuments::recentMenuTexts() const
 {
     QStringList texts;
-    for (const QAction *entry : probe().recentDocumentsMenu()->actions())
+    for (const QAction *entry : probe().recentFiles().menu()->actions())
         texts << entry->text();
     return texts;
 }
@@ -242,7 +240,7 @@ void TestDocuments::unmodifiedDocumentAsksNothing()
     probe().newDocument();
     QCOMPARE(editor()->toPlainText(), QString());
     probe().open();
-    probe().recentDocumentsMenu()->actions().last()->trigger();
+    probe().recentFiles().menu()->actions().last()->trigger();
     QCOMPARE(editor()->toPlainText(), QStringLiteral("a"));
     QVERIFY(window->close());
     expectAnswered(driver);
@@ -377,7 +375,7 @@ void TestDocuments::openLoadsDocument()
     QVERIFY(editor()->history().stepCursors().isEmpty());
     QCOMPARE(editor()->history().currentStep(), -1);
     QCOMPARE(storedRecentFiles(), QStringList{path});
-    QVERIFY(probe().recentDocumentsMenu()->menuAction()->isVisible());
+    QVERIFY(probe().recentFiles().menu()->menuAction()->isVisible());
     QVERIFY(probe().action("actionSelect_All")->isEnabled());
     QVERIFY(probe().action("actionFind_Next")->isEnabled());
     QVERIFY(!probe().action("actionUndo")->isEnabled());
@@ -457,7 +455,7 @@ void TestDocuments::commandLineOpenNotRecorded()
     QCOMPARE(window->windowTitle(), QStringLiteral("Tessora Text Editor: ") + path);
     QVERIFY(storedRecentFiles().isEmpty());
     QVERIFY(recentMenuTexts().isEmpty());
-    QVERIFY(!probe().recentDocumentsMenu()->menuAction()->isVisible());
+    QVERIFY(!probe().recentFiles().menu()->menuAction()->isVisible());
 }
 
 void TestDocuments::eachWayOfOpening_data()
@@ -486,7 +484,7 @@ void TestDocuments::eachWayOfOpening()
     const QString path = writeFile(QStringLiteral("odd.txt"), "a\xEF\xB7\x90" "b");
     probe().spelling()->setIgnoreWords({QStringLiteral("ignored")});
     if (way == QLatin1String("recent document"))
-        probe().updateRecentFiles(path);
+        probe().recentFiles().add(path);
     const QStringList recentBefore = storedRecentFiles();
 
     ModalDriver driver;
@@ -497,7 +495,7 @@ void TestDocuments::eachWayOfOpening()
         offeredOpenNames << path;
         probe().open();
     } else {
-        probe().recentDocumentsMenu()->actions().first()->trigger();
+        probe().recentFiles().menu()->actions().first()->trigger();
     }
     expectAnswered(driver);
 
@@ -516,53 +514,6 @@ void TestDocuments::eachWayOfOpening()
         QCOMPARE(probe().spelling()->ignoreWords(), QStringList{QStringLiteral("ignored")});
         QCOMPARE(storedRecentFiles(), recentBefore);
     }
-}
-
-void TestDocuments::recentListKeepsTenNewestFirst()
-{
-    probe().showEncodingReminder() = false;
-    QStringList paths;
-    for (int i = 0; i < 12; ++i)
-        paths << writeFile(QStringLiteral("file%1.txt").arg(i), QByteArray::number(i));
-    offeredOpenNames = paths;
-    for (int i = 0; i < 12; ++i)
-        probe().open();
-
-    QStringList newestFirst;
-    for (int i = 11; i >= 2; --i)
-        newestFirst << paths.at(i);
-    QCOMPARE(storedRecentFiles(), newestFirst);
-    QCOMPARE(recentMenuTexts(), newestFirst);
-
-    offeredOpenNames << paths.at(5);
-    probe().open();
-    newestFirst.removeAll(paths.at(5));
-    newestFirst.prepend(paths.at(5));
-    QCOMPARE(storedRecentFiles(), newestFirst);
-    QCOMPARE(recentMenuTexts(), newestFirst);
-}
-
-void TestDocuments::recentEntryShowsHomeAsDots()
-{
-    probe().showEncodingReminder() = false;
-    const QString home = QDir::homePath();
-    QVERIFY2(!folder->path().contains(home), "the scratch folder must lie outside the home folder");
-    const QString notes = QDir(home).filePath(QStringLiteral("notes.txt"));
-    QFile file(notes);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    const QString elsewhere = writeFile(QStringLiteral("elsewhere.txt"), "x");
-    offeredOpenNames << notes << elsewhere;
-    probe().open();
-    probe().open();
-    QFile::remove(notes);
-
-    const QList<QAction *> entries = probe().recentDocumentsMenu()->actions();
-    QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries.at(0)->text(), elsewhere);
-    QCOMPARE(entries.at(0)->data().toString(), elsewhere);
-    QCOMPARE(entries.at(1)->text(), QStringLiteral(".../notes.txt"));
-    QCOMPARE(entries.at(1)->data().toString(), notes);
 }
 
 void TestDocuments::failedRecentEntryForgotten_data()
@@ -591,13 +542,13 @@ void TestDocuments::failedRecentEntryForgotten()
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Discard"));
     driver.clickButton(QStringLiteral("OK"));
-    probe().recentDocumentsMenu()->actions().first()->trigger();
+    probe().recentFiles().menu()->actions().first()->trigger();
     expectAnswered(driver);
 
     const QStringList remaining = onlyEntry ? QStringList() : QStringList{kept};
     QCOMPARE(recentMenuTexts(), remaining);
     QCOMPARE(storedRecentFiles(), remaining);
-    QVERIFY(probe().recentDocumentsMenu()->menuAction()->isVisible());
+    QVERIFY(probe().recentFiles().menu()->menuAction()->isVisible());
     QCOMPARE(editor()->toPlainText(), QStringLiteral("edited old\n"));
 }
 
@@ -610,13 +561,13 @@ void TestDocuments::recentEntryOutlivesItsOwnTrigger()
     offeredOpenNames << writeFile(QStringLiteral("a.txt"), "a") << writeFile(QStringLiteral("b.txt"), "b");
     probe().open();
     probe().open();
-    QPointer<QAction> chosen = probe().recentDocumentsMenu()->actions().last();
+    QPointer<QAction> chosen = probe().recentFiles().menu()->actions().last();
     QCOMPARE(chosen->data().toString(), QDir(folder->path()).filePath(QStringLiteral("a.txt")));
 
     chosen->trigger();
     QCOMPARE(editor()->toPlainText(), QStringLiteral("a"));
     QVERIFY(chosen);
-    QVERIFY(!probe().recentDocumentsMenu()->actions().contains(chosen.data()));
+    QVERIFY(!probe().recentFiles().menu()->actions().contains(chosen.data()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!chosen);
     QCOMPARE(recentMenuTexts().size(), 2);

@@ -240,7 +240,7 @@ void TestMainWindowForm::actionStatesAfterConstruction()
 
 void TestMainWindowForm::recentDocumentsHidden()
 {
-    QMenu *recent = probe().recentDocumentsMenu();
+    QMenu *recent = probe().recentFiles().menu();
     QVERIFY(recent);
     QCOMPARE(recent->title(), QStringLiteral("Recent Documents"));
     QVERIFY(!recent->menuAction()->isVisible());

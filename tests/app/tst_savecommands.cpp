@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Save and Save As with the choice of the write encoding: the conflict
-// dialogs, EQUATE, the To Encoding pop-up, and what ends up on disk.
+// Save and Save As as the window runs them: its title and recent documents,
+// a new document's encoding, the To Encoding pop-up over the window, and a
+// conversion from end to end. The encoding questions one by one are tested
+// on the saver alone.
 class TestSaveCommands : public QObject, private WindowFixture
 {
     Q_OBJECT
@@ -26,18 +28,9 @@ private slots:
     void cleanup();
 
     void equalCodecsAskNothing();
-    void conflictChoices_data();
-    void conflictChoices();
-    void convertAsksAgainNextSave();
-    void equateWithoutOwnEntryMarksDefault();
-    void saveAsConflictChoices_data();
-    void saveAsConflictChoices();
     void newDocumentAsksForEncoding();
     void toEncodingPopsUpOnWindow();
     void cancelledSaveAsChangesNothing();
-    void saveAsChoiceWritesOnce_data();
-    void saveAsChoiceWritesOnce();
-    void separatorsAndNoBreakSpacesSurvive();
     void endToEndConversion();
     void dialogsOpenOverTheWindow_data();
     void dialogsOpenOverTheWindow();
@@ -46,8 +39,6 @@ private:
     void loadLatin1Document(const QByteArray &writeCodec);
     void typeText(const QString &text) const;
     void chooseInMenu(const char *menuName, const QString &entry) const;
-    static void queue(ModalDriver &driver, const QStringList &answers);
-    static QStringList markedEntries(const QMenu *menu);
 };
 
 namespace {
@@ -56,9 +47,6 @@ const QByteArray latin1 = QByteArrayLiteral("ISO-8859-1");
 // "café" as read from disk, and the "ü" every test types behind it.
 const QByteArray latin1Bytes = QByteArrayLiteral("caf\xe9");
 const QByteArray editedLatin1 = QByteArrayLiteral("caf\xe9\xfc");
-const QByteArray editedUtf16be = QByteArrayLiteral("\xfe\xff\x00" "c\x00" "a\x00" "f\x00\xe9\x00\xfc");
-const QByteArray editedUtf16le = QByteArrayLiteral("\xff\xfe" "c\x00" "a\x00" "f\x00\xe9\x00\xfc\x00");
-const QString escape = QStringLiteral("<Escape>");
 
 } // namespace
 
@@ -114,27 +102,6 @@ void TestSaveCommands::chooseInMenu(const char *menuName, const QString &entry) 
     QFAIL(qPrintable(QStringLiteral("no entry ") + entry));
 }
 
-void TestSaveCommands::queue(ModalDriver &driver, const QStringList &answers)
-{
-    for (const QString &answer : answers) {
-        if (answer == escape)
-            driver.pressEscape();
-        else
-            driver.clickButton(answer);
-    }
-}
-
-
-QStringList TestSaveCommands::markedEntries(const QMenu *menu)
-{
-    QStringList marked;
-    for (const QAction *entry : menu->actions()) {
-        if (!entry->icon().isNull())
-            marked << entry->text();
-    }
-    return marked;
-}
-
 void TestSaveCommands::equalCodecsAskNothing()
 {
     loadLatin1Document(latin1);
@@ -145,7 +112,7 @@ void TestSaveCommands::equalCodecsAskNothing()
     QCOMPARE(fileBytes(probe().currentFileName()), editedLatin1);
     QVERIFY(!probe().documentModified());
     QVERIFY(!editor()->document()->isModified());
-    QVERIFY(!probe().saveCancelled());
+    QVERIFY(!probe().documentSaver().saveCancelled());
     QCOMPARE(window->windowTitle(), title);
     QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{probe().currentFileName()});
 
@@ -154,127 +121,6 @@ void TestSaveCommands::equalCodecsAskNothing()
     driver.clickButton(QStringLiteral("Cancel"));
     QVERIFY(!window->close());
     expectAnswered(driver);
-}
-
-// The document was read as Latin-1 and is to be written as UTF-16BE.
-void TestSaveCommands::conflictChoices_data()
-{
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QByteArray>("written");
-    QTest::addColumn<QByteArray>("writeCodecAfter");
-    QTest::addColumn<bool>("cancelled");
-
-    QTest::newRow("CONVERT") << QStringList{"CONVERT"} << editedUtf16be << QByteArray("UTF-16BE") << false;
-    QTest::newRow("EQUATE") << QStringList{"EQUATE"} << editedLatin1 << latin1 << false;
-    QTest::newRow("CHANGE, pick") << QStringList{"CHANGE", "UTF-16LE"} << editedUtf16le
-                                  << QByteArray("UTF-16LE") << false;
-    QTest::newRow("CHANGE, dismiss") << QStringList{"CHANGE", escape} << editedUtf16be
-                                     << QByteArray("UTF-16BE") << false;
-    QTest::newRow("CANCEL") << QStringList{"CANCEL"} << latin1Bytes << QByteArray("UTF-16BE") << true;
-    QTest::newRow("closed") << QStringList{escape} << latin1Bytes << QByteArray("UTF-16BE") << true;
-}
-
-void TestSaveCommands::conflictChoices()
-{
-    QFETCH(QStringList, answers);
-    QFETCH(QByteArray, written);
-    QFETCH(QByteArray, writeCodecAfter);
-    QFETCH(bool, cancelled);
-
-    loadLatin1Document("UTF-16BE");
-    ModalDriver driver;
-    queue(driver, answers);
-    probe().save();
-    expectAnswered(driver);
-    QCOMPARE(driver.seen().value(0), QStringLiteral("Save edit data"));
-
-    QCOMPARE(fileBytes(probe().currentFileName()), written);
-    QCOMPARE(probe().encoding().writeCodec(), writeCodecAfter);
-    QCOMPARE(probe().saveCancelled(), cancelled);
-    QCOMPARE(probe().documentModified(), cancelled);
-    QCOMPARE(lastReadCodec, latin1);
-    QCOMPARE(probe().encoding().readCodec(), latin1);
-    const QString mark = QString::fromLatin1(writeCodecAfter);
-    QCOMPARE(markedEntries(probe().menu("menuWrite_File_Encoding")), QStringList{mark});
-    QCOMPARE(markedEntries(probe().codecMenus()->convertToMenu()), QStringList{mark});
-}
-
-void TestSaveCommands::convertAsksAgainNextSave()
-{
-    loadLatin1Document("UTF-16BE");
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("CONVERT"));
-    probe().save();
-    driver.clickButton(QStringLiteral("CONVERT"));
-    probe().save();
-    expectAnswered(driver);
-    QCOMPARE(driver.seen(), QStringList({"Save edit data", "Save edit data"}));
-    QCOMPARE(fileBytes(probe().currentFileName()), editedUtf16be);
-}
-
-// A locale codec may have no entry of its own in the menus, only the
-// " (default)" one (as "System" has); EQUATE then marks that entry and still
-// writes in the read codec.
-void TestSaveCommands::equateWithoutOwnEntryMarksDefault()
-{
-    loadLatin1Document("UTF-16BE");
-    QMenu *writeMenu = probe().menu("menuWrite_File_Encoding");
-    const QString defaultEntry = QString::fromLatin1(probe().encoding().localeCodec()) + QStringLiteral(" (default)");
-    for (QMenu *menu : {writeMenu, probe().codecMenus()->convertToMenu()}) {
-        for (QAction *entry : menu->actions()) {
-            if (entry->text() == QString::fromLatin1(probe().encoding().localeCodec()))
-                menu->removeAction(entry);
-        }
-    }
-    lastReadCodec = probe().encoding().localeCodec();
-
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("EQUATE"));
-    QVERIFY(probe().confirmSaveCodec());
-    expectAnswered(driver);
-    QCOMPARE(probe().encoding().writeCodec(), probe().encoding().localeCodec());
-    QCOMPARE(markedEntries(probe().codecMenus()->convertToMenu()), QStringList{defaultEntry});
-    QCOMPARE(markedEntries(writeMenu), QStringList{defaultEntry});
-}
-
-void TestSaveCommands::saveAsConflictChoices_data()
-{
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QByteArray>("written");
-    QTest::addColumn<QByteArray>("writeCodecAfter");
-
-    QTest::newRow("CONVERT") << QStringList{"CONVERT"} << editedUtf16be << QByteArray("UTF-16BE");
-    QTest::newRow("EQUATE") << QStringList{"EQUATE"} << editedLatin1 << latin1;
-    QTest::newRow("CHANGE, pick") << QStringList{"CHANGE", "UTF-16LE"} << editedUtf16le
-                                  << QByteArray("UTF-16LE");
-    QTest::newRow("CHANGE, dismiss") << QStringList{"CHANGE", escape} << editedUtf16be
-                                     << QByteArray("UTF-16BE");
-    QTest::newRow("CANCEL") << QStringList{"CANCEL"} << QByteArray("<missing>") << QByteArray("UTF-16BE");
-}
-
-void TestSaveCommands::saveAsConflictChoices()
-{
-    QFETCH(QStringList, answers);
-    QFETCH(QByteArray, written);
-    QFETCH(QByteArray, writeCodecAfter);
-
-    loadLatin1Document("UTF-16BE");
-    const QString target = path(QStringLiteral("copy.txt"));
-    offeredSaveNames << target;
-    ModalDriver driver;
-    queue(driver, answers);
-    probe().saveAs();
-    expectAnswered(driver);
-    QCOMPARE(driver.seen().value(0), QStringLiteral("Save As options"));
-
-    const bool cancelled = answers.first() == QLatin1String("CANCEL");
-    QCOMPARE(saveDialogs, cancelled ? 0 : 1);
-    QCOMPARE(probe().saveCancelled(), cancelled);
-    QCOMPARE(fileBytes(target), written);
-    QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
-    QCOMPARE(probe().encoding().writeCodec(), writeCodecAfter);
-    QCOMPARE(probe().currentFileName(), cancelled ? path(QStringLiteral("doc.txt")) : target);
-    QCOMPARE(lastReadCodec, latin1);
 }
 
 // A new document has no read encoding: Save As asks for one with its own
@@ -352,7 +198,7 @@ void TestSaveCommands::newDocumentAsksForEncoding()
         probe().saveAs();
         expectAnswered(driver);
     }
-    QVERIFY(probe().saveCancelled());
+    QVERIFY(probe().documentSaver().saveCancelled());
     QCOMPARE(saveDialogs, 2);
 }
 
@@ -398,60 +244,6 @@ void TestSaveCommands::cancelledSaveAsChangesNothing()
     QCOMPARE(QSettings().value(recentFilesKey).toStringList(), before);
     QCOMPARE(QDir(folder->path()).entryList(QDir::Files), QStringList{"doc.txt"});
     QCOMPARE(fileBytes(name), latin1Bytes);
-}
-
-void TestSaveCommands::saveAsChoiceWritesOnce_data()
-{
-    QTest::addColumn<QString>("saveAsName");
-    QTest::newRow("saved") << QStringLiteral("copy.txt");
-    QTest::newRow("file dialog cancelled") << QString();
-}
-
-// SAVE AS in Save's conflict dialog hands the save to Save As. Save must
-// not write after it: neither a second time to the new file (asking the
-// byte order mark question again) nor to the old file the user chose not to
-// overwrite.
-void TestSaveCommands::saveAsChoiceWritesOnce()
-{
-    QFETCH(QString, saveAsName);
-    loadLatin1Document("UTF-8");
-    if (!saveAsName.isEmpty())
-        offeredSaveNames << path(saveAsName);
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("SAVE AS"));
-    driver.clickButton(QStringLiteral("CONVERT"));
-    if (!saveAsName.isEmpty())
-        driver.clickButton(QStringLiteral("No"));
-    probe().save();
-    expectAnswered(driver);
-
-    QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))), latin1Bytes);
-    QCOMPARE(saveDialogs, 1);
-    if (saveAsName.isEmpty()) {
-        QVERIFY(probe().saveCancelled());
-        QVERIFY(probe().documentModified());
-        QCOMPARE(probe().currentFileName(), path(QStringLiteral("doc.txt")));
-    } else {
-        QVERIFY(!probe().saveCancelled());
-        QCOMPARE(fileBytes(path(saveAsName)), QByteArray("caf\xc3\xa9\xc3\xbc"));
-        QCOMPARE(probe().currentFileName(), path(saveAsName));
-    }
-}
-
-// toPlainText() would have written a space for the no-break space and a line
-// feed for the line separator.
-void TestSaveCommands::separatorsAndNoBreakSpacesSurvive()
-{
-    probe().codecMenus()->setReadCodec("UTF-8");
-    probe().codecMenus()->setWriteCodec("UTF-8");
-    window->openFile(writeFile(QStringLiteral("doc.txt"), "a\xc2\xa0" "b\xe2\x80\xa8" "c\nd"));
-    typeText(QStringLiteral("\u00a0\u2028"));
-    ModalDriver driver;
-    driver.clickButton(QStringLiteral("No"));
-    probe().save();
-    expectAnswered(driver);
-    QCOMPARE(fileBytes(path(QStringLiteral("doc.txt"))),
-             QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c\nd\xc2\xa0\xe2\x80\xa8"));
 }
 
 // As a user would: a windows-1252 file opened through Read File Encoding,

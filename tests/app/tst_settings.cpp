@@ -291,7 +291,7 @@ void TestSettings::recentDocuments()
     const QString outside = QStringLiteral("/srv/data/a.txt");
     QSettings().setValue(recentFilesKey, QStringList{inHome, outside});
     QVERIFY(openWindow(WindowOptions().storedSettings()));
-    QMenu *recent = probe().recentDocumentsMenu();
+    QMenu *recent = probe().recentFiles().menu();
     QVERIFY(recent->menuAction()->isVisible());
     const QList<QAction *> entries = recent->actions();
     QCOMPARE(entries.size(), 2);

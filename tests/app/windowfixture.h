@@ -170,7 +170,7 @@ private:
             ++openDialogs;
             return offeredOpenNames.isEmpty() ? QString() : offeredOpenNames.takeFirst();
         };
-        probe().saveFileNameChooser() = [this](QWidget *parent, const QString &caption, const QString &home,
+        probe().documentSaver().fileNameChooser() = [this](QWidget *parent, const QString &caption, const QString &home,
                                                const QString &filter) {
             ++saveDialogs;
             if (parent != window || caption != QLatin1String("Save As ...") || home != QDir::homePath()

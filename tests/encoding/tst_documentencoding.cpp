@@ -67,7 +67,7 @@ void TestDocumentEncoding::init()
         return offeredNames.isEmpty() ? QString() : offeredNames.takeFirst();
     };
     probe().openFileNameChooser() = chooser;
-    probe().saveFileNameChooser() = chooser;
+    probe().documentSaver().fileNameChooser() = chooser;
 }
 
 void TestDocumentEncoding::cleanup()
@@ -255,11 +255,11 @@ void TestDocumentEncoding::declinedRecentEntryKept()
 {
     useCodec("UTF-8");
     const QString path = writeFile(QStringLiteral("odd.txt"), "a\xEF\xB7\x90" "b");
-    probe().updateRecentFiles(path);
+    probe().recentFiles().add(path);
     window->openFile(writeFile(QStringLiteral("other.txt"), "other"));
     ModalDriver driver;
     driver.clickButton(QStringLiteral("Cancel"));
-    probe().recentDocumentsMenu()->actions().first()->trigger();
+    probe().recentFiles().menu()->actions().first()->trigger();
     expectAnswered(driver);
     QCOMPARE(probe().documentText(), QStringLiteral("other"));
     QCOMPARE(QSettings().value(recentFilesKey).toStringList(), QStringList{path});

@@ -89,7 +89,7 @@ void TestSafeDocuments::longLineFileOpensEditableAndSavesWhole()
     QVERIFY(editor()->blockCount() > 4);
 
     QVERIFY(QFile::remove(file));
-    QVERIFY(probe().writeDocument(file));
+    QVERIFY(probe().documentSaver().writeDocument(file));
     QCOMPARE(fileBytes(file), bytes);
 }
 
@@ -157,7 +157,7 @@ void TestSafeDocuments::recentEntryKeptUnlessUnopenable()
     QFETCH(QString, kind);
     QFETCH(bool, kept);
     const QString file = writeFile(QStringLiteral("recent.txt"), "recent\n");
-    probe().updateRecentFiles(file);
+    probe().recentFiles().add(file);
     if (kind == QLatin1String("undecodable")) {
         writeFixture(file, "caf\xC3(\n");
         probe().codecMenus()->setReadCodec("UTF-8");
@@ -166,11 +166,11 @@ void TestSafeDocuments::recentEntryKeptUnlessUnopenable()
         if (kind == QLatin1String("pipe"))
             QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
     }
-    probe().recentDocumentsMenu()->actions().first()->trigger();
+    probe().recentFiles().menu()->actions().first()->trigger();
     QCOMPARE(questions->told().size(), 1);
     QCOMPARE(questions->told().first().kind(), kept ? FileFailure::CorruptInput : FileFailure::Message);
     QCOMPARE(QSettings().value(recentFilesKey).toStringList().contains(file), kept);
-    QCOMPARE(probe().recentDocumentsMenu()->actions().size(), kept ? 1 : 0);
+    QCOMPARE(probe().recentFiles().menu()->actions().size(), kept ? 1 : 0);
 }
 
 void TestSafeDocuments::unusableStoredGeometryIgnored_data()
