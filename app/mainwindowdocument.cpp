@@ -1,6 +1,6 @@
-// Document commands: New, Open, recent documents, the command-line file,
-// Save and Save As (DocumentSaver asks and writes), Exit and closing the
-// window.
+// Document commands: New, Open, recent documents, the command-line file
+// (DocumentOpener reminds, reads and asks), Save and Save As (DocumentSaver
+// asks and writes), Exit and closing the window.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
