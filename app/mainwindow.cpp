@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "characterdialogs.h"
+#include "documentopener.h"
 #include "documentsaver.h"
 #include "editcommand.h"
 #include "filequestiondialogs.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget *parent)
     createCodecMenus();
     documentSaver = new DocumentSaver(ui->qarnPlainTextEdit, encoding, codecMenus, fileQuestions,
                                       documentModified, this, this);
+    opener = std::make_unique<DocumentOpener>(encoding, fileQuestions, showEncodingReminder);
     connectEditor();
     disableTextActions();
     connect(spellingMenus->addWordAction(), &QAction::triggered, this, &MainWindow::onActionAddWord);

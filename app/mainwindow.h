@@ -21,6 +21,7 @@
 
 class CharacterDialogs;
 class CodecMenus;
+class DocumentOpener;
 class DocumentSaver;
 class FileQuestions;
 class FindReplace;
@@ -35,7 +36,6 @@ class QarnBasicTextEdit;
 class QPrinter;
 class ProgressWindow;
 class QTextDocument;
-class ReadTextFile;
 class RecentFiles;
 class SpellChecker;
 class SpellingMenus;
@@ -175,14 +175,12 @@ private:
     void updateRecentFiles(const QString &path);
     bool checkFileSave();
     void enableTextActions(const QString &text);
-    bool remindReadEncoding();
     enum class OpenFrom { StartFile, FileDialog, RecentDocuments };
     void openDocument(const QString &path, OpenFrom from);
     void showText(const QString &text);
     bool confirmBreakCharacters(const QString &text);
     void showNotice(const QString &text);
     void loadWholeText();
-    bool confirmReadText(const ReadTextFile &reader, bool *changed);
     void showSavedName(const QString &fileName);
 
     // Edit commands.
@@ -245,6 +243,8 @@ private:
     CodecMenus *codecMenus = nullptr;
     // Save, Save As and the question before the document goes.
     DocumentSaver *documentSaver = nullptr;
+    // The encoding reminder, the read and the questions before a file opens.
+    std::unique_ptr<DocumentOpener> opener;
     QPixmap currentSelectionPixmap;
     bool shiftPressed = false;
     // The dictionaries, the word lists and the word test.

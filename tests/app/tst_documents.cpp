@@ -383,17 +383,14 @@ void TestDocuments::openLoadsDocument()
 
 void TestDocuments::blockBreakCharacterFoundAnywhere_data()
 {
-    QTest::addColumn<bool>("paste"); // else a file opened
     QTest::addColumn<int>("at");
     QTest::addColumn<int>("character");
     // The search goes through the text by chunks of 256 characters, then
     // through the rest: the first and last of a chunk, and the last of the
-    // rest of a text of 600.
-    for (const bool paste : {false, true}) {
-        for (const int at : {0, 255, 256, 599}) {
-            const int character = at % 2 ? 0xFDD0 : 0x2029;
-            QTest::addRow("%s, U+%X at %d", paste ? "paste" : "file", character, at) << paste << at << character;
-        }
+    // rest of a text of 600. The open's own search is tested on the opener.
+    for (const int at : {0, 255, 256, 599}) {
+        const int character = at % 2 ? 0xFDD0 : 0x2029;
+        QTest::addRow("paste, U+%X at %d", character, at) << at << character;
     }
 }
 
@@ -401,7 +398,6 @@ void TestDocuments::blockBreakCharacterFoundAnywhere_data()
 // wherever it stands in a text: the user is asked first.
 void TestDocuments::blockBreakCharacterFoundAnywhere()
 {
-    QFETCH(bool, paste);
     QFETCH(int, at);
     QFETCH(int, character);
     QString text(600, QLatin1Char('x'));
@@ -412,14 +408,8 @@ void TestDocuments::blockBreakCharacterFoundAnywhere()
         asked << ModalDriver::textsOf(question);
         ModalDriver::clickButtonIn(question, QStringLiteral("Cancel"));
     });
-    if (paste) {
-        QApplication::clipboard()->setText(text);
-        probe().action("actionPaste")->trigger();
-    } else {
-        probe().showEncodingReminder() = false;
-        probe().codecMenus()->setReadCodec("UTF-8");
-        window->openFile(writeFile(QStringLiteral("text.txt"), text.toUtf8()));
-    }
+    QApplication::clipboard()->setText(text);
+    probe().action("actionPaste")->trigger();
     expectAnswered(driver);
     QCOMPARE(asked.size(), 1);
     const QString named = QStringLiteral("U+") + QString::number(character, 16).toUpper();
