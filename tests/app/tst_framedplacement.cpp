@@ -66,7 +66,10 @@ void TestFramedDialogPlacement::dialogOpensOverTheWindow()
     QMargins frame;
     ModalDriver driver;
     driver.handle([&](QWidget *shown) {
-        QTRY_VERIFY(framed(shown));
+        // On a busy machine the frame can be known while the window still
+        // stands at 0,0, one pixel wide, until the window manager has placed
+        // and mapped it.
+        QTRY_VERIFY(framed(shown) && shown->windowHandle()->isExposed() && shown->frameGeometry().width() > 1);
         // The place is checked once more after it is shown.
         QCoreApplication::processEvents();
         over = window->frameGeometry();
