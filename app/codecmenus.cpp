@@ -4,6 +4,8 @@
 #include "scrollingmenustyle.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
 #include <QWidget>
@@ -26,7 +28,19 @@ CodecMenus::CodecMenus(EncodingState &state, QMenu *readMenu, QMenu *writeMenu, 
     for (QMenu *menu : menus()) {
         menu->setStyle(scrolling);
         connect(menu, &QMenu::aboutToShow, this, &CodecMenus::fill);
+        connect(menu, &QMenu::aboutToHide, this, [menu] { scrollToTop(menu); });
     }
+}
+
+// A menu that scrolls keeps where it was scrolled to while it is closed, and
+// Qt places a submenu by where its first entry stands: one closed far down
+// came back at the foot of the screen with a single entry showing. It goes
+// back to its top as it closes.
+void CodecMenus::scrollToTop(QMenu *menu)
+{
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu, &home);
+    menu->setActiveAction(nullptr);
 }
 
 // Fills the four menus once, so that positions correspond. The marks start

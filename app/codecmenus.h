@@ -49,6 +49,7 @@ public:
 
 private:
     void fill();
+    static void scrollToTop(QMenu *menu);
     void setCodec(const QByteArray &name, QByteArray (EncodingState::*current)() const,
                   bool (EncodingState::*choose)(const QByteArray &), QMenu *menu, QMenu *twin);
     void markPair(QMenu *menu, QMenu *twin, const QString &text, const QString &fallback);

@@ -40,6 +40,7 @@ private slots:
     void everyEntryOfBothPairs_data();
     void everyEntryOfBothPairs();
     void everyCodecReachableAtScaleTwo();
+    void reopenedWhereItFirstOpened();
 
 private:
     // The menus' owner, as the window owns the form's menus.
@@ -438,6 +439,41 @@ void TestCodecMenus::everyCodecReachableAtScaleTwo()
         const QStringList missing = entriesOutOfReach(menu);
         QVERIFY2(missing.isEmpty(), qPrintable(menu->title() + QStringLiteral(": ") + missing.join(QStringLiteral(", "))));
     }
+}
+
+// A submenu scrolled far down and closed opens again where it opened the
+// first time, at its top: Qt places a submenu by where its first entry
+// stands, which was off its top while it stayed scrolled.
+void TestCodecMenus::reopenedWhereItFirstOpened()
+{
+    QMenu file(QStringLiteral("File"));
+    file.addAction(QStringLiteral("New"));
+    file.addMenu(writeMenu);
+    const auto openWriteMenu = [&] {
+        file.popup(QPoint(0, 0));
+        if (!QTest::qWaitFor([&] { return file.isVisible(); }, TestBudget::milliseconds()))
+            return QRect();
+        file.setActiveAction(writeMenu->menuAction());
+        QTest::keyClick(&file, Qt::Key_Right);
+        if (!QTest::qWaitFor([&] { return writeMenu->isVisible(); }, TestBudget::milliseconds()))
+            return QRect();
+        return writeMenu->geometry();
+    };
+    const QRect first = openWriteMenu();
+    QVERIFY(first.isValid());
+    const QPoint middle = writeMenu->rect().center();
+    const int firstTop = writeMenu->actionGeometry(writeMenu->actions().first()).top();
+    for (int turn = 0; turn < writeMenu->actions().size(); ++turn) {
+        QWheelEvent wheel(middle, writeMenu->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(writeMenu, &wheel);
+    }
+    // It did scroll: its first entry went up out of sight.
+    QVERIFY(writeMenu->actionGeometry(writeMenu->actions().first()).top() < firstTop);
+    file.hide();
+    QTRY_VERIFY(!writeMenu->isVisible());
+    QCOMPARE(openWriteMenu(), first);
+    file.hide();
 }
 
 TESSORA_TEST(TestCodecMenus)
