@@ -296,8 +296,8 @@ void MarkDisplay::drawUnderlines(QPainter *painter, const QTextBlock &block, con
         const QTextLine line = layout->lineAt(i);
         now.lines << line.textStart() << line.textLength() << line.x() << line.y() << line.naturalTextWidth();
     }
-    if (keptFor(layout, now)) {
-        drawKept(painter, block, offset, originX, area);
+    if (const BlockUnderlines *kept = keptFor(layout, now)) {
+        drawKept(painter, block, offset, originX, area, *kept);
         return;
     }
 
@@ -345,24 +345,26 @@ void MarkDisplay::drawUnderlines(QPainter *painter, const QTextBlock &block, con
     drawnUnderlines.insert(layout, now);
 }
 
-bool MarkDisplay::keptFor(const QTextLayout *layout, const BlockUnderlines &now) const
+// The underlines kept for the block, when they still hold.
+const MarkDisplay::BlockUnderlines *MarkDisplay::keptFor(const QTextLayout *layout, const BlockUnderlines &now) const
 {
     const auto kept = drawnUnderlines.constFind(layout);
     if (kept == drawnUnderlines.cend())
-        return false;
+        return nullptr;
     const auto sameMark = [](const TextMarks::Mark &a, const TextMarks::Mark &b) {
         return a.anchor == b.anchor && a.position == b.position && a.format == b.format;
     };
-    return kept->fractionX == now.fractionX && kept->lines == now.lines && kept->text == now.text
-           && std::equal(kept->marks.cbegin(), kept->marks.cend(), now.marks.cbegin(), now.marks.cend(), sameMark);
+    const bool holds = kept->fractionX == now.fractionX && kept->lines == now.lines && kept->text == now.text
+                       && std::equal(kept->marks.cbegin(), kept->marks.cend(), now.marks.cbegin(),
+                                     now.marks.cend(), sameMark);
+    return holds ? &*kept : nullptr;
 }
 
-// The underlines kept for the block, where its layout now stands.
+// Draws the underlines kept for the block where its layout now stands.
 void MarkDisplay::drawKept(QPainter *painter, const QTextBlock &block, const QPointF &offset, qreal originX,
-                           const QRect &area) const
+                           const QRect &area, const BlockUnderlines &kept) const
 {
     QTextLayout *layout = block.layout();
-    const BlockUnderlines &kept = *drawnUnderlines.constFind(layout);
     const QPointF position = offset + layout->position();
     const int leftX = qFloor(position.x());
     for (const DrawnUnderline &drawn : kept.drawn) {

@@ -143,9 +143,9 @@ private:
         QVector<TextMarks::Mark> marks;
         QVector<DrawnUnderline> drawn;
     };
-    bool keptFor(const QTextLayout *layout, const BlockUnderlines &now) const;
+    const BlockUnderlines *keptFor(const QTextLayout *layout, const BlockUnderlines &now) const;
     void drawKept(QPainter *painter, const QTextBlock &block, const QPointF &offset, qreal originX,
-                  const QRect &area) const;
+                  const QRect &area, const BlockUnderlines &kept) const;
     static void drawAsQt(QPainter *painter, QTextLayout *layout, const QPointF &offset, qreal originX,
                          const QRect &area, const TextMarks::Mark &mark);
     mutable QHash<const QTextLayout *, BlockUnderlines> drawnUnderlines;
